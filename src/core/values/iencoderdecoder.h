@@ -4,6 +4,6 @@
 class IEncoderDecoder
 {
 public:
+    virtual int version() const = 0;
     virtual ~IEncoderDecoder() = default;
-    virtual int version() = 0;
 };

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+#include <utility>
+
+// A list of guarded pointers in a fixed order that stays cheap when it grows
+// to thousands of entries (hub nodes such as PropertyType hold one entry per
+// property of the address space).
+//
+// Long lists do not close the gap of a removed entry at once: the entry
+// becomes null (every walk skips null entries anyway) and the gaps are closed
+// together once they make up half of the list, or when the list is read
+// through items(). A position index finds the first entry of an object
+// without a scan; it is rebuilt lazily after an insert in the middle.
+//
+// items() answers the entries the plain list would hold, without null entries
+// of objects deleted elsewhere once gaps were closed.
+template <class T>
+class GuardedList
+{
+public:
+    // Below this length removals and searches are plain list operations.
+    static constexpr qsizetype IndexThreshold = 32;
+
+    // The entries in order, the gaps of removed entries closed.
+    const QList<QPointer<T>>& items() const
+    {
+        if (m_gaps > 0)
+            compact();
+        return m_items;
+    }
+
+    // The entries in order, possibly with null gaps; for walks that skip nulls.
+    const QList<QPointer<T>>& rawItems() const { return m_items; }
+    qsizetype rawSize() const { return m_items.size(); }
+    bool isEmpty() const { return m_items.size() == m_gaps; }
+
+    void append(T* object)
+    {
+        m_items.append(QPointer<T>(object));
+        if (m_positionsValid)
+            notePosition(object, m_items.size() - 1);
+    }
+
+    void insert(qsizetype index, T* object)
+    {
+        if (index >= m_items.size()) {
+            append(object);
+            return;
+        }
+        m_items.insert(index, QPointer<T>(object));
+        m_positionsValid = false;
+        m_positions.clear();
+    }
+
+    // Raw index of the first entry that is this object, -1 when none.
+    qsizetype indexOf(const T* object) const
+    {
+        if (!object)
+            return -1;
+        if (m_items.size() < IndexThreshold) {
+            for (qsizetype i = 0; i < m_items.size(); ++i) {
+                if (m_items.at(i).data() == object)
+                    return i;
+            }
+            return -1;
+        }
+        if (!m_positionsValid)
+            rebuildPositions();
+        const auto it = m_positions.constFind(object);
+        if (it != m_positions.constEnd() && it.value() < m_items.size()
+            && m_items.at(it.value()).data() == object) {
+            return it.value();
+        }
+        if (!m_repeated && it == m_positions.constEnd())
+            return -1;
+        // A stale or repeated entry: fall back to the scan, then refresh.
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            if (m_items.at(i).data() == object) {
+                m_positions.insert(object, i);
+                return i;
+            }
+        }
+        m_positions.remove(object);
+        return -1;
+    }
+
+    void removeAt(qsizetype index)
+    {
+        if (index < 0 || index >= m_items.size())
+            return;
+        T* object = m_items.at(index).data();
+        if (m_items.size() < IndexThreshold) {
+            m_items.removeAt(index);
+            m_positionsValid = false;
+            m_positions.clear();
+            return;
+        }
+        if (m_positionsValid && object) {
+            m_positions.remove(object);
+            if (m_repeated)
+                m_positionsValid = false; // a later entry of the same object may now be first
+        }
+        m_items[index] = QPointer<T>();
+        ++m_gaps;
+        if (m_gaps * 2 > m_items.size())
+            compact();
+    }
+
+    // Takes out the first entry that is this object; false when there is none.
+    bool removeOne(const T* object)
+    {
+        const qsizetype index = indexOf(object);
+        if (index < 0)
+            return false;
+        removeAt(index);
+        return true;
+    }
+
+    // The object is being destroyed: drop it from the position index so that
+    // a new object at the same address is not mistaken for it.
+    void forget(const T* object)
+    {
+        if (m_positionsValid)
+            m_positions.remove(object);
+    }
+
+    void clear()
+    {
+        m_items.clear();
+        m_positions.clear();
+        m_positionsValid = false;
+        m_repeated = false;
+        m_gaps = 0;
+    }
+
+private:
+    void notePosition(const T* object, qsizetype index) const
+    {
+        if (!object)
+            return;
+        const auto it = m_positions.constFind(object);
+        if (it != m_positions.constEnd() && it.value() < m_items.size()
+            && m_items.at(it.value()).data() == object && it.value() != index) {
+            m_repeated = true; // keep the first position
+            return;
+        }
+        m_positions.insert(object, index);
+    }
+
+    void rebuildPositions() const
+    {
+        m_positions.clear();
+        m_repeated = false;
+        m_positions.reserve(m_items.size());
+        for (qsizetype i = 0; i < m_items.size(); ++i)
+            notePosition(m_items.at(i).data(), i);
+        m_positionsValid = true;
+    }
+
+    // Closes every null gap; entries whose object was deleted elsewhere go
+    // with them (they read as null either way and every walk skips them).
+    void compact() const
+    {
+        QList<QPointer<T>> kept;
+        kept.reserve(m_items.size() - m_gaps);
+        for (const QPointer<T>& entry : std::as_const(m_items)) {
+            if (!entry.isNull())
+                kept.append(entry);
+        }
+        m_items = kept;
+        m_gaps = 0;
+        m_positionsValid = false;
+        m_positions.clear();
+    }
+
+    mutable QList<QPointer<T>> m_items;
+    mutable QHash<const T*, qsizetype> m_positions;
+    mutable bool m_positionsValid = false;
+    mutable bool m_repeated = false;
+    mutable qsizetype m_gaps = 0;
+};

@@ -1,0 +1,263 @@
+#pragma once
+
+#include "core/model/guardedlist.h"
+#include "core/model/nodeaccessinfo.h"
+#include "core/values/encodeable.h"
+#include "core/values/ualocalizedtext.h"
+#include "core/values/uanodeid.h"
+#include "core/values/uaqualifiedname.h"
+#include "core/values/uavalue.h"
+
+#include <QDomNode>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+
+class Category;
+class InternalReference;
+class NodeDocumentation;
+class UaReference;
+struct ReferenceKeyIndex;
+struct InternalKeyIndex;
+
+// One node of the address space held in memory. Every attribute of every node
+// class is a field here, so that any code can read any attribute without
+// knowing the class; the node classes add their node-class answer, their
+// persisted attributes and a few behaviours.
+//
+// A node has no QObject parent. It is entered in the node registry under its
+// NodeId, holds its references (shared with the other end) and internal
+// references, owns its documentation and refers to its categories.
+class RoDidiNode : public Encodeable
+{
+    Q_OBJECT
+public:
+    // Bits, so that sets of node classes are masks.
+    enum NodeClass {
+        Unspecified = 0,
+        Object = 1,
+        Variable = 2,
+        Method = 4,
+        ObjectType = 8,
+        VariableType = 16,
+        ReferenceType = 32,
+        DataType = 64,
+        View = 128
+    };
+
+    // Not entered in the registry until it gets a NodeId through setNodeId.
+    RoDidiNode();
+    // Entered in the registry, unless another live node holds the NodeId:
+    // then an error line is written and this node is not found by it.
+    explicit RoDidiNode(const UaNodeId& id);
+    ~RoDidiNode() override;
+
+    // Re-keys the registry. A NodeId held by another live node is refused
+    // with an error line and nothing changes.
+    virtual void setNodeId(const UaNodeId& id);
+    virtual NodeClass nodeClass() const;
+
+    // The common persisted part of every node; the node classes write and
+    // read their attributes after it.
+    void encode(AbstractEncoder* encoder) override;
+    void decode(AbstractDecoder* decoder) override;
+
+    UaNodeId nodeId() const { return m_nodeId; }
+    bool isBeingDeleted() const { return m_beingDeleted; }
+
+    // --- attributes ---------------------------------------------------------
+    UaQualifiedName browseName() const { return m_browseName; }
+    void setBrowseName(const UaQualifiedName& name);
+    UaLocalizedText displayName() const { return m_displayName; }
+    void setDisplayName(const UaLocalizedText& text);
+    // The BrowseName's name while no SymbolicName of its own is stored.
+    QString symbolicName() const;
+    void setSymbolicName(const QString& text);
+    UaLocalizedText description() const { return m_description; }
+    void setDescription(const UaLocalizedText& text) { m_description = text; }
+    quint32 writeMask() const { return m_writeMask; }
+    void setWriteMask(quint32 mask) { m_writeMask = mask; }
+    qint32 valueRank() const { return m_valueRank; }
+    void setValueRank(qint32 rank);
+    QList<quint32> arrayDimensions() const { return m_arrayDimensions; }
+    void setArrayDimensions(const QList<quint32>& dimensions);
+    void setArrayLength(quint32 length);
+    quint8 accessLevel() const { return m_accessLevel; }
+    void setAccessLevel(quint8 level) { m_accessLevel = level; }
+    // The extended bits only (low byte cleared).
+    quint32 accessLevelEx() const { return m_accessLevelEx & ~quint32(0xFF); }
+    void setAccessLevelEx(quint32 accessLevelEx) { m_accessLevelEx = accessLevelEx | 1u; }
+    void clearAccessLevelEx() { m_accessLevelEx = 0; }
+    bool hasAccessLevelEx() const { return m_accessLevelEx != 0; }
+    double minimumSamplingInterval() const { return m_minimumSamplingInterval; }
+    void setMinimumSamplingInterval(double interval) { m_minimumSamplingInterval = interval; }
+    bool historizing() const { return m_historizing; }
+    void setHistorizing(bool historizing) { m_historizing = historizing; }
+    bool containsNoLoops() const { return m_containsNoLoops; }
+    void setContainsNoLoops(bool containsNoLoops) { m_containsNoLoops = containsNoLoops; }
+    bool isAbstract() const { return m_isAbstract; }
+    void setIsAbstract(bool isAbstract) { m_isAbstract = isAbstract; }
+    bool executable() const { return m_executable; }
+    void setExecutable(bool executable) { m_executable = executable; }
+    bool symmetric() const { return m_symmetric; }
+    void setSymmetric(bool symmetric) { m_symmetric = symmetric; }
+    quint8 eventNotifier() const { return m_eventNotifier; }
+    void setEventNotifier(const quint8& eventNotifier) { m_eventNotifier = eventNotifier; }
+    UaNodeId dataType() const { return m_dataType; }
+    void setDataType(const UaNodeId& id);
+    UaLocalizedText inverseName() const { return m_inverseName; }
+    void setInverseName(const UaLocalizedText& text) { m_inverseName = text; }
+    UaValue value() const { return m_value; }
+    void setValue(const UaValue& value) { m_value = value; }
+    QList<QDomNode> extensions() const { return m_extensions; }
+    void setExtensions(const QList<QDomNode>& extensions) { m_extensions = extensions; }
+    NodeDocumentation* documentation() const { return m_documentation; }
+    // Takes ownership (the documentation held before is its owner's to
+    // delete); a documentation with a group name makes it a category.
+    void setDocumentation(NodeDocumentation* documentation);
+    QList<UaQualifiedName> categories() const;
+    void addCategory(const UaQualifiedName& name);
+    bool hasCategory(const UaQualifiedName& name) const;
+    NodeAccessInfo nodeAccessInfo() const { return m_nodeAccessInfo; }
+    void setNodeAccessInfo(const NodeAccessInfo& info) { m_nodeAccessInfo = info; }
+
+    // --- references ---------------------------------------------------------
+    // A copy of the list: forward references in the order of their targets'
+    // display names, inverse references mostly behind them. Null entries
+    // (deleted elsewhere) are to be skipped.
+    QList<QPointer<UaReference>> references() const;
+    bool addReference(UaReference* reference);
+    void removeReference(UaReference* reference);
+    void addForwardReference(const UaNodeId& targetId, const UaNodeId& referenceTypeId);
+    void addInverseReference(const UaNodeId& sourceId, const UaNodeId& referenceTypeId);
+    QPointer<UaReference> takeReference(const UaNodeId& otherId, const UaNodeId& referenceTypeId,
+                                        bool inverse);
+    QPointer<UaReference> findReference(const UaNodeId& otherId, const UaNodeId& referenceTypeId,
+                                        bool inverse) const;
+    void detachReferences();
+    QList<RoDidiNode*> referencedNodes() const;
+    bool hasHierarchicalChildren() const;
+    bool hasHierarchicalParent() const;
+    bool isProperty() const;
+    bool isDataVariable() const;
+    QPointer<RoDidiNode> property(const UaQualifiedName& name) const;
+    UaNodeId typeDefinitionId() const;
+    // An unloaded type gets a dangling reference that resolves on arrival.
+    void setTypeDefinitionId(const UaNodeId& typeId);
+    bool hasModellingRule() const;
+    UaNodeId modellingRuleId() const;
+    void setModellingRule(const UaNodeId& ruleId);
+    RoDidiNode* supertype() const;
+    static QList<UaNodeId> subtypeIds(const UaNodeId& typeId, bool includeSelf);
+    bool isSubtypeOf(const UaNodeId& typeId, bool includeSelf) const;
+    QList<RoDidiNode*> hierarchicalDescendants() const;
+    QList<UaNodeId> childNodes() const;
+    QList<RoDidiNode*> aggregatedChildren() const;
+
+    // --- internal references --------------------------------------------------
+    // A copy of the list, in order of arrival.
+    QList<QPointer<InternalReference>> internalReferences() const;
+    void addInternalReference(InternalReference* reference);
+    void removeInternalReference(InternalReference* reference);
+    void setModelParent(RoDidiNode* parent);
+    void setModelParentId(const UaNodeId& parentId);
+    bool hasModelParent() const;
+    QPointer<RoDidiNode> modelParent() const;
+    QList<QPointer<RoDidiNode>> modelChildren() const;
+    // Depth first; a node reached twice (a loop) is listed once, this node
+    // never.
+    QList<QPointer<RoDidiNode>> modelDescendants() const;
+    bool isModelAncestorOf(RoDidiNode* node) const;
+    void setInstanceDeclaration(RoDidiNode* declaration);
+    void setInstanceDeclarationId(const UaNodeId& declarationId);
+    bool hasInstanceDeclaration() const;
+    QPointer<RoDidiNode> instanceDeclaration() const;
+    QList<QPointer<RoDidiNode>> instances() const;
+    void setOverriddenNode(RoDidiNode* overridden);
+    QPointer<RoDidiNode> overriddenNode() const;
+    QList<QPointer<RoDidiNode>> overridingNodes() const;
+
+protected:
+    // False, with an error line, when another live node holds the NodeId.
+    // A subclass's setNodeId calls it before any step of its own, so that a
+    // refused NodeId changes nothing.
+    bool canTakeNodeId(const UaNodeId& id) const;
+
+    // Stores the DisplayName without the setter's side effects (decode).
+    void storeDisplayName(const UaLocalizedText& text) { m_displayName = text; }
+
+    // Fields, stored directly by decode (without the setters' side effects).
+    UaNodeId m_nodeId;
+    UaQualifiedName m_browseName;
+    UaLocalizedText m_displayName;
+    QString m_symbolicName;
+    UaLocalizedText m_description;
+    quint32 m_writeMask = 0;
+    qint32 m_valueRank = 0;
+    QList<quint32> m_arrayDimensions;
+    quint8 m_accessLevel = 0;
+    quint32 m_accessLevelEx = 1; // bit 0: specified
+    double m_minimumSamplingInterval = 0.0;
+    bool m_historizing = false;
+    bool m_containsNoLoops = false;
+    bool m_isAbstract = false;
+    bool m_executable = false;
+    bool m_symmetric = false;
+    quint8 m_eventNotifier = 0;
+    UaNodeId m_dataType;
+    UaLocalizedText m_inverseName;
+    UaValue m_value;
+    QList<QDomNode> m_extensions;
+    NodeDocumentation* m_documentation = nullptr;
+    QList<Category*> m_categories;
+    NodeAccessInfo m_nodeAccessInfo;
+
+private:
+    friend class UaReference;
+    friend class UaDanglingReference;
+    friend class InternalReference;
+    friend class InternalDanglingReference;
+
+    void setModelParentOrKind(RoDidiNode* target, int kind);
+    void setKindId(const UaNodeId& targetId, int kind);
+    QPointer<RoDidiNode> firstInternalTarget(int kind) const;
+    QList<QPointer<RoDidiNode>> internalSources(int kind) const;
+    void replaceSingleReference(const UaNodeId& targetId, const UaNodeId& referenceTypeId);
+    UaNodeId firstForwardTargetId(const UaNodeId& referenceTypeId) const;
+    void setDataTypeVisited(const UaNodeId& id, QSet<const RoDidiNode*>& visited);
+
+    // Reference-list bookkeeping beside the plain list.
+    void appendReferenceEntry(UaReference* reference);
+    void insertReferenceEntry(qsizetype index, UaReference* reference);
+    void removeReferenceAt(qsizetype index);
+    qsizetype findReferenceIndex(const UaNodeId& otherId, const UaNodeId& referenceTypeId,
+                                 bool inverse) const;
+    qsizetype findDuplicateIndex(const UaReference* reference) const;
+    ReferenceKeyIndex* referenceIndex() const;
+    void invalidateReferenceIndex() const;
+    void invalidateNeighbourIndexes() const;
+    void forgetReference(const UaReference* reference);
+    void appendInternalEntry(InternalReference* reference);
+    InternalKeyIndex* internalIndex() const;
+    void invalidateInternalIndex() const;
+    void forgetInternalReference(const InternalReference* reference);
+
+    GuardedList<UaReference> m_references;
+    GuardedList<InternalReference> m_internalReferences;
+    mutable ReferenceKeyIndex* m_referenceIndex = nullptr;
+    mutable InternalKeyIndex* m_internalIndex = nullptr;
+    bool m_beingDeleted = false;
+};
+
+// Copies the attributes of the source's node class to the destination.
+// Value mode: 0 copies, 1 copies only into a Null value, other values never.
+// Array-dimensions mode: 0 copies, 1 copies only when the lists differ.
+void copyNodeAttributes(RoDidiNode* source, RoDidiNode* destination, int valueMode,
+                        int arrayDimensionsMode);
+
+// Gives `to` a copy of each reference of `from`, with `to` in its place.
+void moveReferences(RoDidiNode* from, RoDidiNode* to);
+
+// The walk behind childNodes and aggregatedChildren.
+void collectChildren(RoDidiNode* node, QList<UaNodeId>& result,
+                     const QList<UaNodeId>& referenceTypes);

@@ -1,0 +1,734 @@
+// The reference list of a node: ordered insertion, look-ups, and the queries
+// over the list (type definition, modelling rule, type hierarchy, children).
+
+#include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
+#include "core/model/uareference.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+// NodeIds as hash keys (the value type brings no hash of its own).
+size_t hashNodeId(const UaNodeId& id, size_t seed)
+{
+    seed = qHashMulti(seed, id.namespaceIndex(), id.identifierType());
+    switch (id.identifierType()) {
+    case UaNodeId::Numeric:
+        return qHash(id.numericIdentifier(), seed);
+    case UaNodeId::String:
+        return qHash(id.stringIdentifier(), seed);
+    case UaNodeId::Guid:
+        return qHash(id.guidIdentifier(), seed);
+    default:
+        return qHash(id.opaqueIdentifier(), seed);
+    }
+}
+
+struct NodeIdKey
+{
+    UaNodeId id;
+    bool operator==(const NodeIdKey& other) const { return id == other.id; }
+};
+
+size_t qHash(const NodeIdKey& key, size_t seed = 0)
+{
+    return hashNodeId(key.id, seed);
+}
+
+using NodeIdSet = QSet<NodeIdKey>;
+
+bool isTypeNode(const RoDidiNode* node)
+{
+    const int c = node->nodeClass();
+    return c == RoDidiNode::ObjectType || c == RoDidiNode::VariableType || c == RoDidiNode::ReferenceType
+           || c == RoDidiNode::DataType;
+}
+
+// Compares the stored type of a reference without copying it.
+bool sameIds(const UaReference* a, const UaReference* b)
+{
+    return a->referenceTypeId() == b->referenceTypeId() && a->sourceId() == b->sourceId()
+           && a->targetId() == b->targetId();
+}
+
+} // namespace
+
+// Key of a reference: its two end NodeIds and its type. Duplicates share a key.
+struct ReferenceKey
+{
+    UaNodeId source;
+    UaNodeId target;
+    UaNodeId type;
+    bool operator==(const ReferenceKey& o) const
+    {
+        return type == o.type && source == o.source && target == o.target;
+    }
+};
+
+static size_t qHash(const ReferenceKey& key, size_t seed = 0)
+{
+    return hashNodeId(key.target, hashNodeId(key.source, hashNodeId(key.type, seed)));
+}
+
+struct ReferenceSlot
+{
+    QPointer<UaReference> first; // null when unknown: look-ups scan then
+    int count = 0;
+};
+
+// The per-node hash of (source, target, type) beside a long reference list:
+// the duplicate check of addReference and the search of find/takeReference
+// cost one look-up instead of a scan. It is dropped whenever the NodeIds of
+// an end or a reference type change, and rebuilt on the next use.
+struct ReferenceKeyIndex
+{
+    QHash<ReferenceKey, ReferenceSlot> entries;
+
+    static ReferenceKey keyOf(const UaReference* r)
+    {
+        return ReferenceKey{r->sourceId(), r->targetId(), r->referenceTypeId()};
+    }
+    void add(UaReference* r)
+    {
+        ReferenceSlot& slot = entries[keyOf(r)];
+        if (slot.count == 0)
+            slot.first = r;
+        else
+            slot.first = nullptr; // duplicates: the first in list order needs a scan
+        ++slot.count;
+    }
+    // False when the index did not know the reference (it is then stale).
+    bool remove(const UaReference* r)
+    {
+        const auto it = entries.find(keyOf(r));
+        if (it == entries.end())
+            return false;
+        if (--it.value().count <= 0)
+            entries.erase(it);
+        else if (it.value().first.data() == r)
+            it.value().first = nullptr;
+        return true;
+    }
+};
+
+ReferenceKeyIndex* RoDidiNode::referenceIndex() const
+{
+    if (m_beingDeleted)
+        return nullptr;
+    if (!m_referenceIndex) {
+        if (m_references.rawSize() < GuardedList<UaReference>::IndexThreshold)
+            return nullptr;
+        m_referenceIndex = new ReferenceKeyIndex;
+        m_referenceIndex->entries.reserve(m_references.rawSize());
+        for (const QPointer<UaReference>& entry : m_references.rawItems()) {
+            if (UaReference* r = entry.data())
+                m_referenceIndex->add(r);
+        }
+    }
+    return m_referenceIndex;
+}
+
+void RoDidiNode::invalidateReferenceIndex() const
+{
+    delete m_referenceIndex;
+    m_referenceIndex = nullptr;
+}
+
+void RoDidiNode::invalidateNeighbourIndexes() const
+{
+    invalidateReferenceIndex();
+    for (const QPointer<UaReference>& entry : m_references.rawItems()) {
+        UaReference* r = entry.data();
+        if (!r)
+            continue;
+        if (RoDidiNode* s = r->storedSource(); s && s != this)
+            s->invalidateReferenceIndex();
+        if (RoDidiNode* t = r->storedTarget(); t && t != this)
+            t->invalidateReferenceIndex();
+    }
+}
+
+void RoDidiNode::forgetReference(const UaReference* reference)
+{
+    if (m_beingDeleted)
+        return;
+    m_references.forget(reference);
+}
+
+void RoDidiNode::appendReferenceEntry(UaReference* reference)
+{
+    m_references.append(reference);
+    if (m_referenceIndex)
+        m_referenceIndex->add(reference);
+}
+
+void RoDidiNode::insertReferenceEntry(qsizetype index, UaReference* reference)
+{
+    m_references.insert(index, reference);
+    if (m_referenceIndex)
+        m_referenceIndex->add(reference);
+}
+
+void RoDidiNode::removeReferenceAt(qsizetype index)
+{
+    UaReference* r = m_references.rawItems().at(index).data();
+    if (m_referenceIndex && r && !m_referenceIndex->remove(r))
+        invalidateReferenceIndex();
+    m_references.removeAt(index);
+}
+
+qsizetype RoDidiNode::findDuplicateIndex(const UaReference* reference) const
+{
+    const QList<QPointer<UaReference>>& list = m_references.rawItems();
+    if (ReferenceKeyIndex* index = referenceIndex()) {
+        const auto it = index->entries.constFind(ReferenceKeyIndex::keyOf(reference));
+        if (it == index->entries.constEnd())
+            return -1;
+        if (it.value().count == 1 && it.value().first) {
+            const qsizetype i = m_references.indexOf(it.value().first.data());
+            if (i >= 0 && sameIds(list.at(i).data(), reference))
+                return i;
+        }
+    }
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const UaReference* r = list.at(i).data();
+        if (r && sameIds(r, reference))
+            return i;
+    }
+    return -1;
+}
+
+qsizetype RoDidiNode::findReferenceIndex(const UaNodeId& otherId, const UaNodeId& referenceTypeId,
+                                         bool inverse) const
+{
+    const QList<QPointer<UaReference>>& list = m_references.rawItems();
+    auto matches = [&](const UaReference* r) {
+        if (r->referenceTypeId() != referenceTypeId)
+            return false;
+        if (inverse)
+            return r->sourceId() == otherId && r->target().data() == this;
+        return r->targetId() == otherId && r->source().data() == this;
+    };
+    if (ReferenceKeyIndex* index = referenceIndex()) {
+        const ReferenceKey key = inverse ? ReferenceKey{otherId, m_nodeId, referenceTypeId}
+                                         : ReferenceKey{m_nodeId, otherId, referenceTypeId};
+        const auto it = index->entries.constFind(key);
+        if (it == index->entries.constEnd())
+            return -1;
+        if (it.value().count == 1 && it.value().first) {
+            const qsizetype i = m_references.indexOf(it.value().first.data());
+            if (i >= 0 && matches(list.at(i).data()))
+                return i;
+        }
+    }
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const UaReference* r = list.at(i).data();
+        if (r && matches(r))
+            return i;
+    }
+    return -1;
+}
+
+QList<QPointer<UaReference>> RoDidiNode::references() const
+{
+    return m_references.items();
+}
+
+bool RoDidiNode::addReference(UaReference* reference)
+{
+    if (!reference)
+        return false;
+    auto insertOrdered = [this](UaReference* r) {
+        RoDidiNode* target = r->target().data();
+        if (!target) {
+            insertReferenceEntry(0, r);
+            return;
+        }
+        const QString text = target->m_displayName.text();
+        const QList<QPointer<UaReference>>& list = m_references.rawItems();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            UaReference* entry = list.at(i).data();
+            if (!entry)
+                continue;
+            RoDidiNode* entryTarget = entry->storedTarget();
+            if (!entryTarget)
+                entryTarget = entry->target().data(); // a dangling end may have arrived
+            if (!entryTarget)
+                continue;
+            if (QString::compare(entryTarget->m_displayName.text(), text, Qt::CaseInsensitive) > 0) {
+                insertReferenceEntry(i, r);
+                return;
+            }
+        }
+        appendReferenceEntry(r);
+    };
+
+    const qsizetype duplicate = findDuplicateIndex(reference);
+    if (duplicate >= 0) {
+        UaReference* stored = m_references.rawItems().at(duplicate).data();
+        if (reference->source().data() == this && reference->target()) {
+            // A target whose DisplayName changed moves to its new place.
+            removeReferenceAt(duplicate);
+            insertOrdered(stored);
+        }
+        return stored == reference;
+    }
+    if (reference->source().data() == this)
+        insertOrdered(reference);
+    else
+        appendReferenceEntry(reference);
+    return true;
+}
+
+void RoDidiNode::removeReference(UaReference* reference)
+{
+    // A node being deleted empties its list at the end.
+    if (m_beingDeleted)
+        return;
+    const qsizetype i = m_references.indexOf(reference);
+    if (i >= 0)
+        removeReferenceAt(i);
+}
+
+void RoDidiNode::addForwardReference(const UaNodeId& targetId, const UaNodeId& referenceTypeId)
+{
+    if (targetId == m_nodeId)
+        return;
+    RoDidiNode* target = findNode(targetId);
+    if (!target) {
+        auto* dangling = new UaDanglingReference(this, targetId, referenceTypeId);
+        if (!addReference(dangling))
+            delete dangling;
+        return;
+    }
+    auto* reference = new UaReference(this, target, referenceTypeId);
+    const bool here = addReference(reference);
+    const bool there = target->addReference(reference);
+    if (!here && !there)
+        delete reference;
+}
+
+void RoDidiNode::addInverseReference(const UaNodeId& sourceId, const UaNodeId& referenceTypeId)
+{
+    if (sourceId == m_nodeId)
+        return;
+    RoDidiNode* source = findNode(sourceId);
+    if (!source) {
+        auto* dangling = new UaDanglingReference(sourceId, this, referenceTypeId);
+        if (!addReference(dangling))
+            delete dangling;
+        return;
+    }
+    auto* reference = new UaReference(source, this, referenceTypeId);
+    const bool here = addReference(reference);
+    const bool there = source->addReference(reference);
+    if (!here && !there)
+        delete reference;
+}
+
+QPointer<UaReference> RoDidiNode::takeReference(const UaNodeId& otherId, const UaNodeId& referenceTypeId,
+                                                bool inverse)
+{
+    if (m_beingDeleted)
+        return {};
+    const qsizetype i = findReferenceIndex(otherId, referenceTypeId, inverse);
+    if (i < 0)
+        return {};
+    QPointer<UaReference> taken = m_references.rawItems().at(i);
+    removeReferenceAt(i);
+    return taken;
+}
+
+QPointer<UaReference> RoDidiNode::findReference(const UaNodeId& otherId, const UaNodeId& referenceTypeId,
+                                                bool inverse) const
+{
+    const qsizetype i = findReferenceIndex(otherId, referenceTypeId, inverse);
+    if (i < 0)
+        return {};
+    return m_references.rawItems().at(i);
+}
+
+void RoDidiNode::detachReferences()
+{
+    const QList<QPointer<UaReference>> list = m_references.rawItems();
+    for (const QPointer<UaReference>& entry : list) {
+        UaReference* r = entry.data();
+        if (!r)
+            continue;
+        if (r->source().data() == this) {
+            if (RoDidiNode* target = r->target().data(); target && target != this)
+                target->takeReference(m_nodeId, r->referenceTypeId(), true);
+        } else if (RoDidiNode* source = r->source().data()) {
+            source->takeReference(m_nodeId, r->referenceTypeId(), false);
+        }
+    }
+}
+
+QList<RoDidiNode*> RoDidiNode::referencedNodes() const
+{
+    QList<RoDidiNode*> result;
+    QSet<const RoDidiNode*> listed;
+    const QList<QPointer<UaReference>> list = m_references.rawItems();
+    for (const QPointer<UaReference>& entry : list) {
+        UaReference* r = entry.data();
+        if (!r)
+            continue;
+        RoDidiNode* other = r->source().data() == this ? r->target().data() : r->source().data();
+        if (listed.contains(other))
+            continue;
+        listed.insert(other);
+        result.append(other);
+    }
+    return result;
+}
+
+bool RoDidiNode::hasHierarchicalChildren() const
+{
+    const QList<QPointer<UaReference>> list = m_references.rawItems();
+    for (const QPointer<UaReference>& entry : list) {
+        UaReference* r = entry.data();
+        if (r && r->source().data() == this && r->isHierarchical())
+            return true;
+    }
+    return false;
+}
+
+bool RoDidiNode::hasHierarchicalParent() const
+{
+    const QList<QPointer<UaReference>> list = m_references.rawItems();
+    for (const QPointer<UaReference>& entry : list) {
+        UaReference* r = entry.data();
+        if (r && r->target().data() == this && r->isHierarchical())
+            return true;
+    }
+    return false;
+}
+
+bool RoDidiNode::isProperty() const
+{
+    const UaNodeId hasProperty = StandardIds::hasProperty();
+    const QList<QPointer<UaReference>> list = m_references.rawItems();
+    for (const QPointer<UaReference>& entry : list) {
+        UaReference* r = entry.data();
+        if (r && r->referenceTypeId() == hasProperty && r->target().data() == this)
+            return true;
+    }
+    return false;
+}
+
+bool RoDidiNode::isDataVariable() const
+{
+    if (nodeClass() != Variable)
+        return false;
+    const UaNodeId hasComponent = StandardIds::hasComponent();
+    const QList<QPointer<UaReference>> list = m_references.rawItems();
+    for (const QPointer<UaReference>& entry : list) {
+        UaReference* r = entry.data();
+        if (r && r->referenceTypeId() == hasComponent && r->target().data() == this)
+            return true;
+    }
+    return false;
+}
+
+QPointer<RoDidiNode> RoDidiNode::property(const UaQualifiedName& name) const
+{
+    const UaNodeId hasProperty = StandardIds::hasProperty();
+    const QList<QPointer<UaReference>> list = m_references.rawItems();
+    for (const QPointer<UaReference>& entry : list) {
+        UaReference* r = entry.data();
+        if (!r || r->referenceTypeId() != hasProperty || r->source().data() != this)
+            continue;
+        RoDidiNode* target = r->target().data();
+        if (target && target->m_browseName == name)
+            return QPointer<RoDidiNode>(target);
+    }
+    return {};
+}
+
+UaNodeId RoDidiNode::firstForwardTargetId(const UaNodeId& referenceTypeId) const
+{
+    const QList<QPointer<UaReference>> list = m_references.rawItems();
+    for (const QPointer<UaReference>& entry : list) {
+        UaReference* r = entry.data();
+        if (r && r->referenceTypeId() == referenceTypeId && r->source().data() == this)
+            return r->targetId();
+    }
+    return UaNodeId();
+}
+
+UaNodeId RoDidiNode::typeDefinitionId() const
+{
+    return firstForwardTargetId(StandardIds::hasTypeDefinition());
+}
+
+UaNodeId RoDidiNode::modellingRuleId() const
+{
+    return firstForwardTargetId(StandardIds::hasModellingRule());
+}
+
+bool RoDidiNode::hasModellingRule() const
+{
+    const UaNodeId hasModellingRule = StandardIds::hasModellingRule();
+    const QList<QPointer<UaReference>> list = m_references.rawItems();
+    for (const QPointer<UaReference>& entry : list) {
+        UaReference* r = entry.data();
+        if (r && r->referenceTypeId() == hasModellingRule && r->source().data() == this)
+            return true;
+    }
+    return false;
+}
+
+void RoDidiNode::replaceSingleReference(const UaNodeId& targetId, const UaNodeId& referenceTypeId)
+{
+    const QList<QPointer<UaReference>> list = m_references.rawItems();
+    for (const QPointer<UaReference>& entry : list) {
+        UaReference* r = entry.data();
+        if (!r || r->referenceTypeId() != referenceTypeId || r->source().data() != this)
+            continue;
+        if (r->targetId() == targetId)
+            return;
+        delete r;
+    }
+    if (targetId.isNull())
+        return;
+    if (RoDidiNode* target = findNode(targetId)) {
+        auto* reference = new UaReference(this, target, referenceTypeId);
+        appendReferenceEntry(reference);
+        target->appendReferenceEntry(reference);
+    } else {
+        // Resolves, and enters the target's list, once the node is loaded.
+        appendReferenceEntry(new UaDanglingReference(this, targetId, referenceTypeId));
+    }
+}
+
+void RoDidiNode::setTypeDefinitionId(const UaNodeId& typeId)
+{
+    replaceSingleReference(typeId, StandardIds::hasTypeDefinition());
+}
+
+void RoDidiNode::setModellingRule(const UaNodeId& ruleId)
+{
+    replaceSingleReference(ruleId, StandardIds::hasModellingRule());
+}
+
+RoDidiNode* RoDidiNode::supertype() const
+{
+    const QList<UaNodeId> subtypeTypes = subtypeIds(StandardIds::hasSubtype(), true);
+    RoDidiNode* result = nullptr;
+    const QList<QPointer<UaReference>> list = m_references.rawItems();
+    for (const QPointer<UaReference>& entry : list) {
+        UaReference* r = entry.data();
+        if (!r || !subtypeTypes.contains(r->referenceTypeId()))
+            continue;
+        if (r->target().data() != this)
+            continue;
+        RoDidiNode* source = r->source().data();
+        if (source == this)
+            continue;
+        result = source;
+    }
+    return result;
+}
+
+QList<UaNodeId> RoDidiNode::subtypeIds(const UaNodeId& typeId, bool includeSelf)
+{
+    QList<UaNodeId> result;
+    NodeIdSet listed;
+    if (includeSelf) {
+        result.append(typeId);
+        listed.insert(NodeIdKey{typeId});
+    }
+    RoDidiNode* type = findNode(typeId);
+    if (!type)
+        return result;
+    const UaNodeId hasSubtype = StandardIds::hasSubtype();
+    auto forwardSubtypes = [&](RoDidiNode* node, bool checkRepeats, QList<RoDidiNode*>& level) {
+        const QList<QPointer<UaReference>> list = node->m_references.rawItems();
+        for (const QPointer<UaReference>& entry : list) {
+            UaReference* r = entry.data();
+            if (!r || r->referenceTypeId() != hasSubtype || r->source().data() != node)
+                continue;
+            RoDidiNode* target = r->target().data();
+            if (!target)
+                continue;
+            const NodeIdKey key{target->m_nodeId};
+            if (checkRepeats && listed.contains(key))
+                continue;
+            result.append(key.id);
+            listed.insert(key);
+            level.append(target);
+        }
+    };
+    QList<RoDidiNode*> level;
+    forwardSubtypes(type, false, level);
+    while (!level.isEmpty()) {
+        QList<RoDidiNode*> next;
+        for (RoDidiNode* node : std::as_const(level))
+            forwardSubtypes(node, true, next);
+        level = next;
+    }
+    return result;
+}
+
+bool RoDidiNode::isSubtypeOf(const UaNodeId& typeId, bool includeSelf) const
+{
+    const RoDidiNode* type = findNode(typeId);
+    if (!type)
+        return false;
+    if (includeSelf && type == this)
+        return true;
+    QSet<const RoDidiNode*> passed{this};
+    for (const RoDidiNode* node = supertype(); node; node = node->supertype()) {
+        if (node == type)
+            return true;
+        if (passed.contains(node))
+            return false;
+        passed.insert(node);
+    }
+    return false;
+}
+
+QList<RoDidiNode*> RoDidiNode::hierarchicalDescendants() const
+{
+    struct Frame
+    {
+        const RoDidiNode* node;
+        QList<QPointer<UaReference>> list;
+        qsizetype next;
+    };
+    QList<RoDidiNode*> result;
+    QSet<const RoDidiNode*> listed;
+    QList<Frame> stack{Frame{this, m_references.rawItems(), 0}};
+    while (!stack.isEmpty()) {
+        Frame& frame = stack.last();
+        if (frame.next >= frame.list.size()) {
+            stack.removeLast();
+            continue;
+        }
+        UaReference* r = frame.list.at(frame.next++).data();
+        if (!r || r->source().data() != frame.node || !r->isHierarchical())
+            continue;
+        RoDidiNode* target = r->target().data();
+        if (!target || listed.contains(target))
+            continue;
+        listed.insert(target);
+        result.append(target);
+        stack.append(Frame{target, target->m_references.rawItems(), 0});
+    }
+    return result;
+}
+
+void collectChildren(RoDidiNode* node, QList<UaNodeId>& result, const QList<UaNodeId>& referenceTypes)
+{
+    if (!node)
+        return;
+    NodeIdSet types;
+    for (const UaNodeId& id : referenceTypes)
+        types.insert(NodeIdKey{id});
+    NodeIdSet collected;
+    for (const UaNodeId& id : std::as_const(result))
+        collected.insert(NodeIdKey{id});
+    const UaNodeId organizes = StandardIds::organizes();
+
+    // Depth first: a child's own children come before its next sibling.
+    struct Frame
+    {
+        RoDidiNode* node;
+        QList<QPointer<UaReference>> list;
+        qsizetype next;
+    };
+    QList<Frame> stack{Frame{node, node->references(), 0}};
+    while (!stack.isEmpty()) {
+        Frame& frame = stack.last();
+        if (frame.next >= frame.list.size()) {
+            stack.removeLast();
+            continue;
+        }
+        UaReference* r = frame.list.at(frame.next++).data();
+        if (!r || r->source().data() != frame.node)
+            continue;
+        const UaNodeId type = r->referenceTypeId();
+        if (!types.contains(NodeIdKey{type}))
+            continue;
+        RoDidiNode* child = r->target().data();
+        if (!child)
+            continue;
+        const NodeIdKey key{child->nodeId()};
+        if (collected.contains(key))
+            continue;
+        const QPointer<RoDidiNode> parent = child->modelParent();
+        if (parent.data() != frame.node) {
+            if (parent)
+                continue;
+            if (isTypeNode(child) && type == organizes)
+                continue;
+        }
+        collected.insert(key);
+        result.append(key.id);
+        stack.append(Frame{child, child->references(), 0});
+    }
+}
+
+QList<UaNodeId> RoDidiNode::childNodes() const
+{
+    QList<UaNodeId> types = subtypeIds(StandardIds::hasChild(), true);
+    types += subtypeIds(StandardIds::organizes(), true);
+    QList<UaNodeId> result;
+    collectChildren(const_cast<RoDidiNode*>(this), result, types);
+    return result;
+}
+
+QList<RoDidiNode*> RoDidiNode::aggregatedChildren() const
+{
+    QList<UaNodeId> types = subtypeIds(StandardIds::aggregates(), true);
+    types += subtypeIds(StandardIds::organizes(), true);
+    QList<UaNodeId> ids;
+    collectChildren(const_cast<RoDidiNode*>(this), ids, types);
+    QList<RoDidiNode*> result;
+    result.reserve(ids.size());
+    for (const UaNodeId& id : std::as_const(ids))
+        result.append(findNode(id));
+    return result;
+}
+
+void moveReferences(RoDidiNode* from, RoDidiNode* to)
+{
+    if (!from || !to)
+        return;
+    const QList<QPointer<UaReference>> list = from->references();
+    for (const QPointer<UaReference>& entry : list) {
+        UaReference* r = entry.data();
+        if (!r)
+            continue;
+        const UaNodeId type = r->referenceTypeId();
+        if (r->source().data() == from) {
+            if (RoDidiNode* target = r->target().data()) {
+                auto* moved = new UaReference(to, target, type);
+                target->removeReference(r);
+                const bool here = to->addReference(moved);
+                const bool there = target->addReference(moved);
+                if (!here && !there)
+                    delete moved;
+            } else {
+                auto* moved = new UaDanglingReference(to, r->targetId(), type);
+                if (!to->addReference(moved))
+                    delete moved;
+            }
+        } else {
+            if (RoDidiNode* source = r->source().data()) {
+                auto* moved = new UaReference(source, to, type);
+                source->removeReference(r);
+                const bool here = to->addReference(moved);
+                const bool there = source->addReference(moved);
+                if (!here && !there)
+                    delete moved;
+            } else {
+                auto* moved = new UaDanglingReference(r->sourceId(), to, type);
+                if (!to->addReference(moved))
+                    delete moved;
+            }
+        }
+    }
+}

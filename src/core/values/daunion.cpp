@@ -1,0 +1,5 @@
+#include "core/values/daunion.h"
+
+DaUnion::DaUnion() = default;
+
+DaUnion::~DaUnion() = default;

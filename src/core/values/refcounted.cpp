@@ -1,0 +1,3 @@
+#include "core/values/refcounted.h"
+
+RefCounted::~RefCounted() = default;

@@ -1,0 +1,266 @@
+#include "core/values/uanodeid.h"
+
+#include <QStringList>
+
+#include <cstring>
+
+namespace {
+
+// Plain decimal digits only: QString::toUInt would also take signs and
+// surrounding blanks, which would turn string identifiers into numbers.
+quint64 parseDecimal(const QString& text, quint64 max, bool* ok)
+{
+    *ok = false;
+    if (text.isEmpty() || text.size() > 20)
+        return 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    }
+    bool converted = false;
+    const quint64 value = text.toULongLong(&converted);
+    if (!converted || value > max)
+        return 0;
+    *ok = true;
+    return value;
+}
+
+quint32 toUInt32(const QString& text, bool* ok)
+{
+    return quint32(parseDecimal(text, 0xffffffffu, ok));
+}
+
+} // namespace
+
+UaNodeId::UaNodeId()
+    : m_identifier(QVariant::fromValue(quint32(0)))
+{
+}
+
+UaNodeId::UaNodeId(quint32 id, quint16 ns)
+    : m_identifierType(Numeric), m_identifier(QVariant::fromValue(id)), m_namespaceIndex(ns)
+{
+}
+
+UaNodeId::UaNodeId(const QString& id, quint16 ns)
+    : m_identifierType(String), m_identifier(QVariant::fromValue(id)), m_namespaceIndex(ns)
+{
+}
+
+UaNodeId::UaNodeId(const QByteArray& id, quint16 ns)
+    : m_identifierType(Opaque), m_identifier(QVariant::fromValue(id)), m_namespaceIndex(ns)
+{
+}
+
+UaNodeId::UaNodeId(const QUuid& id, quint16 ns)
+    : m_identifierType(Guid), m_identifier(QVariant::fromValue(id)), m_namespaceIndex(ns)
+{
+}
+
+quint32 UaNodeId::numericIdentifier() const
+{
+    // Registry look-ups compare NodeIds all the time: skip the conversion
+    // machinery for the usual case.
+    if (m_identifier.metaType().id() == QMetaType::UInt)
+        return *static_cast<const quint32*>(m_identifier.constData());
+    return m_identifier.toUInt();
+}
+
+QString UaNodeId::stringIdentifier() const
+{
+    if (m_identifier.metaType().id() == QMetaType::QString)
+        return *static_cast<const QString*>(m_identifier.constData());
+    return m_identifier.toString();
+}
+
+QByteArray UaNodeId::opaqueIdentifier() const
+{
+    return m_identifier.toByteArray();
+}
+
+QUuid UaNodeId::guidIdentifier() const
+{
+    if (m_identifier.metaType() == QMetaType::fromType<QUuid>())
+        return m_identifier.value<QUuid>();
+    return QUuid();
+}
+
+void UaNodeId::setNumericIdentifier(quint32 id)
+{
+    m_identifierType = Numeric;
+    m_identifier = QVariant::fromValue(id);
+}
+
+void UaNodeId::setStringIdentifier(const QString& id)
+{
+    m_identifierType = String;
+    m_identifier = QVariant::fromValue(id);
+}
+
+void UaNodeId::setGuidIdentifier(const QUuid& id)
+{
+    m_identifierType = Guid;
+    m_identifier = QVariant::fromValue(id);
+}
+
+void UaNodeId::setOpaqueIdentifier(const QByteArray& id)
+{
+    m_identifierType = Opaque;
+    m_identifier = QVariant::fromValue(id);
+}
+
+bool UaNodeId::isNull() const
+{
+    return m_namespaceIndex == 0 && m_identifierType == Numeric && numericIdentifier() == 0;
+}
+
+bool UaNodeId::operator<(const UaNodeId& other) const
+{
+    if (m_namespaceIndex != other.m_namespaceIndex)
+        return m_namespaceIndex < other.m_namespaceIndex;
+    if (m_identifierType != other.m_identifierType)
+        return m_identifierType < other.m_identifierType;
+    switch (m_identifierType) {
+    case Numeric:
+        return numericIdentifier() < other.numericIdentifier();
+    case String:
+        return stringIdentifier() < other.stringIdentifier();
+    case Guid:
+        return guidIdentifier() < other.guidIdentifier();
+    case Opaque: {
+        const QByteArray a = opaqueIdentifier();
+        const QByteArray b = other.opaqueIdentifier();
+        const qsizetype common = qMin(a.size(), b.size());
+        const int c = common > 0 ? std::memcmp(a.constData(), b.constData(), size_t(common)) : 0;
+        if (c != 0)
+            return c < 0;
+        return a.size() < b.size();
+    }
+    default:
+        return false;
+    }
+}
+
+bool UaNodeId::operator==(const UaNodeId& other) const
+{
+    if (m_namespaceIndex != other.m_namespaceIndex || m_identifierType != other.m_identifierType)
+        return false;
+    switch (m_identifierType) {
+    case Numeric:
+        return numericIdentifier() == other.numericIdentifier();
+    case String:
+        return stringIdentifier() == other.stringIdentifier();
+    case Guid:
+        return guidIdentifier() == other.guidIdentifier();
+    case Opaque:
+        return opaqueIdentifier() == other.opaqueIdentifier();
+    default:
+        return false;
+    }
+}
+
+QString UaNodeId::identifierToString() const
+{
+    switch (m_identifierType) {
+    case Numeric:
+        return QString::number(numericIdentifier());
+    case String:
+        return stringIdentifier();
+    case Guid:
+        return guidIdentifier().toString();
+    case Opaque:
+        return QString::fromLatin1(opaqueIdentifier().toHex());
+    default:
+        return QString();
+    }
+}
+
+QString UaNodeId::toString() const
+{
+    QString prefix;
+    if (m_namespaceIndex != 0)
+        prefix = QStringLiteral("ns=%1;").arg(m_namespaceIndex);
+    QString id;
+    switch (m_identifierType) {
+    case Numeric:
+        id = QStringLiteral("i=") + QString::number(numericIdentifier());
+        break;
+    case String:
+        id = QStringLiteral("s=") + stringIdentifier();
+        break;
+    case Guid: {
+        // The standard form has no braces.
+        const QString guid = guidIdentifier().toString(QUuid::WithoutBraces);
+        id = QStringLiteral("g=") + guid;
+        break;
+    }
+    case Opaque:
+        id = QStringLiteral("b=") + QString::fromLatin1(opaqueIdentifier().toBase64());
+        break;
+    default:
+        break;
+    }
+    return prefix + id;
+}
+
+QString UaNodeId::toShortString() const
+{
+    if (m_namespaceIndex != 0)
+        return QString::number(m_namespaceIndex) + QLatin1Char(':') + identifierToString();
+    return identifierToString();
+}
+
+UaNodeId UaNodeId::fromString(const QString& text)
+{
+    if (text.size() < 2)
+        return UaNodeId();
+
+    quint16 ns = 0;
+    QStringList parts = text.split(QLatin1Char(';'));
+    if (parts.size() >= 2 && parts.first().startsWith(QLatin1String("ns="))) {
+        bool ok = false;
+        ns = quint16(parseDecimal(parts.first().mid(3), 0xffffu, &ok));
+        parts.removeFirst();
+    }
+
+    const QString idText = parts.join(QLatin1Char(';'));
+    if (idText.isEmpty())
+        return UaNodeId();
+    const QChar kind = idText.at(0);
+    const QString rest = idText.mid(2);
+    if (kind == QLatin1Char('i')) {
+        bool ok = false;
+        return UaNodeId(toUInt32(rest, &ok), ns);
+    }
+    if (kind == QLatin1Char('s'))
+        return UaNodeId(rest, ns);
+    if (kind == QLatin1Char('g'))
+        return UaNodeId(QUuid::fromString(rest), ns);
+    if (kind == QLatin1Char('b'))
+        return UaNodeId(QByteArray::fromBase64(rest.toUtf8()), ns);
+    return UaNodeId();
+}
+
+UaNodeId UaNodeId::fromShortString(const QString& text)
+{
+    quint16 ns = 0;
+    QString idText = text;
+    QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() >= 2) {
+        bool ok = false;
+        ns = quint16(toUInt32(parts.first(), &ok) & 0xffffu);
+        parts.removeFirst();
+        idText = parts.join(QLatin1Char(':'));
+    }
+
+    bool ok = false;
+    const quint32 number = toUInt32(idText, &ok);
+    if (ok)
+        return UaNodeId(number, ns);
+
+    const QUuid guid = QUuid::fromString(idText);
+    if (!guid.isNull() && guid.toString() == idText)
+        return UaNodeId(guid, ns);
+
+    return UaNodeId(idText, ns);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+#include <QUuid>
+#include <QVariant>
+
+// Identifies a node: a namespace index and an identifier of one of four kinds.
+// A plain value; copying copies the three fields.
+class UaNodeId
+{
+public:
+    enum IdentifierType {
+        Numeric = 0,
+        String = 1,
+        Guid = 2,
+        Opaque = 3
+    };
+
+    UaNodeId();
+    UaNodeId(quint32 id, quint16 ns);
+    UaNodeId(const QString& id, quint16 ns);
+    UaNodeId(const QByteArray& id, quint16 ns);
+    UaNodeId(const QUuid& id, quint16 ns);
+
+    int identifierType() const { return m_identifierType; }
+    quint16 namespaceIndex() const { return m_namespaceIndex; }
+
+    quint32 numericIdentifier() const;
+    QString stringIdentifier() const;
+    QByteArray opaqueIdentifier() const;
+    QUuid guidIdentifier() const;
+
+    void setNumericIdentifier(quint32 id);
+    void setStringIdentifier(const QString& id);
+    void setGuidIdentifier(const QUuid& id);
+    void setOpaqueIdentifier(const QByteArray& id);
+
+    bool isNull() const;
+
+    bool operator<(const UaNodeId& other) const;
+    bool operator==(const UaNodeId& other) const;
+    bool operator!=(const UaNodeId& other) const { return !(*this == other); }
+
+    QString identifierToString() const;
+    QString toString() const;
+    QString toShortString() const;
+
+    static UaNodeId fromString(const QString& text);
+    static UaNodeId fromShortString(const QString& text);
+
+private:
+    int m_identifierType = Numeric;
+    QVariant m_identifier;
+    quint16 m_namespaceIndex = 0;
+};
+
+Q_DECLARE_METATYPE(UaNodeId)

@@ -1,0 +1,564 @@
+#include "formats/binary/binarydecoder.h"
+
+#include "core/values/iencodeable.h"
+#include "core/values/traceoutput.h"
+#include "core/values/ualocalizedtext.h"
+#include "core/values/uanodeid.h"
+#include "core/values/uaqualifiedname.h"
+#include "core/values/uastatuscode.h"
+#include "formats/binary/binaryencoder.h"
+#include "formats/binary/datastreamforms.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QDomDocument>
+#include <QFileDevice>
+#include <QUuid>
+#include <QVariant>
+
+namespace {
+
+const qint32 Magic = qint32(0x4BCDDC62);
+
+// Smallest stream form of one element, to cap counts read from the stream.
+const int MinimumStringSize = 4;
+const int MinimumNodeIdSize = 2 + 4 + 4;
+const int MinimumQualifiedNameSize = 2 + 4;
+const int MinimumLocalizedTextSize = 4 + 4;
+const int GuidSize = 16;
+const int DateTimeSize = 4 + 4 + 1;
+
+template<typename T>
+bool readScalar(QDataStream* stream, T& value)
+{
+    if (!stream || stream->status() != QDataStream::Ok)
+        return false;
+    T read {};
+    *stream >> read;
+    if (stream->status() != QDataStream::Ok)
+        return false;
+    value = read;
+    return true;
+}
+
+QDomDocument parseXml(const QString& text, bool namespaceProcessing)
+{
+    QDomDocument document;
+    // A text that does not parse (a null text included) leaves the document
+    // empty; it is still a document node, not a null node.
+    const bool parsed = bool(document.setContent(text, namespaceProcessing));
+    Q_UNUSED(parsed);
+    return document;
+}
+
+} // namespace
+
+BinaryDecoder::BinaryDecoder(QDataStream* stream)
+    : m_stream(stream)
+{
+    if (m_stream)
+        BinaryEncoder::setStreamConventions(m_stream);
+}
+
+BinaryDecoder::~BinaryDecoder() = default;
+
+int BinaryDecoder::encodingType() const
+{
+    return 0;
+}
+
+void BinaryDecoder::pushNamespace(const QString& /*uri*/)
+{
+}
+
+void BinaryDecoder::popNamespace()
+{
+}
+
+bool BinaryDecoder::isGood() const
+{
+    return m_stream && m_stream->device() && m_stream->status() == QDataStream::Ok;
+}
+
+void BinaryDecoder::setFailed()
+{
+    failCorrupt();
+}
+
+bool BinaryDecoder::failCorrupt()
+{
+    if (m_stream)
+        m_stream->setStatus(QDataStream::ReadCorruptData);
+    return false;
+}
+
+void BinaryDecoder::setNamespaceTable(const QList<quint16>& table)
+{
+    m_namespaceTable = table;
+}
+
+void BinaryDecoder::setUserIndexMap(const QList<quint16>& map)
+{
+    m_userIndexMap = map;
+}
+
+void BinaryDecoder::setGroupIndexMap(const QList<quint16>& map)
+{
+    m_groupIndexMap = map;
+}
+
+QList<quint16> BinaryDecoder::userIndexMap() const
+{
+    return m_userIndexMap;
+}
+
+QList<quint16> BinaryDecoder::groupIndexMap() const
+{
+    return m_groupIndexMap;
+}
+
+bool BinaryDecoder::readHeader()
+{
+    if (!m_stream)
+        return false;
+    qint32 magic = 0;
+    decodeInt32(QStringLiteral("Magic"), magic);
+    qint32 version = 0;
+    decodeInt32(QStringLiteral("Encodingversion"), version);
+    setEncodingVersion(version);
+    const bool accepted = version >= 0 && version <= 4;
+    if (accepted) {
+        m_stream->setVersion(QDataStream::Qt_4_8);
+    } else if (auto* file = qobject_cast<QFileDevice*>(m_stream->device())) {
+        tracePrintLine(QStringLiteral("Encodingversion %1 of file %2 not valid for this version of Quorvelle.")
+                           .arg(version)
+                           .arg(file->fileName()),
+                       0);
+        tracePrintLine(QStringLiteral("Please update Quorvelle or import the model as XML file."), 1);
+    }
+    qint32 type = -1;
+    decodeInt32(QStringLiteral("EncodingType"), type);
+    return magic == Magic && accepted && type == 0 && isGood();
+}
+
+bool BinaryDecoder::decodeVariant(const QString&, QVariant& value)
+{
+    return isGood() && readStreamVariant(*m_stream, value);
+}
+
+bool BinaryDecoder::decodeBoolean(const QString&, bool& value)
+{
+    quint8 byte = 0;
+    if (!readScalar(m_stream, byte))
+        return false;
+    value = byte != 0;
+    return true;
+}
+
+bool BinaryDecoder::decodeSByte(const QString&, qint8& value)
+{
+    return readScalar(m_stream, value);
+}
+
+bool BinaryDecoder::decodeInt16(const QString&, qint16& value)
+{
+    return readScalar(m_stream, value);
+}
+
+bool BinaryDecoder::decodeInt32(const QString&, qint32& value)
+{
+    return readScalar(m_stream, value);
+}
+
+bool BinaryDecoder::decodeEnumeration(const QString& name, qint32& value, const UaNodeId&)
+{
+    return decodeInt32(name, value);
+}
+
+bool BinaryDecoder::decodeInt64(const QString&, qint64& value)
+{
+    return readScalar(m_stream, value);
+}
+
+bool BinaryDecoder::decodeByte(const QString&, quint8& value)
+{
+    return readScalar(m_stream, value);
+}
+
+bool BinaryDecoder::decodeUInt16(const QString&, quint16& value)
+{
+    return readScalar(m_stream, value);
+}
+
+bool BinaryDecoder::decodeUInt32(const QString&, quint32& value)
+{
+    return readScalar(m_stream, value);
+}
+
+bool BinaryDecoder::decodeUInt64(const QString&, quint64& value)
+{
+    return readScalar(m_stream, value);
+}
+
+bool BinaryDecoder::decodeDouble(const QString&, double& value)
+{
+    return readScalar(m_stream, value);
+}
+
+bool BinaryDecoder::decodeFloat(const QString&, float& value)
+{
+    // Written in double precision.
+    double read = 0;
+    if (!readScalar(m_stream, read))
+        return false;
+    value = float(read);
+    return true;
+}
+
+bool BinaryDecoder::readUtf8(QString& value)
+{
+    QByteArray bytes;
+    if (!isGood() || !readStreamBytes(*m_stream, bytes))
+        return false;
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    QString text = QString::fromUtf8(bytes);
+    // A null byte string reads back as an empty, not a null, text.
+    if (text.isNull())
+        text = QStringLiteral("");
+    value = text;
+    return true;
+}
+
+bool BinaryDecoder::decodeString(const QString&, QString& value)
+{
+    return readUtf8(value);
+}
+
+bool BinaryDecoder::decodeByteString(const QString&, QByteArray& value)
+{
+    return isGood() && readStreamBytes(*m_stream, value);
+}
+
+bool BinaryDecoder::decodeGuid(const QString&, QUuid& value)
+{
+    return readScalar(m_stream, value);
+}
+
+bool BinaryDecoder::decodeExtensionObject(const QString&, UaExtensionObject&)
+{
+    // The structured value types are not part of the program yet.
+    return failCorrupt();
+}
+
+bool BinaryDecoder::decodeEncodeable(const QString&, IEncodeable* object)
+{
+    if (!isGood())
+        return false;
+    if (object)
+        object->decode(this);
+    return isGood();
+}
+
+bool BinaryDecoder::decodeGenericValue(const QString&, UaGenericValue&)
+{
+    return failCorrupt();
+}
+
+bool BinaryDecoder::decodeUnion(const QString&, UaUnion&)
+{
+    return failCorrupt();
+}
+
+bool BinaryDecoder::readNamespaceIndex(quint16& fileIndex)
+{
+    qint16 raw = 0;
+    if (!readScalar(m_stream, raw))
+        return false;
+    fileIndex = quint16(raw);
+    return true;
+}
+
+bool BinaryDecoder::decodeNodeId(const QString&, UaNodeId& value)
+{
+    quint16 fileIndex = 0;
+    if (!readNamespaceIndex(fileIndex))
+        return false;
+    if (fileIndex >= m_namespaceTable.size()) {
+        // Keeping namespace 0 would put a damaged record onto the base
+        // model's nodes.
+        tracePrintLine(QStringLiteral("Reading invalid namespace index"), 1);
+        return failCorrupt();
+    }
+    const quint16 namespaceIndex = m_namespaceTable.at(fileIndex);
+    qint32 type = -1;
+    if (!readScalar(m_stream, type))
+        return false;
+    switch (type) {
+    case UaNodeId::Numeric: {
+        quint32 id = 0;
+        if (!readScalar(m_stream, id))
+            return false;
+        value = UaNodeId(id, namespaceIndex);
+        return true;
+    }
+    case UaNodeId::String: {
+        QString id;
+        if (!readStreamString(*m_stream, id))
+            return false;
+        value = UaNodeId(id, namespaceIndex);
+        return true;
+    }
+    case UaNodeId::Guid: {
+        QUuid id;
+        if (!readScalar(m_stream, id))
+            return false;
+        value = UaNodeId(id, namespaceIndex);
+        return true;
+    }
+    case UaNodeId::Opaque: {
+        QByteArray id;
+        if (!readStreamBytes(*m_stream, id))
+            return false;
+        value = UaNodeId(id, namespaceIndex);
+        return true;
+    }
+    default:
+        // Reading on would take the identifier for the next field.
+        return failCorrupt();
+    }
+}
+
+bool BinaryDecoder::decodeQualifiedName(const QString&, UaQualifiedName& value)
+{
+    quint16 fileIndex = 0;
+    if (!readNamespaceIndex(fileIndex))
+        return false;
+    const quint16 namespaceIndex = fileIndex < m_namespaceTable.size() ? m_namespaceTable.at(fileIndex) : fileIndex;
+    QString name;
+    if (!readUtf8(name))
+        return false;
+    value = UaQualifiedName(name, namespaceIndex);
+    return true;
+}
+
+bool BinaryDecoder::decodeLocalizedText(const QString&, UaLocalizedText& value)
+{
+    QString locale;
+    QString text;
+    if (!readUtf8(locale) || !readUtf8(text))
+        return false;
+    value.setLocale(locale);
+    value.setText(text);
+    return true;
+}
+
+bool BinaryDecoder::decodeXmlElement(const QString&, QDomNode& value)
+{
+    QString text;
+    if (!isGood() || !readStreamString(*m_stream, text))
+        return false;
+    value = parseXml(text, false);
+    return true;
+}
+
+bool BinaryDecoder::decodeDateTime(const QString&, QDateTime& value)
+{
+    return isGood() && readStreamDateTime(*m_stream, value);
+}
+
+bool BinaryDecoder::decodeStatusCode(const QString&, UaStatusCode& value)
+{
+    quint32 code = 0;
+    if (!readScalar(m_stream, code))
+        return false;
+    value = UaStatusCode(code);
+    return true;
+}
+
+namespace {
+
+// Lists of numbers, strings and byte strings: emptied first, room reserved
+// only for the count the remaining bytes can hold.
+template<typename T, typename Read>
+bool readEmptiedList(QDataStream* stream, QList<T>& values, int minimumSize, bool reserve, Read read)
+{
+    if (!stream || stream->status() != QDataStream::Ok)
+        return false;
+    values.clear();
+    quint32 count = 0;
+    if (!readScalar(stream, count) || !checkStreamCount(*stream, count, minimumSize))
+        return false;
+    if (reserve && streamBytesLeft(*stream) >= 0)
+        values.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        T value {};
+        if (!read(value))
+            return false;
+        values.append(value);
+    }
+    return true;
+}
+
+// Lists of structured elements: appended to what the list holds; a failed
+// element is not appended.
+template<typename T, typename Read>
+bool readAppendedList(QDataStream* stream, QList<T>& values, int minimumSize, Read read)
+{
+    if (!stream || stream->status() != QDataStream::Ok)
+        return false;
+    quint32 count = 0;
+    if (!readScalar(stream, count) || !checkStreamCount(*stream, count, minimumSize))
+        return false;
+    for (quint32 i = 0; i < count; ++i) {
+        T value;
+        if (!read(value))
+            return false;
+        values.append(value);
+    }
+    return true;
+}
+
+} // namespace
+
+bool BinaryDecoder::decodeBooleanArray(const QString& name, QList<bool>& values)
+{
+    return readEmptiedList(m_stream, values, 1, true, [&](bool& v) { return decodeBoolean(name, v); });
+}
+
+bool BinaryDecoder::decodeSByteArray(const QString& name, QList<qint8>& values)
+{
+    return readEmptiedList(m_stream, values, 1, true, [&](qint8& v) { return decodeSByte(name, v); });
+}
+
+bool BinaryDecoder::decodeInt16Array(const QString& name, QList<qint16>& values)
+{
+    return readEmptiedList(m_stream, values, 2, true, [&](qint16& v) { return decodeInt16(name, v); });
+}
+
+bool BinaryDecoder::decodeInt32Array(const QString& name, QList<qint32>& values)
+{
+    return readEmptiedList(m_stream, values, 4, true, [&](qint32& v) { return decodeInt32(name, v); });
+}
+
+bool BinaryDecoder::decodeEnumerationArray(const QString& name, QList<qint32>& values, const UaNodeId&)
+{
+    return decodeInt32Array(name, values);
+}
+
+bool BinaryDecoder::decodeInt64Array(const QString& name, QList<qint64>& values)
+{
+    return readEmptiedList(m_stream, values, 8, true, [&](qint64& v) { return decodeInt64(name, v); });
+}
+
+bool BinaryDecoder::decodeByteArray(const QString& name, QList<quint8>& values)
+{
+    return readEmptiedList(m_stream, values, 1, true, [&](quint8& v) { return decodeByte(name, v); });
+}
+
+bool BinaryDecoder::decodeUInt16Array(const QString& name, QList<quint16>& values)
+{
+    return readEmptiedList(m_stream, values, 2, true, [&](quint16& v) { return decodeUInt16(name, v); });
+}
+
+bool BinaryDecoder::decodeUInt32Array(const QString& name, QList<quint32>& values)
+{
+    return readEmptiedList(m_stream, values, 4, true, [&](quint32& v) { return decodeUInt32(name, v); });
+}
+
+bool BinaryDecoder::decodeUInt64Array(const QString& name, QList<quint64>& values)
+{
+    return readEmptiedList(m_stream, values, 8, true, [&](quint64& v) { return decodeUInt64(name, v); });
+}
+
+bool BinaryDecoder::decodeDoubleArray(const QString& name, QList<double>& values)
+{
+    return readEmptiedList(m_stream, values, 8, true, [&](double& v) { return decodeDouble(name, v); });
+}
+
+bool BinaryDecoder::decodeFloatArray(const QString& name, QList<float>& values)
+{
+    return readEmptiedList(m_stream, values, 8, true, [&](float& v) { return decodeFloat(name, v); });
+}
+
+bool BinaryDecoder::decodeStringArray(const QString&, QList<QString>& values)
+{
+    // QStrings (UTF-16), unlike the scalar.
+    return readEmptiedList(m_stream, values, MinimumStringSize, false,
+                           [&](QString& v) { return readStreamString(*m_stream, v); });
+}
+
+bool BinaryDecoder::decodeByteStringArray(const QString& name, QList<QByteArray>& values)
+{
+    return readEmptiedList(m_stream, values, MinimumStringSize, false,
+                           [&](QByteArray& v) { return decodeByteString(name, v); });
+}
+
+bool BinaryDecoder::decodeGuidArray(const QString& name, QList<QUuid>& values)
+{
+    return readAppendedList(m_stream, values, GuidSize, [&](QUuid& v) { return decodeGuid(name, v); });
+}
+
+bool BinaryDecoder::decodeExtensionObjectArray(const QString&, QList<UaExtensionObject>&)
+{
+    return failCorrupt();
+}
+
+bool BinaryDecoder::decodeEncodeableArray(const QString&, QList<IEncodeable*>&)
+{
+    // Nothing in the program reads such a list: the elements' class is not
+    // stored, so there is nothing to create them from.
+    return isGood();
+}
+
+bool BinaryDecoder::decodeGenericValueArray(const QString&, QList<UaGenericValue>&, const UaNodeId&)
+{
+    return failCorrupt();
+}
+
+bool BinaryDecoder::decodeUnionArray(const QString&, QList<UaUnion>&, const UaNodeId&)
+{
+    return failCorrupt();
+}
+
+bool BinaryDecoder::decodeNodeIdArray(const QString& name, QList<UaNodeId>& values)
+{
+    return readAppendedList(m_stream, values, MinimumNodeIdSize,
+                            [&](UaNodeId& v) { return decodeNodeId(name, v); });
+}
+
+bool BinaryDecoder::decodeQualifiedNameArray(const QString& name, QList<UaQualifiedName>& values)
+{
+    return readAppendedList(m_stream, values, MinimumQualifiedNameSize,
+                            [&](UaQualifiedName& v) { return decodeQualifiedName(name, v); });
+}
+
+bool BinaryDecoder::decodeLocalizedTextArray(const QString& name, QList<UaLocalizedText>& values)
+{
+    return readAppendedList(m_stream, values, MinimumLocalizedTextSize,
+                            [&](UaLocalizedText& v) { return decodeLocalizedText(name, v); });
+}
+
+bool BinaryDecoder::decodeXmlElementArray(const QString&, QList<QDomNode>& values)
+{
+    // Unlike the scalar, the elements are parsed with namespace processing.
+    return readAppendedList(m_stream, values, MinimumStringSize, [&](QDomNode& v) {
+        QString text;
+        if (!readStreamString(*m_stream, text))
+            return false;
+        v = parseXml(text, true);
+        return true;
+    });
+}
+
+bool BinaryDecoder::decodeDateTimeArray(const QString& name, QList<QDateTime>& values)
+{
+    return readAppendedList(m_stream, values, DateTimeSize,
+                            [&](QDateTime& v) { return decodeDateTime(name, v); });
+}
+
+bool BinaryDecoder::decodeStatusCodeArray(const QString& name, QList<UaStatusCode>& values)
+{
+    return readAppendedList(m_stream, values, 4, [&](UaStatusCode& v) { return decodeStatusCode(name, v); });
+}

@@ -1,0 +1,183 @@
+#include "formats/nodeset/xmlvalidation.h"
+
+#include "core/values/traceoutput.h"
+#include "formats/nodeset/messagehandler.h"
+#include "formats/nodeset/xmlerrorcapture.h"
+#include "formats/nodeset/xmlschemas.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <libxml/globals.h>
+#include <libxml/parser.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlschemas.h>
+#include <libxml/xmlversion.h>
+
+#include <climits>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+XmlValidationErrorHook& errorHook()
+{
+    static XmlValidationErrorHook hook;
+    return hook;
+}
+
+#if LIBXML_VERSION < 21200
+// The stream validator creates its parser from these per-thread defaults;
+// make sure nothing in the process has switched on entity substitution, DTD
+// loading or DTD validation.
+class SafeParserDefaults
+{
+public:
+    SafeParserDefaults()
+        : m_substitute(xmlSubstituteEntitiesDefault(0))
+        , m_loadDtd(xmlLoadExtDtdDefaultValue)
+        , m_validate(xmlDoValidityCheckingDefaultValue)
+    {
+        xmlLoadExtDtdDefaultValue = 0;
+        xmlDoValidityCheckingDefaultValue = 0;
+    }
+    ~SafeParserDefaults()
+    {
+        xmlSubstituteEntitiesDefault(m_substitute);
+        xmlLoadExtDtdDefaultValue = m_loadDtd;
+        xmlDoValidityCheckingDefaultValue = m_validate;
+    }
+    SafeParserDefaults(const SafeParserDefaults&) = delete;
+    SafeParserDefaults& operator=(const SafeParserDefaults&) = delete;
+
+private:
+    int m_substitute;
+    int m_loadDtd;
+    int m_validate;
+};
+#else
+// Newer libxml2 no longer takes parser options from global defaults.
+class SafeParserDefaults
+{
+};
+#endif
+
+struct StreamState
+{
+    MessageHandler* handler;
+    xmlSchemaValidCtxtPtr validator;
+};
+
+// Model files have no use for a DTD, and a DTD is what entity bombs and
+// external entities are made of: the document is refused as soon as its
+// DOCTYPE is seen, before any of its declarations is read.
+void refuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    auto* state = static_cast<StreamState*>(context);
+    xmlParserCtxtPtr parser = xmlSchemaValidCtxtGetParserCtxt(state->validator);
+    int line = 0;
+    int column = 0;
+    if (parser && parser->input) {
+        line = parser->input->line;
+        column = parser->input->col;
+    }
+    state->handler->record(QtFatalMsg, QStringLiteral("Document type declarations (DOCTYPE) are not allowed in model files."),
+                           line, column);
+    if (parser)
+        xmlStopParser(parser);
+}
+
+void reportInvalid(const QString& fileName, const MessageHandler& handler)
+{
+    QString description = handler.description();
+    if (description.isEmpty())
+        description = QStringLiteral("The document could not be validated.");
+    const QString line = QString::number(handler.line());
+    const QString column = QString::number(handler.column());
+    tracePrintLine(QStringLiteral("Error in xml file %1.").arg(fileName), 0);
+    // One multi-argument arg(): the description may itself contain "%1".
+    tracePrintLine(QStringLiteral("line %2, column %3: %1").arg(description, line, column), 0);
+    const XmlValidationErrorHook hook = errorHook();
+    if (hook)
+        hook(QStringLiteral("Error in XML file %1").arg(fileName),
+             QStringLiteral("Error in line %1 column %2:%3").arg(line, column, description));
+}
+
+} // namespace
+
+void setXmlValidationErrorHook(XmlValidationErrorHook hook)
+{
+    errorHook() = std::move(hook);
+}
+
+XmlValidationErrorHook xmlValidationErrorHook()
+{
+    return errorHook();
+}
+
+bool validateXmlBytes(_xmlSchema* schema, const QByteArray& data, MessageHandler& handler)
+{
+    installXmlResourceLoader();
+    if (!schema)
+        return false;
+    if (data.size() > INT_MAX) {
+        handler.record(QtCriticalMsg, QStringLiteral("Input file is too large."), 0, 0);
+        return false;
+    }
+    XmlErrorCapture capture(handler);
+    const int errorsBefore = handler.errorCount();
+    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
+    if (!validator) {
+        handler.record(QtCriticalMsg, QStringLiteral("Input file is too large."), 0, 0);
+        return false;
+    }
+    XmlErrorCapture::route(validator, handler);
+    int result = -1;
+    {
+        const SafeParserDefaults defaults;
+        // The stream takes the buffer over and frees it with its parser.
+        xmlParserInputBufferPtr input = createXmlInputBuffer(data);
+        xmlSAXHandler sax;
+        memset(&sax, 0, sizeof sax);
+        sax.initialized = XML_SAX2_MAGIC;
+        sax.internalSubset = refuseDocumentType;
+        StreamState state{&handler, validator};
+        if (input)
+            result = xmlSchemaValidateStream(validator, input, XML_CHAR_ENCODING_NONE, &sax, &state);
+    }
+    xmlSchemaFreeValidCtxt(validator);
+    return result == 0 && handler.errorCount() == errorsBefore;
+}
+
+bool validateXmlData(const QString& schemaFileName, const QByteArray& data, const QString& fileName)
+{
+    MessageHandler handler;
+    _xmlSchema* const schema = compiledXmlSchema(schemaFileName, handler);
+    if (!schema) {
+        tracePrintLine(QStringLiteral("Schema is not valid."), 1);
+        return false;
+    }
+    if (validateXmlBytes(schema, data, handler))
+        return true;
+    reportInvalid(fileName, handler);
+    return false;
+}
+
+bool validateXmlFile(const QString& schemaFileName, QFile& inputFile)
+{
+    QByteArray data;
+    if (inputFile.isReadable() && inputFile.seek(0)) {
+        data = inputFile.readAll();
+    } else {
+        // Still load the schema first, so that a broken build reports as such.
+        MessageHandler handler;
+        if (!compiledXmlSchema(schemaFileName, handler)) {
+            tracePrintLine(QStringLiteral("Schema is not valid."), 1);
+            return false;
+        }
+        handler.record(QtCriticalMsg, inputFile.errorString(), 0, 0);
+        reportInvalid(inputFile.fileName(), handler);
+        return false;
+    }
+    return validateXmlData(schemaFileName, data, inputFile.fileName());
+}

@@ -1,0 +1,252 @@
+#include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
+#include "core/model/uareference.h"
+#include "core/model/uareferencetype.h"
+#include "graphfixture.h"
+#include "tracecapture.h"
+
+#include <QtTest>
+
+using GraphFixture::ns0;
+
+namespace {
+
+// Records what clearInformationModel tells its progress reporter.
+struct ProgressLog
+{
+    int maximum = -1;
+    QList<int> values;
+    bool destroyed = false;
+};
+
+class RecordingProgress : public ClearProgress
+{
+public:
+    explicit RecordingProgress(ProgressLog* log) : m_log(log) {}
+    ~RecordingProgress() override { m_log->destroyed = true; }
+    void setValue(int value) override { m_log->values.append(value); }
+
+private:
+    ProgressLog* m_log;
+};
+
+} // namespace
+
+class TestNodeRegistry : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        setDefaultNodeIdStartHook({});
+        setClearProgressFactory({});
+        GraphFixture::reset();
+    }
+
+    void freeNumbers_data()
+    {
+        QTest::addColumn<int>("nodeClass");
+        QTest::addColumn<QList<quint32>>("used");
+        QTest::addColumn<quint32>("expected");
+        QTest::newRow("object, empty") << int(RoDidiNode::Object) << QList<quint32>{} << 5001u;
+        QTest::newRow("object, start and next used") << int(RoDidiNode::Object) << QList<quint32>{5001, 5002} << 5003u;
+        QTest::newRow("object, only next used") << int(RoDidiNode::Object) << QList<quint32>{5002} << 5001u;
+        QTest::newRow("object, numbers below start free") << int(RoDidiNode::Object) << QList<quint32>{5001} << 5002u;
+        QTest::newRow("objecttype") << int(RoDidiNode::ObjectType) << QList<quint32>{} << 1001u;
+        QTest::newRow("variabletype") << int(RoDidiNode::VariableType) << QList<quint32>{} << 2001u;
+        QTest::newRow("datatype") << int(RoDidiNode::DataType) << QList<quint32>{} << 3001u;
+        QTest::newRow("referencetype") << int(RoDidiNode::ReferenceType) << QList<quint32>{} << 4001u;
+        QTest::newRow("variable") << int(RoDidiNode::Variable) << QList<quint32>{} << 6001u;
+        QTest::newRow("method") << int(RoDidiNode::Method) << QList<quint32>{} << 7001u;
+        QTest::newRow("view") << int(RoDidiNode::View) << QList<quint32>{} << 8001u;
+        QTest::newRow("class 0") << 0 << QList<quint32>{1, 2} << 3u;
+        QTest::newRow("combined bits") << 3 << QList<quint32>{} << 1u;
+    }
+
+    void freeNumbers()
+    {
+        QFETCH(int, nodeClass);
+        QFETCH(QList<quint32>, used);
+        QFETCH(quint32, expected);
+        for (quint32 number : used)
+            new RoDidiNode(UaNodeId(number, 2));
+        // The same numbers in another namespace do not count.
+        new RoDidiNode(UaNodeId(expected, 3));
+        QCOMPARE(::uniqueNodeId(nodeClass, 2), UaNodeId(expected, 2));
+        // Asking again without using the answer gives it again.
+        QCOMPARE(::uniqueNodeId(nodeClass, 2), UaNodeId(expected, 2));
+    }
+
+    void projectStartValues()
+    {
+        setDefaultNodeIdStartHook([](int nodeClass) {
+            return nodeClass == RoDidiNode::Variable ? 100000 : builtInNodeIdStart(nodeClass);
+        });
+        QCOMPARE(::uniqueNodeId(RoDidiNode::Variable, 1), UaNodeId(100000u, 1));
+        QCOMPARE(::uniqueNodeId(RoDidiNode::Object, 1), UaNodeId(5001u, 1));
+        setDefaultNodeIdStartHook({});
+        QCOMPARE(defaultNodeIdStart(RoDidiNode::Variable), 6001);
+    }
+
+    // The next-free hint must give the answers of the plain upward probe:
+    // sequential allocation, reuse of a gap, and independent starts.
+    void allocationFollowsDeletions()
+    {
+        QList<RoDidiNode*> nodes;
+        for (int i = 0; i < 300; ++i)
+            nodes.append(new RoDidiNode(::uniqueNodeId(RoDidiNode::Object, 1)));
+        QCOMPARE(nodes.last()->nodeId(), UaNodeId(5300u, 1));
+        delete nodes.at(150); // 5151
+        delete nodes.at(20);  // 5021
+        QCOMPARE(::uniqueNodeId(RoDidiNode::Object, 1), UaNodeId(5021u, 1));
+        new RoDidiNode(UaNodeId(5021u, 1));
+        QCOMPARE(::uniqueNodeId(RoDidiNode::Object, 1), UaNodeId(5151u, 1));
+        new RoDidiNode(UaNodeId(5151u, 1));
+        QCOMPARE(::uniqueNodeId(RoDidiNode::Object, 1), UaNodeId(5301u, 1));
+        // A node re-keyed away from a number frees it.
+        nodes.at(5)->setNodeId(UaNodeId(QStringLiteral("moved"), 1));
+        QCOMPARE(::uniqueNodeId(RoDidiNode::Object, 1), UaNodeId(5006u, 1));
+        // Another start in the same namespace keeps its own hint.
+        setDefaultNodeIdStartHook([](int) { return 5100; });
+        QCOMPARE(::uniqueNodeId(RoDidiNode::Object, 1), UaNodeId(5301u, 1));
+        setDefaultNodeIdStartHook([](int) { return 5000; });
+        QCOMPARE(::uniqueNodeId(RoDidiNode::Object, 1), UaNodeId(5000u, 1));
+    }
+
+    void constructorRefusesUsedNodeId()
+    {
+        RoDidiNode* first = new RoDidiNode(UaNodeId(7u, 1));
+        TraceCapture trace;
+        RoDidiNode* second = new RoDidiNode(UaNodeId(7u, 1));
+        QCOMPARE(trace.lines(0).size(), 1);
+        QVERIFY(trace.lines(0).first().contains(QStringLiteral("1:7")));
+        QCOMPARE(findNode(UaNodeId(7u, 1)), first);
+        // Deleting the refused node leaves the other node's entry alone.
+        delete second;
+        QCOMPARE(findNode(UaNodeId(7u, 1)), first);
+        delete first;
+        QVERIFY(!findNode(UaNodeId(7u, 1)));
+    }
+
+    void setNodeIdReKeys()
+    {
+        RoDidiNode* node = new RoDidiNode(UaNodeId(1u, 1));
+        RoDidiNode* other = new RoDidiNode(UaNodeId(2u, 1));
+        node->setNodeId(UaNodeId(QStringLiteral("n"), 1));
+        QVERIFY(!findNode(UaNodeId(1u, 1)));
+        QCOMPARE(findNode(UaNodeId(QStringLiteral("n"), 1)), node);
+
+        TraceCapture trace;
+        node->setNodeId(UaNodeId(2u, 1));
+        QCOMPARE(trace.lines(0).size(), 1);
+        QCOMPARE(node->nodeId(), UaNodeId(QStringLiteral("n"), 1));
+        QCOMPARE(findNode(UaNodeId(QStringLiteral("n"), 1)), node);
+        QCOMPARE(findNode(UaNodeId(2u, 1)), other);
+
+        // A node's own NodeId is not "held by another node".
+        node->setNodeId(node->nodeId());
+        QCOMPARE(trace.lines(0).size(), 1);
+        QCOMPARE(findNode(node->nodeId()), node);
+
+        // A node made without a NodeId enters the registry on setNodeId.
+        RoDidiNode* late = new RoDidiNode;
+        QVERIFY(!findNode(UaNodeId()));
+        late->setNodeId(UaNodeId(9u, 1));
+        QCOMPARE(findNode(UaNodeId(9u, 1)), late);
+    }
+
+    // The reference type renames the type in every reference only after the
+    // NodeId has been found free.
+    void referenceTypeRefusedNodeIdChangesNothing()
+    {
+        UaReferenceType* type = new UaReferenceType(UaNodeId(4001u, 1));
+        RoDidiNode* a = GraphFixture::node(UaNodeId(1u, 1), QStringLiteral("a"));
+        RoDidiNode* b = GraphFixture::node(UaNodeId(2u, 1), QStringLiteral("b"));
+        a->addForwardReference(b->nodeId(), type->nodeId());
+        new RoDidiNode(UaNodeId(4002u, 1));
+
+        TraceCapture trace;
+        type->setNodeId(UaNodeId(4002u, 1));
+        QCOMPARE(trace.lines(0).size(), 1);
+        QCOMPARE(type->nodeId(), UaNodeId(4001u, 1));
+        QVERIFY(a->findReference(b->nodeId(), UaNodeId(4001u, 1), false));
+        QVERIFY(b->findReference(a->nodeId(), UaNodeId(4001u, 1), true));
+
+        type->setNodeId(UaNodeId(4003u, 1));
+        QCOMPARE(findNode(UaNodeId(4003u, 1)), type);
+        QVERIFY(a->findReference(b->nodeId(), UaNodeId(4003u, 1), false));
+        QVERIFY(b->findReference(a->nodeId(), UaNodeId(4003u, 1), true));
+        QVERIFY(!a->findReference(b->nodeId(), UaNodeId(4001u, 1), false));
+    }
+
+    void removeNodeFromRegistry()
+    {
+        RoDidiNode* node = new RoDidiNode(UaNodeId(3u, 1));
+        ::removeNodeFromRegistry(UaNodeId(4u, 1)); // none: nothing
+        QCOMPARE(findNode(UaNodeId(3u, 1)), node);
+        ::removeNodeFromRegistry(UaNodeId(3u, 1));
+        QVERIFY(!findNode(UaNodeId(3u, 1)));
+        QCOMPARE(::uniqueNodeId(0, 1), UaNodeId(1u, 1));
+        delete node;
+    }
+
+    void clearWithProgress_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("withReporter");
+        QTest::newRow("empty, reporter") << 0 << true;
+        QTest::newRow("three nodes, reporter") << 3 << true;
+        QTest::newRow("250 nodes, headless") << 250 << false;
+    }
+
+    void clearWithProgress()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, withReporter);
+        ProgressLog log;
+        if (withReporter) {
+            setClearProgressFactory([&log](int maximum) {
+                log.maximum = maximum;
+                return std::make_unique<RecordingProgress>(&log);
+            });
+        }
+        QList<QPointer<RoDidiNode>> nodes;
+        for (int i = 0; i < count; ++i) {
+            RoDidiNode* node = new RoDidiNode(UaNodeId(quint32(i + 1), quint16(i % 3)));
+            if (i > 0)
+                node->addForwardReference(UaNodeId(quint32(i), quint16((i - 1) % 3)), StandardIds::organizes());
+            nodes.append(node);
+        }
+        clearInformationModel();
+        QVERIFY(nodeRegistry().isEmpty());
+        for (int i = 0; i < count; ++i) {
+            QVERIFY(nodes.at(i).isNull());
+            QVERIFY(!findNode(UaNodeId(quint32(i + 1), quint16(i % 3))));
+        }
+        if (withReporter) {
+            QCOMPARE(log.maximum, count);
+            QList<int> expected;
+            for (int v = count; v > 0; --v)
+                expected.append(v);
+            QCOMPARE(log.values, expected);
+            QVERIFY(log.destroyed);
+        } else {
+            QCOMPARE(log.maximum, -1);
+        }
+    }
+
+    // Deleting a node from clearInformationModel deletes its model children;
+    // their keys then find nothing and are passed over.
+    void clearPassesNodesDeletedOnTheWay()
+    {
+        RoDidiNode* parent = new RoDidiNode(UaNodeId(1u, 1));
+        QPointer<RoDidiNode> child = new RoDidiNode(UaNodeId(2u, 1));
+        child->setModelParent(parent);
+        clearInformationModel();
+        QVERIFY(child.isNull());
+        QVERIFY(nodeRegistry().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNodeRegistry)
+#include "tst_noderegistry.moc"
