@@ -177,7 +177,8 @@ void RoDidiNode::setModelParentOrKind(RoDidiNode* target, int kind)
     }
     auto* reference = new InternalReference(QPointer<RoDidiNode>(this), QPointer<RoDidiNode>(target), kind);
     appendInternalEntry(reference);
-    target->appendInternalEntry(reference);
+    if (target != this) // a node that is its own declaration holds the link once
+        target->appendInternalEntry(reference);
 }
 
 void RoDidiNode::setKindId(const UaNodeId& targetId, int kind)

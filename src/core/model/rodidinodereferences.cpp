@@ -496,7 +496,8 @@ void RoDidiNode::replaceSingleReference(const UaNodeId& targetId, const UaNodeId
     if (RoDidiNode* target = findNode(targetId)) {
         auto* reference = new UaReference(this, target, referenceTypeId);
         appendReferenceEntry(reference);
-        target->appendReferenceEntry(reference);
+        if (target != this)
+            target->appendReferenceEntry(reference);
     } else {
         // Resolves, and enters the target's list, once the node is loaded.
         appendReferenceEntry(new UaDanglingReference(this, targetId, referenceTypeId));

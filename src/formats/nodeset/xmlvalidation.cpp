@@ -14,7 +14,6 @@
 #include <libxml/xmlschemas.h>
 #include <libxml/xmlversion.h>
 
-#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -56,9 +55,12 @@ private:
     int m_validate;
 };
 #else
-// Newer libxml2 no longer takes parser options from global defaults.
+// Newer libxml2 deprecates these defaults; the DOCTYPE refusal and the
+// resource loader keep the stream safe there as well.
 class SafeParserDefaults
 {
+public:
+    SafeParserDefaults() {}
 };
 #endif
 
@@ -120,10 +122,6 @@ bool validateXmlBytes(_xmlSchema* schema, const QByteArray& data, MessageHandler
     installXmlResourceLoader();
     if (!schema)
         return false;
-    if (data.size() > INT_MAX) {
-        handler.record(QtCriticalMsg, QStringLiteral("Input file is too large."), 0, 0);
-        return false;
-    }
     XmlErrorCapture capture(handler);
     const int errorsBefore = handler.errorCount();
     xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
@@ -165,19 +163,15 @@ bool validateXmlData(const QString& schemaFileName, const QByteArray& data, cons
 
 bool validateXmlFile(const QString& schemaFileName, QFile& inputFile)
 {
-    QByteArray data;
-    if (inputFile.isReadable() && inputFile.seek(0)) {
-        data = inputFile.readAll();
-    } else {
-        // Still load the schema first, so that a broken build reports as such.
-        MessageHandler handler;
-        if (!compiledXmlSchema(schemaFileName, handler)) {
-            tracePrintLine(QStringLiteral("Schema is not valid."), 1);
-            return false;
-        }
-        handler.record(QtCriticalMsg, inputFile.errorString(), 0, 0);
-        reportInvalid(inputFile.fileName(), handler);
+    if (inputFile.isReadable() && inputFile.seek(0))
+        return validateXmlData(schemaFileName, inputFile.readAll(), inputFile.fileName());
+    MessageHandler handler;
+    if (!compiledXmlSchema(schemaFileName, handler)) {
+        tracePrintLine(QStringLiteral("Schema is not valid."), 1);
         return false;
     }
-    return validateXmlData(schemaFileName, data, inputFile.fileName());
+    handler.record(QtCriticalMsg,
+                   inputFile.isOpen() ? inputFile.errorString() : QStringLiteral("The file is not open for reading."), 0, 0);
+    reportInvalid(inputFile.fileName(), handler);
+    return false;
 }

@@ -398,11 +398,11 @@ private slots:
         outside->addForwardReference(grandChild->nodeId(), StandardIds::organizes());
         parent->setTypeDefinitionId(type->nodeId());
         outside->setInstanceDeclaration(child);
-        outside->setOverriddenNode(type); // so that the instance is handed on, not deleted
+        child->setOverriddenNode(type); // so that its instance is handed on, not deleted
         bool documentationDeleted = false;
         grandChild->setDocumentation(new TrackedDocumentation(&documentationDeleted));
         QPointer<UaReference> typeReference = type->references().first();
-        QPointer<InternalReference> childLink = child->internalReferences().first();
+        QPointer<InternalReference> childLink = grandChild->internalReferences().first();
         QList<QPointer<RoDidiNode>> gone{parent, child, grandChild};
 
         delete parent;
@@ -415,10 +415,9 @@ private slots:
             QVERIFY(!findNode(id1(i)));
         QVERIFY(outside->references().isEmpty());
         QVERIFY(type->references().isEmpty());
-        QVERIFY(!outside->instanceDeclaration());
-        // The override of the surviving node stays.
-        QCOMPARE(outside->overriddenNode().data(), type);
-        QCOMPARE(type->internalReferences().size(), 1);
+        QCOMPARE(outside->instanceDeclaration().data(), type);
+        QCOMPARE(type->internalReferences().size(), 1); // the override of the child went
+        QCOMPARE(outside->internalReferences().size(), 1);
     }
 
     void instancesOfDeletedDeclaration()

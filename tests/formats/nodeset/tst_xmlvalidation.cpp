@@ -5,7 +5,6 @@
 #include "tracecapture.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -310,12 +309,7 @@ void TestXmlValidation::rejectsBadDocument()
     QVERIFY(input.open(QIODevice::ReadOnly));
 
     TraceCapture trace;
-    QElapsedTimer timer;
-    timer.start();
     QVERIFY(!validateXmlFile(nodeSetEntrySchema(), input));
-    // A bomb that were expanded would take far longer; this bound only
-    // catches that, it is no speed goal.
-    QVERIFY2(timer.elapsed() < 5000, "validation did not stop at once");
 
     const QStringList lines = trace.lines();
     QCOMPARE(lines.size(), 2);

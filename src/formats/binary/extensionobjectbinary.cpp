@@ -1,0 +1,208 @@
+#include "formats/binary/extensionobjectbinary.h"
+
+#include "core/values/structurebodycodec.h"
+#include "core/values/uaargument.h"
+#include "core/values/uaenumvaluetype.h"
+#include "core/values/uaeuinformation.h"
+#include "core/values/uaextensionobject.h"
+#include "core/values/uaoptionset.h"
+#include "core/values/uarange.h"
+#include "formats/binary/binarydecoder.h"
+#include "formats/binary/binaryencoder.h"
+#include "formats/binary/datastreamforms.h"
+
+#include <QDataStream>
+#include <QDomNode>
+
+namespace {
+
+// TypeId (namespace, identifier type, number) and BodyType.
+const int MinimumExtensionObjectSize = 2 + 4 + 4 + 4;
+
+// The kind written. A body that the DataType's kind cannot describe (an
+// option set whose DataType is not loaded, a standard structure under
+// another type) is written by its own class, so that no structure writer is
+// handed a record it does not know.
+int writtenKind(const UaExtensionObject& value)
+{
+    const int kind = value.bodyType();
+    if (kind != UaExtensionObject::GenericValueBody && kind != UaExtensionObject::UnionBody)
+        return kind;
+    const RoDidiStructurePrivate* record = value.body().record();
+    if (dynamic_cast<const UaOptionSetPrivate*>(record))
+        return UaExtensionObject::OptionSetBody;
+    if (dynamic_cast<const UaArgumentPrivate*>(record))
+        return UaExtensionObject::ArgumentBody;
+    if (dynamic_cast<const UaRangePrivate*>(record))
+        return UaExtensionObject::RangeBody;
+    if (dynamic_cast<const UaEUInformationPrivate*>(record))
+        return UaExtensionObject::EUInformationBody;
+    if (dynamic_cast<const UaEnumValueTypePrivate*>(record))
+        return UaExtensionObject::EnumValueTypeBody;
+    return kind;
+}
+
+} // namespace
+
+void encodeExtensionObjectBinary(BinaryEncoder* encoder, const UaExtensionObject& value)
+{
+    const int kind = writtenKind(value);
+    const bool structured = kind == UaExtensionObject::GenericValueBody || kind == UaExtensionObject::UnionBody;
+    encoder->encodeNodeId(QStringLiteral("TypeId"), value.dataTypeId());
+    encoder->encodeInt32(QStringLiteral("BodyType"), structured ? int(UaExtensionObject::BinaryBody) : kind);
+
+    switch (kind) {
+    case UaExtensionObject::ArgumentBody: {
+        UaArgument body = value.toArgument();
+        encoder->encodeEncodeable(QStringLiteral("Argument"), &body);
+        break;
+    }
+    case UaExtensionObject::RangeBody: {
+        UaRange body = value.toRange();
+        encoder->encodeEncodeable(QStringLiteral("Range"), &body);
+        break;
+    }
+    case UaExtensionObject::EUInformationBody: {
+        UaEUInformation body = value.toEUInformation();
+        encoder->encodeEncodeable(QStringLiteral("EUInformation"), &body);
+        break;
+    }
+    case UaExtensionObject::EnumValueTypeBody: {
+        UaEnumValueType body = value.toEnumValueType();
+        encoder->encodeEncodeable(QStringLiteral("EnumValueType"), &body);
+        break;
+    }
+    case UaExtensionObject::OptionSetBody: {
+        UaOptionSet body = value.toOptionSet();
+        encoder->encodeEncodeable(QStringLiteral("OptionSet"), &body);
+        break;
+    }
+    case UaExtensionObject::GenericValueBody:
+    case UaExtensionObject::UnionBody: {
+        const StructureBodyCodec& codec = structureBodyCodec();
+        const QByteArray bytes = encoder->encodeNestedBody([&](BinaryEncoder& nested) {
+            if (codec.write)
+                codec.write(value.body(), &nested);
+        });
+        encoder->encodeByteString(QStringLiteral("Body"), bytes);
+        break;
+    }
+    case UaExtensionObject::BinaryBody:
+        encoder->encodeByteString(QStringLiteral("Body"), value.binaryBody());
+        break;
+    case UaExtensionObject::XmlBody:
+        encoder->encodeXmlElement(QStringLiteral("Body"), value.xmlBody());
+        break;
+    case UaExtensionObject::ByteStringBody:
+        encoder->encodeByteString(QStringLiteral("Body"), value.byteStringBody());
+        break;
+    default:
+        break;
+    }
+}
+
+bool decodeExtensionObjectBinary(BinaryDecoder* decoder, UaExtensionObject& value)
+{
+    UaNodeId typeId;
+    qint32 kind = 0;
+    if (!decoder->decodeNodeId(QStringLiteral("TypeId"), typeId)
+        || !decoder->decodeInt32(QStringLiteral("BodyType"), kind))
+        return false;
+
+    UaExtensionObject read;
+    read.setTypeId(typeId);
+    switch (kind) {
+    case UaExtensionObject::NoBody:
+        break;
+    case UaExtensionObject::ArgumentBody: {
+        UaArgument body;
+        decoder->decodeEncodeable(QStringLiteral("Argument"), &body);
+        read.setArgument(body);
+        break;
+    }
+    case UaExtensionObject::RangeBody: {
+        UaRange body;
+        decoder->decodeEncodeable(QStringLiteral("Range"), &body);
+        read.setRange(body);
+        break;
+    }
+    case UaExtensionObject::EUInformationBody: {
+        UaEUInformation body;
+        decoder->decodeEncodeable(QStringLiteral("EUInformation"), &body);
+        read.setEUInformation(body);
+        break;
+    }
+    case UaExtensionObject::EnumValueTypeBody: {
+        UaEnumValueType body;
+        decoder->decodeEncodeable(QStringLiteral("EnumValueType"), &body);
+        read.setEnumValueType(body);
+        break;
+    }
+    case UaExtensionObject::OptionSetBody: {
+        UaOptionSet body;
+        decoder->decodeEncodeable(QStringLiteral("OptionSet"), &body);
+        read.setOptionSet(body);
+        break;
+    }
+    case UaExtensionObject::BinaryBody: {
+        QByteArray bytes;
+        decoder->decodeByteString(QStringLiteral("Body"), bytes);
+        read.setBinaryBody(bytes);
+        break;
+    }
+    case UaExtensionObject::XmlBody: {
+        QDomNode node;
+        decoder->decodeXmlElement(QStringLiteral("Body"), node);
+        read.setXmlBody(node);
+        break;
+    }
+    case UaExtensionObject::ByteStringBody: {
+        QByteArray bytes;
+        decoder->decodeByteString(QStringLiteral("Body"), bytes);
+        read.setByteStringBody(bytes);
+        break;
+    }
+    default:
+        // Nothing tells how long such a body is: what follows cannot be read.
+        decoder->setFailed();
+        return false;
+    }
+    if (!decoder->isGood())
+        return false;
+    value = read;
+    return true;
+}
+
+void encodeExtensionObjectArrayBinary(BinaryEncoder* encoder, const QList<UaExtensionObject>& values)
+{
+    encoder->encodeUInt32(QString(), quint32(values.size()));
+    for (const UaExtensionObject& value : values)
+        encodeExtensionObjectBinary(encoder, value);
+}
+
+bool decodeExtensionObjectArrayBinary(BinaryDecoder* decoder, QDataStream* stream,
+                                      QList<UaExtensionObject>& values)
+{
+    quint32 count = 0;
+    if (!decoder->decodeUInt32(QString(), count) || !stream
+        || !checkStreamCount(*stream, count, MinimumExtensionObjectSize))
+        return false;
+    for (quint32 i = 0; i < count; ++i) {
+        UaExtensionObject value;
+        if (!decodeExtensionObjectBinary(decoder, value))
+            return false;
+        values.append(value);
+    }
+    return true;
+}
+
+void installBinaryBodyDecoderFactory()
+{
+    if (binaryBodyDecoderFactory())
+        return;
+    setBinaryBodyDecoderFactory([](QDataStream* stream, const QList<quint16>& namespaceTable) {
+        auto decoder = std::make_unique<BinaryDecoder>(stream);
+        decoder->setNamespaceTable(namespaceTable);
+        return std::unique_ptr<AbstractDecoder>(std::move(decoder));
+    });
+}
