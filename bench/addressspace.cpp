@@ -1,6 +1,11 @@
 // Builds, walks and deletes address spaces of 10 000, 100 000 and 1 000 000
 // nodes shaped like real models, and prints time and resident memory per
-// node for each size.
+// node for each size, with the growth from one size to the next.
+//
+// Usage: bench_addressspace [runs per size, default 3] [one size only]
+// Each size is built 2 x runs times: half of the builds are deleted model by
+// model (the namespace's nodes in key order while the base model stays, as
+// removing a model does), half with clearInformationModel.
 //
 // Shape: the standard reference types; a tree of object types below
 // BaseObjectType, each with five declarations (three properties, two
@@ -96,12 +101,16 @@ struct Figures
     double children = 0;
     double hierarchy = 0;
     double remove = 0;
+    double clear = 0;
     double bytesPerNode = 0;
     int walked = 0;
     int types = 0;
 };
 
-Figures run(int target)
+// clearAll: delete the whole address space with clearInformationModel
+// (the base model goes first); otherwise remove the model's namespace node by
+// node while the base model and its hubs stay.
+Figures run(int target, bool clearAll)
 {
     Figures f;
     malloc_trim(0);
@@ -187,9 +196,15 @@ Figures run(int target)
     f.types = below + int(subtypes.size()) * 0;
     f.hierarchy = timer.nsecsElapsed() / 1e9;
 
+    timer.restart();
+    if (clearAll) {
+        clearInformationModel();
+        f.clear = timer.nsecsElapsed() / 1e9;
+        buildBaseModel();
+        return f;
+    }
     // Delete the model as removing it does: every node of its namespace, in
     // key order, while the base model (and its hubs) stays.
-    timer.restart();
     QList<UaNodeId> keys;
     for (auto it = nodeRegistry().constBegin(); it != nodeRegistry().constEnd(); ++it) {
         if (it.key().namespaceIndex() == ns)
@@ -217,22 +232,65 @@ int main(int argc, char** argv)
     qInstallMessageHandler(quiet);
     buildBaseModel();
     QTextStream out(stdout);
-    out << "nodes      build s   children s  hierarchy s  delete s  bytes/node  build us/node  delete us/node\n";
-    for (int size : {10000, 100000, 1000000}) {
-        const Figures f = run(size);
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+    // Each size runs three times; the best time of each step is printed, so
+    // that other load on the machine disturbs the figures less.
+    const int repeats = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 3;
+    out << "best of " << repeats << " runs per size and way of deleting\n";
+    out << "delete: the model's nodes one by one, base model kept; clear: clearInformationModel\n";
+    out << "nodes      build s   children s  hierarchy s  delete s   clear s  bytes/node  build us/node  delete us/node\n";
+    Figures previous;
+    QStringList ratios;
+    // A second argument runs that one size only (for profiling).
+    QList<int> sizes{10000, 100000, 1000000};
+    if (argc > 2)
+        sizes = {qMax(1, QByteArray(argv[2]).toInt())};
+    for (int size : std::as_const(sizes)) {
+        Figures f;
+        for (int r = 0; r < 2 * repeats; ++r) {
+            const bool clearAll = r % 2 == 1;
+            const Figures once = run(size, clearAll);
+            if (r == 0) {
+                f = once;
+                continue;
+            }
+            f.build = qMin(f.build, once.build);
+            f.children = qMin(f.children, once.children);
+            f.hierarchy = qMin(f.hierarchy, once.hierarchy);
+            if (clearAll)
+                f.clear = f.clear > 0 ? qMin(f.clear, once.clear) : once.clear;
+            else
+                f.remove = qMin(f.remove, once.remove);
+            // Later runs reuse the memory freed by earlier ones: the first
+            // run of a size (the largest figure) is the one that counts.
+            f.bytesPerNode = qMax(f.bytesPerNode, once.bytesPerNode);
+        }
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
                    .arg(f.nodes, -10)
                    .arg(f.build, 8, 'f', 3)
                    .arg(f.children, 11, 'f', 3)
                    .arg(f.hierarchy, 12, 'f', 3)
                    .arg(f.remove, 9, 'f', 3)
+                   .arg(f.clear, 9, 'f', 3)
                    .arg(f.bytesPerNode, 11, 'f', 0)
                    .arg(f.build * 1e6 / f.nodes, 14, 'f', 2)
                    .arg(f.remove * 1e6 / f.nodes, 15, 'f', 2)
             << "   (children walked " << f.walked << ", types below BaseObjectType " << f.types
-            << ", PropertyType references after delete " << findNode(ns0(68))->references().size() << ")\n";
+            << ", PropertyType references left " << findNode(ns0(68))->references().size() << ")\n";
         out.flush();
+        if (previous.nodes > 0) {
+            ratios.append(QStringLiteral("%1 -> %2: build x%3, children x%4, hierarchy x%5, delete x%6, clear x%7")
+                              .arg(previous.nodes)
+                              .arg(f.nodes)
+                              .arg(f.build / previous.build, 0, 'f', 1)
+                              .arg(f.children / previous.children, 0, 'f', 1)
+                              .arg(f.hierarchy / previous.hierarchy, 0, 'f', 1)
+                              .arg(f.remove / previous.remove, 0, 'f', 1)
+                              .arg(f.clear / previous.clear, 0, 'f', 1));
+        }
+        previous = f;
     }
+    for (const QString& ratio : std::as_const(ratios))
+        out << ratio << "\n";
     clearInformationModel();
     return 0;
 }

@@ -1,29 +1,40 @@
+// Construction, instance creation and the instance queries of Istantiator;
+// the alignment of existing instances is in istantiatorupdates.cpp.
+
 #include "core/model/istantiator.h"
 
+#include "core/model/checkedreferences.h"
+#include "core/model/childnodeids.h"
+#include "core/model/declarationlookups.h"
+#include "core/model/istantiatorcaches.h"
+#include "core/model/modifiednamespaces.h"
+#include "core/model/namespaceediting.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/traceoutput.h"
 
-namespace {
-
-const UaNodeId PropertyTypeId(68, 0);
-const UaNodeId MandatoryId(78, 0);
-const UaNodeId OptionalId(80, 0);
-const UaNodeId MandatoryPlaceholderId(11510, 0);
-
-} // namespace
+using namespace IstantiatorDetail;
 
 Istantiator::Istantiator()
-    : m_aggregatingReferenceTypes(RoDidiNode::subtypeIds(StandardIds::aggregates(), true))
+    : m_aggregatingReferenceTypes(RoDidiNode::subtypeIds(UaNodeId(44, 0), true))
+    , m_caches(new Caches)
 {
+    for (const UaNodeId& id : std::as_const(m_aggregatingReferenceTypes))
+        m_caches->aggregating.insert(IdKey{id});
+    m_caches->copier.setReferenceAddedHandler(
+        [this](RoDidiNode* source, RoDidiNode* target) { noteReferenceChanged(source, target); });
 }
 
 Istantiator::~Istantiator() = default;
 
+// --- creation ------------------------------------------------------------------
+
 RoDidiNode* Istantiator::createInstance(RoDidiNode* parent, const UaNodeId& typeId, quint16 ns,
-                                        bool allDeclarations, const UaNodeId& referenceTypeId)
+                                        bool includeOptional, const UaNodeId& referenceTypeId)
 {
+    Operation operation(this);
     RoDidiNode* type = findNode(typeId);
     if (!type)
         return nullptr;
@@ -37,19 +48,17 @@ RoDidiNode* Istantiator::createInstance(RoDidiNode* parent, const UaNodeId& type
     RoDidiNode* node = createNode(nodeClass, uniqueNodeId(nodeClass, ns));
     if (!node)
         return nullptr;
-    node->addForwardReference(typeId, StandardIds::hasTypeDefinition());
+    noteChanged(node);
+    addReferenceChecked(node, type, HasTypeDefinitionId);
 
     if (typeId == PropertyTypeId) {
         // A property gets no children and is always linked as a property.
         if (parent)
-            parent->addForwardReference(node->nodeId(), StandardIds::hasProperty());
+            addReferenceChecked(parent, node, HasPropertyId);
     } else {
         if (parent)
-            parent->addForwardReference(node->nodeId(), referenceTypeId.isNull()
-                                                            ? StandardIds::organizes()
-                                                            : referenceTypeId);
-        QSet<const RoDidiNode*> typesVisited;
-        instantiateChildren(node, typeId, false, allDeclarations, typesVisited);
+            addReferenceChecked(parent, node, referenceTypeId.isNull() ? OrganizesId : referenceTypeId);
+        instantiateChildren(node, typeId, false, includeOptional);
     }
 
     // Last, so that the children's NodeIds do not depend on the name.
@@ -58,45 +67,74 @@ RoDidiNode* Istantiator::createInstance(RoDidiNode* parent, const UaNodeId& type
 }
 
 void Istantiator::instantiateChildren(RoDidiNode* instance, const UaNodeId& typeId, bool insideType,
-                                      bool includeOptional, QSet<const RoDidiNode*>& typesVisited)
+                                      bool includeOptional)
 {
+    Operation operation(this);
     RoDidiNode* type = findNode(typeId);
-    if (!instance || !type || typesVisited.contains(type))
+    if (!instance || !type)
         return;
-    // A subtype loop in a model file must not recurse for ever.
-    typesVisited.insert(type);
+    QList<const RoDidiNode*> typePath;
+    QSet<const RoDidiNode*> typesDone;
+    instantiateChildrenOnPath(instance, type, insideType, includeOptional, typePath, typesDone);
+}
 
+void Istantiator::instantiateChildrenOnPath(RoDidiNode* instance, RoDidiNode* type, bool insideType,
+                                            bool includeOptional, QList<const RoDidiNode*>& typePath,
+                                            QSet<const RoDidiNode*>& typesDone)
+{
+    if (typePath.contains(type)) {
+        tracePrintLine(QStringLiteral("Loop of supertypes found at %1").arg(type->nodeId().toString()), 0);
+        return;
+    }
+    // A type reached twice through two supertype references adds nothing new.
+    if (typesDone.contains(type))
+        return;
+    typesDone.insert(type);
+    typePath.append(type);
+
+    // Hub types (BaseObjectType, PropertyType) hold an inverse reference from
+    // every instance of the address space: the cheap fields are tested first.
     const QList<QPointer<UaReference>> references = type->references();
-    for (const QPointer<UaReference>& reference : references) {
-        if (!reference || !reference->isHierarchical())
+    QList<RoDidiNode*> supertypes;
+    for (const QPointer<UaReference>& entry : references) {
+        UaReference* reference = entry.data();
+        if (!reference)
             continue;
-        if (reference->source() != type
-            || !m_aggregatingReferenceTypes.contains(reference->referenceTypeId()))
+        const UaNodeId& referenceType = reference->referenceTypeId();
+        if (referenceType == HasSubtypeId) {
+            if (reference->storedTarget() == type) {
+                if (RoDidiNode* supertype = reference->source().data())
+                    supertypes.append(supertype);
+            }
             continue;
-        RoDidiNode* declaration = reference->target();
+        }
+        if (reference->storedSource() != type || !isAggregating(referenceType) || !reference->isHierarchical())
+            continue;
+        RoDidiNode* declaration = reference->target().data();
         if (!declaration)
             continue;
         if (includeOptional || declaration->modellingRuleId() == MandatoryId) {
-            QSet<const RoDidiNode*> path;
-            createChild(instance, declaration, reference->referenceTypeId(), insideType,
-                        includeOptional, path);
+            QList<const RoDidiNode*> path;
+            createChildOnPath(instance, declaration, referenceType, insideType, includeOptional, path);
         }
     }
 
-    for (const QPointer<UaReference>& reference : references) {
-        if (!reference || !reference->isHierarchical())
-            continue;
-        if (reference->target() != type || reference->referenceTypeId() != StandardIds::hasSubtype())
-            continue;
-        if (RoDidiNode* supertype = reference->source())
-            instantiateChildren(instance, supertype->nodeId(), insideType, includeOptional,
-                                typesVisited);
-    }
+    // The supertypes' declarations after the type's own, nearest first.
+    for (RoDidiNode* supertype : std::as_const(supertypes))
+        instantiateChildrenOnPath(instance, supertype, insideType, includeOptional, typePath, typesDone);
+    typePath.removeLast();
 }
 
-void Istantiator::createChild(RoDidiNode* parent, RoDidiNode* declaration,
-                              const UaNodeId& referenceTypeId, bool insideType, bool includeOptional,
-                              QSet<const RoDidiNode*>& path)
+void Istantiator::createChild(RoDidiNode* parent, RoDidiNode* declaration, const UaNodeId& referenceTypeId,
+                              bool insideType, bool includeOptional)
+{
+    Operation operation(this);
+    QList<const RoDidiNode*> path;
+    createChildOnPath(parent, declaration, referenceTypeId, insideType, includeOptional, path);
+}
+
+void Istantiator::createChildOnPath(RoDidiNode* parent, RoDidiNode* declaration, const UaNodeId& referenceTypeId,
+                                    bool insideType, bool includeOptional, QList<const RoDidiNode*>& path)
 {
     if (!parent || !declaration)
         return;
@@ -106,66 +144,285 @@ void Istantiator::createChild(RoDidiNode* parent, RoDidiNode* declaration,
         if (!existing->hasModelParent()) {
             existing->setModelParent(parent);
             existing->setInstanceDeclaration(declaration);
+            noteChanged(existing);
         }
         return;
     }
-    // Declarations that aggregate each other in a loop are created once per
-    // path, not for ever.
-    if (path.contains(declaration))
+    // Declarations that aggregate each other in a loop (a foreign file may
+    // hold one) are created once along the path, not for ever.
+    if (path.contains(declaration)) {
+        tracePrintLine(QStringLiteral("Loop of declarations found at %1").arg(declaration->nodeId().toString()), 0);
         return;
-    path.insert(declaration);
+    }
+    path.append(declaration);
 
     const quint16 ns = qMax(parent->nodeId().namespaceIndex(), declaration->nodeId().namespaceIndex());
     const int nodeClass = declaration->nodeClass();
-    RoDidiNode* child = createNode(nodeClass, uniqueNodeId(nodeClass, ns));
+    RoDidiNode* child =
+        createNode(nodeClass, childNodeId(parent->nodeId(), ns, nodeClass, declaration->browseName().name()));
     if (!child) {
-        path.remove(declaration);
+        path.removeLast();
         return;
     }
+    noteChanged(child);
+    if (insideType)
+        m_caches->copier.forgetTypes();
     copyNodeAttributes(declaration, child, 0, 0);
     child->setInstanceDeclaration(declaration);
-    parent->addForwardReference(child->nodeId(), referenceTypeId);
+    if (addReferenceChecked(parent, child, referenceTypeId))
+        rememberChild(parent, child);
+    noteReferenceChanged(parent, child);
 
     const QList<QPointer<UaReference>> references = declaration->references();
     for (const QPointer<UaReference>& reference : references) {
-        if (!reference || reference->source() != declaration)
+        if (!reference || reference->source().data() != declaration)
             continue;
         const UaNodeId type = reference->referenceTypeId();
-        if (m_aggregatingReferenceTypes.contains(type)) {
-            RoDidiNode* target = reference->target();
-            if (!target)
-                continue;
+        RoDidiNode* target = reference->target().data();
+        if (!target)
+            continue;
+        if (isAggregating(type)) {
             const UaNodeId rule = target->modellingRuleId();
             if ((rule == OptionalId && includeOptional) || rule == MandatoryId
                 || (rule == MandatoryPlaceholderId && !insideType))
-                createChild(child, target, type, insideType, includeOptional, path);
-        } else if (type == StandardIds::hasTypeDefinition()) {
-            if (reference->target())
-                child->addForwardReference(reference->targetId(), type);
-        } else if (type == StandardIds::hasModellingRule() && insideType) {
-            if (reference->target())
-                child->addForwardReference(reference->targetId(), type);
+                createChildOnPath(child, target, type, insideType, includeOptional, path);
+        } else if (type == HasTypeDefinitionId) {
+            addReferenceChecked(child, target, type);
+        } else if (type == HasModellingRuleId && insideType) {
+            addReferenceChecked(child, target, type);
         }
+        // Other references are carried over by propagateInstanceDeclaration.
     }
 
     if (declaration->hasModelParent())
         child->setModelParent(parent);
-    path.remove(declaration);
+    path.removeLast();
 }
 
-bool Istantiator::isChildMissing(RoDidiNode* parent, const UaQualifiedName& browseName,
-                                 RoDidiNode*& existing) const
+// --- lookups ---------------------------------------------------------------
+
+bool Istantiator::isAggregating(const UaNodeId& referenceTypeId) const
 {
-    const QList<QPointer<UaReference>> references = parent->references();
-    for (const QPointer<UaReference>& reference : references) {
-        if (!reference || reference->source() != parent
-            || !m_aggregatingReferenceTypes.contains(reference->referenceTypeId()))
-            continue;
-        RoDidiNode* target = reference->target();
-        if (target && target->browseName() == browseName) {
-            existing = target;
+    return m_caches->aggregating.contains(IdKey{referenceTypeId});
+}
+
+bool Istantiator::isChildMissing(RoDidiNode* parent, const UaQualifiedName& browseName, RoDidiNode*& existing)
+{
+    if (!parent)
+        return true;
+    if (m_depth == 0)
+        return ::isChildMissing(parent, browseName, existing, m_aggregatingReferenceTypes);
+
+    // Within one operation the children of a parent are indexed once: a type
+    // with many declarations would otherwise make every creation walk the
+    // parent's growing reference list.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto it = m_caches->childIndexes.find(parent);
+        if (attempt == 1 || it == m_caches->childIndexes.end() || it->owner.data() != parent) {
+            ChildIndex index;
+            index.owner = parent;
+            const QList<QPointer<UaReference>> references = parent->references();
+            for (const QPointer<UaReference>& reference : references) {
+                if (!reference || reference->source().data() != parent || !isAggregating(reference->referenceTypeId()))
+                    continue;
+                RoDidiNode* target = reference->target().data();
+                if (target && !index.children.contains(NameKey::of(target->browseName())))
+                    index.children.insert(NameKey::of(target->browseName()), QPointer<RoDidiNode>(target));
+            }
+            it = m_caches->childIndexes.insert(parent, index);
+        }
+        const auto found = it->children.constFind(NameKey::of(browseName));
+        if (found == it->children.constEnd())
+            return true;
+        RoDidiNode* child = found.value().data();
+        if (child && child->browseName() == browseName) {
+            existing = child;
             return false;
         }
+        // Deleted or renamed since the index was made: index the parent again.
     }
     return true;
+}
+
+void Istantiator::rememberChild(RoDidiNode* parent, RoDidiNode* child)
+{
+    auto it = m_caches->childIndexes.find(parent);
+    if (it == m_caches->childIndexes.end() || it->owner.data() != parent)
+        return;
+    const NameKey key = NameKey::of(child->browseName());
+    const auto found = it->children.constFind(key);
+    if (found == it->children.constEnd() || !found.value())
+        it->children.insert(key, QPointer<RoDidiNode>(child));
+}
+
+QList<QPointer<RoDidiNode>> Istantiator::childrenOf(RoDidiNode* node) const
+{
+    return ::childrenOf(node, m_aggregatingReferenceTypes);
+}
+
+void Istantiator::collectDeclarationsFrom(RoDidiNode* type, QList<RoDidiNode*>& declarations,
+                                          QList<UaNodeId>& referenceTypeIds) const
+{
+    ::collectDeclarationsFrom(type, declarations, referenceTypeIds);
+}
+
+void Istantiator::collectDeclarations(const UaNodeId& typeId, QList<RoDidiNode*>& declarations,
+                                      QList<UaNodeId>& referenceTypeIds)
+{
+    RoDidiNode* type = findNode(typeId);
+    if (!type)
+        return;
+    if (m_depth == 0) {
+        collectDeclarationsFrom(type, declarations, referenceTypeIds);
+        return;
+    }
+    // Many instances of one type share one collection per operation.
+    auto it = m_caches->declarations.find(IdKey{typeId});
+    if (it != m_caches->declarations.end() && it->isIntact(type)) {
+        for (const QPointer<RoDidiNode>& declaration : std::as_const(it->declarations))
+            declarations.append(declaration.data());
+        referenceTypeIds += it->referenceTypeIds;
+        return;
+    }
+    QList<RoDidiNode*> collected;
+    QList<UaNodeId> types;
+    collectDeclarationsFrom(type, collected, types);
+    CollectedDeclarations entry;
+    entry.type = type;
+    for (RoDidiNode* declaration : std::as_const(collected))
+        entry.declarations.append(QPointer<RoDidiNode>(declaration));
+    entry.referenceTypeIds = types;
+    m_caches->declarations.insert(IdKey{typeId}, entry);
+    declarations += collected;
+    referenceTypeIds += types;
+}
+
+// --- instance queries ------------------------------------------------------------
+
+QList<RoDidiNode*> Istantiator::instancesOfType(RoDidiNode* type)
+{
+    QList<RoDidiNode*> result;
+    if (!type)
+        return result;
+    int wanted = 0;
+    if (type->nodeClass() == RoDidiNode::ObjectType)
+        wanted = RoDidiNode::Object;
+    else if (type->nodeClass() == RoDidiNode::VariableType)
+        wanted = RoDidiNode::Variable;
+    else
+        return result;
+    QSet<IdKey> typeIds;
+    const QList<UaNodeId> ids = RoDidiNode::subtypeIds(type->nodeId(), true);
+    for (const UaNodeId& id : ids)
+        typeIds.insert(IdKey{id});
+    const NodeRegistry& registry = nodeRegistry();
+    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
+        RoDidiNode* node = it.value().data();
+        if (node && node->nodeClass() == wanted && typeIds.contains(IdKey{node->typeDefinitionId()}))
+            result.append(node);
+    }
+    return result;
+}
+
+QList<RoDidiNode*> Istantiator::instancesToUpdate()
+{
+    QList<RoDidiNode*> result;
+    const NodeRegistry& registry = nodeRegistry();
+    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
+        RoDidiNode* node = it.value().data();
+        if (!node)
+            continue;
+        if (node->nodeClass() != RoDidiNode::Object && node->nodeClass() != RoDidiNode::Variable)
+            continue;
+        if (node->hasModellingRule())
+            continue;
+        const UaNodeId typeId = node->typeDefinitionId();
+        if (typeId.namespaceIndex() >= node->nodeId().namespaceIndex())
+            continue;
+        if (node->modelParent())
+            continue;
+        if (typeId == DataTypeDictionaryTypeId)
+            continue;
+        result.append(node);
+    }
+    return result;
+}
+
+void Istantiator::adaptVariableToType(RoDidiNode* variable, const UaNodeId& variableTypeId)
+{
+    if (!variable || variable->nodeClass() != RoDidiNode::Variable)
+        return;
+    RoDidiNode* type = findNode(variableTypeId);
+    if (!type)
+        return;
+    const qint32 rank = type->valueRank();
+    if (rank == -1 || rank > 0)
+        variable->setValueRank(rank);
+    const QList<UaNodeId> dataTypes = RoDidiNode::subtypeIds(type->dataType(), true);
+    if (dataTypes.contains(variable->dataType())) {
+        if (!type->value().isNull() && variable->value().isNull())
+            variable->setValue(type->value());
+    } else {
+        variable->setDataType(type->dataType());
+        variable->setValue(type->value());
+    }
+}
+
+void Istantiator::markNamespacesModified(const QList<RoDidiNode*>& nodes)
+{
+    QList<quint16> namespaces;
+    for (RoDidiNode* node : nodes) {
+        if (!node)
+            continue;
+        const quint16 ns = node->nodeId().namespaceIndex();
+        if (!namespaces.contains(ns) && canEditNamespace(ns))
+            namespaces.append(ns);
+    }
+    if (!namespaces.isEmpty())
+        ModifiedNamespaces::instance()->setModified(namespaces);
+}
+
+bool Istantiator::containsDeclarationName(const DeclarationMap& map, const UaQualifiedName& browseName)
+{
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const RoDidiNode* declaration = it.key().declaration.data();
+        if (declaration && declaration->browseName() == browseName)
+            return true;
+    }
+    return false;
+}
+
+// --- change bookkeeping ------------------------------------------------------
+
+void Istantiator::noteChanged(const RoDidiNode* node)
+{
+    if (node)
+        m_caches->changedNamespaces.insert(node->nodeId().namespaceIndex());
+}
+
+void Istantiator::noteReferenceChanged(const RoDidiNode* a, const RoDidiNode* b)
+{
+    // A reference is stored with the model of the higher namespace of its ends.
+    if (a && b)
+        m_caches->changedNamespaces.insert(qMax(a->nodeId().namespaceIndex(), b->nodeId().namespaceIndex()));
+    else
+        noteChanged(a ? a : b);
+}
+
+void Istantiator::forgetTypeCaches()
+{
+    m_caches->declarations.clear();
+    m_caches->copier.forgetTypes();
+}
+
+Istantiator::Operation::Operation(Istantiator* owner)
+    : m_owner(owner)
+{
+    ++m_owner->m_depth;
+}
+
+Istantiator::Operation::~Operation()
+{
+    if (--m_owner->m_depth == 0)
+        m_owner->m_caches->clearOperation();
 }

@@ -13,6 +13,37 @@ NodeRegistry& registry()
     return map;
 }
 
+// The same entries by hash, beside the ordered map: look-ups (most of them
+// for NodeIds of nodes already gone while a model is deleted) cost no tree
+// walk. The ordered map stays the one that is walked.
+struct IdKey
+{
+    UaNodeId id;
+    bool operator==(const IdKey& other) const { return id == other.id; }
+};
+
+size_t qHash(const IdKey& key, size_t seed = 0)
+{
+    const UaNodeId& id = key.id;
+    seed = qHashMulti(seed, id.namespaceIndex(), id.identifierType());
+    switch (id.identifierType()) {
+    case UaNodeId::Numeric:
+        return ::qHash(id.numericIdentifier(), seed);
+    case UaNodeId::String:
+        return ::qHash(id.stringIdentifier(), seed);
+    case UaNodeId::Guid:
+        return ::qHash(id.guidIdentifier(), seed);
+    default:
+        return ::qHash(id.opaqueIdentifier(), seed);
+    }
+}
+
+QHash<IdKey, QPointer<RoDidiNode>>& lookup()
+{
+    static QHash<IdKey, QPointer<RoDidiNode>> hash;
+    return hash;
+}
+
 NodeIdStartHook& startHook()
 {
     static NodeIdStartHook hook;
@@ -57,25 +88,71 @@ void lowerHints(const UaNodeId& id)
     }
 }
 
+// Entries of deleted nodes leave the ordered map lazily: the destructor only
+// notes them (their guarded value reads null once the node is gone) and the
+// map drops them before anyone walks it. Deleting a model thus costs no tree
+// walk per node; the map's content as seen through nodeRegistry() is exact.
+QList<UaNodeId>& pendingErase()
+{
+    static QList<UaNodeId> ids;
+    return ids;
+}
+
+void purge()
+{
+    QList<UaNodeId>& pending = pendingErase();
+    if (pending.isEmpty())
+        return;
+    NodeRegistry& map = registry();
+    QList<UaNodeId> still; // nodes whose destructor is still running
+    if (pending.size() * 8 > map.size()) {
+        for (auto it = map.begin(); it != map.end();) {
+            RoDidiNode* node = it.value().data();
+            if (!node) {
+                it = map.erase(it);
+                continue;
+            }
+            if (node->isBeingDeleted())
+                still.append(it.key());
+            ++it;
+        }
+    } else {
+        for (const UaNodeId& id : std::as_const(pending)) {
+            const auto it = map.find(id);
+            if (it == map.end())
+                continue;
+            RoDidiNode* node = it.value().data();
+            if (!node)
+                map.erase(it);
+            else if (node->isBeingDeleted())
+                still.append(id);
+        }
+    }
+    pending = still;
+}
+
 } // namespace
 
 const NodeRegistry& nodeRegistry()
 {
+    purge();
     return registry();
 }
 
 RoDidiNode* findNode(const UaNodeId& id)
 {
-    const auto it = registry().constFind(id);
-    if (it == registry().constEnd())
+    const auto it = lookup().constFind(IdKey{id});
+    if (it == lookup().constEnd())
         return nullptr;
     return it.value().data();
 }
 
 void removeNodeFromRegistry(const UaNodeId& id)
 {
-    if (registry().remove(id) > 0)
+    if (lookup().remove(IdKey{id})) {
+        registry().remove(id);
         lowerHints(id);
+    }
 }
 
 int builtInNodeIdStart(int nodeClass)
@@ -139,7 +216,7 @@ void setClearProgressFactory(ClearProgressFactory factory)
 
 void clearInformationModel()
 {
-    int count = int(registry().size());
+    int count = int(nodeRegistry().size());
     std::unique_ptr<ClearProgress> progress;
     if (progressFactory())
         progress = progressFactory()(count);
@@ -155,6 +232,8 @@ void clearInformationModel()
             qDebug() << QStringLiteral("Current %1").arg(count);
     }
     registry().clear();
+    lookup().clear();
+    pendingErase().clear();
     hints().clear();
     progress.reset();
 }
@@ -171,18 +250,24 @@ bool enter(const UaNodeId& id, RoDidiNode* node)
 {
     if (isTakenByOther(id, node))
         return false;
-    registry().insert(id, QPointer<RoDidiNode>(node));
+    const QPointer<RoDidiNode> entry(node);
+    registry().insert(id, entry);
+    lookup().insert(IdKey{id}, entry);
     return true;
 }
 
-void leave(const UaNodeId& id, const RoDidiNode* node)
+void leave(const UaNodeId& id, const RoDidiNode* node, bool nodeDying)
 {
-    const auto it = registry().find(id);
-    if (it == registry().end())
+    const auto it = lookup().find(IdKey{id});
+    if (it == lookup().end())
         return;
     // Only the entry of this node; a dead entry goes too.
     if (it.value().isNull() || it.value().data() == node) {
-        registry().erase(it);
+        lookup().erase(it);
+        if (nodeDying)
+            pendingErase().append(id);
+        else
+            registry().remove(id);
         lowerHints(id);
     }
 }

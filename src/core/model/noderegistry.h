@@ -61,5 +61,7 @@ void setClearProgressFactory(ClearProgressFactory factory);
 namespace NodeRegistryAccess {
 bool isTakenByOther(const UaNodeId& id, const RoDidiNode* node);
 bool enter(const UaNodeId& id, RoDidiNode* node);
-void leave(const UaNodeId& id, const RoDidiNode* node);
+// nodeDying: called from the node's destructor; the ordered map drops the
+// entry before its next walk.
+void leave(const UaNodeId& id, const RoDidiNode* node, bool nodeDying = false);
 }

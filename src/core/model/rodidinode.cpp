@@ -65,7 +65,7 @@ RoDidiNode::~RoDidiNode()
     }
     m_references.clear();
 
-    NodeRegistryAccess::leave(m_nodeId, this);
+    NodeRegistryAccess::leave(m_nodeId, this, true);
 
     // Instances go to the declaration this one overrides, or go with it.
     QPointer<RoDidiNode> overridden = overriddenNode();
@@ -105,6 +105,7 @@ RoDidiNode::~RoDidiNode()
                 delete next.data();
         }
     }
+    releaseSortKey();
     --deletionDepth();
 }
 

@@ -19,6 +19,7 @@ class NodeDocumentation;
 class UaReference;
 struct ReferenceKeyIndex;
 struct InternalKeyIndex;
+struct DisplayNameSortKey;
 
 // One node of the address space held in memory. Every attribute of every node
 // class is a field here, so that any code can read any attribute without
@@ -242,10 +243,15 @@ private:
     void invalidateInternalIndex() const;
     void forgetInternalReference(const InternalReference* reference);
 
+    // The DisplayName as the ordered insert of long lists compares it.
+    const DisplayNameSortKey& sortKey() const;
+    void releaseSortKey();
+
     GuardedList<UaReference> m_references;
     GuardedList<InternalReference> m_internalReferences;
     mutable ReferenceKeyIndex* m_referenceIndex = nullptr;
     mutable InternalKeyIndex* m_internalIndex = nullptr;
+    mutable DisplayNameSortKey* m_sortKey = nullptr;
     bool m_beingDeleted = false;
 };
 

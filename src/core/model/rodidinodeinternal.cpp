@@ -264,7 +264,7 @@ bool RoDidiNode::hasModelParent() const
     const QList<QPointer<UaReference>> references = m_references.rawItems();
     for (const QPointer<UaReference>& entry : references) {
         const UaReference* r = entry.data();
-        if (r && r->referenceTypeId() == hasModelParent && r->source().data() == this)
+        if (r && r->m_referenceTypeId == hasModelParent && r->source().data() == this)
             return !r->target().isNull();
     }
     return false;
@@ -278,7 +278,7 @@ QPointer<RoDidiNode> RoDidiNode::modelParent() const
     const QList<QPointer<UaReference>> references = m_references.rawItems();
     for (const QPointer<UaReference>& entry : references) {
         const UaReference* r = entry.data();
-        if (r && r->referenceTypeId() == hasModelParent && r->source().data() == this)
+        if (r && r->m_referenceTypeId == hasModelParent && r->source().data() == this)
             return r->target();
     }
     return {};
@@ -330,7 +330,7 @@ bool RoDidiNode::isModelAncestorOf(RoDidiNode* node) const
         const QList<QPointer<UaReference>> references = current->m_references.rawItems();
         for (const QPointer<UaReference>& entry : references) {
             const UaReference* r = entry.data();
-            if (r && r->referenceTypeId() == hasModelParent && r->source().data() == current) {
+            if (r && r->m_referenceTypeId == hasModelParent && r->source().data() == current) {
                 if (RoDidiNode* parent = r->target().data())
                     parents.append(parent);
             }

@@ -55,48 +55,36 @@ bool sameIds(const UaReference* a, const UaReference* b)
 
 } // namespace
 
-// Key of a reference: its two end NodeIds and its type. Duplicates share a key.
-struct ReferenceKey
-{
-    UaNodeId source;
-    UaNodeId target;
-    UaNodeId type;
-    bool operator==(const ReferenceKey& o) const
-    {
-        return type == o.type && source == o.source && target == o.target;
-    }
-};
-
-static size_t qHash(const ReferenceKey& key, size_t seed = 0)
-{
-    return hashNodeId(key.target, hashNodeId(key.source, hashNodeId(key.type, seed)));
-}
-
+// The per-node hash of (source, target, type) beside a long reference list:
+// the duplicate check of addReference and the search of find/takeReference
+// cost one look-up instead of a scan. Only the hash of the three NodeIds is
+// kept, with the first reference of that hash and their count; a candidate
+// is always checked against the live NodeIds, and a count above one (or an
+// unknown first) falls back to the scan, so the answers stay those of the
+// scan. The index is dropped whenever the NodeIds of an end or a reference
+// type change, and rebuilt on the next use.
 struct ReferenceSlot
 {
-    QPointer<UaReference> first; // null when unknown: look-ups scan then
+    const UaReference* first = nullptr; // only compared, never followed
     int count = 0;
 };
 
-// The per-node hash of (source, target, type) beside a long reference list:
-// the duplicate check of addReference and the search of find/takeReference
-// cost one look-up instead of a scan. It is dropped whenever the NodeIds of
-// an end or a reference type change, and rebuilt on the next use.
 struct ReferenceKeyIndex
 {
-    QHash<ReferenceKey, ReferenceSlot> entries;
+    QHash<size_t, ReferenceSlot> entries;
 
-    static ReferenceKey keyOf(const UaReference* r)
+    static size_t keyOf(const UaNodeId& source, const UaNodeId& target, const UaNodeId& type)
     {
-        return ReferenceKey{r->sourceId(), r->targetId(), r->referenceTypeId()};
+        return hashNodeId(target, hashNodeId(source, hashNodeId(type, 0)));
     }
-    void add(UaReference* r)
+    static size_t keyOf(const UaReference* r)
+    {
+        return keyOf(r->sourceId(), r->targetId(), r->referenceTypeId());
+    }
+    void add(const UaReference* r)
     {
         ReferenceSlot& slot = entries[keyOf(r)];
-        if (slot.count == 0)
-            slot.first = r;
-        else
-            slot.first = nullptr; // duplicates: the first in list order needs a scan
+        slot.first = slot.count == 0 ? r : nullptr;
         ++slot.count;
     }
     // False when the index did not know the reference (it is then stale).
@@ -107,11 +95,58 @@ struct ReferenceKeyIndex
             return false;
         if (--it.value().count <= 0)
             entries.erase(it);
-        else if (it.value().first.data() == r)
+        else if (it.value().first == r)
             it.value().first = nullptr;
         return true;
     }
 };
+
+// A target's DisplayName text prepared for the case-insensitive order: for
+// ASCII text the lower-case form compared code unit by code unit gives the
+// same order as the case-insensitive compare, without folding each time.
+// The key is refreshed whenever the DisplayName is no longer the one it was
+// made from (a changed name has another shared record or other fields).
+struct DisplayNameSortKey
+{
+    UaLocalizedText source;
+    QString text;
+    QString lower;
+    bool ascii = false;
+};
+
+static int compareSortKeys(const DisplayNameSortKey& a, const DisplayNameSortKey& b)
+{
+    if (a.ascii && b.ascii)
+        return QString::compare(a.lower, b.lower, Qt::CaseSensitive);
+    return QString::compare(a.text, b.text, Qt::CaseInsensitive);
+}
+
+const DisplayNameSortKey& RoDidiNode::sortKey() const
+{
+    if (!m_sortKey) {
+        m_sortKey = new DisplayNameSortKey;
+    } else if (m_sortKey->source == m_displayName) {
+        return *m_sortKey;
+    }
+    m_sortKey->source = m_displayName;
+    m_sortKey->text = m_displayName.text();
+    bool ascii = true;
+    for (const QChar c : std::as_const(m_sortKey->text)) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    m_sortKey->ascii = ascii;
+    m_sortKey->lower = ascii ? m_sortKey->text.toLower() : QString();
+    return *m_sortKey;
+}
+
+void RoDidiNode::releaseSortKey()
+{
+    delete m_sortKey;
+    m_sortKey = nullptr;
+}
 
 ReferenceKeyIndex* RoDidiNode::referenceIndex() const
 {
@@ -187,7 +222,7 @@ qsizetype RoDidiNode::findDuplicateIndex(const UaReference* reference) const
         if (it == index->entries.constEnd())
             return -1;
         if (it.value().count == 1 && it.value().first) {
-            const qsizetype i = m_references.indexOf(it.value().first.data());
+            const qsizetype i = m_references.indexOf(it.value().first);
             if (i >= 0 && sameIds(list.at(i).data(), reference))
                 return i;
         }
@@ -205,20 +240,20 @@ qsizetype RoDidiNode::findReferenceIndex(const UaNodeId& otherId, const UaNodeId
 {
     const QList<QPointer<UaReference>>& list = m_references.rawItems();
     auto matches = [&](const UaReference* r) {
-        if (r->referenceTypeId() != referenceTypeId)
+        if (r->m_referenceTypeId != referenceTypeId)
             return false;
         if (inverse)
             return r->sourceId() == otherId && r->target().data() == this;
         return r->targetId() == otherId && r->source().data() == this;
     };
     if (ReferenceKeyIndex* index = referenceIndex()) {
-        const ReferenceKey key = inverse ? ReferenceKey{otherId, m_nodeId, referenceTypeId}
-                                         : ReferenceKey{m_nodeId, otherId, referenceTypeId};
+        const size_t key = inverse ? ReferenceKeyIndex::keyOf(otherId, m_nodeId, referenceTypeId)
+                                   : ReferenceKeyIndex::keyOf(m_nodeId, otherId, referenceTypeId);
         const auto it = index->entries.constFind(key);
         if (it == index->entries.constEnd())
             return -1;
         if (it.value().count == 1 && it.value().first) {
-            const qsizetype i = m_references.indexOf(it.value().first.data());
+            const qsizetype i = m_references.indexOf(it.value().first);
             if (i >= 0 && matches(list.at(i).data()))
                 return i;
         }
@@ -246,8 +281,28 @@ bool RoDidiNode::addReference(UaReference* reference)
             insertReferenceEntry(0, r);
             return;
         }
-        const QString text = target->m_displayName.text();
         const QList<QPointer<UaReference>>& list = m_references.rawItems();
+        if (list.size() >= GuardedList<UaReference>::IndexThreshold) {
+            // Long lists: the same scan over prepared keys.
+            const DisplayNameSortKey key = target->sortKey();
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                UaReference* entry = list.at(i).data();
+                if (!entry)
+                    continue;
+                RoDidiNode* entryTarget = entry->storedTarget();
+                if (!entryTarget)
+                    entryTarget = entry->target().data();
+                if (!entryTarget)
+                    continue;
+                if (compareSortKeys(entryTarget->sortKey(), key) > 0) {
+                    insertReferenceEntry(i, r);
+                    return;
+                }
+            }
+            appendReferenceEntry(r);
+            return;
+        }
+        const QString text = target->m_displayName.text();
         for (qsizetype i = 0; i < list.size(); ++i) {
             UaReference* entry = list.at(i).data();
             if (!entry)
@@ -359,9 +414,9 @@ void RoDidiNode::detachReferences()
             continue;
         if (r->source().data() == this) {
             if (RoDidiNode* target = r->target().data(); target && target != this)
-                target->takeReference(m_nodeId, r->referenceTypeId(), true);
+                target->takeReference(m_nodeId, r->m_referenceTypeId, true);
         } else if (RoDidiNode* source = r->source().data()) {
-            source->takeReference(m_nodeId, r->referenceTypeId(), false);
+            source->takeReference(m_nodeId, r->m_referenceTypeId, false);
         }
     }
 }
@@ -412,7 +467,7 @@ bool RoDidiNode::isProperty() const
     const QList<QPointer<UaReference>> list = m_references.rawItems();
     for (const QPointer<UaReference>& entry : list) {
         UaReference* r = entry.data();
-        if (r && r->referenceTypeId() == hasProperty && r->target().data() == this)
+        if (r && r->m_referenceTypeId == hasProperty && r->target().data() == this)
             return true;
     }
     return false;
@@ -426,7 +481,7 @@ bool RoDidiNode::isDataVariable() const
     const QList<QPointer<UaReference>> list = m_references.rawItems();
     for (const QPointer<UaReference>& entry : list) {
         UaReference* r = entry.data();
-        if (r && r->referenceTypeId() == hasComponent && r->target().data() == this)
+        if (r && r->m_referenceTypeId == hasComponent && r->target().data() == this)
             return true;
     }
     return false;
@@ -438,7 +493,7 @@ QPointer<RoDidiNode> RoDidiNode::property(const UaQualifiedName& name) const
     const QList<QPointer<UaReference>> list = m_references.rawItems();
     for (const QPointer<UaReference>& entry : list) {
         UaReference* r = entry.data();
-        if (!r || r->referenceTypeId() != hasProperty || r->source().data() != this)
+        if (!r || r->m_referenceTypeId != hasProperty || r->source().data() != this)
             continue;
         RoDidiNode* target = r->target().data();
         if (target && target->m_browseName == name)
@@ -452,7 +507,7 @@ UaNodeId RoDidiNode::firstForwardTargetId(const UaNodeId& referenceTypeId) const
     const QList<QPointer<UaReference>> list = m_references.rawItems();
     for (const QPointer<UaReference>& entry : list) {
         UaReference* r = entry.data();
-        if (r && r->referenceTypeId() == referenceTypeId && r->source().data() == this)
+        if (r && r->m_referenceTypeId == referenceTypeId && r->source().data() == this)
             return r->targetId();
     }
     return UaNodeId();
@@ -474,7 +529,7 @@ bool RoDidiNode::hasModellingRule() const
     const QList<QPointer<UaReference>> list = m_references.rawItems();
     for (const QPointer<UaReference>& entry : list) {
         UaReference* r = entry.data();
-        if (r && r->referenceTypeId() == hasModellingRule && r->source().data() == this)
+        if (r && r->m_referenceTypeId == hasModellingRule && r->source().data() == this)
             return true;
     }
     return false;
@@ -485,7 +540,7 @@ void RoDidiNode::replaceSingleReference(const UaNodeId& targetId, const UaNodeId
     const QList<QPointer<UaReference>> list = m_references.rawItems();
     for (const QPointer<UaReference>& entry : list) {
         UaReference* r = entry.data();
-        if (!r || r->referenceTypeId() != referenceTypeId || r->source().data() != this)
+        if (!r || r->m_referenceTypeId != referenceTypeId || r->source().data() != this)
             continue;
         if (r->targetId() == targetId)
             return;
@@ -521,7 +576,7 @@ RoDidiNode* RoDidiNode::supertype() const
     const QList<QPointer<UaReference>> list = m_references.rawItems();
     for (const QPointer<UaReference>& entry : list) {
         UaReference* r = entry.data();
-        if (!r || !subtypeTypes.contains(r->referenceTypeId()))
+        if (!r || !subtypeTypes.contains(r->m_referenceTypeId))
             continue;
         if (r->target().data() != this)
             continue;
@@ -549,7 +604,7 @@ QList<UaNodeId> RoDidiNode::subtypeIds(const UaNodeId& typeId, bool includeSelf)
         const QList<QPointer<UaReference>> list = node->m_references.rawItems();
         for (const QPointer<UaReference>& entry : list) {
             UaReference* r = entry.data();
-            if (!r || r->referenceTypeId() != hasSubtype || r->source().data() != node)
+            if (!r || r->m_referenceTypeId != hasSubtype || r->source().data() != node)
                 continue;
             RoDidiNode* target = r->target().data();
             if (!target)

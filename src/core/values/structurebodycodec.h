@@ -34,7 +34,9 @@ XmlBodyDecoderFactory xmlBodyDecoderFactory();
 
 // What the generic structure and union values supply:
 // - read: reads a value of the DataType (a union when isUnion) from the
-//   decoder into body; false when the body does not fit the definition;
+//   decoder into body; false when the body does not fit the definition
+//   (for an XML body the reader writes the reason: only it knows which
+//   element; for a binary body the caller judges the stream and writes it);
 // - write: writes the fields of such a body (the nested body of an
 //   extension object);
 // - equal: compares two such bodies.

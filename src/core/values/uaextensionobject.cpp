@@ -538,10 +538,9 @@ bool UaExtensionObject::decodeXmlBody(const QList<quint16>& namespaceTable)
     std::unique_ptr<AbstractDecoder> decoder = factory(element, namespaceTable);
     RoDidiStructure value;
     const bool isUnion = structure->definitionType() != DaAbstractEncoding::Structure;
-    if (!decoder || !codec.read(dataType, isUnion, decoder.get(), value)) {
-        keepRaw(QStringLiteral("XML"), dataType, QStringLiteral("it does not fit the definition"));
+    // The reader names what does not fit: only it knows which element.
+    if (!decoder || !codec.read(dataType, isUnion, decoder.get(), value))
         return false;
-    }
     setStructureBody(value, dataType);
     return true;
 }
@@ -554,8 +553,10 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
     switch (encodingId) {
     case 297:
         elementName = QStringLiteral("Argument");
+        // NodeSet files name the DataType field "DataType"; this program's
+        // own form names it "DataTypeId".
         fields = {QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("DataTypeId"),
-                  QStringLiteral("ValueRank"), QStringLiteral("ArrayDimensions")};
+                  QStringLiteral("DataType"), QStringLiteral("ValueRank"), QStringLiteral("ArrayDimensions")};
         break;
     case 885:
         elementName = QStringLiteral("Range");
@@ -622,6 +623,18 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
             keepRaw(QStringLiteral("XML"), encoding, QStringLiteral("its field %1 cannot be read").arg(name));
             return false;
         }
+    }
+    if (encodingId == 297 && hasChildElement(element, types, QStringLiteral("DataType"))
+        && !hasChildElement(element, types, QStringLiteral("DataTypeId"))) {
+        decoder.pushNamespace(types);
+        UaNodeId dataTypeId;
+        const bool read = decoder.decodeNodeId(QStringLiteral("DataType"), dataTypeId);
+        decoder.popNamespace();
+        if (!read) {
+            keepRaw(QStringLiteral("XML"), encoding, QStringLiteral("its field DataType cannot be read"));
+            return false;
+        }
+        argument.setDataTypeId(dataTypeId);
     }
     switch (encodingId) {
     case 297: setArgument(argument); break;

@@ -198,11 +198,22 @@ bool decodeExtensionObjectArrayBinary(BinaryDecoder* decoder, QDataStream* strea
 
 void installBinaryBodyDecoderFactory()
 {
-    if (binaryBodyDecoderFactory())
+    static bool installed = false;
+    if (installed)
         return;
+    installed = true;
     setBinaryBodyDecoderFactory([](QDataStream* stream, const QList<quint16>& namespaceTable) {
         auto decoder = std::make_unique<BinaryDecoder>(stream);
         decoder->setNamespaceTable(namespaceTable);
         return std::unique_ptr<AbstractDecoder>(std::move(decoder));
     });
 }
+
+namespace {
+// The binary decoder reads extension objects through this file, so every
+// program that reads model files registers the factory.
+const bool registered = [] {
+    installBinaryBodyDecoderFactory();
+    return true;
+}();
+} // namespace

@@ -10,7 +10,6 @@ using GraphFixture::node;
 using GraphFixture::ns0;
 using GraphFixture::referenceOrder;
 
-Q_DECLARE_METATYPE(QList<UaNodeId>)
 
 namespace {
 
@@ -124,6 +123,31 @@ private slots:
             QCOMPARE(findNode(id1(5000 + i))->references().size(), i % 2 == 1 ? 1 : 0);
         }
         QCOMPARE(hub->findReference(id1(1000), StandardIds::hasComponent(), false)->targetId(), id1(1000));
+    }
+
+    // Long lists compare prepared keys; the order must be that of the plain
+    // case-insensitive compare, also for text beyond ASCII and after a
+    // target was renamed.
+    void longListOrderMatchesShortList()
+    {
+        const QStringList added{"beta", "Äpfel", "apfel", "Zebra", "ähnlich", "B", "alpha", "Alpha", "éclair",
+                                "eclair", "Ω", "z", "Ärger"};
+        auto build = [&](quint32 base, int padding) {
+            RoDidiNode* n = node(id1(base), QStringLiteral("n"));
+            for (int i = 0; i < padding; ++i)
+                n->addForwardReference(id1(base + 900 + quint32(i)), StandardIds::organizes()); // not loaded
+            quint32 next = base + 1;
+            for (const QString& name : added) {
+                node(id1(next), name);
+                n->addForwardReference(id1(next++), StandardIds::organizes());
+            }
+            findNode(id1(base + 4))->setDisplayName(UaLocalizedText(QStringLiteral("Zz"), QString()));
+            node(id1(next), QStringLiteral("Zy"));
+            n->addForwardReference(id1(next), StandardIds::organizes());
+            return referenceOrder(n).remove(QStringLiteral("-,"));
+        };
+        const QString shortOrder = build(1000, 0);
+        QCOMPARE(build(2000, 40), shortOrder);
     }
 
     void duplicates()

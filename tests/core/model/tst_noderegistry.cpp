@@ -179,6 +179,26 @@ private slots:
         QVERIFY(!a->findReference(b->nodeId(), UaNodeId(4001u, 1), false));
     }
 
+    // The ordered map seen by walkers holds exactly the live nodes, also
+    // right after deletions and when a NodeId is used again at once.
+    void walkSeesLiveNodesOnly()
+    {
+        QList<RoDidiNode*> nodes;
+        for (quint32 i = 1; i <= 100; ++i)
+            nodes.append(new RoDidiNode(UaNodeId(i, 4)));
+        delete nodes.at(10);
+        QCOMPARE(nodeRegistry().size(), 99);
+        QVERIFY(!nodeRegistry().contains(UaNodeId(11u, 4)));
+        delete nodes.at(20);
+        RoDidiNode* again = new RoDidiNode(UaNodeId(21u, 4));
+        QCOMPARE(nodeRegistry().value(UaNodeId(21u, 4)).data(), again);
+        for (int i = 30; i < 100; ++i)
+            delete nodes.at(i);
+        QCOMPARE(nodeRegistry().size(), 29);
+        for (auto it = nodeRegistry().constBegin(); it != nodeRegistry().constEnd(); ++it)
+            QVERIFY(!it.value().isNull());
+    }
+
     void removeNodeFromRegistry()
     {
         RoDidiNode* node = new RoDidiNode(UaNodeId(3u, 1));

@@ -1,0 +1,112 @@
+#pragma once
+
+// Internals of Istantiator shared by its two source files.
+
+#include "core/model/declarationreferences.h"
+#include "core/model/istantiator.h"
+#include "core/values/uanodeid.h"
+#include "core/values/uaqualifiedname.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+
+class RoDidiNode;
+
+namespace IstantiatorDetail {
+
+inline const UaNodeId OrganizesId{35, 0};
+inline const UaNodeId HasModellingRuleId{37, 0};
+inline const UaNodeId HasTypeDefinitionId{40, 0};
+inline const UaNodeId HasSubtypeId{45, 0};
+inline const UaNodeId HasPropertyId{46, 0};
+inline const UaNodeId HasComponentId{47, 0};
+inline const UaNodeId PropertyTypeId{68, 0};
+inline const UaNodeId DataTypeDictionaryTypeId{72, 0};
+inline const UaNodeId MandatoryId{78, 0};
+inline const UaNodeId OptionalId{80, 0};
+inline const UaNodeId MandatoryPlaceholderId{11510, 0};
+
+// A NodeId as a hash key.
+struct IdKey
+{
+    UaNodeId id;
+    bool operator==(const IdKey& other) const { return id == other.id; }
+};
+
+inline size_t qHash(const IdKey& key, size_t seed = 0)
+{
+    const UaNodeId& id = key.id;
+    switch (id.identifierType()) {
+    case UaNodeId::Numeric:
+        return qHashMulti(seed, id.namespaceIndex(), id.numericIdentifier());
+    case 1:
+        return qHashMulti(seed, id.namespaceIndex(), id.stringIdentifier());
+    case 2:
+        return qHashMulti(seed, id.namespaceIndex(), id.guidIdentifier());
+    default:
+        return qHashMulti(seed, id.namespaceIndex(), id.opaqueIdentifier());
+    }
+}
+
+// A BrowseName as a hash key.
+struct NameKey
+{
+    QString name;
+    quint16 ns = 0;
+    static NameKey of(const UaQualifiedName& name) { return NameKey{name.name(), name.namespaceIndex()}; }
+    bool operator==(const NameKey& other) const { return ns == other.ns && name == other.name; }
+};
+
+inline size_t qHash(const NameKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.name, key.ns);
+}
+
+// The first aggregated child of each BrowseName of one parent.
+struct ChildIndex
+{
+    QPointer<RoDidiNode> owner;
+    QHash<NameKey, QPointer<RoDidiNode>> children;
+};
+
+// collectDeclarations of one type, kept for one operation.
+struct CollectedDeclarations
+{
+    QPointer<RoDidiNode> type;
+    QList<QPointer<RoDidiNode>> declarations;
+    QList<UaNodeId> referenceTypeIds;
+
+    bool isIntact(const RoDidiNode* node) const
+    {
+        if (type.data() != node)
+            return false;
+        for (const QPointer<RoDidiNode>& declaration : declarations) {
+            if (!declaration)
+                return false;
+        }
+        return true;
+    }
+};
+
+} // namespace IstantiatorDetail
+
+struct Istantiator::Caches
+{
+    QSet<IstantiatorDetail::IdKey> aggregating;
+    QHash<const RoDidiNode*, IstantiatorDetail::ChildIndex> childIndexes;
+    QHash<IstantiatorDetail::IdKey, IstantiatorDetail::CollectedDeclarations> declarations;
+    QHash<IstantiatorDetail::IdKey, QSet<IstantiatorDetail::IdKey>> subtypes;
+    DeclarationReferenceCopier copier;
+    // Namespaces whose nodes or references the operations changed.
+    QSet<quint16> changedNamespaces;
+
+    void clearOperation()
+    {
+        childIndexes.clear();
+        declarations.clear();
+        subtypes.clear();
+        copier.forgetTypes();
+    }
+};

@@ -1,0 +1,115 @@
+#include "core/model/structurefieldchanges.h"
+
+#include "core/model/datatypevaluechanges.h"
+#include "core/model/modifiednamespaces.h"
+#include "core/model/noderegistry.h"
+#include "core/model/uadatatype.h"
+#include "core/model/valueextensionobjects.h"
+#include "core/values/daabstractencoding.h"
+#include "core/values/dastructure.h"
+#include "core/values/traceoutput.h"
+
+#include <set>
+
+namespace {
+
+const UaNodeId StructureId(22u, 0);
+
+struct FieldChange
+{
+    QList<QPointer<UaDataType>> structures;
+    std::set<UaNodeId> visited;
+
+    void visit(const UaNodeId& oldId, const UaNodeId& newId);
+};
+
+void FieldChange::visit(const UaNodeId& oldId, const UaNodeId& newId)
+{
+    if (!visited.insert(oldId).second)
+        return;
+
+    bool replace = oldId != newId;
+    QString newText;
+    if (replace) {
+        if (RoDidiNode* newNode = findNode(newId))
+            newText = QStringLiteral("%1 (%2)").arg(newNode->browseName().name(), newId.toShortString());
+        else
+            replace = false;
+    }
+
+    for (const QPointer<UaDataType>& structure : structures) {
+        if (!structure)
+            continue;
+        DaAbstractEncoding* definition = structure->definition();
+        if (!definition)
+            continue;
+        bool valuesCleared = false;
+        const UaNodeId structureId = structure->nodeId();
+        for (int i = 0; i < definition->childCount(); ++i) {
+            auto* field = dynamic_cast<DaField*>(definition->child(i));
+            if (!field || field->dataTypeId() != oldId)
+                continue;
+            if (replace) {
+                field->setDataTypeId(newId);
+                tracePrintLine(QStringLiteral("DataType of field %1 in structure %2 (%3) is set to %4")
+                                   .arg(field->name(), structure->browseName().name(),
+                                        structureId.toShortString(), newText),
+                               1);
+                ModifiedNamespaces::instance()->setModified(structureId.namespaceIndex());
+            }
+            if (!valuesCleared) {
+                valuesCleared = true;
+                changeDataTypeOfNodes(structureId, structureId);
+                visit(structureId, structureId);
+            }
+        }
+    }
+
+    const QList<UaNodeId> subtypes = RoDidiNode::subtypeIds(oldId, false);
+    for (const UaNodeId& subtype : subtypes) {
+        changeDataTypeOfNodes(subtype, subtype);
+        visit(subtype, subtype);
+    }
+}
+
+} // namespace
+
+void changeDataTypeOfStructureFields(const UaNodeId& oldId, const UaNodeId& newId)
+{
+    FieldChange change;
+    const QList<UaNodeId> ids = RoDidiNode::subtypeIds(StructureId, true);
+    for (const UaNodeId& id : ids) {
+        auto* dataType = dynamic_cast<UaDataType*>(findNode(id));
+        if (!dataType || !dataType->definition())
+            continue;
+        const int kind = dataType->definition()->definitionType();
+        if (kind == DaAbstractEncoding::Structure || kind == DaAbstractEncoding::Union)
+            change.structures.append(QPointer<UaDataType>(dataType));
+    }
+    change.visit(oldId, newId);
+}
+
+void resetStructureValues(RoDidiNode* dataType)
+{
+    auto* type = dynamic_cast<UaDataType*>(dataType);
+    if (!type || !type->isStructure())
+        return;
+    const UaNodeId id = type->nodeId();
+    const int kind = type->definition() ? type->definition()->definitionType() : -1;
+
+    QList<quint16> namespaces;
+    const QList<QPointer<RoDidiNode>> nodes = nodeRegistry().values();
+    for (const QPointer<RoDidiNode>& node : nodes) {
+        if (!node || node->dataType() != id)
+            continue;
+        if (node->nodeClass() != RoDidiNode::Variable && node->nodeClass() != RoDidiNode::VariableType)
+            continue;
+        const UaExtensionObject object = kind == DaAbstractEncoding::Structure || kind == DaAbstractEncoding::Union
+                                             ? defaultStructureObject(id, kind)
+                                             : UaExtensionObject();
+        node->setValue(scalarExtensionObjectValue(object));
+        appendNamespaceIndex(namespaces, node->nodeId().namespaceIndex());
+    }
+    if (!namespaces.isEmpty())
+        ModifiedNamespaces::instance()->setModified(namespaces);
+}

@@ -1,0 +1,293 @@
+#include "core/values/uaunion.h"
+
+#include "core/values/abstractdecoder.h"
+#include "core/values/abstractencoder.h"
+#include "core/values/dafield.h"
+#include "core/values/dastructure.h"
+#include "core/values/datatypenodeaccess.h"
+#include "core/values/encodedxsdnamespaceuri.h"
+#include "core/values/genericvaluehooks.h"
+#include "core/values/namespacetable.h"
+#include "core/values/structurebodycodec.h"
+#include "core/values/structurechain.h"
+#include "core/values/structurefieldencoding.h"
+#include "core/values/traceoutput.h"
+#include "core/values/uaextensionobject.h"
+
+#include <QDataStream>
+#include <QDomElement>
+#include <QIODevice>
+
+namespace {
+
+UaNodeId bodyDataTypeId(const UaNodeId& typeId)
+{
+    const DataTypeNodeAccess* access = dataTypeNodeAccess();
+    if (!access)
+        return UaNodeId();
+    if (const QObject* owner = access->dataTypeOfEncoding(typeId))
+        return access->nodeIdOf(owner);
+    if (access->findDataTypeNode(typeId))
+        return typeId;
+    return UaNodeId();
+}
+
+} // namespace
+
+UaUnion::UaUnion()
+    : UaAbstractGenericValue(sharedEmptyStructureRecord<UaUnionPrivate>())
+{
+}
+
+UaUnion::UaUnion(UaUnionPrivate* record)
+    : UaAbstractGenericValue(record)
+{
+}
+
+UaUnion::UaUnion(const UaNodeId& dataTypeId)
+    : UaUnion()
+{
+    auto* record = new UaUnionPrivate;
+    record->bind(dataTypeId);
+    adopt(record);
+}
+
+UaUnion::UaUnion(const UaNodeId& typeId, const QList<quint16>& namespaceTable, const QDomNode& body)
+    : UaUnion(bodyDataTypeId(typeId))
+{
+    const XmlBodyDecoderFactory factory = xmlBodyDecoderFactory();
+    const QDomElement element = structureFieldsElement(body);
+    if (!factory || element.isNull()) {
+        detached()->decodeProblem = factory ? QStringLiteral("the XML body holds no element")
+                                            : QStringLiteral("no XML decoder is registered");
+        return;
+    }
+    std::unique_ptr<AbstractDecoder> decoder = factory(element, namespaceTable);
+    if (!decoder)
+        return;
+    decode(decoder.get());
+    const GenericValueHooks& hooks = genericValueHooks();
+    const QStringList unread = hooks.unreadElements ? hooks.unreadElements(decoder.get()) : QStringList();
+    if (!unread.isEmpty() && decodeProblem().isEmpty())
+        detached()->decodeProblem = QStringLiteral("%1 is not a field of it").arg(unread.first());
+}
+
+UaUnion::UaUnion(const UaNodeId& typeId, const QList<quint16>& namespaceTable, const QByteArray& body)
+    : UaUnion(bodyDataTypeId(typeId))
+{
+    if (body.isEmpty())
+        return;
+    const BinaryBodyDecoderFactory factory = binaryBodyDecoderFactory();
+    if (!factory) {
+        detached()->decodeProblem = QStringLiteral("no binary decoder is registered");
+        return;
+    }
+    QDataStream stream(body);
+    std::unique_ptr<AbstractDecoder> decoder = factory(&stream, namespaceTable);
+    if (!decoder)
+        return;
+    decode(decoder.get());
+    if (!decodeProblem().isEmpty())
+        return;
+    if (stream.status() != QDataStream::Ok)
+        detached()->decodeProblem = QStringLiteral("the %1 bytes end before the value does").arg(body.size());
+    else if (!stream.atEnd())
+        detached()->decodeProblem = QStringLiteral("%1 of its %2 bytes are left over")
+                                        .arg(body.size() - stream.device()->pos())
+                                        .arg(body.size());
+}
+
+UaUnion::UaUnion(const UaUnion& other)
+    : UaAbstractGenericValue(other)
+{
+}
+
+UaUnion& UaUnion::operator=(const UaUnion& other)
+{
+    UaAbstractGenericValue::operator=(other);
+    return *this;
+}
+
+UaUnion::~UaUnion() = default;
+
+UaUnionPrivate* UaUnion::detached()
+{
+    if (isShared() || d == sharedEmptyStructureRecord<UaUnionPrivate>())
+        adopt(new UaUnionPrivate(*data()));
+    return static_cast<UaUnionPrivate*>(d);
+}
+
+void UaUnion::setDataTypeId(const UaNodeId& id)
+{
+    if (id == dataTypeId())
+        return;
+    UaUnionPrivate* record = detached();
+    record->bind(id);
+    record->value = UaValue();
+    record->decodeProblem.clear();
+}
+
+UaValue UaUnion::value() const
+{
+    return data()->value;
+}
+
+int UaUnion::switchField() const
+{
+    return data()->switchField;
+}
+
+const DaField* UaUnion::selectedField() const
+{
+    const DaStructure* definition = structureDefinition();
+    const int number = data()->switchField;
+    if (!definition || number < 1 || number > definition->childCount())
+        return nullptr;
+    return definition->child(number - 1);
+}
+
+void UaUnion::select(int index, const UaValue& value)
+{
+    UaUnionPrivate* record = detached();
+    record->switchField = 0;
+    if (index >= 0) {
+        record->value = value;
+        record->switchField = index + 1;
+    }
+}
+
+void UaUnion::setFieldValue(const QString& name, const UaValue& value)
+{
+    const DaStructure* definition = structureDefinition();
+    int found = -1;
+    for (int i = 0; definition && i < definition->childCount(); ++i) {
+        if (definition->child(i)->name() == name) {
+            found = i;
+            break;
+        }
+    }
+    select(found, value);
+}
+
+void UaUnion::setFieldValue(const DaField* field, const UaValue& value)
+{
+    const DaStructure* definition = structureDefinition();
+    int found = -1;
+    for (int i = 0; field && definition && i < definition->childCount(); ++i) {
+        if (definition->child(i) == field) {
+            found = i;
+            break;
+        }
+    }
+    select(found, value);
+}
+
+bool UaUnion::operator==(const UaUnion& other) const
+{
+    if (d == other.d)
+        return true;
+    return structureDefinition() == other.structureDefinition() && selectedField() == other.selectedField()
+        && data()->value == other.data()->value;
+}
+
+QString UaUnion::writeProblem() const
+{
+    const DaField* field = selectedField();
+    return field ? fieldValueWriteProblem(field, data()->value) : QString();
+}
+
+void UaUnion::encode(AbstractEncoder* encoder)
+{
+    if (!encoder || !dataTypeNode())
+        return;
+    if (structureWriteDepth() == 0) {
+        const QString problem = writeProblem();
+        if (!problem.isEmpty()) {
+            tracePrintLine(QStringLiteral("Value of union %1 is not written: %2")
+                               .arg(dataTypeId().toShortString(), problem),
+                           0);
+            return;
+        }
+    }
+    StructureWriteScope scope;
+    // A number that names no field of the current definition would make the
+    // reader stop or read another field: such a union selects nothing.
+    const DaField* field = selectedField();
+    encoder->pushNamespace(encodedXsdNamespaceUri(dataTypeId().namespaceIndex()));
+    encoder->encodeInt32(QStringLiteral("SwitchField"), field ? data()->switchField : 0);
+    if (field)
+        encodeFieldValue(field, data()->value, encoder);
+    encoder->popNamespace();
+}
+
+void UaUnion::decode(AbstractDecoder* decoder)
+{
+    if (!decoder)
+        return;
+    const StructureReadScope scope;
+    if (scope.tooDeep()) {
+        detached()->decodeProblem =
+            QStringLiteral("its structures nest deeper than %1 levels").arg(MaximumStructureNesting);
+        decoder->setFailed();
+        return;
+    }
+    const DaStructure* definition = structureDefinition();
+    const QString encoded = encodedXsdNamespaceUri(dataTypeId().namespaceIndex());
+    QString space = encoded;
+    decoder->pushNamespace(space);
+    qint32 number = 0;
+    bool read = decoder->decodeInt32(QStringLiteral("SwitchField"), number);
+    const QString plain = typesSchemaNamespace(dataTypeId().namespaceIndex());
+    if (!read && decoder->encodingType() == 2 && plain != encoded) {
+        // Older files put union fields in the namespace as it is written.
+        decoder->popNamespace();
+        space = plain;
+        decoder->pushNamespace(space);
+        read = decoder->decodeInt32(QStringLiteral("SwitchField"), number);
+    }
+
+    UaUnionPrivate* record = detached();
+    record->decodeProblem.clear();
+    if (!read) {
+        number = 0;
+        record->decodeProblem = QStringLiteral("its SwitchField cannot be read");
+    }
+    const int count = definition ? definition->childCount() : 0;
+    if (number < 0 || number > count) {
+        const QString name = definition ? definition->name().name() : QString();
+        const QString line = QStringLiteral("Invalid SwitchField %1 in union %2").arg(number).arg(name);
+        tracePrintLine(line, 1);
+        record->decodeProblem = line;
+    } else if (number == 0) {
+        // Nothing selected in the source: nothing selected here.
+        record->switchField = 0;
+        record->value = UaValue();
+    } else {
+        bool ok = true;
+        const UaValue value = decodeFieldValue(definition->child(number - 1), decoder, &ok);
+        record = detached();
+        record->value = value;
+        record->switchField = number;
+        if (!ok)
+            record->decodeProblem =
+                QStringLiteral("its field %1 cannot be read").arg(definition->child(number - 1)->name());
+    }
+    decoder->popNamespace();
+}
+
+UaUnion UaUnion::fromStructure(const RoDidiStructure& body)
+{
+    auto* record = dynamic_cast<const UaUnionPrivate*>(body.record());
+    return record ? UaUnion(const_cast<UaUnionPrivate*>(record)) : UaUnion();
+}
+
+// The extension object's body accessors for unions.
+UaUnion UaExtensionObject::toUnion() const
+{
+    return encoding() == DecodedEncoding ? UaUnion::fromStructure(body()) : UaUnion();
+}
+
+void UaExtensionObject::setUnion(const UaUnion& value)
+{
+    setStructureBody(value, value.dataTypeId());
+}

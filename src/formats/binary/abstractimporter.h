@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/values/uanodeid.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class RoDidiNode;
+
+// The interface of every model-file reader, obtained from createImporter and
+// owned (and deleted) by the caller. A reader serves one probe or one import.
+// It also carries the repairs that every reader runs after reading, so that
+// each file format ends in the same consistent address space.
+class AbstractImporter
+{
+public:
+    AbstractImporter();
+    virtual ~AbstractImporter();
+    AbstractImporter(const AbstractImporter&) = delete;
+    AbstractImporter& operator=(const AbstractImporter&) = delete;
+
+    // Reads the whole file into the address space and repairs what it read;
+    // true when the file was read without error.
+    [[nodiscard]] virtual bool import(const QString& fileName) = 0;
+    // The namespaces the file defines as models and the others it names,
+    // without creating nodes. By default the single-model form.
+    virtual void readNamespaceUris(const QString& fileName, QStringList& modelUris, QStringList& otherUris);
+    virtual void readNamespaceUri(const QString& fileName, QString& uri, QStringList& otherUris) = 0;
+    // After import: the model namespace read, and all of them.
+    virtual QString namespaceUri() = 0;
+    virtual QStringList namespaceUris() = 0;
+
+    // The spelling without underscore for the SymbolicName of the standard
+    // encoding objects ("Default_Binary" becomes "DefaultBinary", ...).
+    static void normalizeEncodingName(RoDidiNode* node);
+
+    // Repairs shared by the readers; each works on the nodes of the namespace
+    // read (the index of namespaceUri()) and reports through the trace output.
+    void decodeOptionSetValues();
+    void repairStructureFieldTypes();
+    void repairUnionDefinitions(RoDidiNode* node);
+    void repairTypeDefinitions(RoDidiNode* node);
+    void linkOverriddenNodes();
+    bool hasModelParents();
+    void guessModelParents();
+    void resolveInstanceDeclarations(RoDidiNode* node);
+    void repairInstanceDeclarationReferences();
+    void repairDictionaryNodes(quint16 ns);
+    void repairDictionarySymbolicNames(RoDidiNode* node);
+    void repairEncodingNodes(RoDidiNode* node);
+    // Consistency tests 9 to 12 on the namespace, clearing values that do not
+    // fit their variables after test 11 (unless Import/DisableClearInvalidValues).
+    void runImportConsistencyCheck(quint16 ns);
+
+    // The consistency tests live with the model dialogs, a layer above; they
+    // register here. Unset, the check runs no test.
+    using ConsistencyTest = std::function<bool(quint16 ns, int test, QString& report)>;
+    using InvalidValueSearch = std::function<QList<UaNodeId>(quint16 ns)>;
+    static void setConsistencyTest(ConsistencyTest test);
+    static void setInvalidValueSearch(InvalidValueSearch search);
+
+protected:
+    // The index of the URI of namespaceUri(); -1 when it is not in the table.
+    int modelNamespaceIndex();
+    // The nodes of the namespace in registry order, guarded: repairs may
+    // delete nodes.
+    static QList<RoDidiNode*> nodesOfNamespace(quint16 ns);
+
+    // Position i: the process-wide index of the namespace the file numbers i.
+    QList<quint16> namespaceIndexTable;
+};

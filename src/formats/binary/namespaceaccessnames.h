@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+#include <QtGlobal>
+
+// The user (group) names that the access information of a namespace uses:
+// first those named by its nodes, then those named only by the namespace's
+// default access information. Names without a user behind them (an id beyond
+// the list) are left out: a file would otherwise store an empty user name and
+// a reader would create it.
+QStringList usersOfNamespace(quint16 ns);
+QStringList groupsOfNamespace(quint16 ns);
+
+// Appends each string of `more` that `list` does not hold yet (case-sensitive),
+// in the order of `more`.
+void appendMissing(QStringList& list, const QStringList& more);

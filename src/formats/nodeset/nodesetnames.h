@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class QDomDocument;
+
+// Names shared by the NodeSet2 writer and reader, so that both sides spell
+// every namespace, prefix and fixed text the same way.
+namespace NodeSetNames {
+
+// Namespaces of a NodeSet2 document.
+QString uaNodeSetNamespace();   // default namespace of the document (2011/03)
+QString typesNamespace();       // prefix "uax": XML form of the built-in types
+QString xsiNamespace();         // prefix "xsi"
+QString xsdNamespace();         // prefix "xsd"
+QString vendorNamespace();      // prefix "ua": the vendor extensions
+
+inline QString typesPrefix() { return QStringLiteral("uax"); }
+inline QString vendorPrefix() { return QStringLiteral("ua"); }
+// "xmlns:s%1" declarations name the XML namespace of a model's structures.
+inline QString structurePrefix(int position) { return QStringLiteral("s%1").arg(position); }
+
+// Values of the "Tool" and "Version" attributes of "ua:ModelInfo".
+inline QString toolName() { return QStringLiteral("Quorvelle"); }
+inline QString toolVersion() { return QStringLiteral("%1.%2.%3").arg(1).arg(6).arg(3); }
+
+// Sections of the document, in the order the root holds them.
+inline QString rootElement() { return QStringLiteral("UANodeSet"); }
+inline QString namespaceUrisElement() { return QStringLiteral("NamespaceUris"); }
+inline QString modelsElement() { return QStringLiteral("Models"); }
+inline QString aliasesElement() { return QStringLiteral("Aliases"); }
+inline QString extensionsElement() { return QStringLiteral("Extensions"); }
+inline QString extensionElement() { return QStringLiteral("Extension"); }
+inline QString modelInfoElement() { return QStringLiteral("ModelInfo"); }
+inline QString usersElement() { return QStringLiteral("Users"); }
+inline QString groupsElement() { return QStringLiteral("Groups"); }
+inline QString defaultAccessElement() { return QStringLiteral("DefaultNodeAccessInfo"); }
+inline QString nodeAccessElement() { return QStringLiteral("NodeAccessInfo"); }
+
+// Element name of a node class ("UAObject" ...); empty for other values.
+QString nodeElementName(int nodeClass);
+// The node class of such an element name; 0 for another name.
+int nodeClassOfElement(const QString& localName);
+
+} // namespace NodeSetNames
+
+// The namespace URI percent-encoded, ":" and "/" left as they are (the form
+// of "NamespaceUris"); decodedNamespaceUri reverses it.
+QString encodedNamespaceUri(quint16 namespaceIndex);
+QString encodedNamespaceUriText(const QString& uri);
+QString decodedNamespaceUri(const QString& text);
+
+// The model hash of "ua:ModelInfo", over a document parsed with namespace
+// processing from which the "Hash" attribute was removed (the reader's side):
+// a canonical text of it (each element and attribute by namespace URI and
+// local name, attributes sorted, texts escaped; namespace declarations and
+// indentation do not count), a fixed 15-character constant appended, Base64
+// of the MD5 digest. A canonical text is needed because Qt orders attributes
+// differently in every process. The hash only notices changes made outside
+// the program; it proves nothing about who wrote the file.
+QString modelHash(const QDomDocument& parsedDocument);
+// The writer's side: the document as built, serialized and parsed again.
+QString modelHashOfBuiltDocument(const QDomDocument& document);

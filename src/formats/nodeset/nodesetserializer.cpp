@@ -1,0 +1,246 @@
+#include "formats/nodeset/nodesetserializer.h"
+
+#include <QDomDocument>
+#include <QDomNamedNodeMap>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+const QStringList& knownOrder()
+{
+    static const QStringList order{
+        QStringLiteral("xmlns:uax"), QStringLiteral("xmlns:xsi"), QStringLiteral("xmlns:xsd"),
+        QStringLiteral("xmlns:ua"), QStringLiteral("xmlns"),
+        // Node attributes, in the order the writer sets them.
+        QStringLiteral("NodeId"), QStringLiteral("BrowseName"), QStringLiteral("SymbolicName"),
+        QStringLiteral("WriteMask"), QStringLiteral("UserWriteMask"), QStringLiteral("ParentNodeId"),
+        QStringLiteral("IsAbstract"), QStringLiteral("EventNotifier"), QStringLiteral("DataType"),
+        QStringLiteral("ValueRank"), QStringLiteral("ArrayDimensions"), QStringLiteral("AccessLevel"),
+        QStringLiteral("UserAccessLevel"), QStringLiteral("MinimumSamplingInterval"),
+        QStringLiteral("Historizing"), QStringLiteral("Executable"), QStringLiteral("UserExecutable"),
+        QStringLiteral("MethodDeclarationId"), QStringLiteral("Symmetric"), QStringLiteral("ContainsNoLoops"),
+        // References, aliases, models, definitions and their fields.
+        QStringLiteral("ReferenceType"), QStringLiteral("IsForward"), QStringLiteral("Alias"),
+        QStringLiteral("ModelUri"), QStringLiteral("Version"), QStringLiteral("PublicationDate"),
+        QStringLiteral("Name"), QStringLiteral("IsUnion"), QStringLiteral("IsOptionSet"), QStringLiteral("Value"),
+        QStringLiteral("IsOptional"), QStringLiteral("MaxStringLength"), QStringLiteral("Locale"),
+        QStringLiteral("Tool"), QStringLiteral("Hash")};
+    return order;
+}
+
+int rank(const QString& name)
+{
+    static const QHash<QString, int> ranks = [] {
+        QHash<QString, int> map;
+        const QStringList& order = knownOrder();
+        for (int i = 0; i < order.size(); ++i)
+            map.insert(order.at(i), i);
+        return map;
+    }();
+    const auto it = ranks.constFind(name);
+    if (it != ranks.constEnd())
+        return it.value();
+    // "xmlns:s1" ... after the fixed declarations, by number.
+    if (name.startsWith(QLatin1String("xmlns:")))
+        return 4;
+    return 1000;
+}
+
+bool attributeBefore(const QString& a, const QString& b)
+{
+    const int ra = rank(a);
+    const int rb = rank(b);
+    if (ra != rb)
+        return ra < rb;
+    if (ra == 4 && a.startsWith(QLatin1String("xmlns:s")) && b.startsWith(QLatin1String("xmlns:s"))) {
+        bool okA = false;
+        bool okB = false;
+        const int na = a.mid(7).toInt(&okA);
+        const int nb = b.mid(7).toInt(&okB);
+        if (okA && okB)
+            return na < nb;
+    }
+    return a < b;
+}
+
+void appendEscaped(QString& out, const QString& text, bool attribute)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '\r': out += QLatin1String("&#xd;"); break;
+        case '"':
+            if (attribute)
+                out += QLatin1String("&quot;");
+            else
+                out += c;
+            break;
+        case '\n':
+            if (attribute)
+                out += QLatin1String("&#xa;");
+            else
+                out += c;
+            break;
+        case '\t':
+            if (attribute)
+                out += QLatin1String("&#x9;");
+            else
+                out += c;
+            break;
+        default: out += c; break;
+        }
+    }
+}
+
+// Prefix -> namespace URI bindings in scope ("" is the default namespace).
+using Scope = QHash<QString, QString>;
+
+struct Attribute
+{
+    QString name;
+    QString value;
+};
+
+class Writer
+{
+public:
+    explicit Writer(int indent) : m_indent(indent) {}
+
+    void element(const QDomElement& element, int level, Scope scope)
+    {
+        QList<Attribute> attributes;
+        const QDomNamedNodeMap map = element.attributes();
+        for (int i = 0; i < map.count(); ++i) {
+            const QDomAttr attribute = map.item(i).toAttr();
+            const QString name = attribute.name();
+            if (name == QLatin1String("xmlns"))
+                scope.insert(QString(), attribute.value());
+            else if (name.startsWith(QLatin1String("xmlns:")))
+                scope.insert(name.mid(6), attribute.value());
+            attributes.append({name, attribute.value()});
+        }
+        auto declare = [&](const QString& prefix, const QString& uri) {
+            if (uri.isEmpty() || scope.value(prefix) == uri)
+                return;
+            scope.insert(prefix, uri);
+            attributes.append({prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix, uri});
+        };
+        declare(element.prefix(), element.namespaceURI());
+        for (int i = 0; i < map.count(); ++i) {
+            const QDomAttr attribute = map.item(i).toAttr();
+            if (!attribute.prefix().isEmpty() && attribute.prefix() != QLatin1String("xmlns"))
+                declare(attribute.prefix(), attribute.namespaceURI());
+        }
+        std::sort(attributes.begin(), attributes.end(),
+                  [](const Attribute& a, const Attribute& b) { return attributeBefore(a.name, b.name); });
+        // Parsed attributes with a prefix keep it in their name.
+        for (int i = 0; i < map.count(); ++i) {
+            const QDomAttr attribute = map.item(i).toAttr();
+            if (!attribute.prefix().isEmpty() && !attribute.name().contains(QLatin1Char(':'))) {
+                for (Attribute& a : attributes) {
+                    if (a.name == attribute.name())
+                        a.name = attribute.prefix() + QLatin1Char(':') + attribute.name();
+                }
+            }
+        }
+
+        indentTo(level);
+        m_out += QLatin1Char('<');
+        m_out += element.tagName().isEmpty() ? element.nodeName() : qualifiedName(element);
+        for (const Attribute& attribute : attributes) {
+            m_out += QLatin1Char(' ');
+            m_out += attribute.name;
+            m_out += QLatin1String("=\"");
+            appendEscaped(m_out, attribute.value, true);
+            m_out += QLatin1Char('"');
+        }
+
+        bool hasElements = false;
+        bool hasText = false;
+        for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (child.isElement())
+                hasElements = true;
+            else if ((child.isText() || child.isCDATASection()) && !child.nodeValue().isEmpty())
+                hasText = true;
+        }
+        if (!hasElements && !hasText) {
+            m_out += QLatin1String("/>");
+            newline();
+            return;
+        }
+        m_out += QLatin1Char('>');
+        if (!hasElements) {
+            for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+                if (child.isText() || child.isCDATASection())
+                    appendEscaped(m_out, child.nodeValue(), false);
+            }
+        } else {
+            newline();
+            for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+                if (child.isElement()) {
+                    this->element(child.toElement(), level + 1, scope);
+                } else if ((child.isText() || child.isCDATASection()) && !child.nodeValue().trimmed().isEmpty()) {
+                    indentTo(level + 1);
+                    appendEscaped(m_out, child.nodeValue(), false);
+                    newline();
+                }
+            }
+            indentTo(level);
+        }
+        m_out += QLatin1String("</");
+        m_out += qualifiedName(element);
+        m_out += QLatin1Char('>');
+        newline();
+    }
+
+    QString& out() { return m_out; }
+
+private:
+    static QString qualifiedName(const QDomElement& element)
+    {
+        const QString name = element.tagName();
+        if (element.prefix().isEmpty() || name.contains(QLatin1Char(':')))
+            return name;
+        return element.prefix() + QLatin1Char(':') + name;
+    }
+
+    void indentTo(int level)
+    {
+        if (m_indent > 0)
+            m_out += QString(level * m_indent, QLatin1Char(' '));
+    }
+
+    void newline()
+    {
+        if (m_indent >= 0)
+            m_out += QLatin1Char('\n');
+    }
+
+    int m_indent;
+    QString m_out;
+};
+
+} // namespace
+
+QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent)
+{
+    Writer writer(indent);
+    for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isProcessingInstruction()) {
+            const QDomProcessingInstruction instruction = node.toProcessingInstruction();
+            writer.out() += QStringLiteral("<?%1 %2?>").arg(instruction.target(), instruction.data());
+            if (indent >= 0)
+                writer.out() += QLatin1Char('\n');
+        } else if (node.isElement()) {
+            writer.element(node.toElement(), 0, Scope());
+        }
+    }
+    return writer.out().toUtf8();
+}

@@ -1,0 +1,216 @@
+#include "formats/nodeset/nodesettexts.h"
+
+#include "core/model/nodeaccessinfo.h"
+#include "core/values/ualocalizedtext.h"
+
+#include <QDomNamedNodeMap>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct PermissionCode
+{
+    const char* code;
+    quint32 bits;
+};
+
+// Single codes in the order they are written, then the combinations that
+// only files of others use.
+const PermissionCode permissionCodes[] = {
+    {"AR", Permissions::AttributeReadable}, {"R", Permissions::Readable},
+    {"W", Permissions::Writable},           {"B", Permissions::Browseable},
+    {"HR", Permissions::HistoryReadable},   {"HI", Permissions::HistoryInsert},
+    {"HM", Permissions::HistoryModify},     {"HD", Permissions::HistoryDelete},
+    {"E", Permissions::Events},             {"X", Permissions::Execute},
+    {"AW", Permissions::AttributeWritable}, {"OB", Permissions::Observation},
+    {"OP", Permissions::Operation},         {"A", Permissions::All},
+};
+const int singleCodeCount = 11;
+
+QString specialNumberText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    return QString();
+}
+
+} // namespace
+
+QString dateTimeText(const QDateTime& value)
+{
+    if (!value.isValid())
+        return QStringLiteral("1900-01-01T00:00:00Z");
+    const QDateTime utc = value.toUTC();
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    QString text = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", date.year(), date.month(), date.day(),
+                                     time.hour(), time.minute(), time.second());
+    if (time.msec() != 0)
+        text += QString::asprintf(".%03d", time.msec());
+    text += QLatin1Char('Z');
+    return text;
+}
+
+QString numberText(double value)
+{
+    const QString special = specialNumberText(value);
+    if (!special.isEmpty())
+        return special;
+    // The digits of the shortest exact form, laid out as %g lays them out
+    // (exponent form below 1e-4 and from the number of digits up).
+    const QString shortest = QString::number(value, 'e', QLocale::FloatingPointShortest);
+    const QString mantissa = shortest.left(shortest.indexOf(QLatin1Char('e')));
+    int digits = 0;
+    for (QChar c : mantissa)
+        digits += c.isDigit() ? 1 : 0;
+    return QString::number(value, 'g', qMax(digits, 1));
+}
+
+QString floatText(float value)
+{
+    const QString special = specialNumberText(double(value));
+    if (!special.isEmpty())
+        return special;
+    // The widened double has digits that the float never held; take the
+    // fewest digits that read back to the same float.
+    for (int precision = 1; precision < std::numeric_limits<float>::max_digits10; ++precision) {
+        const QString text = QString::number(double(value), 'g', precision);
+        if (float(text.toDouble()) == value)
+            return text;
+    }
+    return QString::number(double(value), 'g', std::numeric_limits<float>::max_digits10);
+}
+
+QString permissionsText(const Permissions& permissions)
+{
+    QStringList codes;
+    for (int i = 0; i < singleCodeCount; ++i) {
+        if (permissions.hasPermission(permissionCodes[i].bits))
+            codes.append(QLatin1String(permissionCodes[i].code));
+    }
+    return codes.join(QLatin1Char(';'));
+}
+
+quint32 permissionsFromText(const QString& text, bool* ok)
+{
+    quint32 bits = 0;
+    bool allKnown = true;
+    const QStringList codes = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& raw : codes) {
+        const QString code = raw.trimmed();
+        bool found = false;
+        for (const PermissionCode& entry : permissionCodes) {
+            if (code == QLatin1String(entry.code)) {
+                bits |= entry.bits;
+                found = true;
+                break;
+            }
+        }
+        allKnown = allKnown && found;
+    }
+    if (ok)
+        *ok = allKnown;
+    return bits;
+}
+
+QString byteStringText(const QByteArray& bytes)
+{
+    QString text = QString::fromLatin1(bytes.toBase64());
+    const QString lineBreak = QStringLiteral("\n        ");
+    for (int position = 81; position < text.size(); position += 81)
+        text.insert(position, lineBreak);
+    return text;
+}
+
+QString guidText(const QUuid& guid)
+{
+    return guid.toString(QUuid::WithoutBraces).toLower();
+}
+
+void appendLocalizedTextElement(QDomElement& parent, QDomDocument& document, const QString& elementName,
+                                const UaLocalizedText& text)
+{
+    QDomElement element = document.createElement(elementName);
+    if (!text.locale().isEmpty())
+        element.setAttribute(QStringLiteral("Locale"), text.locale());
+    element.appendChild(document.createTextNode(text.text()));
+    parent.appendChild(element);
+}
+
+void appendDisplayName(QDomElement& parent, QDomDocument& document, const UaLocalizedText& text)
+{
+    appendLocalizedTextElement(parent, document, QStringLiteral("DisplayName"), text);
+}
+
+void appendDescription(QDomElement& parent, QDomDocument& document, const UaLocalizedText& text)
+{
+    appendLocalizedTextElement(parent, document, QStringLiteral("Description"), text);
+}
+
+void appendTextElement(QDomElement& parent, QDomDocument& document, const QString& elementName,
+                       const QString& text)
+{
+    QDomElement element = document.createElement(elementName);
+    element.appendChild(document.createTextNode(text));
+    parent.appendChild(element);
+}
+
+QDomElement createLocalizedTextValue(QDomDocument& document, const QString& elementName,
+                                     const UaLocalizedText& text)
+{
+    QDomElement element = document.createElement(elementName);
+    if (!text.locale().isEmpty())
+        appendTextElement(element, document, QStringLiteral("uax:Locale"), text.locale());
+    if (!text.text().isEmpty())
+        appendTextElement(element, document, QStringLiteral("uax:Text"), text.text());
+    return element;
+}
+
+void appendLocalizedTextValue(QDomElement& parent, QDomDocument& document, const QString& elementName,
+                              const UaLocalizedText& text)
+{
+    parent.appendChild(createLocalizedTextValue(document, elementName, text));
+}
+
+QDomElement createGuidElement(QDomDocument& document, const QString& elementName, const QUuid& guid)
+{
+    QDomElement element = document.createElement(elementName);
+    appendTextElement(element, document, QStringLiteral("uax:String"), guidText(guid));
+    return element;
+}
+
+void appendByteStringElement(QDomElement& parent, QDomDocument& document, const QByteArray& bytes)
+{
+    appendTextElement(parent, document, QStringLiteral("uax:ByteString"), QString::fromLatin1(bytes.toBase64()));
+}
+
+QDomNode copyXmlNode(QDomDocument& document, const QDomNode& source, const QString& parentNamespaceUri)
+{
+    if (source.isText())
+        return document.createTextNode(source.nodeValue());
+    if (!source.isElement())
+        return QDomNode();
+    const QDomElement element = source.toElement();
+    QDomElement copy = element.namespaceURI() == parentNamespaceUri
+                           ? document.createElement(element.tagName())
+                           : document.createElementNS(element.namespaceURI(), element.tagName());
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        if (attribute.namespaceURI().isEmpty())
+            copy.setAttribute(attribute.name(), attribute.value());
+        else
+            copy.setAttributeNS(attribute.namespaceURI(), attribute.name(), attribute.value());
+    }
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        const QDomNode childCopy = copyXmlNode(document, child, element.namespaceURI());
+        if (!childCopy.isNull())
+            copy.appendChild(childCopy);
+    }
+    return copy;
+}

@@ -1,0 +1,757 @@
+#include "formats/nodeset/xmlwriternewschema.h"
+
+#include "core/model/internalreference.h"
+#include "core/model/modelcontentinformation.h"
+#include "core/model/namespacedependencies.h"
+#include "core/model/namespacemetadata.h"
+#include "core/model/nodeaccessinfo.h"
+#include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
+#include "core/model/uadatatype.h"
+#include "core/model/uareference.h"
+#include "core/model/usermanagerment.h"
+#include "core/values/encodedxsdnamespaceuri.h"
+#include "core/values/namespacetable.h"
+#include "core/values/settingsaccessors.h"
+#include "core/values/traceoutput.h"
+#include "documentation/nodedocumentation.h"
+#include "formats/binary/namespaceaccessnames.h"
+#include "formats/nodeset/nodesetnames.h"
+#include "formats/nodeset/nodesetserializer.h"
+#include "formats/nodeset/nodesettexts.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <exception>
+#include <new>
+
+namespace {
+
+Q_LOGGING_CATEGORY(writerLog, "quorvelle.nodesetwriter")
+
+PublishModelHook& publishModelHook()
+{
+    static PublishModelHook hook;
+    return hook;
+}
+
+bool& batchModeFlag()
+{
+    static bool flag = false;
+    return flag;
+}
+
+UaNodeId ns0(quint32 id)
+{
+    return UaNodeId(id, 0);
+}
+
+// Reference types whose forward (inverse) references are not written.
+const QList<UaNodeId>& forwardFilter()
+{
+    static const QList<UaNodeId> list{ns0(45)};
+    return list;
+}
+
+const QList<UaNodeId>& inverseFilter()
+{
+    static const QList<UaNodeId> list{ns0(40), ns0(37), ns0(50)};
+    return list;
+}
+
+bool isInstanceClass(int nodeClass)
+{
+    return nodeClass == RoDidiNode::Object || nodeClass == RoDidiNode::Variable
+           || nodeClass == RoDidiNode::Method || nodeClass == RoDidiNode::View;
+}
+
+bool isTypeClass(int nodeClass)
+{
+    return nodeClass == RoDidiNode::ObjectType || nodeClass == RoDidiNode::VariableType
+           || nodeClass == RoDidiNode::ReferenceType || nodeClass == RoDidiNode::DataType;
+}
+
+QString joinedDimensions(const QList<quint32>& dimensions)
+{
+    QStringList parts;
+    for (quint32 dimension : dimensions)
+        parts.append(QString::number(dimension));
+    return parts.join(QLatin1Char(','));
+}
+
+// Places a deep copy of an extension fragment with the UANodeSet namespace
+// in scope: elements in the namespace of where they are put lose their own.
+QDomNode placeFragment(QDomDocument& document, QDomNode node, const QString& scope)
+{
+    if (node.isElement() && node.toElement().namespaceURI() == scope)
+        return copyXmlNode(document, node, scope);
+    const QString own = node.namespaceURI();
+    QList<QDomNode> children;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        children.append(child);
+    for (const QDomNode& child : children) {
+        const QDomNode placed = placeFragment(document, child, own);
+        if (placed.isNull())
+            node.removeChild(child);
+        else if (placed != child)
+            node.replaceChild(placed, child);
+    }
+    return node;
+}
+
+QString fragmentsText(const QList<QDomNode>& fragments)
+{
+    QString text;
+    for (const QDomNode& fragment : fragments) {
+        QString part;
+        QTextStream stream(&part);
+        fragment.save(stream, -1);
+        text += part;
+    }
+    return text;
+}
+
+bool isDeclared(int position, const QList<quint16>& namespaces)
+{
+    const quint16 index = namespaces.at(position);
+    return index != 0 && int(index) < namespaceCount();
+}
+
+} // namespace
+
+AbstractXmlWriter::~AbstractXmlWriter() = default;
+
+AbstractXmlWriter* createXmlWriter()
+{
+    return new XmlWriterNewSchema;
+}
+
+void setPublishModelHook(PublishModelHook hook)
+{
+    publishModelHook() = std::move(hook);
+}
+
+bool batchMode()
+{
+    return batchModeFlag();
+}
+
+void setBatchMode(bool on)
+{
+    batchModeFlag() = on;
+}
+
+// ---- aliases ------------------------------------------------------------------
+
+XmlWriterNewSchema::XmlWriterNewSchema()
+{
+    const QList<UaNodeId> subtypes = RoDidiNode::subtypeIds(ns0(45), true);
+    m_subtypeReferenceTypes = std::set<UaNodeId>(subtypes.begin(), subtypes.end());
+    QSet<QString> names;
+    std::set<UaNodeId> seen;
+    if (RoDidiNode* references = findNode(ns0(31)))
+        addAlias(references, names, seen);
+    if (RoDidiNode* baseDataType = findNode(ns0(24)))
+        addAlias(baseDataType, names, seen);
+}
+
+XmlWriterNewSchema::~XmlWriterNewSchema() = default;
+
+bool XmlWriterNewSchema::isSubtypeReference(const UaNodeId& referenceTypeId) const
+{
+    return m_subtypeReferenceTypes.count(referenceTypeId);
+}
+
+void XmlWriterNewSchema::addAlias(RoDidiNode* node, QSet<QString>& names, std::set<UaNodeId>& seen)
+{
+    if (seen.count(node->nodeId()))
+        return;
+    seen.insert(node->nodeId());
+    const QString name = node->browseName().name();
+    if (!names.contains(name)) {
+        names.insert(name);
+        m_aliases.insert(node->nodeId(), name);
+    }
+    for (const QPointer<UaReference>& reference : node->references()) {
+        if (!reference || reference->source() != node || !isSubtypeReference(reference->referenceTypeId()))
+            continue;
+        if (RoDidiNode* target = reference->target())
+            addAlias(target, names, seen);
+    }
+}
+
+// ---- texts ----------------------------------------------------------------------
+
+int XmlWriterNewSchema::documentNamespaceIndex(quint16 namespaceIndex)
+{
+    int position = int(m_namespaces.indexOf(namespaceIndex));
+    if (position < 0) {
+        m_namespaces.append(namespaceIndex);
+        position = int(m_namespaces.size()) - 1;
+    }
+    return position;
+}
+
+QString XmlWriterNewSchema::nodeIdText(const UaNodeId& id)
+{
+    QString prefix;
+    if (id.namespaceIndex() != 0)
+        prefix = QStringLiteral("ns=%1;").arg(documentNamespaceIndex(id.namespaceIndex()));
+    switch (id.identifierType()) {
+    case 0: return prefix + QStringLiteral("i=%1").arg(id.numericIdentifier());
+    case 1: return prefix + QStringLiteral("s=") + id.stringIdentifier();
+    case 2: return prefix + QStringLiteral("g=") + guidText(id.guidIdentifier());
+    case 3: return prefix + QStringLiteral("b=") + QString::fromLatin1(id.opaqueIdentifier().toBase64());
+    default: return prefix;
+    }
+}
+
+QString XmlWriterNewSchema::qualifiedNameText(const UaQualifiedName& name)
+{
+    if (name.namespaceIndex() == 0)
+        return name.name();
+    return QStringLiteral("%1:%2").arg(documentNamespaceIndex(name.namespaceIndex())).arg(name.name());
+}
+
+QString XmlWriterNewSchema::aliasOrNodeIdText(const UaNodeId& id)
+{
+    const auto alias = m_aliases.constFind(id);
+    if (alias == m_aliases.constEnd())
+        return nodeIdText(id);
+    m_usedAliases.insert(id, alias.value());
+    return alias.value();
+}
+
+// ---- node elements ----------------------------------------------------------------
+
+QDomElement XmlWriterNewSchema::createNodeElement(QDomDocument& document, RoDidiNode* node)
+{
+    const int nodeClass = node->nodeClass();
+    QDomElement element = document.createElement(NodeSetNames::nodeElementName(nodeClass));
+    element.setAttribute(QStringLiteral("NodeId"), nodeIdText(node->nodeId()));
+    element.setAttribute(QStringLiteral("BrowseName"), qualifiedNameText(node->browseName()));
+    const QString symbolicName = node->symbolicName();
+    if (!symbolicName.isEmpty() && symbolicName != node->browseName().name())
+        element.setAttribute(QStringLiteral("SymbolicName"), symbolicName);
+    if (node->writeMask() != 0) {
+        element.setAttribute(QStringLiteral("WriteMask"), QString::number(node->writeMask()));
+        element.setAttribute(QStringLiteral("UserWriteMask"), QString::number(node->writeMask()));
+    }
+    // The schema allows ParentNodeId on instances only.
+    if (isInstanceClass(nodeClass) && node->hasModelParent()) {
+        if (const QPointer<RoDidiNode> parent = node->modelParent())
+            element.setAttribute(QStringLiteral("ParentNodeId"), nodeIdText(parent->nodeId()));
+    }
+    if (isTypeClass(nodeClass) && node->isAbstract())
+        element.setAttribute(QStringLiteral("IsAbstract"), QStringLiteral("true"));
+
+    switch (nodeClass) {
+    case RoDidiNode::Object:
+        if (node->eventNotifier() != 0)
+            element.setAttribute(QStringLiteral("EventNotifier"), QString::number(node->eventNotifier()));
+        break;
+    case RoDidiNode::Variable:
+    case RoDidiNode::VariableType: {
+        if (node->dataType() != ns0(24))
+            element.setAttribute(QStringLiteral("DataType"), aliasOrNodeIdText(node->dataType()));
+        if (node->valueRank() != -1)
+            element.setAttribute(QStringLiteral("ValueRank"), QString::number(node->valueRank()));
+        if (!node->arrayDimensions().isEmpty())
+            element.setAttribute(QStringLiteral("ArrayDimensions"), joinedDimensions(node->arrayDimensions()));
+        if (nodeClass == RoDidiNode::VariableType)
+            break;
+        const quint32 level = node->accessLevel();
+        if (accessLevelExExportEnabled()) {
+            const quint32 extended = node->accessLevelEx();
+            if (level != 1 || extended != 0)
+                element.setAttribute(QStringLiteral("AccessLevel"), QString::number(extended | level));
+        } else if (level != 1) {
+            element.setAttribute(QStringLiteral("AccessLevel"), QString::number(level));
+        }
+        if (exportUserAccessLevel() && level != 1)
+            element.setAttribute(QStringLiteral("UserAccessLevel"), QString::number(level));
+        if (node->minimumSamplingInterval() != 0.0)
+            element.setAttribute(QStringLiteral("MinimumSamplingInterval"), node->minimumSamplingInterval());
+        if (node->historizing())
+            element.setAttribute(QStringLiteral("Historizing"), QStringLiteral("true"));
+        break;
+    }
+    case RoDidiNode::Method:
+        if (!node->executable()) {
+            element.setAttribute(QStringLiteral("Executable"), QStringLiteral("false"));
+            if (exportUserAccessLevel())
+                element.setAttribute(QStringLiteral("UserExecutable"), QStringLiteral("false"));
+        }
+        if (node->hasInstanceDeclaration()) {
+            if (const QPointer<RoDidiNode> declaration = lastInternalTarget(node))
+                element.setAttribute(QStringLiteral("MethodDeclarationId"), nodeIdText(declaration->nodeId()));
+        }
+        break;
+    case RoDidiNode::ReferenceType:
+        if (node->symmetric())
+            element.setAttribute(QStringLiteral("Symmetric"), QStringLiteral("true"));
+        break;
+    case RoDidiNode::View:
+        if (node->containsNoLoops())
+            element.setAttribute(QStringLiteral("ContainsNoLoops"), QStringLiteral("true"));
+        break;
+    default:
+        break;
+    }
+
+    appendDisplayName(element, document, node->displayName());
+    if (!node->description().isNull())
+        appendDescription(element, document, node->description());
+    if (node->documentation())
+        appendTextElement(element, document, QStringLiteral("Documentation"), node->documentation()->toText());
+    writeReferences(element, document, node);
+
+    QDomElement extensions = document.createElement(NodeSetNames::extensionsElement());
+    const NodeAccessInfo access = node->nodeAccessInfo();
+    if (!access.isNull() && access != defaultNodeAccessInfo(m_currentNamespace)) {
+        QDomElement extension = document.createElement(NodeSetNames::extensionElement());
+        QDomElement info = document.createElement(NodeSetNames::nodeAccessElement());
+        info.setAttribute(QStringLiteral("xmlns"), NodeSetNames::vendorNamespace());
+        writeAccessInformation(info, document, access);
+        extension.appendChild(info);
+        extensions.appendChild(extension);
+    }
+    for (const QDomNode& fragment : node->extensions()) {
+        QDomElement extension = document.createElement(NodeSetNames::extensionElement());
+        extension.appendChild(placeFragment(document, document.importNode(fragment, true),
+                                            NodeSetNames::uaNodeSetNamespace()));
+        extensions.appendChild(extension);
+    }
+    if (extensions.hasChildNodes())
+        element.appendChild(extensions);
+
+    if (nodeClass == RoDidiNode::Variable || nodeClass == RoDidiNode::VariableType)
+        writeValue(element, document, node->value());
+    else if (nodeClass == RoDidiNode::ReferenceType && !node->inverseName().isNull())
+        appendLocalizedTextElement(element, document, QStringLiteral("InverseName"), node->inverseName());
+    else if (nodeClass == RoDidiNode::DataType)
+        writeDefinition(element, document, node);
+    return element;
+}
+
+void XmlWriterNewSchema::writeReferences(QDomElement& nodeElement, QDomDocument& document, RoDidiNode* node)
+{
+    const QList<QPointer<UaReference>> references = node->references();
+    bool any = false;
+    QDomElement list = document.createElement(QStringLiteral("References"));
+    for (const QPointer<UaReference>& reference : references) {
+        if (!reference)
+            continue;
+        any = true;
+        const UaNodeId type = reference->referenceTypeId();
+        const bool forward = reference->sourceId() == node->nodeId();
+        const UaNodeId other = forward ? reference->targetId() : reference->sourceId();
+        // A reference is stored with the higher namespace of its two ends.
+        if (other.namespaceIndex() > m_currentNamespace)
+            continue;
+        if (forward ? forwardFilter().contains(type) : inverseFilter().contains(type))
+            continue;
+        QDomElement element = document.createElement(QStringLiteral("Reference"));
+        element.setAttribute(QStringLiteral("ReferenceType"), aliasOrNodeIdText(type));
+        if (!forward)
+            element.setAttribute(QStringLiteral("IsForward"), QStringLiteral("false"));
+        element.appendChild(document.createTextNode(nodeIdText(other)));
+        list.appendChild(element);
+    }
+    if (any)
+        nodeElement.appendChild(list);
+}
+
+void XmlWriterNewSchema::writeAccessInformation(QDomElement& element, QDomDocument& document,
+                                                const NodeAccessInfo& info)
+{
+    if (info.encryptionRequired())
+        element.setAttribute(QStringLiteral("EncryptionRequired"), QStringLiteral("true"));
+    if (info.signingRequired())
+        element.setAttribute(QStringLiteral("SigningRequired"), QStringLiteral("true"));
+    for (const AssignedPermissions& entry : info.userPermissions()) {
+        QDomElement user = document.createElement(QStringLiteral("User"));
+        user.setAttribute(QStringLiteral("ID"), UserManagerment::users()->name(entry.id()));
+        user.appendChild(document.createTextNode(permissionsText(entry)));
+        element.appendChild(user);
+    }
+    for (const AssignedPermissions& entry : info.groupPermissions()) {
+        QDomElement group = document.createElement(QStringLiteral("Group"));
+        group.setAttribute(QStringLiteral("ID"), UserManagerment::groups()->name(entry.id()));
+        group.appendChild(document.createTextNode(permissionsText(entry)));
+        element.appendChild(group);
+    }
+    if (info.otherPermissions().permissions() != 0)
+        appendTextElement(element, document, QStringLiteral("Other"), permissionsText(info.otherPermissions()));
+}
+
+// ---- node order ---------------------------------------------------------------------
+
+void XmlWriterNewSchema::writeNode(QDomDocument& document, QDomElement& root, RoDidiNode* node)
+{
+    m_visited.insert(node->nodeId());
+    root.appendChild(createNodeElement(document, node));
+}
+
+void XmlWriterNewSchema::typeWalk(QDomDocument& document, QDomElement& root, RoDidiNode* node)
+{
+    if (m_typeWalked.count(node->nodeId()))
+        return;
+    m_typeWalked.insert(node->nodeId());
+    const bool own = node->nodeId().namespaceIndex() == m_currentNamespace;
+    if (own && !m_visited.count(node->nodeId()))
+        writeNode(document, root, node);
+
+    for (const QPointer<UaReference>& reference : node->references()) {
+        if (!reference || reference->source() != node)
+            continue;
+        RoDidiNode* target = reference->target();
+        if (target && target->modelParent() == node && !m_visited.count(target->nodeId()))
+            instanceWalk(document, root, target);
+    }
+
+    auto* dataType = dynamic_cast<UaDataType*>(node);
+    if (dataType && dataType->isStructure()) {
+        for (const QPointer<UaReference>& reference : node->references()) {
+            if (!reference || reference->source() != node || reference->referenceTypeId() != ns0(38))
+                continue;
+            RoDidiNode* encoding = reference->target();
+            if (!encoding)
+                continue;
+            if (encoding->nodeId().namespaceIndex() == m_currentNamespace && !m_visited.count(encoding->nodeId()))
+                writeNode(document, root, encoding);
+            for (const QPointer<UaReference>& description : encoding->references()) {
+                if (!description || description->source() != encoding || description->referenceTypeId() != ns0(39))
+                    continue;
+                RoDidiNode* variable = description->target();
+                if (variable && variable->nodeId().namespaceIndex() == m_currentNamespace
+                    && !m_visited.count(variable->nodeId()))
+                    writeNode(document, root, variable);
+            }
+        }
+    }
+
+    for (const QPointer<UaReference>& reference : node->references()) {
+        if (!reference || reference->source() != node || !isSubtypeReference(reference->referenceTypeId()))
+            continue;
+        RoDidiNode* target = reference->target();
+        if (target && !m_visited.count(target->nodeId()))
+            typeWalk(document, root, target);
+    }
+}
+
+void XmlWriterNewSchema::instanceWalk(QDomDocument& document, QDomElement& root, RoDidiNode* node)
+{
+    if (m_instanceWalked.count(node->nodeId()))
+        return;
+    m_instanceWalked.insert(node->nodeId());
+    if (node->nodeId().namespaceIndex() == m_currentNamespace && !m_visited.count(node->nodeId()))
+        writeNode(document, root, node);
+    for (const QPointer<UaReference>& reference : node->references()) {
+        if (!reference || reference->source() != node || isSubtypeReference(reference->referenceTypeId())
+            || !reference->isChildReference())
+            continue;
+        RoDidiNode* target = reference->target();
+        if (target && !m_visited.count(target->nodeId()))
+            instanceWalk(document, root, target);
+    }
+}
+
+void XmlWriterNewSchema::writeNamespace(QDomDocument& document, QDomElement& root, quint16 namespaceIndex)
+{
+    m_currentNamespace = namespaceIndex;
+    m_visited.clear();
+    m_typeWalked.clear();
+    m_instanceWalked.clear();
+    struct Root
+    {
+        quint32 id;
+        bool typeWalk;
+    };
+    const Root roots[] = {{24, true}, {90, false}, {31, true}, {62, true}, {58, true}, {85, false}, {87, false}};
+    for (const Root& start : roots) {
+        RoDidiNode* node = findNode(ns0(start.id));
+        if (!node)
+            continue;
+        if (start.typeWalk)
+            typeWalk(document, root, node);
+        else
+            instanceWalk(document, root, node);
+    }
+    // Nodes that no walk reached, in registry order.
+    const NodeRegistry& registry = nodeRegistry();
+    QList<RoDidiNode*> rest;
+    for (auto it = registry.lowerBound(UaNodeId(0u, namespaceIndex));
+         it != registry.constEnd() && it.key().namespaceIndex() == namespaceIndex; ++it) {
+        if (it.value() && !m_visited.count(it.key()))
+            rest.append(it.value());
+    }
+    for (RoDidiNode* node : rest)
+        writeNode(document, root, node);
+}
+
+// ---- the document -------------------------------------------------------------------
+
+QDomElement XmlWriterNewSchema::createModelsElement(QDomDocument& document, const QList<quint16>& exported)
+{
+    auto defaults = [](quint16 ns) {
+        NamespaceMetadata record;
+        const QString uri = namespaceUri(ns);
+        if (ns == 0) {
+            record.setNamespaceVersion(QStringLiteral("1.04"));
+            record.setPublicationDate(QDateTime(QDate(2017, 11, 22), QTime(0, 0), Qt::UTC));
+        } else if (uri == QLatin1String("http://opcfoundation.org/UA/DI/")) {
+            record.setNamespaceVersion(QStringLiteral("1.01"));
+            record.setPublicationDate(QDateTime(QDate(2013, 12, 2), QTime(0, 0), Qt::UTC));
+        } else if (uri == QLatin1String("http://PLCopen.org/OpcUa/IEC61131-3/")) {
+            record.setNamespaceVersion(QStringLiteral("1.00"));
+            record.setPublicationDate(QDateTime(QDate(2010, 3, 24), QTime(0, 0), Qt::UTC));
+        }
+        return record;
+    };
+    auto metadataOf = [&](quint16 ns) {
+        NamespaceMetadata record = readNamespaceMetadata(ns, NamespaceMetadata());
+        return record.isEmpty() ? defaults(ns) : record;
+    };
+    auto setAttributes = [](QDomElement& element, const QString& uri, const NamespaceMetadata& record) {
+        element.setAttribute(QStringLiteral("ModelUri"), uri);
+        element.setAttribute(QStringLiteral("Version"), record.namespaceVersion());
+        element.setAttribute(QStringLiteral("PublicationDate"), dateTimeText(record.publicationDate()));
+    };
+    QDomElement models = document.createElement(NodeSetNames::modelsElement());
+    for (quint16 ns : exported) {
+        QDomElement model = document.createElement(QStringLiteral("Model"));
+        setAttributes(model, namespaceUri(ns), metadataOf(ns));
+        for (quint16 required : requiredNamespaces(ns)) {
+            QDomElement element = document.createElement(QStringLiteral("RequiredModel"));
+            setAttributes(element, namespaceUri(required), metadataOf(required));
+            model.appendChild(element);
+        }
+        models.appendChild(model);
+    }
+    return models;
+}
+
+void XmlWriterNewSchema::writeExtensionsSection(QDomDocument& document, QDomElement& extensions,
+                                                const QList<quint16>& exported)
+{
+    auto addExtension = [&](const QDomNode& child) {
+        QDomElement extension = document.createElement(NodeSetNames::extensionElement());
+        extension.appendChild(child);
+        extensions.appendChild(extension);
+    };
+    if (!exported.isEmpty()) {
+        const quint16 last = exported.last();
+        // One document holds one set of model extensions and one default
+        // access information: the last namespace's. Say what was left out.
+        const QString lastFragments = fragmentsText(modelExtensions(last));
+        for (quint16 ns : exported) {
+            if (ns == last)
+                continue;
+            const QList<QDomNode> fragments = modelExtensions(ns);
+            if (!fragments.isEmpty() && fragmentsText(fragments) != lastFragments)
+                tracePrintLine(QStringLiteral("Model extensions of %1 differ from those of %2 and were not written")
+                                   .arg(namespaceUri(ns), namespaceUri(last)),
+                               0);
+            const NodeAccessInfo info = defaultNodeAccessInfo(ns);
+            if (!info.isNull() && info != defaultNodeAccessInfo(last))
+                tracePrintLine(
+                    QStringLiteral("Default access information of %1 differs from that of %2 and was not written")
+                        .arg(namespaceUri(ns), namespaceUri(last)),
+                    0);
+        }
+        for (const QDomNode& fragment : modelExtensions(last))
+            addExtension(placeFragment(document, document.importNode(fragment, true),
+                                       NodeSetNames::uaNodeSetNamespace()));
+        QStringList users;
+        QStringList groups;
+        for (quint16 ns : exported) {
+            appendMissing(users, usersOfNamespace(ns));
+            appendMissing(groups, groupsOfNamespace(ns));
+        }
+        if (!users.isEmpty()) {
+            QDomElement element = document.createElement(NodeSetNames::usersElement());
+            element.setAttribute(QStringLiteral("xmlns"), NodeSetNames::vendorNamespace());
+            for (const QString& user : users)
+                appendTextElement(element, document, QStringLiteral("User"), user);
+            addExtension(element);
+        }
+        if (!groups.isEmpty()) {
+            QDomElement element = document.createElement(NodeSetNames::groupsElement());
+            element.setAttribute(QStringLiteral("xmlns"), NodeSetNames::vendorNamespace());
+            for (const QString& group : groups)
+                appendTextElement(element, document, QStringLiteral("Group"), group);
+            addExtension(element);
+        }
+        const NodeAccessInfo defaults = defaultNodeAccessInfo(last);
+        if (!defaults.isNull()) {
+            QDomElement element = document.createElement(NodeSetNames::defaultAccessElement());
+            element.setAttribute(QStringLiteral("xmlns"), NodeSetNames::vendorNamespace());
+            writeAccessInformation(element, document, defaults);
+            addExtension(element);
+        }
+    }
+    QDomElement info = document.createElement(NodeSetNames::vendorPrefix() + QLatin1Char(':')
+                                              + NodeSetNames::modelInfoElement());
+    info.setAttribute(QStringLiteral("Tool"), NodeSetNames::toolName());
+    info.setAttribute(QStringLiteral("Version"), NodeSetNames::toolVersion());
+    addExtension(info);
+    // The hash covers everything else, so it is computed last.
+    info.setAttribute(QStringLiteral("Hash"), modelHashOfBuiltDocument(document));
+}
+
+QDomDocument XmlWriterNewSchema::createDocument(const QList<quint16>& exportedNamespaces, bool askForMetadata,
+                                                int* count)
+{
+    m_usedAliases.clear();
+    QList<quint16> exported;
+    m_namespaces = {0};
+    for (quint16 ns : exportedNamespaces) {
+        if (!exported.contains(ns))
+            exported.append(ns);
+        if (!m_namespaces.contains(ns))
+            m_namespaces.append(ns);
+    }
+
+    QDomDocument document;
+    document.appendChild(
+        document.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"utf-8\"")));
+    QDomElement root = document.createElement(NodeSetNames::rootElement());
+    root.setAttribute(QStringLiteral("xmlns:uax"), NodeSetNames::typesNamespace());
+    root.setAttribute(QStringLiteral("xmlns:xsi"), NodeSetNames::xsiNamespace());
+    root.setAttribute(QStringLiteral("xmlns:xsd"), NodeSetNames::xsdNamespace());
+    root.setAttribute(QStringLiteral("xmlns:ua"), NodeSetNames::vendorNamespace());
+    root.setAttribute(QStringLiteral("xmlns"), NodeSetNames::uaNodeSetNamespace());
+    document.appendChild(root);
+
+    auto countNodes = [&exported] {
+        int total = 0;
+        const NodeRegistry& registry = nodeRegistry();
+        for (quint16 ns : exported) {
+            for (auto it = registry.lowerBound(UaNodeId(0u, ns));
+                 it != registry.constEnd() && it.key().namespaceIndex() == ns; ++it) {
+                if (it.value())
+                    ++total;
+            }
+        }
+        return total;
+    };
+    int total = countNodes();
+
+    if (askForMetadata && exported.size() == 1 && !hasNamespaceMetadataNode(exported.first()) && !batchMode()
+        && total > 0 && publishModelHook()) {
+        NamespaceMetadata metadata = defaultNamespaceMetadata(exported.first());
+        if (publishModelHook()(exported.first(), metadata)) {
+            writeNamespaceMetadata(exported.first(), metadata);
+            total = countNodes();
+        }
+    }
+
+    for (quint16 ns : exported)
+        writeNamespace(document, root, ns);
+
+    QDomElement aliases = document.createElement(NodeSetNames::aliasesElement());
+    const QMap<UaNodeId, QString> used = m_usedAliases;
+    for (auto it = used.constBegin(); it != used.constEnd(); ++it) {
+        QDomElement alias = document.createElement(QStringLiteral("Alias"));
+        alias.setAttribute(QStringLiteral("Alias"), it.value());
+        alias.appendChild(document.createTextNode(nodeIdText(it.key())));
+        aliases.appendChild(alias);
+    }
+    root.insertBefore(aliases, root.firstChild());
+
+    bool anyMetadata = false;
+    for (quint16 ns : exported)
+        anyMetadata = anyMetadata || hasNamespaceMetadataNode(ns);
+    if (anyMetadata)
+        root.insertBefore(createModelsElement(document, exported), root.firstChild());
+
+    QDomElement uris = document.createElement(NodeSetNames::namespaceUrisElement());
+    for (int position = 0; position < m_namespaces.size(); ++position) {
+        if (!isDeclared(position, m_namespaces))
+            continue;
+        appendTextElement(uris, document, QStringLiteral("Uri"), encodedNamespaceUri(m_namespaces.at(position)));
+        root.setAttribute(QStringLiteral("xmlns:") + NodeSetNames::structurePrefix(position),
+                          encodedXsdNamespaceUri(m_namespaces.at(position)));
+    }
+    root.insertBefore(uris, root.firstChild());
+
+    QDomElement extensions = document.createElement(NodeSetNames::extensionsElement());
+    root.insertAfter(extensions, aliases);
+    writeExtensionsSection(document, extensions, exported);
+
+    if (count)
+        *count = total;
+    return document;
+}
+
+// ---- saving -------------------------------------------------------------------------
+
+bool XmlWriterNewSchema::save(const QDomDocument& document, const QString& fileName)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2").arg(fileName, file.errorString()), 0);
+        return false;
+    }
+    const QByteArray bytes = serializeNodeSetDocument(document, 4);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2").arg(fileName, file.errorString()), 0);
+        file.cancelWriting();
+        return false;
+    }
+    qCDebug(writerLog) << QStringLiteral("Time for stream %1").arg(timer.elapsed() / 1000);
+    return true;
+}
+
+bool XmlWriterNewSchema::exportNamespaces(const QString& fileName, const QList<quint16>& exported,
+                                          bool askForMetadata)
+{
+    bool saved = false;
+    int count = 0;
+    try {
+        const QDomDocument document = createDocument(exported, askForMetadata, &count);
+        saved = save(document, fileName);
+    } catch (const std::bad_alloc&) {
+        tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2").arg(fileName, QStringLiteral("Output file too large.")), 0);
+    } catch (const std::exception& failure) {
+        tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2").arg(fileName, QString::fromLocal8Bit(failure.what())), 0);
+    }
+    m_namespaces.clear();
+    if (saved)
+        tracePrintLine(QStringLiteral("Exported %1 nodes to %2").arg(count).arg(fileName), 1);
+    return saved;
+}
+
+bool XmlWriterNewSchema::write(const QString& fileName, const QString& namespaceUri)
+{
+    const int index = namespaceIndex(namespaceUri);
+    if (index < 0) {
+        tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2")
+                           .arg(fileName, QStringLiteral("The namespace %1 is not loaded.").arg(namespaceUri)),
+                       0);
+        return false;
+    }
+    return exportNamespaces(fileName, {quint16(index)}, true);
+}
+
+bool XmlWriterNewSchema::exportModels(const QString& fileName, const QStringList& namespaceUris)
+{
+    QList<quint16> exported;
+    for (const QString& uri : namespaceUris) {
+        const int index = namespaceIndex(uri);
+        if (index < 0) {
+            tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2")
+                               .arg(fileName, QStringLiteral("The namespace %1 is not loaded.").arg(uri)),
+                           0);
+            return false;
+        }
+        exported.append(quint16(index));
+    }
+    return exportNamespaces(fileName, exported, false);
+}
