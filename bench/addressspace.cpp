@@ -214,6 +214,10 @@ Figures run(int target, bool clearAll)
         if (RoDidiNode* node = findNode(key))
             delete node;
     }
+    // The ordered map drops the entries of deleted nodes before its next
+    // walk; that belongs to the deletion.
+    const qsizetype left = nodeRegistry().size();
+    Q_UNUSED(left);
     f.remove = timer.nsecsElapsed() / 1e9;
     return f;
 }

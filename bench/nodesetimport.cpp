@@ -16,6 +16,7 @@
 #include "formats/binary/importentry.h"
 #include "formats/nodeset/xmlmodelinput.h"
 #include "formats/nodeset/xmlreadernewschema.h"
+#include "formats/nodeset/xmlwriternewschema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -91,7 +93,44 @@ struct FileResult
     double ms = 0;
 };
 
-FileResult importFile(const QString& file)
+struct ExportResult
+{
+    bool ok = false;
+    double ms = 0;
+};
+
+ExportResult exportNamespace(const QString& uri, const QString& file)
+{
+    ExportResult result;
+    QElapsedTimer timer;
+    timer.start();
+    XmlWriterNewSchema writer;
+    result.ok = writer.write(file, uri);
+    result.ms = double(timer.nsecsElapsed()) / 1e6;
+    return result;
+}
+
+// "equal", or the first line in which the two files differ.
+QString firstDifference(const QString& first, const QString& second)
+{
+    QFile a(first);
+    QFile b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return QStringLiteral("(not written)");
+    const QList<QByteArray> left = a.readAll().split('\n');
+    const QList<QByteArray> right = b.readAll().split('\n');
+    for (qsizetype i = 0; i < qMax(left.size(), right.size()); ++i) {
+        const QByteArray l = left.value(i);
+        const QByteArray r = right.value(i);
+        if (l != r)
+            return QStringLiteral("line %1: %2 | %3")
+                .arg(i + 1)
+                .arg(QString::fromUtf8(l.trimmed().left(80)), QString::fromUtf8(r.trimmed().left(80)));
+    }
+    return QStringLiteral("equal");
+}
+
+FileResult importFile(const QString& file, QString* uri = nullptr)
 {
     FileResult result;
     QElapsedTimer timer;
@@ -99,6 +138,8 @@ FileResult importFile(const QString& file)
     std::unique_ptr<AbstractImporter> importer(createImporter(file));
     if (importer) {
         result.ok = importer->import(file);
+        if (uri)
+            *uri = importer->namespaceUri();
         if (auto* reader = dynamic_cast<XmlReaderNewSchema*>(importer.get()))
             result.nodes = reader->nodeCount();
     }
@@ -138,12 +179,59 @@ int main(int argc, char** argv)
 
     QStringList arguments = application.arguments().mid(1);
     if (!arguments.isEmpty()) {
+        // Import in order, export each model, import the exports in a fresh
+        // address space and export again: the two exports must be equal.
+        QTemporaryDir dir;
+        dir.setAutoRemove(qEnvironmentVariableIsEmpty("QUORVELLE_KEEP_EXPORTS"));
+        if (!dir.autoRemove())
+            std::printf("exports in %s\n", qPrintable(dir.path()));
         resetAddressSpace();
+        QList<FileResult> imports;
+        QStringList uris;
         for (const QString& file : std::as_const(arguments)) {
-            const FileResult result = importFile(file);
-            std::printf("%-60s %s nodes read %6d  import %8.1f ms  export -  round trip -\n",
-                        qPrintable(QFileInfo(file).fileName()), result.ok ? "ok    " : "FAILED", result.nodes,
-                        result.ms);
+            QString uri;
+            imports.append(importFile(file, &uri));
+            uris.append(uri);
+        }
+        QList<ExportResult> exports;
+        QStringList firstExports;
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            firstExports.append(dir.filePath(QStringLiteral("first-%1.xml").arg(i)));
+            exports.append(exportNamespace(uris.at(i), firstExports.last()));
+        }
+        resetAddressSpace();
+        QStringList secondExports;
+        for (qsizetype i = 0; i < arguments.size(); ++i)
+            importFile(firstExports.at(i));
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            secondExports.append(dir.filePath(QStringLiteral("second-%1.xml").arg(i)));
+            const ExportResult second = exportNamespace(uris.at(i), secondExports.last());
+            Q_UNUSED(second);
+        }
+        // Once more from the second exports: a model first written from a
+        // foreign file may change its reference order once, then never again.
+        resetAddressSpace();
+        QStringList thirdExports;
+        for (qsizetype i = 0; i < arguments.size(); ++i)
+            importFile(secondExports.at(i));
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            thirdExports.append(dir.filePath(QStringLiteral("third-%1.xml").arg(i)));
+            const ExportResult third = exportNamespace(uris.at(i), thirdExports.last());
+            Q_UNUSED(third);
+        }
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            const FileResult& result = imports.at(i);
+            QString roundTrip = firstDifference(firstExports.at(i), secondExports.at(i));
+            if (roundTrip != QLatin1String("equal")) {
+                const QString again = firstDifference(secondExports.at(i), thirdExports.at(i));
+                roundTrip = again == QLatin1String("equal")
+                    ? QStringLiteral("equal from the second export (first: %1)").arg(roundTrip.left(60))
+                    : again;
+            }
+            std::printf("%-48s %s nodes read %6d  import %8.1f ms  export %8.1f ms  round trip %s\n",
+                        qPrintable(QFileInfo(arguments.at(i)).fileName()), result.ok ? "ok    " : "FAILED",
+                        result.nodes, result.ms, exports.at(i).ms,
+                        qPrintable(roundTrip));
         }
         std::printf("level-0 lines: %d\n", errorLines);
         return 0;

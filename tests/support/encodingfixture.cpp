@@ -3,6 +3,7 @@
 #include "datatypefixture.h"
 
 #include "core/model/modelcontentinformation.h"
+#include "core/model/modeldatatypenodeaccess.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
@@ -35,6 +36,8 @@ void subtype(quint32 supertype, quint32 type)
 
 void reset()
 {
+    // Values ask DataType nodes through it (body kinds, encodings).
+    installModelDataTypeNodeAccess();
     clearInformationModel();
     clearNamespaces();
     ModifiedNamespaces::deleteInstance();

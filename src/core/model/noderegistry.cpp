@@ -1,5 +1,7 @@
 #include "core/model/noderegistry.h"
 
+#include <set>
+
 #include "core/model/rodidinode.h"
 
 #include <QDebug>
@@ -71,9 +73,18 @@ size_t qHash(const HintKey& key, size_t seed = 0)
     return ::qHash((quint64(key.ns) << 32) | key.start, seed);
 }
 
-QHash<HintKey, quint32>& hints()
+// Beside the hint, the numbers below it that were freed since: the smallest of
+// them that is still free is the answer. Lowering the hint instead would make
+// the next search count up over every used number again.
+struct HintState
 {
-    static QHash<HintKey, quint32> map;
+    quint32 next = 0;
+    std::set<quint32> freed;
+};
+
+QHash<HintKey, HintState>& hints()
+{
+    static QHash<HintKey, HintState> map;
     return map;
 }
 
@@ -83,8 +94,8 @@ void lowerHints(const UaNodeId& id)
         return;
     const quint32 number = id.numericIdentifier();
     for (auto it = hints().begin(); it != hints().end(); ++it) {
-        if (it.key().ns == id.namespaceIndex() && it.key().start <= number && number < it.value())
-            it.value() = number;
+        if (it.key().ns == id.namespaceIndex() && it.key().start <= number && number < it.value().next)
+            it.value().freed.insert(number);
     }
 }
 
@@ -105,7 +116,20 @@ void purge()
         return;
     NodeRegistry& map = registry();
     QList<UaNodeId> still; // nodes whose destructor is still running
-    if (pending.size() * 8 > map.size()) {
+    if (pending.size() * 2 > map.size()) {
+        // Most entries are dead (a model was removed): copying the live ones
+        // into a new map in key order is cheaper than erasing the dead ones.
+        NodeRegistry live;
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            RoDidiNode* node = it.value().data();
+            if (!node)
+                continue;
+            if (node->isBeingDeleted())
+                still.append(it.key());
+            live.insert(live.cend(), it.key(), it.value());
+        }
+        map.swap(live);
+    } else if (pending.size() * 8 > map.size()) {
         for (auto it = map.begin(); it != map.end();) {
             RoDidiNode* node = it.value().data();
             if (!node) {
@@ -195,17 +219,22 @@ UaNodeId uniqueNodeId(int nodeClass, quint16 namespaceIndex)
 {
     const quint32 start = quint32(defaultNodeIdStart(nodeClass));
     const HintKey key{namespaceIndex, start};
-    quint32 number = start;
-    const auto hint = hints().constFind(key);
-    if (hint != hints().constEnd() && hint.value() > start)
-        number = hint.value();
+    HintState& state = hints()[key];
+    // A freed number is handed out until a node takes it; then it leaves the set.
+    while (!state.freed.empty()) {
+        const UaNodeId freed(*state.freed.begin(), namespaceIndex);
+        if (!findNode(freed))
+            return freed;
+        state.freed.erase(state.freed.begin());
+    }
+    quint32 number = state.next > start ? state.next : start;
     UaNodeId candidate(number, namespaceIndex);
     while (findNode(candidate)) {
         if (number == 0xFFFFFFFFu)
             break; // the namespace is full; answer the last number
         candidate.setNumericIdentifier(++number);
     }
-    hints().insert(key, number);
+    state.next = number;
     return candidate;
 }
 

@@ -16,8 +16,6 @@ QList<UaExtensionObject> valueExtensionObjects(const UaValue& value);
 UaValue scalarExtensionObjectValue(const UaExtensionObject& object);
 // A one-dimensional ExtensionObject array.
 UaValue arrayExtensionObjectValue(const QList<UaExtensionObject>& objects);
-// Whether values hold ExtensionObject lists in this build.
-bool valuesHoldExtensionObjects();
 
 // An ExtensionObject holding the default value of the DataType's definition:
 // a structure with its default fields (definitionType 0), or a union with no

@@ -3,6 +3,11 @@
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
 #include "core/values/refcounted.h"
+#include "core/values/uaargument.h"
+#include "core/values/uaenumvaluetype.h"
+#include "core/values/uaeuinformation.h"
+#include "core/values/uaoptionset.h"
+#include "core/values/uarange.h"
 
 #include <QMetaType>
 
@@ -17,8 +22,7 @@ public:
     QList<UaQualifiedName> qualifiedNames;
     QList<UaStatusCode> statusCodes;
     QList<QUuid> guids;
-    // The list of extension objects joins here together with the extension
-    // object type; until then an ExtensionObject value holds no elements.
+    QList<UaExtensionObject> extensionObjects;
 };
 
 namespace {
@@ -122,6 +126,25 @@ QVariant makeList(const QList<T>& values, Make make)
 void failDecoder(AbstractDecoder* decoder)
 {
     decoder->setFailed();
+}
+
+// The display text of an extension object: an argument's name, the display
+// name of engineering units, the names of an option set's bits.
+QString extensionObjectText(const UaExtensionObject& object)
+{
+    const UaNodeId id = object.dataTypeId();
+    const int body = object.bodyType();
+    QString text;
+    if (id.namespaceIndex() == 0 && id.identifierType() == UaNodeId::Numeric) {
+        const quint32 number = id.numericIdentifier();
+        if ((number == 296 || number == 297) && body == UaExtensionObject::ArgumentBody)
+            text = object.toArgument().name();
+        else if ((number == 887 || number == 888) && body == UaExtensionObject::EUInformationBody)
+            text = object.toEUInformation().displayName().text();
+    }
+    if (text.isEmpty() && body == UaExtensionObject::OptionSetBody)
+        text = object.toOptionSet().toString();
+    return text;
 }
 
 // Item models and editors carry values inside QVariants under this name.
@@ -252,7 +275,7 @@ void UaValue::detach()
     case NodeId: copy->nodeIds = d->nodeIds; break;
     case QualifiedName: copy->qualifiedNames = d->qualifiedNames; break;
     case StatusCode: copy->statusCodes = d->statusCodes; break;
-    case ExtensionObject: break;
+    case ExtensionObject: copy->extensionObjects = d->extensionObjects; break;
     default: copy->value = d->value; break;
     }
     copy->ref();
@@ -279,11 +302,13 @@ bool UaValue::isNull() const
 {
     if (d->valueType == Null)
         return true;
-    // No extension object can be held yet, and the empty one has the null
-    // type: every ExtensionObject value is null for now.
-    if (d->valueType == ExtensionObject)
-        return true;
-    return false;
+    if (d->valueType != ExtensionObject)
+        return false;
+    // An array is null only when it is empty: elements without a type are
+    // still elements and must be saved.
+    if (d->arrayType == Array)
+        return d->extensionObjects.isEmpty();
+    return d->extensionObjects.isEmpty() || d->extensionObjects.first().dataTypeId().isNull();
 }
 
 int UaValue::arrayLength(bool* isArray) const
@@ -297,7 +322,7 @@ int UaValue::arrayLength(bool* isArray) const
     case Null:
         return 0;
     case Guid: return int(d->guids.size());
-    case ExtensionObject: return 0;
+    case ExtensionObject: return int(d->extensionObjects.size());
     case LocalizedText: return int(d->localizedTexts.size());
     case NodeId: return int(d->nodeIds.size());
     case QualifiedName: return int(d->qualifiedNames.size());
@@ -320,7 +345,7 @@ bool UaValue::operator==(const UaValue& other) const
         return false;
     switch (d->valueType) {
     case Guid: return d->guids == other.d->guids;
-    case ExtensionObject: return true;
+    case ExtensionObject: return d->extensionObjects == other.d->extensionObjects;
     case LocalizedText: return d->localizedTexts == other.d->localizedTexts;
     case NodeId: return d->nodeIds == other.d->nodeIds;
     case QualifiedName: return d->qualifiedNames == other.d->qualifiedNames;
@@ -733,8 +758,7 @@ QString UaValue::toDisplayString() const
         return QStringLiteral("%1:%2").arg(name.namespaceIndex()).arg(name.name());
     }
     case ExtensionObject:
-        // Extension objects show their text once they can hold a body.
-        return QString();
+        return d->extensionObjects.isEmpty() ? QString() : extensionObjectText(d->extensionObjects.first());
     case Null:
         return QStringLiteral("Null");
     case StatusCode:
@@ -761,9 +785,7 @@ void UaValue::encode(AbstractEncoder* encoder)
             encoder->encodeGuid(QStringLiteral("Guid"), toGuid());
             break;
         case ExtensionObject:
-            // The empty extension object: a null type and no body.
-            encoder->encodeNodeId(QStringLiteral("TypeId"), UaNodeId());
-            encoder->encodeInt32(QStringLiteral("BodyType"), 0);
+            encoder->encodeExtensionObject(QStringLiteral("ExtensionObject"), toExtensionObject());
             break;
         case LocalizedText: {
             UaLocalizedText text = toLocalizedText();
@@ -792,8 +814,7 @@ void UaValue::encode(AbstractEncoder* encoder)
         encoder->encodeGuidArray(QStringLiteral("ListOfGuid"), d->guids);
         break;
     case ExtensionObject:
-        // No elements can be held yet: the empty list is its count alone.
-        encoder->encodeUInt32(QStringLiteral("ListOfExtensionObjects"), 0);
+        encoder->encodeExtensionObjectArray(QStringLiteral("ListOfExtensionObjects"), d->extensionObjects);
         break;
     case LocalizedText: {
         encoder->encodeUInt32(QStringLiteral("NoOfLocalizedTexts"), quint32(d->localizedTexts.size()));
@@ -841,15 +862,10 @@ void UaValue::decode(AbstractDecoder* decoder)
                 break;
             }
             case ExtensionObject: {
-                UaNodeId typeId;
-                qint32 bodyType = 0;
-                ok = decoder->decodeNodeId(QStringLiteral("TypeId"), typeId)
-                     && decoder->decodeInt32(QStringLiteral("BodyType"), bodyType);
-                // A body cannot be held yet, so its bytes cannot be skipped.
-                if (ok && bodyType != 0) {
-                    failDecoder(decoder);
-                    ok = false;
-                }
+                UaExtensionObject object;
+                ok = decoder->decodeExtensionObject(QStringLiteral("ExtensionObject"), object);
+                if (ok)
+                    record->extensionObjects.append(object);
                 break;
             }
             case LocalizedText: {
@@ -888,9 +904,12 @@ void UaValue::decode(AbstractDecoder* decoder)
             case ExtensionObject: {
                 quint32 count = 0;
                 ok = decoder->decodeUInt32(QStringLiteral("NoOffExtensionObjects"), count);
-                if (ok && count != 0) {
-                    failDecoder(decoder);
-                    ok = false;
+                // As for texts: no room reserved, the first failure ends it.
+                for (quint32 i = 0; ok && i < count; ++i) {
+                    UaExtensionObject object;
+                    ok = decoder->decodeExtensionObject(QStringLiteral("ExtensionObject"), object);
+                    if (ok)
+                        record->extensionObjects.append(object);
                 }
                 break;
             }
@@ -926,4 +945,82 @@ void UaValue::decode(AbstractDecoder* decoder)
         *this = result;
     else
         clear();
+}
+
+// ---- extension objects ------------------------------------------------------
+
+UaValue::UaValue(const UaEUInformation& value)
+    : UaValue(new UaValuePrivate)
+{
+    d->valueType = ExtensionObject;
+    d->extensionObjects.append(UaExtensionObject(value));
+}
+
+UaValue::UaValue(const UaRange& value)
+    : UaValue(new UaValuePrivate)
+{
+    d->valueType = ExtensionObject;
+    d->extensionObjects.append(UaExtensionObject(value));
+}
+
+UaValue::UaValue(const QList<UaExtensionObject>& values)
+    : UaValue(new UaValuePrivate)
+{
+    d->valueType = ExtensionObject;
+    d->arrayType = Array;
+    d->extensionObjects = values;
+}
+
+UaValue::UaValue(const QList<UaEnumValueType>& values)
+    : UaValue(new UaValuePrivate)
+{
+    d->valueType = ExtensionObject;
+    d->arrayType = Array;
+    for (const UaEnumValueType& value : values)
+        d->extensionObjects.append(UaExtensionObject(value));
+}
+
+UaExtensionObject UaValue::toExtensionObject() const
+{
+    return d->extensionObjects.isEmpty() ? UaExtensionObject() : d->extensionObjects.first();
+}
+
+UaEUInformation UaValue::toEUInformation() const
+{
+    return toExtensionObject().toEUInformation();
+}
+
+UaRange UaValue::toRange() const
+{
+    return toExtensionObject().toRange();
+}
+
+const QList<UaExtensionObject>& UaValue::extensionObjects() const
+{
+    return d->extensionObjects;
+}
+
+QList<UaEnumValueType> UaValue::toEnumValueTypeArray() const
+{
+    QList<UaEnumValueType> result;
+    result.reserve(d->extensionObjects.size());
+    for (const UaExtensionObject& object : d->extensionObjects)
+        result.append(object.toEnumValueType());
+    return result;
+}
+
+void UaValue::setExtensionObject(const UaExtensionObject& value)
+{
+    detach();
+    d->valueType = ExtensionObject;
+    d->arrayType = Scalar;
+    d->extensionObjects = {value};
+}
+
+void UaValue::setExtensionObjectArray(const QList<UaExtensionObject>& values)
+{
+    detach();
+    d->valueType = ExtensionObject;
+    d->arrayType = Array;
+    d->extensionObjects = values;
 }

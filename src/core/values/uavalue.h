@@ -5,6 +5,7 @@
 #include "core/values/uanodeid.h"
 #include "core/values/uaqualifiedname.h"
 #include "core/values/uastatuscode.h"
+#include "core/values/uaextensionobject.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -15,6 +16,9 @@
 #include <QUuid>
 #include <QVariant>
 
+class UaEUInformation;
+class UaEnumValueType;
+class UaRange;
 class UaValuePrivate;
 
 // The program's variant of the OPC UA built-in types: the Value attribute of
@@ -92,6 +96,12 @@ public:
     explicit UaValue(const UaQualifiedName& value);
     explicit UaValue(UaStatusCode value);
     explicit UaValue(const QList<UaLocalizedText>& values);
+    // One extension object holding the structure.
+    explicit UaValue(const UaEUInformation& value);
+    explicit UaValue(const UaRange& value);
+    explicit UaValue(const QList<UaExtensionObject>& values);
+    // One extension object per entry.
+    explicit UaValue(const QList<UaEnumValueType>& values);
 
     // Gives up the record: the value becomes a Null scalar.
     void clear();
@@ -136,6 +146,10 @@ public:
     UaLocalizedText toLocalizedText() const;
     UaQualifiedName toQualifiedName() const;
     UaStatusCode toStatusCode() const;
+    UaExtensionObject toExtensionObject() const;
+    // The first extension object's body as that structure, or its default.
+    UaEUInformation toEUInformation() const;
+    UaRange toRange() const;
 
     // Valid while the value is unchanged.
     const QList<UaNodeId>& nodeIds() const;
@@ -143,6 +157,7 @@ public:
     const QList<UaQualifiedName>& qualifiedNames() const;
     const QList<UaStatusCode>& statusCodes() const;
     const QList<QUuid>& guids() const;
+    const QList<UaExtensionObject>& extensionObjects() const;
 
     // Arrays of the QVariant kinds; a value that holds no list gives an empty
     // result.
@@ -160,6 +175,8 @@ public:
     QList<double> toDoubleArray() const;
     QList<QDateTime> toDateTimeArray() const;
     QStringList toStringArray() const;
+    // Each extension object read as an EnumValueType.
+    QList<UaEnumValueType> toEnumValueTypeArray() const;
 
     // A scalar reset to the kind's default; an array keeps its elements.
     void setValueType(int kind);
@@ -185,12 +202,14 @@ public:
     void setLocalizedText(const UaLocalizedText& value);
     void setQualifiedName(const UaQualifiedName& value);
     void setStatusCode(UaStatusCode value);
+    void setExtensionObject(const UaExtensionObject& value);
 
     void setGuidArray(const QList<QUuid>& values);
     void setNodeIdArray(const QList<UaNodeId>& values);
     void setLocalizedTextArray(const QList<UaLocalizedText>& values);
     void setQualifiedNameArray(const QList<UaQualifiedName>& values);
     void setStatusCodeArray(const QList<UaStatusCode>& values);
+    void setExtensionObjectArray(const QList<UaExtensionObject>& values);
     void setStringArray(const QStringList& values);
     void setBoolArray(const QList<bool>& values);
     void setByteStringArray(const QList<QByteArray>& values);

@@ -1,6 +1,13 @@
 #include "formats/binary/abstractimporter.h"
 
+#include "core/model/argumentmaintenance.h"
 #include "core/model/checkedreferences.h"
+#include "core/model/consistencytests.h"
+#include "core/model/declarationlookups.h"
+#include "core/model/instancedeclarations.h"
+#include "core/model/istantiator.h"
+#include "core/model/modifiednamespaces.h"
+#include "core/model/placeholderqueries.h"
 #include "core/model/datatypehelpers.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -11,23 +18,49 @@
 #include "core/values/dastructure.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/symbolicnamevalidator.h"
+#include "core/values/uaextensionobject.h"
+#include "core/values/uaoptionset.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uaqualifiedname.h"
+#include "formats/binary/importdeclarations.h"
 
 #include <QPointer>
 
 namespace {
 
+// Until the model dialogs register the full tests, the built-in ones run.
 AbstractImporter::ConsistencyTest& consistencyTest()
 {
-    static AbstractImporter::ConsistencyTest hook;
+    static AbstractImporter::ConsistencyTest hook = runConsistencyTest;
     return hook;
 }
 
 AbstractImporter::InvalidValueSearch& invalidValueSearch()
 {
-    static AbstractImporter::InvalidValueSearch hook;
+    static AbstractImporter::InvalidValueSearch hook = findNodesWithInvalidValues;
     return hook;
+}
+
+bool isInstanceNode(const RoDidiNode* node)
+{
+    const int nodeClass = node->nodeClass();
+    return nodeClass == RoDidiNode::Object || nodeClass == RoDidiNode::Variable || nodeClass == RoDidiNode::Method;
+}
+
+bool isObjectOrVariableType(const RoDidiNode* node)
+{
+    return node->nodeClass() == RoDidiNode::ObjectType || node->nodeClass() == RoDidiNode::VariableType;
+}
+
+QList<UaNodeId> aggregatesSet()
+{
+    return RoDidiNode::subtypeIds(StandardIds::aggregates(), true);
+}
+
+QList<QPointer<RoDidiNode>> guarded(const QList<RoDidiNode*>& nodes)
+{
+    return QList<QPointer<RoDidiNode>>(nodes.begin(), nodes.end());
 }
 
 bool hasLoadedNodes(quint16 ns)
@@ -91,7 +124,54 @@ QList<RoDidiNode*> AbstractImporter::nodesOfNamespace(quint16 ns)
 
 void AbstractImporter::decodeOptionSetValues()
 {
-    // Values cannot hold ExtensionObject elements yet; nothing to decode.
+    const int ns = modelNamespaceIndex();
+    if (ns < 0)
+        return;
+    const QList<RoDidiNode*> nodes = nodesOfNamespace(quint16(ns));
+    for (RoDidiNode* node : nodes) {
+        if (node->nodeClass() != RoDidiNode::Variable && node->nodeClass() != RoDidiNode::VariableType)
+            continue;
+        const UaValue value = node->value();
+        if (value.isNull() || value.valueType() != UaValue::ExtensionObject)
+            continue;
+        const auto* dataType = dynamic_cast<const UaDataType*>(findNode(node->dataType()));
+        if (!dataType)
+            continue;
+        const bool isArray = value.arrayType() == UaValue::Array;
+        QList<UaExtensionObject> objects = value.extensionObjects();
+        if (dataType->isStructure()) {
+            for (UaExtensionObject& object : objects)
+                object.decodeBody(namespaceIndexTable);
+        } else if (dataType->isOptionSet()) {
+            bool undecoded = false;
+            for (UaExtensionObject& object : objects) {
+                object.decodeBody(namespaceIndexTable);
+                // Only a body read as an option set can be retyped; any other
+                // stays as it came, so that nothing of it is lost.
+                if (object.encoding() != UaExtensionObject::DecodedEncoding
+                    || object.bodyType() != UaExtensionObject::OptionSetBody) {
+                    undecoded = true;
+                    continue;
+                }
+                UaOptionSet optionSet = object.toOptionSet();
+                const UaNodeId typeId = object.dataTypeId();
+                optionSet.setDataTypeId(typeId == UaNodeId(12755u, 0) ? node->dataType() : typeId);
+                object.setOptionSet(optionSet);
+            }
+            if (undecoded)
+                tracePrintLine(QStringLiteral("Cannot not decode OptionSet in %1 (%2)")
+                                   .arg(node->browseName().name(), node->nodeId().toShortString()),
+                               0);
+        } else {
+            continue;
+        }
+        UaValue decoded;
+        if (isArray)
+            decoded.setExtensionObjectArray(objects);
+        else
+            decoded.setExtensionObject(objects.value(0));
+        node->setValue(decoded);
+    }
 }
 
 void AbstractImporter::repairStructureFieldTypes()
@@ -210,50 +290,14 @@ void AbstractImporter::repairTypeDefinitions(RoDidiNode* node)
     }
 }
 
-void AbstractImporter::linkOverriddenNodes()
-{
-    // Needs the declaration queries of the model operations.
-}
-
-bool AbstractImporter::hasModelParents()
-{
-    return true;
-}
-
-void AbstractImporter::guessModelParents()
-{
-}
-
-void AbstractImporter::resolveInstanceDeclarations(RoDidiNode*)
-{
-    // Needs the placeholder queries of the model operations.
-}
-
-void AbstractImporter::repairInstanceDeclarationReferences()
-{
-}
-
-void AbstractImporter::repairDictionaryNodes(quint16)
-{
-    // Needs the instance creator for the dictionary properties.
-}
-
-void AbstractImporter::repairDictionarySymbolicNames(RoDidiNode*)
-{
-}
-
-void AbstractImporter::repairEncodingNodes(RoDidiNode*)
-{
-}
-
 void AbstractImporter::setConsistencyTest(ConsistencyTest test)
 {
-    consistencyTest() = std::move(test);
+    consistencyTest() = test ? std::move(test) : ConsistencyTest(runConsistencyTest);
 }
 
 void AbstractImporter::setInvalidValueSearch(InvalidValueSearch search)
 {
-    invalidValueSearch() = std::move(search);
+    invalidValueSearch() = search ? std::move(search) : InvalidValueSearch(findNodesWithInvalidValues);
 }
 
 void AbstractImporter::runImportConsistencyCheck(quint16 ns)
@@ -274,10 +318,358 @@ void AbstractImporter::runImportConsistencyCheck(quint16 ns)
         const QList<UaNodeId> invalid = invalidValueSearch()(ns);
         for (const UaNodeId& id : invalid) {
             RoDidiNode* node = findNode(id);
-            if (!node || !findNode(node->dataType()))
+            if (!node || !isValueTypeKnown(node->dataType()))
                 continue;
             node->setValue(UaValue());
         }
         tracePrintLine(QStringLiteral("Invalid values cleared."), 1);
     }
+}
+
+void AbstractImporter::linkOverriddenNodes()
+{
+    const int ns = modelNamespaceIndex();
+    if (ns < 0)
+        return;
+    const QList<UaNodeId> aggregates = aggregatesSet();
+    const QList<RoDidiNode*> nodes = nodesOfNamespace(quint16(ns));
+    for (RoDidiNode* node : nodes) {
+        if (!isInstanceNode(node))
+            continue;
+        const QPointer<RoDidiNode> parent = node->modelParent();
+        if (!parent || !isObjectOrVariableType(parent) || !supertypeOf(parent))
+            continue;
+        const QPointer<RoDidiNode> overridden = inheritedDeclaration(parent, node->browseName(), aggregates);
+        if (overridden && overridden.data() != node)
+            node->setOverriddenNode(overridden.data());
+    }
+}
+
+bool AbstractImporter::hasModelParents()
+{
+    const int ns = modelNamespaceIndex();
+    if (ns < 0)
+        return true;
+    bool anyInstance = false;
+    const QList<RoDidiNode*> nodes = nodesOfNamespace(quint16(ns));
+    for (RoDidiNode* node : nodes) {
+        if (!isInstanceNode(node))
+            continue;
+        if (node->hasModelParent())
+            return true;
+        anyInstance = true;
+    }
+    return !anyInstance;
+}
+
+void AbstractImporter::guessModelParents()
+{
+    const int index = modelNamespaceIndex();
+    if (index < 0)
+        return;
+    const quint16 ns = quint16(index);
+    const QList<UaNodeId> aggregates = aggregatesSet();
+    const UaNodeId hasTypeDefinition = StandardIds::hasTypeDefinition();
+    // Every node of the registry: instances of this model may be typed by
+    // another model's types.
+    QList<QPointer<RoDidiNode>> all;
+    for (const QPointer<RoDidiNode>& node : nodeRegistry()) {
+        if (node)
+            all.append(node);
+    }
+    auto typedInstances = [&](RoDidiNode* type, bool ownNamespaceOnly) {
+        QList<QPointer<RoDidiNode>> instances;
+        const QList<QPointer<UaReference>> references = type->references();
+        for (const QPointer<UaReference>& reference : references) {
+            if (!reference || reference->targetId() != type->nodeId() || reference->referenceTypeId() != hasTypeDefinition)
+                continue;
+            const QPointer<RoDidiNode> source = reference->source();
+            if (source && (!ownNamespaceOnly || source->nodeId().namespaceIndex() == ns))
+                instances.append(source);
+        }
+        return instances;
+    };
+    for (const QPointer<RoDidiNode>& node : std::as_const(all)) {
+        if (!node)
+            continue;
+        const bool own = node->nodeId().namespaceIndex() == ns;
+        if (isObjectOrVariableType(node)) {
+            if (own)
+                adoptAggregatedChildren(node, aggregates);
+            const QList<QPointer<RoDidiNode>> instances = typedInstances(node, !own);
+            for (const QPointer<RoDidiNode>& instance : instances) {
+                QList<RoDidiNode*> visited;
+                if (node && instance)
+                    adoptChildrenLikeType(node, instance, aggregates, visited);
+            }
+        } else if (!own) {
+            continue;
+        } else if (node->nodeClass() == RoDidiNode::DataType) {
+            assignModelParent(enumerationProperty(node), node);
+        } else if (node->nodeClass() == RoDidiNode::Variable && node->typeDefinitionId() == UaNodeId(69u, 0)) {
+            const QList<QPointer<UaReference>> references = node->references();
+            for (const QPointer<UaReference>& reference : references) {
+                if (!reference || reference->targetId() != node->nodeId()
+                    || reference->referenceTypeId() != StandardIds::hasComponent())
+                    continue;
+                assignModelParent(node, reference->source().data());
+                break;
+            }
+        }
+    }
+}
+
+void AbstractImporter::resolveInstanceDeclarations(RoDidiNode* node)
+{
+    if (!node)
+        return;
+    RoDidiNode* parent = node->modelParent().data();
+    if (!parent || !isInstanceNode(parent))
+        return;
+    QList<UaQualifiedName> names{node->browseName(), parent->browseName()};
+    QList<UaNodeId> typeDefinitions{node->typeDefinitionId(), parent->typeDefinitionId()};
+    RoDidiNode* top = collectAncestorPath(parent, names, typeDefinitions);
+    const qsizetype k = names.size() - 1;
+    RoDidiNode* current = nullptr;
+    qsizetype start = 0;
+    switch (top->nodeClass()) {
+    case RoDidiNode::Object:
+    case RoDidiNode::Variable:
+        current = findNode(typeDefinitions.at(k));
+        start = k - 1;
+        break;
+    case RoDidiNode::ObjectType:
+    case RoDidiNode::VariableType:
+        current = findNode(typeDefinitions.at(k - 1));
+        start = k - 2;
+        break;
+    default: return;
+    }
+    if (!current)
+        return;
+    for (qsizetype i = start; i >= 0; --i) {
+        const UaQualifiedName& name = names.at(i);
+        RoDidiNode* found = isInstanceNode(current) ? findChildByBrowseName(current, name)
+                                                    : findDeclaration(current, name, typeDefinitions.at(i));
+        if (!found) {
+            RoDidiNode* typeAbove = findNode(typeDefinitions.at(i + 1));
+            if (!typeAbove) {
+                tracePrintLine(QStringLiteral("Could not find InstanceDeclaration Node for %1")
+                                   .arg(node->nodeId().toShortString()),
+                               1);
+                return;
+            }
+            QSet<const RoDidiNode*> passed;
+            for (RoDidiNode* type = typeAbove; type && !found && !passed.contains(type); type = type->supertype()) {
+                passed.insert(type);
+                found = findChildByBrowseName(type, name);
+            }
+            if (!found && checkInstanceChildren(typeAbove)) {
+                RoDidiNode* wanted = findNode(typeDefinitions.at(i));
+                const DeclarationMap placeholders = collectDeclarationChildren(typeAbove);
+                for (auto it = placeholders.cbegin(); it != placeholders.cend() && !found; ++it) {
+                    RoDidiNode* declaredType = it.value().data();
+                    if (!it.key().declaration || !declaredType)
+                        continue;
+                    if (declaredType->nodeId() == typeDefinitions.at(i)
+                        || (wanted && isSubtypeNode(wanted, declaredType)))
+                        found = it.key().declaration.data();
+                }
+            }
+            if (!found)
+                return;
+        }
+        current = found;
+    }
+    if (current != node)
+        node->setInstanceDeclaration(current);
+}
+
+void AbstractImporter::repairInstanceDeclarationReferences()
+{
+    const int index = modelNamespaceIndex();
+    if (index < 0)
+        return;
+    const quint16 ns = quint16(index);
+    bool changed = false;
+    const QList<QPointer<RoDidiNode>> nodes = guarded(nodesOfNamespace(ns));
+    for (const QPointer<RoDidiNode>& node : nodes) {
+        if (!node || node->nodeClass() != RoDidiNode::Variable || node->valueRank() != 1
+            || node->dataType() != UaNodeId(296u, 0) || node->typeDefinitionId() != UaNodeId(68u, 0))
+            continue;
+        const QPointer<RoDidiNode> declaration = node->instanceDeclaration();
+        if (!declaration || node->value() == declaration->value())
+            continue;
+        if (!modellingRuleIs(declaration, UaNodeId(78u, 0)) && !modellingRuleIs(declaration, UaNodeId(80u, 0)))
+            continue;
+        const QString name = node->browseName().name();
+        const QString id = node->nodeId().toShortString();
+        if (node->browseName() != declaration->browseName()) {
+            tracePrintLine(QStringLiteral("Invalid internal Instance Declaration reference %1 (%2). Try loading from XML")
+                               .arg(name, id),
+                           1);
+            continue;
+        }
+        if (updateArgumentsFromDeclaration(node, declaration)) {
+            tracePrintLine(QStringLiteral("Updated method arguments in %1 (%2)").arg(name, id), 1);
+            changed = true;
+        }
+    }
+    if (changed)
+        ModifiedNamespaces::instance()->setModified(ns);
+}
+
+namespace {
+
+void repairDictionary(quint16 ns, const UaNodeId& typeSystemId, const QString& uri)
+{
+    RoDidiNode* typeSystem = findNode(typeSystemId);
+    if (!typeSystem)
+        return;
+    RoDidiNode* dictionary = nullptr;
+    const QList<QPointer<UaReference>> references = typeSystem->references();
+    for (const QPointer<UaReference>& reference : references) {
+        if (!reference || reference->sourceId() != typeSystemId
+            || reference->referenceTypeId() != StandardIds::hasComponent())
+            continue;
+        const QPointer<RoDidiNode> target = reference->target();
+        if (target && target->nodeId().namespaceIndex() == ns) {
+            dictionary = target.data();
+            break;
+        }
+    }
+    if (!dictionary)
+        return;
+    const QString dictionaryName = dictionary->browseName().name();
+    const QString typeSystemName = typeSystem->browseName().name();
+    const UaNodeId stringId(12u, 0);
+    if (const QPointer<RoDidiNode> property = dictionary->property(UaQualifiedName(QStringLiteral("NamespaceUri"), 0))) {
+        if (property->value().toString() != uri) {
+            property->setValue(UaValue(uri));
+            tracePrintLine(QStringLiteral("Updated NamespaceUri of dictionary %1 in %2 to %3")
+                               .arg(dictionaryName, typeSystemName, uri),
+                           1);
+        }
+        if (property->valueRank() != -1) {
+            property->setValueRank(-1);
+            tracePrintLine(QStringLiteral("Updated ValueRank of dictionary %1 in %2 to -1").arg(dictionaryName, typeSystemName),
+                           1);
+        }
+        if (property->dataType() != stringId) {
+            property->setDataType(stringId);
+            tracePrintLine(QStringLiteral("Updated DataType of dictionary %1 in %2 to String")
+                               .arg(dictionaryName, typeSystemName),
+                           1);
+        }
+        return;
+    }
+    Istantiator istantiator;
+    RoDidiNode* property = istantiator.createInstance(dictionary, UaNodeId(68u, 0), ns, false, StandardIds::hasProperty());
+    if (!property)
+        return;
+    property->setModelParent(dictionary);
+    property->setInstanceDeclarationId(UaNodeId(107u, 0));
+    property->setValue(UaValue(uri));
+    property->setBrowseName(UaQualifiedName(QStringLiteral("NamespaceUri"), 0));
+    property->setDisplayName(UaLocalizedText(QStringLiteral("NamespaceUri"), QString()));
+    property->setDescription(UaLocalizedText());
+    property->setAccessLevel(1);
+    property->setValueRank(-1);
+    property->setDataType(stringId);
+}
+
+} // namespace
+
+void AbstractImporter::repairDictionaryNodes(quint16 ns)
+{
+    repairDictionary(ns, UaNodeId(93u, 0), ::namespaceUri(ns));
+    repairDictionary(ns, UaNodeId(92u, 0), typesSchemaNamespace(ns));
+}
+
+void AbstractImporter::repairDictionarySymbolicNames(RoDidiNode* node)
+{
+    if (!node || node->typeDefinitionId() != UaNodeId(72u, 0) || disableDictionaryNames())
+        return;
+    // A SymbolicName chosen by hand stays.
+    if (node->symbolicName() != SymbolicNameValidator::instance().makeValid(node->browseName().name()))
+        return;
+    const QList<QPointer<UaReference>> references = node->references();
+    for (const QPointer<UaReference>& reference : references) {
+        if (!reference || reference->targetId() != node->nodeId()
+            || reference->referenceTypeId() != StandardIds::hasComponent())
+            continue;
+        const UaNodeId source = reference->sourceId();
+        const QString ns = QString::number(node->nodeId().namespaceIndex());
+        if (source == UaNodeId(93u, 0)) {
+            node->setSymbolicName(node->symbolicName() + QStringLiteral("_BinarySchema"));
+            tracePrintLine(QStringLiteral("Updated SymbolicName of binary dictionary of namespace (%1) to %2")
+                               .arg(ns, node->symbolicName()),
+                           1);
+        } else if (source == UaNodeId(92u, 0)) {
+            node->setSymbolicName(node->symbolicName() + QStringLiteral("_XmlSchema"));
+            tracePrintLine(QStringLiteral("Updated SymbolicName of XML dictionary of namespace (%1) to %2")
+                               .arg(ns, node->symbolicName()),
+                           1);
+        }
+        return;
+    }
+}
+
+void AbstractImporter::repairEncodingNodes(RoDidiNode* node)
+{
+    auto* dataType = dynamic_cast<UaDataType*>(node);
+    if (!dataType)
+        return;
+    const UaNodeId hasEncoding(38u, 0);
+    auto encodings = [hasEncoding](RoDidiNode* owner) {
+        QList<QPointer<RoDidiNode>> targets;
+        const QList<QPointer<UaReference>> references = owner->references();
+        for (const QPointer<UaReference>& reference : references) {
+            if (reference && reference->referenceTypeId() == hasEncoding && reference->sourceId() == owner->nodeId()
+                && reference->target())
+                targets.append(reference->target());
+        }
+        return targets;
+    };
+    const RoDidiNode* supertype = dataType->supertype();
+    if (dataType->isStructure() || (supertype && supertype->nodeId() == UaNodeId(12755u, 0))) {
+        for (const QPointer<RoDidiNode>& encoding : encodings(dataType)) {
+            const UaQualifiedName name = encoding->browseName();
+            if (name.namespaceIndex() == 0
+                || (name.name() != QLatin1String("Default Binary") && name.name() != QLatin1String("Default XML")))
+                continue;
+            encoding->setBrowseName(UaQualifiedName(name.name(), 0));
+            tracePrintLine(QStringLiteral("Updated namespace index of browse name of encoding node of %1")
+                               .arg(dataType->browseName().name()),
+                           1);
+        }
+        return;
+    }
+    if (!dataType->isEnumeration())
+        return;
+    QList<QPointer<RoDidiNode>> doomed;
+    auto collect = [&doomed](const QPointer<RoDidiNode>& target) {
+        if (target && !doomed.contains(target))
+            doomed.append(target);
+    };
+    for (const QPointer<RoDidiNode>& encoding : encodings(dataType)) {
+        collect(encoding);
+        const QList<QPointer<UaReference>> references = encoding->references();
+        for (const QPointer<UaReference>& reference : references) {
+            if (reference && reference->referenceTypeId() == UaNodeId(39u, 0)
+                && reference->sourceId() == encoding->nodeId())
+                collect(reference->target());
+        }
+    }
+    if (doomed.isEmpty())
+        return;
+    tracePrintLine(QStringLiteral("Removed encoding nodes of enumerated DataType %1 (%2)")
+                       .arg(dataType->browseName().name(), dataType->nodeId().toShortString()),
+                   1);
+    const quint16 ns = dataType->nodeId().namespaceIndex();
+    for (const QPointer<RoDidiNode>& victim : std::as_const(doomed)) {
+        if (victim && victim.data() != dataType)
+            delete victim.data();
+    }
+    ModifiedNamespaces::instance()->setModified(ns);
 }

@@ -1,5 +1,6 @@
 #include "formats/binary/binarydecoder.h"
 
+#include "formats/binary/binarybodycoding.h"
 #include "core/values/iencodeable.h"
 #include "core/values/traceoutput.h"
 #include "core/values/ualocalizedtext.h"
@@ -7,6 +8,7 @@
 #include "core/values/uaqualifiedname.h"
 #include "core/values/uastatuscode.h"
 #include "formats/binary/binaryencoder.h"
+#include "formats/binary/extensionobjectbinary.h"
 #include "formats/binary/datastreamforms.h"
 
 #include <QDataStream>
@@ -246,10 +248,9 @@ bool BinaryDecoder::decodeGuid(const QString&, QUuid& value)
     return readScalar(m_stream, value);
 }
 
-bool BinaryDecoder::decodeExtensionObject(const QString&, UaExtensionObject&)
+bool BinaryDecoder::decodeExtensionObject(const QString&, UaExtensionObject& value)
 {
-    // The structured value types are not part of the program yet.
-    return failCorrupt();
+    return isGood() && decodeExtensionObjectBinary(this, value);
 }
 
 bool BinaryDecoder::decodeEncodeable(const QString&, IEncodeable* object)
@@ -261,14 +262,14 @@ bool BinaryDecoder::decodeEncodeable(const QString&, IEncodeable* object)
     return isGood();
 }
 
-bool BinaryDecoder::decodeGenericValue(const QString&, UaGenericValue&)
+bool BinaryDecoder::decodeGenericValue(const QString&, UaGenericValue& value)
 {
-    return failCorrupt();
+    return decodeGenericValueBinary(this, value);
 }
 
-bool BinaryDecoder::decodeUnion(const QString&, UaUnion&)
+bool BinaryDecoder::decodeUnion(const QString&, UaUnion& value)
 {
-    return failCorrupt();
+    return decodeUnionBinary(this, value);
 }
 
 bool BinaryDecoder::readNamespaceIndex(quint16& fileIndex)
@@ -500,9 +501,9 @@ bool BinaryDecoder::decodeGuidArray(const QString& name, QList<QUuid>& values)
     return readAppendedList(m_stream, values, GuidSize, [&](QUuid& v) { return decodeGuid(name, v); });
 }
 
-bool BinaryDecoder::decodeExtensionObjectArray(const QString&, QList<UaExtensionObject>&)
+bool BinaryDecoder::decodeExtensionObjectArray(const QString&, QList<UaExtensionObject>& values)
 {
-    return failCorrupt();
+    return isGood() && decodeExtensionObjectArrayBinary(this, m_stream, values);
 }
 
 bool BinaryDecoder::decodeEncodeableArray(const QString&, QList<IEncodeable*>&)
@@ -512,14 +513,15 @@ bool BinaryDecoder::decodeEncodeableArray(const QString&, QList<IEncodeable*>&)
     return isGood();
 }
 
-bool BinaryDecoder::decodeGenericValueArray(const QString&, QList<UaGenericValue>&, const UaNodeId&)
+bool BinaryDecoder::decodeGenericValueArray(const QString&, QList<UaGenericValue>& values,
+                                            const UaNodeId& dataTypeId)
 {
-    return failCorrupt();
+    return decodeGenericValueArrayBinary(this, m_stream, values, dataTypeId);
 }
 
-bool BinaryDecoder::decodeUnionArray(const QString&, QList<UaUnion>&, const UaNodeId&)
+bool BinaryDecoder::decodeUnionArray(const QString&, QList<UaUnion>& values, const UaNodeId& dataTypeId)
 {
-    return failCorrupt();
+    return decodeUnionArrayBinary(this, m_stream, values, dataTypeId);
 }
 
 bool BinaryDecoder::decodeNodeIdArray(const QString& name, QList<UaNodeId>& values)

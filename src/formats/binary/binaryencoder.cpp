@@ -1,5 +1,7 @@
 #include "formats/binary/binaryencoder.h"
+#include "formats/binary/extensionobjectbinary.h"
 
+#include "formats/binary/binarybodycoding.h"
 #include "core/values/iencodeable.h"
 #include "core/values/namespacetable.h"
 #include "core/values/traceoutput.h"
@@ -328,19 +330,19 @@ void BinaryEncoder::encodeStatusCode(const QString&, const UaStatusCode& value)
         *m_stream << value.code();
 }
 
-void BinaryEncoder::encodeExtensionObject(const QString&, const UaExtensionObject&)
+void BinaryEncoder::encodeExtensionObject(const QString&, const UaExtensionObject& value)
 {
-    failUnsupported();
+    encodeExtensionObjectBinary(this, value);
 }
 
-void BinaryEncoder::encodeGenericValue(const QString&, const UaGenericValue&)
+void BinaryEncoder::encodeGenericValue(const QString&, const UaGenericValue& value)
 {
-    failUnsupported();
+    encodeGenericValueBinary(this, value);
 }
 
-void BinaryEncoder::encodeUnion(const QString&, const UaUnion&)
+void BinaryEncoder::encodeUnion(const QString&, const UaUnion& value)
 {
-    failUnsupported();
+    encodeUnionBinary(this, value);
 }
 
 namespace {
@@ -468,17 +470,17 @@ void BinaryEncoder::encodeStatusCodeArray(const QString& name, const QList<UaSta
     writeArray(m_stream, values, [&](const UaStatusCode& v) { encodeStatusCode(name, v); });
 }
 
-void BinaryEncoder::encodeExtensionObjectArray(const QString&, const QList<UaExtensionObject>&)
+void BinaryEncoder::encodeExtensionObjectArray(const QString&, const QList<UaExtensionObject>& values)
 {
-    failUnsupported();
+    encodeExtensionObjectArrayBinary(this, values);
 }
 
-void BinaryEncoder::encodeGenericValueArray(const QString&, const QList<UaGenericValue>&)
+void BinaryEncoder::encodeGenericValueArray(const QString&, const QList<UaGenericValue>& values)
 {
-    failUnsupported();
+    encodeGenericValueArrayBinary(this, values);
 }
 
-void BinaryEncoder::encodeUnionArray(const QString&, const QList<UaUnion>&)
+void BinaryEncoder::encodeUnionArray(const QString&, const QList<UaUnion>& values)
 {
-    failUnsupported();
+    encodeUnionArrayBinary(this, values);
 }

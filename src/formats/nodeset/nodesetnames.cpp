@@ -1,12 +1,12 @@
 #include "formats/nodeset/nodesetnames.h"
 
 #include "core/values/namespacetable.h"
-#include "formats/nodeset/nodesetserializer.h"
 #include "formats/nodeset/xmlschemas.h"
 
 #include <QCryptographicHash>
 #include <QDomDocument>
 #include <QDomNamedNodeMap>
+#include <QHash>
 #include <QStringList>
 #include <QUrl>
 
@@ -101,55 +101,93 @@ void appendCanonicalText(QString& out, const QString& text)
     }
 }
 
-QString expandedName(const QDomNode& node)
+// Prefix -> namespace URI in scope ("" the default namespace).
+using Scope = QHash<QString, QString>;
+
+QString localPart(const QString& qualifiedName)
 {
-    const QString local = node.localName().isEmpty() ? node.nodeName() : node.localName();
-    return QLatin1Char('{') + node.namespaceURI() + QLatin1Char('}') + local;
+    const qsizetype colon = qualifiedName.indexOf(QLatin1Char(':'));
+    return colon < 0 ? qualifiedName : qualifiedName.mid(colon + 1);
 }
 
-void appendCanonical(QString& out, const QDomNode& node)
+QString prefixPart(const QString& qualifiedName)
+{
+    const qsizetype colon = qualifiedName.indexOf(QLatin1Char(':'));
+    return colon < 0 ? QString() : qualifiedName.left(colon);
+}
+
+// A parsed node knows its namespace; a node built with plain names takes it
+// from the "xmlns" attributes around it.
+QString expandedName(const QDomNode& node, const Scope& scope, bool attribute)
+{
+    const QString name = node.nodeName();
+    QString uri = node.namespaceURI();
+    if (uri.isEmpty() && (!attribute || name.contains(QLatin1Char(':'))))
+        uri = scope.value(prefixPart(name));
+    return QLatin1Char('{') + uri + QLatin1Char('}') + localPart(name);
+}
+
+void appendCanonical(QString& out, const QDomNode& node, Scope scope)
 {
     if (node.isText() || node.isCDATASection()) {
-        appendCanonicalText(out, node.nodeValue());
+        // A parser drops texts of white space only; so does the hash.
+        if (!node.nodeValue().trimmed().isEmpty())
+            appendCanonicalText(out, node.nodeValue());
         return;
     }
     if (!node.isElement())
         return;
-    QStringList attributes;
     const QDomNamedNodeMap map = node.attributes();
+    for (int i = 0; i < map.count(); ++i) {
+        const QDomNode attribute = map.item(i);
+        const QString name = attribute.nodeName();
+        if (name == QLatin1String("xmlns"))
+            scope.insert(QString(), attribute.nodeValue());
+        else if (name.startsWith(QLatin1String("xmlns:")))
+            scope.insert(name.mid(6), attribute.nodeValue());
+    }
+    if (!node.namespaceURI().isEmpty())
+        scope.insert(node.prefix(), node.namespaceURI());
+    QStringList attributes;
     for (int i = 0; i < map.count(); ++i) {
         const QDomNode attribute = map.item(i);
         const QString name = attribute.nodeName();
         if (name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:")))
             continue;
-        QString text = expandedName(attribute) + QLatin1String("=\"");
+        QString text = expandedName(attribute, scope, true) + QLatin1String("=\"");
         appendCanonicalText(text, attribute.nodeValue());
         attributes.append(text + QLatin1Char('"'));
     }
     attributes.sort();
-    out += QLatin1Char('<') + expandedName(node);
+    out += QLatin1Char('<') + expandedName(node, scope, false);
     for (const QString& attribute : attributes)
         out += QLatin1Char(' ') + attribute;
     out += QLatin1Char('>');
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        appendCanonical(out, child);
+        appendCanonical(out, child, scope);
     out += QLatin1String("</>");
+}
+
+QString hashOfCanonicalText(const QDomDocument& document)
+{
+    QString text;
+    appendCanonical(text, document.documentElement(), Scope());
+    QByteArray bytes = text.toUtf8();
+    text.clear();
+    bytes.append(hashConstant, int(sizeof(hashConstant) - 1));
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toBase64());
 }
 
 } // namespace
 
 QString modelHash(const QDomDocument& parsedDocument)
 {
-    QString text;
-    appendCanonical(text, parsedDocument.documentElement());
-    QByteArray bytes = text.toUtf8();
-    bytes.append(hashConstant, int(sizeof(hashConstant) - 1));
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toBase64());
+    return hashOfCanonicalText(parsedDocument);
 }
 
 QString modelHashOfBuiltDocument(const QDomDocument& document)
 {
-    QDomDocument parsed;
-    parsed.setContent(serializeNodeSetDocument(document, 1), true);
-    return modelHash(parsed);
+    // The same canonical text as of the parsed file, without parsing it:
+    // names are resolved through the document's own "xmlns" attributes.
+    return hashOfCanonicalText(document);
 }

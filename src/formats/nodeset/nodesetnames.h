@@ -60,5 +60,6 @@ QString decodedNamespaceUri(const QString& text);
 // differently in every process. The hash only notices changes made outside
 // the program; it proves nothing about who wrote the file.
 QString modelHash(const QDomDocument& parsedDocument);
-// The writer's side: the document as built, serialized and parsed again.
+// The writer's side: the same text of the document as built, its plain
+// "xmlns" attributes taking the place of the namespaces a parser assigns.
 QString modelHashOfBuiltDocument(const QDomDocument& document);

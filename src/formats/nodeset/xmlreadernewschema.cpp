@@ -110,6 +110,42 @@ QList<quint32> parseDimensions(QStringView text, bool& ok)
     return result;
 }
 
+bool valuesHoldExtensionObjects()
+{
+    static const bool holds = extensionObjectsOf(extensionObjectArrayValue({UaExtensionObject()})).size() == 1;
+    return holds;
+}
+
+struct ReferenceKey
+{
+    UaNodeId source;
+    UaNodeId target;
+    UaNodeId type;
+    bool operator==(const ReferenceKey& other) const
+    {
+        return source == other.source && target == other.target && type == other.type;
+    }
+};
+
+size_t hashOf(const UaNodeId& id, size_t seed)
+{
+    switch (id.identifierType()) {
+    case UaNodeId::Numeric:
+        return qHashMulti(seed, id.namespaceIndex(), id.numericIdentifier());
+    case UaNodeId::String:
+        return qHashMulti(seed, id.namespaceIndex(), id.stringIdentifier());
+    case UaNodeId::Guid:
+        return qHashMulti(seed, id.namespaceIndex(), id.guidIdentifier());
+    default:
+        return qHashMulti(seed, id.namespaceIndex(), id.opaqueIdentifier());
+    }
+}
+
+size_t qHash(const ReferenceKey& key, size_t seed = 0)
+{
+    return hashOf(key.type, hashOf(key.target, hashOf(key.source, seed)));
+}
+
 } // namespace
 
 struct XmlReaderNewSchema::Parse
@@ -565,14 +601,16 @@ struct XmlReaderNewSchema::Parse
         QString detail;
         switch (readNodeSetValue(element, reader->namespaceIndexTable, value, detail)) {
         case NodeSetValueRead::Read:
+            // Until the value class keeps extension objects, such a value
+            // would arrive empty; it is reported as not held instead.
+            if (value.valueType() == UaValue::ExtensionObject && !valuesHoldExtensionObjects()) {
+                countUnheld(QStringLiteral("Value of kind ExtensionObject"));
+                break;
+            }
             node->setValue(value);
             break;
         case NodeSetValueRead::Unsupported:
             countUnheld(QStringLiteral("Value of kind ") + detail);
-            tracePrintLine(QStringLiteral("Value of %1 (%2) is of a kind the model does not hold (%3); the node is "
-                                          "read without it.")
-                               .arg(node->browseName().name(), node->nodeId().toShortString(), detail),
-                           1);
             break;
         case NodeSetValueRead::Invalid:
             fail(QStringLiteral("Value of %1 (%2) in %3 cannot be read: %4.")
@@ -637,10 +675,11 @@ struct XmlReaderNewSchema::Parse
             if (!dataTypeText.isEmpty() && !typeId(dataTypeText, dataType))
                 return;
             node->setDataType(dataType);
-            const QStringView rank = attributes.value(QLatin1String("ValueRank"));
-            node->setValueRank(rank.isEmpty() ? -1 : rank.trimmed().toInt());
+            // The dimensions first: setting them also sets a value rank.
             bool ok = false;
             node->setArrayDimensions(parseDimensions(attributes.value(QLatin1String("ArrayDimensions")), ok));
+            const QStringView rank = attributes.value(QLatin1String("ValueRank"));
+            node->setValueRank(rank.isEmpty() ? -1 : rank.trimmed().toInt());
             if (nodeClass == RoDidiNode::Variable) {
                 const QStringView level = attributes.value(QLatin1String("AccessLevel"));
                 const quint32 accessLevel = level.isEmpty() ? 1u : level.trimmed().toUInt();
@@ -767,9 +806,17 @@ struct XmlReaderNewSchema::Parse
     }
 
     // --- after all nodes are in place ------------------------------------------
+    // A node's reference list keeps the order in which references entered it
+    // (forward ones placed by their targets' names). Each node takes the
+    // references it lists itself, in the order listed; only then the ends
+    // that did not list a reference get it, in file order. So a file this
+    // program wrote gives every node back the list it was written from.
     void attachReferences()
     {
         const UaNodeId hasModelParent = StandardIds::hasModelParent();
+        // The reference, and its entry in otherEnds (-1: none).
+        QHash<ReferenceKey, QPair<UaReference*, int>> created;
+        QList<QPair<UaReference*, RoDidiNode*>> otherEnds;
         for (const PendingReference& pending : std::as_const(references)) {
             RoDidiNode* node = pending.node;
             RoDidiNode* other = findNode(pending.otherId);
@@ -791,22 +838,46 @@ struct XmlReaderNewSchema::Parse
                     delete internal;
                 continue;
             }
-            UaReference* reference = nullptr;
-            if (source && target)
-                reference = new UaReference(source, target, pending.typeId);
-            else if (source)
-                reference = new UaDanglingReference(source, targetId, pending.typeId);
-            else
-                reference = new UaDanglingReference(sourceId, target, pending.typeId);
-            bool held = false;
-            if (source)
-                held = source->addReference(reference) || held;
-            if (target)
-                held = target->addReference(reference) || held;
-            if (held)
+            const ReferenceKey key{sourceId, targetId, pending.typeId};
+            const auto found = created.constFind(key);
+            UaReference* reference = found == created.constEnd() ? nullptr : found.value().first;
+            if (!reference) {
+                // Held already (another model's reference that found its end).
+                if (node->findReference(pending.otherId, pending.typeId, !pending.forward))
+                    continue;
+                if (source && target)
+                    reference = new UaReference(source, target, pending.typeId);
+                else if (source)
+                    reference = new UaDanglingReference(source, targetId, pending.typeId);
+                else
+                    reference = new UaDanglingReference(sourceId, target, pending.typeId);
+                int index = -1;
+                if (other) {
+                    index = int(otherEnds.size());
+                    otherEnds.append({reference, other});
+                }
+                created.insert(key, {reference, index});
                 createdReferences.append(QPointer<UaReference>(reference));
-            else
-                delete reference; // the other end listed it already
+            } else {
+                // The other end listed it first; this end takes it now.
+                const int index = found.value().second;
+                if (index >= 0 && otherEnds.at(index).second == node)
+                    otherEnds[index].second = nullptr;
+                else
+                    continue; // listed twice by the same node
+            }
+            node->addReference(reference);
+        }
+        for (const auto& entry : std::as_const(otherEnds)) {
+            if (entry.second && !entry.second->addReference(entry.first)) {
+                // An equal reference was there already: this one goes.
+                const QPointer<RoDidiNode> holder = entry.second == entry.first->storedSource()
+                    ? entry.first->storedTarget()
+                    : entry.first->storedSource();
+                if (holder)
+                    holder->removeReference(entry.first);
+                delete entry.first;
+            }
         }
         references.clear();
         for (const auto& parent : std::as_const(parents)) {
@@ -1126,8 +1197,15 @@ bool XmlReaderNewSchema::import(const QString& fileName)
     }
 
     m_nodeCount = int(parse.nodes.size());
-    for (auto it = parse.unheld.constBegin(); it != parse.unheld.constEnd(); ++it)
+    for (auto it = parse.unheld.constBegin(); it != parse.unheld.constEnd(); ++it) {
         m_unheld.insert(it.key(), it.value());
+        if (it.key().startsWith(QLatin1String("Value of kind ")))
+            tracePrintLine(QStringLiteral("%1 values of %2 are of a kind the model does not hold (%3); their nodes "
+                                          "are read without them.")
+                               .arg(it.value())
+                               .arg(fileName, it.key().mid(14)),
+                           1);
+    }
 
     for (const QPointer<RoDidiNode>& node : std::as_const(parse.nodes)) {
         auto* dataType = dynamic_cast<UaDataType*>(node.data());

@@ -38,6 +38,12 @@ PublishModelHook& publishModelHook()
     return hook;
 }
 
+XmlExportProgressFactory& progressFactory()
+{
+    static XmlExportProgressFactory factory;
+    return factory;
+}
+
 bool& batchModeFlag()
 {
     static bool flag = false;
@@ -134,6 +140,16 @@ void setPublishModelHook(PublishModelHook hook)
     publishModelHook() = std::move(hook);
 }
 
+void setXmlExportProgressFactory(XmlExportProgressFactory factory)
+{
+    progressFactory() = std::move(factory);
+}
+
+QString xmlExportProgressTitle(const QString& fileName)
+{
+    return QStringLiteral("Saving model %1").arg(fileName.section(QLatin1Char('/'), -1));
+}
+
 bool batchMode()
 {
     return batchModeFlag();
@@ -147,6 +163,8 @@ void setBatchMode(bool on)
 // ---- aliases ------------------------------------------------------------------
 
 XmlWriterNewSchema::XmlWriterNewSchema()
+    : m_accessLevelEx(accessLevelExExportEnabled()),
+      m_userAccessLevel(exportUserAccessLevel())
 {
     const QList<UaNodeId> subtypes = RoDidiNode::subtypeIds(ns0(45), true);
     m_subtypeReferenceTypes = std::set<UaNodeId>(subtypes.begin(), subtypes.end());
@@ -264,14 +282,14 @@ QDomElement XmlWriterNewSchema::createNodeElement(QDomDocument& document, RoDidi
         if (nodeClass == RoDidiNode::VariableType)
             break;
         const quint32 level = node->accessLevel();
-        if (accessLevelExExportEnabled()) {
+        if (m_accessLevelEx) {
             const quint32 extended = node->accessLevelEx();
             if (level != 1 || extended != 0)
                 element.setAttribute(QStringLiteral("AccessLevel"), QString::number(extended | level));
         } else if (level != 1) {
             element.setAttribute(QStringLiteral("AccessLevel"), QString::number(level));
         }
-        if (exportUserAccessLevel() && level != 1)
+        if (m_userAccessLevel && level != 1)
             element.setAttribute(QStringLiteral("UserAccessLevel"), QString::number(level));
         if (node->minimumSamplingInterval() != 0.0)
             element.setAttribute(QStringLiteral("MinimumSamplingInterval"), node->minimumSamplingInterval());
@@ -282,7 +300,7 @@ QDomElement XmlWriterNewSchema::createNodeElement(QDomDocument& document, RoDidi
     case RoDidiNode::Method:
         if (!node->executable()) {
             element.setAttribute(QStringLiteral("Executable"), QStringLiteral("false"));
-            if (exportUserAccessLevel())
+            if (m_userAccessLevel)
                 element.setAttribute(QStringLiteral("UserExecutable"), QStringLiteral("false"));
         }
         if (node->hasInstanceDeclaration()) {
@@ -394,6 +412,8 @@ void XmlWriterNewSchema::writeNode(QDomDocument& document, QDomElement& root, Ro
 {
     m_visited.insert(node->nodeId());
     root.appendChild(createNodeElement(document, node));
+    if (m_progress)
+        m_progress->setValue(++m_written);
 }
 
 void XmlWriterNewSchema::typeWalk(QDomDocument& document, QDomElement& root, RoDidiNode* node)
@@ -604,9 +624,13 @@ void XmlWriterNewSchema::writeExtensionsSection(QDomDocument& document, QDomElem
 }
 
 QDomDocument XmlWriterNewSchema::createDocument(const QList<quint16>& exportedNamespaces, bool askForMetadata,
-                                                int* count)
+                                                int* count, XmlExportProgress* progress)
 {
+    m_progress = progress;
+    m_written = 0;
     m_usedAliases.clear();
+    m_accessLevelEx = accessLevelExExportEnabled();
+    m_userAccessLevel = exportUserAccessLevel();
     QList<quint16> exported;
     m_namespaces = {0};
     for (quint16 ns : exportedNamespaces) {
@@ -650,8 +674,11 @@ QDomDocument XmlWriterNewSchema::createDocument(const QList<quint16>& exportedNa
         }
     }
 
+    if (m_progress)
+        m_progress->setMaximum(total);
     for (quint16 ns : exported)
         writeNamespace(document, root, ns);
+    m_progress = nullptr;
 
     QDomElement aliases = document.createElement(NodeSetNames::aliasesElement());
     const QMap<UaNodeId, QString> used = m_usedAliases;
@@ -715,7 +742,10 @@ bool XmlWriterNewSchema::exportNamespaces(const QString& fileName, const QList<q
     bool saved = false;
     int count = 0;
     try {
-        const QDomDocument document = createDocument(exported, askForMetadata, &count);
+        std::unique_ptr<XmlExportProgress> progress;
+        if (progressFactory())
+            progress = progressFactory()(xmlExportProgressTitle(fileName));
+        const QDomDocument document = createDocument(exported, askForMetadata, &count, progress.get());
         saved = save(document, fileName);
     } catch (const std::bad_alloc&) {
         tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2").arg(fileName, QStringLiteral("Output file too large.")), 0);

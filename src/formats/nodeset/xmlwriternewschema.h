@@ -13,9 +13,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 class DaEnumValue;
+class XmlExportProgress;
 class DaField;
 class NamespaceMetadata;
 class NodeAccessInfo;
@@ -45,7 +47,8 @@ public:
     // The document that write / exportModels save; count gets the number of
     // nodes of the exported namespaces. The namespace list is kept until the
     // next export (namespaceList), so that tests can read the positions.
-    QDomDocument createDocument(const QList<quint16>& exportedNamespaces, bool askForMetadata, int* count = nullptr);
+    QDomDocument createDocument(const QList<quint16>& exportedNamespaces, bool askForMetadata, int* count = nullptr,
+                                XmlExportProgress* progress = nullptr);
 
     // Position = namespace index in the document, entry = process index.
     QList<quint16> namespaceList() const { return m_namespaces; }
@@ -104,6 +107,11 @@ private:
     std::set<UaNodeId> m_visited;
     std::set<UaNodeId> m_typeWalked;
     std::set<UaNodeId> m_instanceWalked;
+    XmlExportProgress* m_progress = nullptr;
+    int m_written = 0;
+    // The two export settings, read once per export.
+    bool m_accessLevelEx = true;
+    bool m_userAccessLevel = false;
 };
 
 // The "Publish Model" question of an export of one namespace without
@@ -112,6 +120,21 @@ private:
 // hook registered the answer is No, so headless runs never block.
 using PublishModelHook = std::function<bool(quint16 namespaceIndex, NamespaceMetadata& metadata)>;
 void setPublishModelHook(PublishModelHook hook);
+
+// Progress of an export: one step per node element. The main window
+// registers a factory that shows a progress dialog (at least 400 pixels wide)
+// with the title given; headless runs register none.
+class XmlExportProgress
+{
+public:
+    virtual ~XmlExportProgress() = default;
+    virtual void setMaximum(int maximum) = 0;
+    virtual void setValue(int value) = 0;
+};
+using XmlExportProgressFactory = std::function<std::unique_ptr<XmlExportProgress>(const QString& title)>;
+void setXmlExportProgressFactory(XmlExportProgressFactory factory);
+// "Saving model %1" with the part of the file name after its last "/".
+QString xmlExportProgressTitle(const QString& fileName);
 
 // Set by the "-g" command-line mode: the writer asks nothing.
 bool batchMode();

@@ -8,6 +8,7 @@
 #include "core/values/namespacetable.h"
 #include "core/values/uaargument.h"
 #include "core/values/uaextensionobject.h"
+#include "core/values/uarange.h"
 #include "encodingfixture.h"
 #include "tracecapture.h"
 
@@ -92,21 +93,15 @@ class TestArgumentMaintenance : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void changeDataTypeOfArguments();
     void listsNeverTouched_data();
     void listsNeverTouched();
     void propertyWithoutMethod();
+    void otherElementsKept();
     void updateArgumentsFromDeclaration_data();
     void updateArgumentsFromDeclaration();
 };
-
-void TestArgumentMaintenance::initTestCase()
-{
-    if (!valuesHoldExtensionObjects())
-        QSKIP("values hold no ExtensionObjects in this build");
-}
 
 void TestArgumentMaintenance::init()
 {
@@ -156,6 +151,7 @@ void TestArgumentMaintenance::listsNeverTouched()
     RoDidiNode* property = argumentProperty(UaNodeId(6001, quint16(ns)), {"b:3001@2:-1"}, nullptr);
     property->setDataType(dataType);
     property->setValueRank(valueRank);
+    property->setValue(argumentValue({"b:3001@2:-1"}));
     const UaValue before = property->value();
     ::changeDataTypeOfArguments(UaNodeId(3001, 2), ns0(24));
     QCOMPARE(property->value(), before);
@@ -169,6 +165,21 @@ void TestArgumentMaintenance::propertyWithoutMethod()
     ::changeDataTypeOfArguments(ns1(3001), ns0(24));
     QCOMPARE(argumentTexts(property), QStringList{QStringLiteral("b:24:-1")});
     QVERIFY(trace.lines().isEmpty());
+}
+
+void TestArgumentMaintenance::otherElementsKept()
+{
+    // A damaged list may hold other structures; they are not made Arguments.
+    RoDidiNode* property = argumentProperty(ns1(6001), {"b:3001@1:-1"}, nullptr);
+    QList<UaExtensionObject> objects = valueExtensionObjects(property->value());
+    objects.prepend(UaExtensionObject(UaRange(1.0, 2.0)));
+    property->setValue(arrayExtensionObjectValue(objects));
+    ::changeDataTypeOfArguments(ns1(3001), ns0(24));
+    const QList<UaExtensionObject> after = valueExtensionObjects(property->value());
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after.first().bodyType(), int(UaExtensionObject::RangeBody));
+    QCOMPARE(after.first().toRange().high(), 2.0);
+    QCOMPARE(after.last().toArgument().dataTypeId(), ns0(24));
 }
 
 void TestArgumentMaintenance::updateArgumentsFromDeclaration_data()

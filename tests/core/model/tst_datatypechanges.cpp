@@ -193,8 +193,6 @@ void TestDataTypeChanges::nodeIdUpdateLine()
 
 void TestDataTypeChanges::extensionObjectTypeIds()
 {
-    if (!valuesHoldExtensionObjects())
-        QSKIP("values hold no ExtensionObjects in this build");
     UaDataType* pump = structure(3001, QStringLiteral("Pump"), {ns0(6)});
     createEncodingNodes(pump, EncodingIds(ns1(5001), ns1(5002), UaNodeId()));
     auto* mode = DataTypeFixture::dataType(ns1(3002), QStringLiteral("Mode"), ns0(29));
@@ -350,11 +348,9 @@ void TestDataTypeChanges::resetStructureValues()
         }
         QCOMPARE(value.valueType(), int(UaValue::ExtensionObject));
         QCOMPARE(value.arrayType(), int(UaValue::Scalar));
-        if (valuesHoldExtensionObjects()) {
-            const QList<UaExtensionObject> objects = valueExtensionObjects(value);
-            QCOMPARE(objects.size(), 1);
-            QCOMPARE(objects.first().bodyType(), bodyType);
-        }
+        const QList<UaExtensionObject> objects = valueExtensionObjects(value);
+        QCOMPARE(objects.size(), 1);
+        QCOMPARE(objects.first().bodyType(), bodyType);
     }
     QCOMPARE(other->value(), Filled);
     QCOMPARE(ModifiedNamespaces::instance()->isModified(1), changed);

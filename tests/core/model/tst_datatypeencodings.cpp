@@ -170,8 +170,6 @@ void TestDataTypeEncodings::recreateEncodingNodes()
     QVERIFY(descriptionNode(binary));
     QCOMPARE(descriptionNode(binary)->value().toString(), QStringLiteral("Pump"));
 
-    if (!valuesHoldExtensionObjects())
-        QSKIP("values hold no ExtensionObjects in this build");
     const QList<UaExtensionObject> objects = valueExtensionObjects(speed->value());
     QCOMPARE(objects.size(), 1);
     QCOMPARE(objects.first().typeId(), updateValues ? ns1(9001) : before.binary());

@@ -197,6 +197,15 @@ private slots:
         QCOMPARE(nodeRegistry().size(), 29);
         for (auto it = nodeRegistry().constBegin(); it != nodeRegistry().constEnd(); ++it)
             QVERIFY(!it.value().isNull());
+        // A smaller share of deletions takes the other ways out of the map.
+        QList<RoDidiNode*> more;
+        for (quint32 i = 1; i <= 100; ++i)
+            more.append(new RoDidiNode(UaNodeId(i, 5)));
+        for (int i = 0; i < 20; ++i)
+            delete more.at(i * 5);
+        QCOMPARE(nodeRegistry().size(), 29 + 80);
+        QVERIFY(!nodeRegistry().contains(UaNodeId(1u, 5)));
+        QVERIFY(nodeRegistry().contains(UaNodeId(2u, 5)));
     }
 
     void removeNodeFromRegistry()

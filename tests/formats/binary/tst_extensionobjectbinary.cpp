@@ -8,7 +8,6 @@
 #include "core/values/uarange.h"
 #include "formats/binary/binarydecoder.h"
 #include "formats/binary/binaryencoder.h"
-#include "formats/binary/extensionobjectbinary.h"
 
 #include "structurefixture.h"
 
@@ -32,9 +31,9 @@ QByteArray encode(const QList<UaExtensionObject>& objects, bool asArray, QList<q
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     BinaryEncoder encoder(&stream, table);
     if (asArray)
-        encodeExtensionObjectArrayBinary(&encoder, objects); // TEMPWIRE
+        encoder.encodeExtensionObjectArray(QStringLiteral("List"), objects);
     else
-        encodeExtensionObjectBinary(&encoder, objects.value(0)); // TEMPWIRE
+        encoder.encodeExtensionObject(QStringLiteral("Value"), objects.value(0));
     return bytes;
 }
 
@@ -52,8 +51,8 @@ Decoded decode(const QByteArray& bytes, bool asArray, QList<quint16> table = {0,
     QDataStream stream(bytes);
     BinaryDecoder decoder(&stream);
     decoder.setNamespaceTable(table);
-    result.ok = asArray ? decodeExtensionObjectArrayBinary(&decoder, &stream, result.list) // TEMPWIRE
-                        : decodeExtensionObjectBinary(&decoder, result.value);
+    result.ok = asArray ? decoder.decodeExtensionObjectArray(QStringLiteral("List"), result.list)
+                        : decoder.decodeExtensionObject(QStringLiteral("Value"), result.value);
     result.atEnd = stream.atEnd();
     return result;
 }

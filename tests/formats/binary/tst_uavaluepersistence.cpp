@@ -126,8 +126,15 @@ QList<LayoutRow> layoutRows()
     row("Int16", UaValue(qint16(-300)), "00000008 00000000  00000002 00 FFFFFED4");
     row("Int32", UaValue(qint32(-70000)), "00000009 00000000  00000002 00 FFFEEE90");
     row("Int64", UaValue(qint64(-2)), "0000000A 00000000  00000004 00 FFFFFFFFFFFFFFFE");
-    // The empty extension object: null TypeId, body type 0.
-    row("ExtensionObject", kindOnly(UaValue::ExtensionObject, 0), "0000000B 00000000  0000 00000000 00000000 00000000");
+    // The empty extension object: null TypeId, body type 0. A kind without
+    // elements is written as the empty extension object and reads back
+    // holding it.
+    {
+        UaValue holdingEmpty;
+        holdingEmpty.setExtensionObject(UaExtensionObject());
+        narrowed("ExtensionObject", kindOnly(UaValue::ExtensionObject, 0),
+                 "0000000B 00000000  0000 00000000 00000000 00000000", holdingEmpty, nullptr, -1);
+    }
     row("LocalizedText", UaValue(UaLocalizedText(QStringLiteral("Speed"), QStringLiteral("en"))),
         "0000000C 00000000  00000002 656E 00000005 5370656564", 8);
     // Process namespace 2 is file index 1.

@@ -125,6 +125,8 @@ private slots:
     void exportValidatesAndCarriesHash();
     void fileLayout();
     void exportModelsUnion();
+    void progress_data();
+    void progress();
     void values_data();
     void values();
     void extensionObjectBodies_data();
@@ -465,6 +467,14 @@ void TestXmlWriterNewSchema::exportValidatesAndCarriesHash()
     variable->setAccessLevel(3);
     variable->setValue(UaValue(2.5));
     variable->setDescription(UaLocalizedText(QStringLiteral("How fast"), QStringLiteral("en")));
+    // White space only: a parser drops such texts, and so must the hash.
+    RoDidiNode* blank = declare(objectType, RoDidiNode::Variable, ns(5, 1), QStringLiteral("Blank"),
+                                ns0(HasComponent), ns0(BaseDataVariableType), ns0(Optional));
+    blank->setDataType(UaNodeId(12u, 0));
+    blank->setValueRank(-1);
+    blank->setAccessLevel(1);
+    blank->setValue(UaValue(QStringLiteral("   ")));
+    blank->setSymbolicName(QStringLiteral("Blank\tName"));
     RoDidiNode* method = declare(objectType, RoDidiNode::Method, ns(3, 1), QStringLiteral("Start"), ns0(HasComponent),
                                  UaNodeId(), ns0(Optional));
     method->setExecutable(true);
@@ -481,7 +491,7 @@ void TestXmlWriterNewSchema::exportValidatesAndCarriesHash()
     TraceCapture trace;
     XmlWriterNewSchema writer;
     QVERIFY(writer.write(fileName, QStringLiteral("urn:a")));
-    QCOMPARE(trace.lines(), QStringList{QStringLiteral("Exported 5 nodes to %1").arg(fileName)});
+    QCOMPARE(trace.lines(), QStringList{QStringLiteral("Exported 6 nodes to %1").arg(fileName)});
     QFile file(fileName);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -493,6 +503,9 @@ void TestXmlWriterNewSchema::exportValidatesAndCarriesHash()
     QVERIFY(parsed.setContent(bytes, true));
     QDomElement info2 = parsed.elementsByTagNameNS(NodeSetNames::vendorNamespace(), QStringLiteral("ModelInfo")).item(0).toElement();
     QCOMPARE(info2.attribute(QStringLiteral("Tool")), QStringLiteral("Quorvelle"));
+    const QDomElement typeElement = parsed.documentElement().elementsByTagName(QStringLiteral("UAObjectType")).item(0).toElement();
+    QCOMPARE(typeElement.firstChildElement(QStringLiteral("Documentation")).text(), documentation->toText());
+    QCOMPARE(typeElement.attribute(QStringLiteral("IsAbstract")), QStringLiteral("true"));
     QCOMPARE(info2.attribute(QStringLiteral("Version")), QStringLiteral("1.6.3"));
     const QString stored = info2.attribute(QStringLiteral("Hash"));
     QCOMPARE(stored.size(), 24);
@@ -608,6 +621,52 @@ void TestXmlWriterNewSchema::exportModelsUnion()
     QCOMPARE(trace.lines(1), QStringList{QStringLiteral("Exported 2 nodes to %1").arg(fileName)});
     removeDefaultNodeAccessInfo(1);
     removeDefaultNodeAccessInfo(2);
+}
+
+namespace {
+
+struct RecordedProgress : XmlExportProgress
+{
+    QList<int>* values;
+    int* maximum;
+    RecordedProgress(QList<int>* v, int* m) : values(v), maximum(m) {}
+    void setMaximum(int value) override { *maximum = value; }
+    void setValue(int value) override { values->append(value); }
+};
+
+} // namespace
+
+void TestXmlWriterNewSchema::progress_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("in a folder") << QStringLiteral("sub/model.xml") << QStringLiteral("Saving model model.xml");
+    QTest::newRow("bare name") << QStringLiteral("model.xml") << QStringLiteral("Saving model model.xml");
+}
+
+void TestXmlWriterNewSchema::progress()
+{
+    QFETCH(QString, relative);
+    QFETCH(QString, title);
+    QCOMPARE(xmlExportProgressTitle(relative), title);
+    node(RoDidiNode::Object, ns(1, 1), QStringLiteral("A"));
+    node(RoDidiNode::Object, ns(2, 1), QStringLiteral("B"));
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("sub"));
+    QString shown;
+    QList<int> values;
+    int maximum = -1;
+    setXmlExportProgressFactory([&](const QString& text) {
+        shown = text;
+        return std::make_unique<RecordedProgress>(&values, &maximum);
+    });
+    XmlWriterNewSchema writer;
+    const bool saved = writer.write(folder.filePath(relative), QStringLiteral("urn:a"));
+    setXmlExportProgressFactory(nullptr);
+    QVERIFY(saved);
+    QCOMPARE(shown, title);
+    QCOMPARE(maximum, 2);
+    QCOMPARE(values, (QList<int>{1, 2}));
 }
 
 void TestXmlWriterNewSchema::values_data()

@@ -1,0 +1,258 @@
+#include "core/model/consistencytests.h"
+
+#include "core/model/datatypehelpers.h"
+#include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
+#include "core/model/uadatatype.h"
+#include "core/model/uareference.h"
+#include "core/values/uaextensionobject.h"
+#include "core/values/uavalue.h"
+
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+QList<QPointer<RoDidiNode>> nodesOf(quint16 ns)
+{
+    QList<QPointer<RoDidiNode>> nodes;
+    const NodeRegistry& registry = nodeRegistry();
+    for (auto it = registry.lowerBound(UaNodeId(0u, ns)); it != registry.constEnd(); ++it) {
+        if (it.key().namespaceIndex() != ns)
+            break;
+        if (it.value())
+            nodes.append(it.value());
+    }
+    return nodes;
+}
+
+bool namespaceHasNodes(quint16 ns)
+{
+    const NodeRegistry& registry = nodeRegistry();
+    for (auto it = registry.lowerBound(UaNodeId(0u, ns)); it != registry.constEnd(); ++it) {
+        if (it.key().namespaceIndex() != ns)
+            return false;
+        if (it.value())
+            return true;
+    }
+    return false;
+}
+
+bool holdsValue(const RoDidiNode* node)
+{
+    return node->nodeClass() == RoDidiNode::Variable || node->nodeClass() == RoDidiNode::VariableType;
+}
+
+bool isNumber(int kind)
+{
+    switch (kind) {
+    case UaValue::Double:
+    case UaValue::Float:
+    case UaValue::Int8:
+    case UaValue::Int16:
+    case UaValue::Int32:
+    case UaValue::Int64:
+    case UaValue::Byte:
+    case UaValue::UInt16:
+    case UaValue::UInt32:
+    case UaValue::UInt64: return true;
+    default: return false;
+    }
+}
+
+bool isSignedInteger(int kind)
+{
+    return kind == UaValue::Int8 || kind == UaValue::Int16 || kind == UaValue::Int32 || kind == UaValue::Int64;
+}
+
+bool isUnsignedInteger(int kind)
+{
+    return kind == UaValue::Byte || kind == UaValue::UInt16 || kind == UaValue::UInt32 || kind == UaValue::UInt64;
+}
+
+// The finding of test 11 for one node; empty when the value fits.
+QString valueFinding(RoDidiNode* node)
+{
+    const UaValue value = node->value();
+    const UaNodeId dataTypeId = node->dataType();
+    const int expected = valueTypeOfDataType(dataTypeId);
+    const int actual = value.valueType();
+    const QString id = node->nodeId().toShortString();
+    if (actual == expected && expected != UaValue::ExtensionObject) {
+        const bool array = value.arrayType() == UaValue::Array;
+        if ((node->valueRank() == -1 && array) || (node->valueRank() == 1 && !array))
+            return QStringLiteral("Value of %1 has invalid ValueRank\n").arg(id);
+        return {};
+    }
+    if (actual == expected) {
+        if (node->valueRank() != -1)
+            return {};
+        const UaExtensionObject object = value.toExtensionObject();
+        if (object.encoding() != UaExtensionObject::DecodedEncoding || object.body().isNull())
+            return {};
+        const RoDidiNode* objectType = findNode(object.dataTypeId());
+        if (objectType && objectType->isSubtypeOf(dataTypeId, true))
+            return {};
+        return QStringLiteral("Value of %1 has wrong DataType\n").arg(id);
+    }
+    bool accepted = false;
+    if (expected == UaValue::Variant) {
+        if (dataTypeId == UaNodeId(26u, 0))
+            accepted = isNumber(actual);
+        else if (dataTypeId == UaNodeId(27u, 0))
+            accepted = isSignedInteger(actual);
+        else if (dataTypeId == UaNodeId(28u, 0))
+            accepted = isUnsignedInteger(actual);
+        else
+            accepted = true;
+    }
+    return accepted ? QString() : QStringLiteral("Value of %1 has invalid type\n").arg(id);
+}
+
+} // namespace
+
+bool isValueTypeKnown(const UaNodeId& dataTypeId)
+{
+    const RoDidiNode* node = findNode(dataTypeId);
+    if (!node)
+        return dataTypeId.namespaceIndex() == 0;
+    QSet<const RoDidiNode*> passed;
+    for (const RoDidiNode* type = node; type; type = type->supertype()) {
+        // The base model is loaded before any other and its built-in types
+        // decide without nodes.
+        if (type->nodeId().namespaceIndex() == 0 || passed.contains(type))
+            return true;
+        passed.insert(type);
+        const auto* dataType = dynamic_cast<const UaDataType*>(type);
+        if (!dataType)
+            return true;
+        const int kind = dataType->dataTypeKind();
+        if (kind == UaDataType::Structure || kind == UaDataType::Enumeration)
+            return true;
+    }
+    // The chain breaks at a supertype that is not loaded.
+    return false;
+}
+
+bool checkReferences(quint16 namespaceIndex, QString& report)
+{
+    bool passed = true;
+    const QList<QPointer<RoDidiNode>> nodes = nodesOf(namespaceIndex);
+    for (const QPointer<RoDidiNode>& node : nodes) {
+        if (!node)
+            continue;
+        QList<QPointer<UaReference>> doomed;
+        const QList<QPointer<UaReference>> references = node->references();
+        for (const QPointer<UaReference>& reference : references) {
+            if (!reference)
+                continue;
+            const UaNodeId typeId = reference->referenceTypeId();
+            const RoDidiNode* type = findNode(typeId);
+            if (type && type->nodeClass() == RoDidiNode::ReferenceType)
+                continue;
+            const QString source = reference->sourceId().toShortString();
+            const QString target = reference->targetId().toShortString();
+            if (type) {
+                report += QStringLiteral("Reference from %1 to %2 has invalid ReferenceType (%3). NodeClass of "
+                                         "ReferenceTypeId != NodeClass ReferenceType\n")
+                              .arg(source, target, typeId.toShortString());
+                passed = false;
+                continue;
+            }
+            // A reference type of a model that loads later cannot be judged:
+            // removing the reference would lose it at the next save.
+            if (typeId.namespaceIndex() != namespaceIndex && typeId.namespaceIndex() != 0
+                && !namespaceHasNodes(typeId.namespaceIndex()))
+                continue;
+            report += QStringLiteral("Reference from %1 to %2 has invalid ReferenceType (%3)\n")
+                          .arg(source, target, typeId.toShortString());
+            passed = false;
+            doomed.append(reference);
+        }
+        for (const QPointer<UaReference>& reference : std::as_const(doomed))
+            delete reference.data();
+    }
+    return passed;
+}
+
+bool checkVariableDataTypes(quint16 namespaceIndex, QString& report)
+{
+    bool passed = true;
+    const QList<QPointer<RoDidiNode>> nodes = nodesOf(namespaceIndex);
+    for (const QPointer<RoDidiNode>& node : nodes) {
+        if (!node || !holdsValue(node))
+            continue;
+        const UaNodeId typeId = node->dataType();
+        const RoDidiNode* type = findNode(typeId);
+        if (type && type->nodeClass() == RoDidiNode::DataType)
+            continue;
+        report += (type ? QStringLiteral("DataType of %1 is invalid: %2 has wrong NodeClass.\n")
+                        : QStringLiteral("DataType of %1 is invalid: %2 cannot be found.\n"))
+                      .arg(node->nodeId().toShortString(), typeId.toShortString());
+        passed = false;
+    }
+    return passed;
+}
+
+bool collectInvalidValues(quint16 namespaceIndex, QString& report, QList<UaNodeId>& found)
+{
+    bool passed = true;
+    const QList<QPointer<RoDidiNode>> nodes = nodesOf(namespaceIndex);
+    for (const QPointer<RoDidiNode>& node : nodes) {
+        if (!node || !holdsValue(node) || node->value().isNull())
+            continue;
+        // Judging against a DataType that is not loaded yet would condemn
+        // every value of it (and the import would clear them).
+        if (!isValueTypeKnown(node->dataType()))
+            continue;
+        const QString finding = valueFinding(node);
+        if (finding.isEmpty())
+            continue;
+        report += finding;
+        found.append(node->nodeId());
+        passed = false;
+    }
+    return passed;
+}
+
+bool checkVariableValues(quint16 namespaceIndex, QString& report)
+{
+    QList<UaNodeId> found;
+    return collectInvalidValues(namespaceIndex, report, found);
+}
+
+QList<UaNodeId> findNodesWithInvalidValues(quint16 namespaceIndex)
+{
+    QString report;
+    QList<UaNodeId> found;
+    collectInvalidValues(namespaceIndex, report, found);
+    return found;
+}
+
+bool checkStructureLoops(quint16 namespaceIndex, QString& report)
+{
+    bool passed = true;
+    const QList<QPointer<RoDidiNode>> nodes = nodesOf(namespaceIndex);
+    for (const QPointer<RoDidiNode>& node : nodes) {
+        const auto* type = dynamic_cast<const UaDataType*>(node.data());
+        if (!type || !type->definition() || type->isOptionSet() || !type->derivesFrom(UaNodeId(22u, 0)))
+            continue;
+        if (!type->embeddedStructureTypes().contains(type->nodeId()))
+            continue;
+        report += QStringLiteral("Structured defined by %1 (%2) contains loops\n")
+                      .arg(type->browseName().name(), type->nodeId().toShortString());
+        passed = false;
+    }
+    return passed;
+}
+
+bool runConsistencyTest(quint16 namespaceIndex, int test, QString& report)
+{
+    switch (test) {
+    case 9: return checkReferences(namespaceIndex, report);
+    case 10: return checkVariableDataTypes(namespaceIndex, report);
+    case 11: return checkVariableValues(namespaceIndex, report);
+    case 12: return checkStructureLoops(namespaceIndex, report);
+    default: return false;
+    }
+}

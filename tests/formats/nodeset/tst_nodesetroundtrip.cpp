@@ -1,0 +1,179 @@
+// The published models go out and come back without loss: export, import
+// the exports into an empty address space, export again.
+
+#include "addressspacecomparison.h"
+#include "core/model/modelinformation.h"
+#include "core/values/namespacetable.h"
+#include "formats/binary/abstractimporter.h"
+#include "formats/binary/importentry.h"
+#include "formats/nodeset/xmlmodelinput.h"
+#include "formats/nodeset/xmlwriternewschema.h"
+#include "namespacefixture.h"
+#include "tracecapture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList shippedFiles()
+{
+    const QString data = QStringLiteral(QUORVELLE_TEST_DATA "/nodesets/");
+    return {QStringLiteral(QUORVELLE_TEST_DATA "/../../models/Opc.Ua.NodeSet2.xml"),
+            data + QStringLiteral("DI/Opc.Ua.Di.NodeSet2.xml"),
+            data + QStringLiteral("IA/Opc.Ua.IA.NodeSet2.xml"),
+            data + QStringLiteral("Machinery/Opc.Ua.Machinery.NodeSet2.xml"),
+            data + QStringLiteral("Robotics/Opc.Ua.Robotics.NodeSet2.xml"),
+            data + QStringLiteral("PackML/Opc.Ua.PackML.NodeSet2.xml"),
+            data + QStringLiteral("AutoID/Opc.Ua.AutoID.NodeSet2.xml"),
+            data + QStringLiteral("ADI/Opc.Ua.Adi.NodeSet2.xml"),
+            data + QStringLiteral("GDS/Opc.Ua.Gds.NodeSet2.xml"),
+            data + QStringLiteral("IA/Opc.Ua.IA.NodeSet2.examples.xml"),
+            data + QStringLiteral("Machinery/Opc.Ua.Machinery.Examples.NodeSet2.xml")};
+}
+
+QByteArray contents(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool importFile(const QString& fileName, QString* uri = nullptr)
+{
+    std::unique_ptr<AbstractImporter> importer(createImporter(fileName));
+    if (!importer || !importer->import(fileName))
+        return false;
+    if (uri)
+        *uri = importer->namespaceUri();
+    return true;
+}
+
+// Every import sets these anew.
+QStringList withoutImportRecord(const QStringList& differences)
+{
+    QStringList result;
+    for (const QString& line : differences) {
+        if (!line.contains(QLatin1String("CreationMode")) && !line.contains(QLatin1String("CreationDate")))
+            result.append(line);
+    }
+    return result;
+}
+
+} // namespace
+
+class TestNodeSetRoundTrip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void secondExportIsIdentical_data();
+    void secondExportIsIdentical();
+    void addressSpacesAreEqual();
+    void editedExportIsModified();
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_uris;
+    QStringList m_first;
+    QStringList m_second;
+    QList<int> m_creationModes;
+    AddressSpaceSnapshot m_firstSnapshot;
+    AddressSpaceSnapshot m_secondSnapshot;
+    QStringList m_errors;
+};
+
+void TestNodeSetRoundTrip::initTestCase()
+{
+    NamespaceFixture::reset();
+    installXmlReaderFactory();
+    TraceCapture capture;
+    for (const QString& file : shippedFiles()) {
+        QString uri;
+        QVERIFY2(importFile(file, &uri), qPrintable(file));
+        m_uris.append(uri);
+    }
+    m_firstSnapshot = snapshotNamespaces(m_uris);
+    for (int i = 0; i < m_uris.size(); ++i) {
+        m_first.append(m_dir.filePath(QStringLiteral("first-%1.xml").arg(i)));
+        XmlWriterNewSchema writer;
+        QVERIFY(writer.write(m_first.last(), m_uris.at(i)));
+    }
+
+    NamespaceFixture::reset();
+    for (int i = 0; i < m_uris.size(); ++i) {
+        QVERIFY2(importFile(m_first.at(i)), qPrintable(m_first.at(i)));
+        m_creationModes.append(modelInformation(quint16(namespaceIndex(m_uris.at(i)))).creationMode());
+    }
+    m_secondSnapshot = snapshotNamespaces(m_uris);
+    for (int i = 0; i < m_uris.size(); ++i) {
+        m_second.append(m_dir.filePath(QStringLiteral("second-%1.xml").arg(i)));
+        XmlWriterNewSchema writer;
+        QVERIFY(writer.write(m_second.last(), m_uris.at(i)));
+    }
+    m_errors = capture.lines(0);
+}
+
+void TestNodeSetRoundTrip::cleanupTestCase()
+{
+    NamespaceFixture::reset();
+}
+
+void TestNodeSetRoundTrip::secondExportIsIdentical_data()
+{
+    QTest::addColumn<int>("index");
+    const QStringList files = shippedFiles();
+    for (int i = 0; i < files.size(); ++i)
+        QTest::newRow(qPrintable(QFileInfo(files.at(i)).fileName())) << i;
+}
+
+void TestNodeSetRoundTrip::secondExportIsIdentical()
+{
+    QFETCH(int, index);
+    QCOMPARE(m_errors, QStringList());
+    const QByteArray first = contents(m_first.at(index));
+    QVERIFY(!first.isEmpty());
+    QVERIFY(first == contents(m_second.at(index)));
+    // The export was our own and untouched: its hash matched.
+    QCOMPARE(m_creationModes.at(index), int(ModelInformation::XmlOwnUnchanged));
+}
+
+void TestNodeSetRoundTrip::addressSpacesAreEqual()
+{
+    const QStringList differences = withoutImportRecord(compareSnapshots(m_firstSnapshot, m_secondSnapshot));
+    for (const QString& line : differences)
+        qInfo().noquote() << line;
+    QCOMPARE(differences, QStringList());
+}
+
+void TestNodeSetRoundTrip::editedExportIsModified()
+{
+    // One character of a display name changed outside the program.
+    QByteArray bytes = contents(m_first.at(2));
+    const int at = bytes.indexOf("<DisplayName>");
+    QVERIFY(at > 0);
+    bytes[at + 13] = bytes.at(at + 13) == 'X' ? 'Y' : 'X';
+    const QString edited = m_dir.filePath(QStringLiteral("edited.xml"));
+    QFile file(edited);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    NamespaceFixture::reset();
+    TraceCapture capture;
+    QVERIFY(importFile(m_first.at(0)));
+    QVERIFY(importFile(m_first.at(1)));
+    QVERIFY(importFile(edited));
+    const ModelInformation information = modelInformation(quint16(namespaceIndex(m_uris.at(2))));
+    QCOMPARE(ModelInformation::creationModeText(information.creationMode()),
+             QStringLiteral("XML file created by Quorvelle. Modified."));
+    QCOMPARE(modelInformation(quint16(namespaceIndex(m_uris.at(1)))).creationMode(),
+             int(ModelInformation::XmlOwnUnchanged));
+}
+
+QTEST_GUILESS_MAIN(TestNodeSetRoundTrip)
+#include "tst_nodesetroundtrip.moc"

@@ -1,0 +1,254 @@
+// The checks in front of the NodeSet readers and what a refused file leaves
+// behind: nothing.
+
+#include "addressspacecomparison.h"
+#include "core/model/noderegistry.h"
+#include "core/values/namespacetable.h"
+#include "formats/binary/abstractimporter.h"
+#include "formats/binary/importentry.h"
+#include "formats/nodeset/xmlmodelinput.h"
+#include "formats/nodeset/xmlreader.h"
+#include "formats/nodeset/xmlreadernewschema.h"
+#include "formats/nodeset/xmlvalidation.h"
+#include "namespacefixture.h"
+#include "tracecapture.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char* const header =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<UANodeSet xmlns=\"http://opcfoundation.org/UA/2011/03/UANodeSet.xsd\" "
+    "xmlns:uax=\"http://opcfoundation.org/UA/2008/02/Types.xsd\">\n"
+    "<NamespaceUris><Uri>http://example.com/input/</Uri></NamespaceUris>\n";
+
+QByteArray document(const QByteArray& body)
+{
+    return QByteArray(header) + body + "\n</UANodeSet>\n";
+}
+
+} // namespace
+
+class TestXmlModelInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void badInputLeavesNothing_data();
+    void badInputLeavesNothing();
+    void readerChoice_data();
+    void readerChoice();
+    void heldFile();
+
+private:
+    QString write(const QString& name, const QByteArray& content);
+    QTemporaryDir m_dir;
+};
+
+void TestXmlModelInput::initTestCase()
+{
+    NamespaceFixture::reset();
+    installXmlReaderFactory();
+    const QString base = QStringLiteral(QUORVELLE_TEST_DATA "/../../models/Opc.Ua.NodeSet2.xml");
+    TraceCapture capture;
+    std::unique_ptr<AbstractImporter> importer(createImporter(base));
+    QVERIFY(importer && importer->import(base));
+}
+
+void TestXmlModelInput::cleanupTestCase()
+{
+    NamespaceFixture::reset();
+}
+
+QString TestXmlModelInput::write(const QString& name, const QByteArray& content)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+void TestXmlModelInput::badInputLeavesNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("level");
+    // %1 is the file name; a line may hold a regular expression after "re:".
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("boxShown");
+
+    QTest::newRow("not well-formed")
+        << QByteArray(header) + "<Aliases><Alias Alias=\"x\">i=1</Aliases>\n</UANodeSet>\n" << 0
+        << QStringList{QStringLiteral("re:^Input file %1 could not be loaded\\. line \\d+, column \\d+: .+")} << false;
+    QTest::newRow("wrong root namespace")
+        << QByteArray("<?xml version=\"1.0\"?>\n<UANodeSet xmlns=\"http://example.com/other\"/>\n") << 1
+        << QStringList{QStringLiteral("The specified model %1 is does not support the schema "
+                                      "http://opcfoundation.org/UA/2011/03/UANodeSet.xsd. If the model is saved in "
+                                      "the old XML format of the OPC foundation, you can import the model with "
+                                      "Quorvelle 1.3.")}
+        << false;
+    QTest::newRow("root without namespace")
+        << QByteArray("<UANodeSet/>") << 1
+        << QStringList{QStringLiteral("re:^The specified model %1 is does not support the schema .+")} << false;
+    QTest::newRow("schema violation")
+        << document("<Aliases/>\n<Bogus/>") << 0
+        << QStringList{QStringLiteral("Error in xml file %1."), QStringLiteral("re:^line 5, column \\d+: .*Bogus.*")}
+        << true;
+    QTest::newRow("value not of its type in the schema")
+        << document("<UAVariable NodeId=\"ns=1;i=1\" BrowseName=\"1:V\" DataType=\"i=6\"><DisplayName>V</DisplayName>"
+                    "\n<Value><uax:Int32>abc</uax:Int32></Value></UAVariable>")
+        << 0 << QStringList{QStringLiteral("Error in xml file %1."), QStringLiteral("re:^line 5, column \\d+: .+")}
+        << true;
+    QTest::newRow("unknown alias")
+        << document("<UAVariable NodeId=\"ns=1;i=1\" BrowseName=\"1:V\" DataType=\"NoSuchType\">"
+                    "<DisplayName>V</DisplayName></UAVariable>")
+        << 0 << QStringList{QStringLiteral("Unknown alias NoSuchType in %1.")} << false;
+    QTest::newRow("missing required model")
+        << document("<Models><Model ModelUri=\"http://example.com/input/\">"
+                    "<RequiredModel ModelUri=\"http://example.com/missing/\"/></Model></Models>"
+                    "<UAObject NodeId=\"ns=1;i=1\" BrowseName=\"1:O\"><DisplayName>O</DisplayName></UAObject>")
+        << 0
+        << QStringList{QStringLiteral("Model %1 requires the model http://example.com/missing/, which is not loaded. "
+                                      "Load it first.")}
+        << false;
+    QTest::newRow("NodeId twice in the file")
+        << document("<UAObject NodeId=\"ns=1;i=1\" BrowseName=\"1:A\"><DisplayName>A</DisplayName></UAObject>\n"
+                    "<UAObject NodeId=\"ns=1;i=1\" BrowseName=\"1:B\"><DisplayName>B</DisplayName></UAObject>")
+        << 0 << QStringList{QStringLiteral("NodeId 1:1 of %1 is already used by another node.")} << false;
+    QTest::newRow("NodeId of a loaded node")
+        << document("<UAObject NodeId=\"ns=1;i=7\" BrowseName=\"1:A\"><DisplayName>A</DisplayName></UAObject>\n"
+                    "<UAObject NodeId=\"i=85\" BrowseName=\"Objects\"><DisplayName>Objects</DisplayName></UAObject>")
+        << 0 << QStringList{QStringLiteral("NodeId 85 of %1 is already used by another node.")} << false;
+    QTest::newRow("value kind against its DataType")
+        << document("<UAVariable NodeId=\"ns=1;i=1\" BrowseName=\"1:V\" DataType=\"i=1\"><DisplayName>V</DisplayName>"
+                    "<Value><uax:String>yes</uax:String></Value></UAVariable>")
+        << 0
+        << QStringList{QStringLiteral("Value of V (1:1) in %1 is of kind String, which does not match its DataType "
+                                      "Boolean.")}
+        << false;
+    QTest::newRow("external entity")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE UANodeSet [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n")
+               + QByteArray(header).mid(39) + "<Aliases><Alias Alias=\"&x;\">i=1</Alias></Aliases>\n</UANodeSet>\n"
+        << 0
+        << QStringList{QStringLiteral("Input file %1 could not be loaded. Document type declarations (DOCTYPE) are "
+                                      "not allowed in model files.")}
+        << false;
+    QTest::newRow("entity expansion bomb")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE UANodeSet [<!ENTITY a \"aaaaaaaaaa\">"
+                      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+                      "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+                      "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]>\n")
+               + QByteArray(header).mid(39) + "<Aliases><Alias Alias=\"&g;\">i=1</Alias></Aliases>\n</UANodeSet>\n"
+        << 0
+        << QStringList{QStringLiteral("Input file %1 could not be loaded. Document type declarations (DOCTYPE) are "
+                                      "not allowed in model files.")}
+        << false;
+}
+
+void TestXmlModelInput::badInputLeavesNothing()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, level);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, boxShown);
+
+    const QString fileName = write(QStringLiteral("bad.xml"), content);
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+    QStringList boxes;
+    setXmlValidationErrorHook([&boxes](const QString& title, const QString& text) { boxes << title << text; });
+
+    TraceCapture capture;
+    {
+        std::unique_ptr<AbstractImporter> importer(createImporter(fileName));
+        if (importer)
+            QVERIFY(!importer->import(fileName));
+    }
+    setXmlValidationErrorHook({});
+
+    const QStringList lines = capture.lines(level);
+    QCOMPARE(lines.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QString pattern = expected.at(i);
+        if (pattern.startsWith(QLatin1String("re:"))) {
+            pattern = pattern.mid(3).replace(QLatin1String("%1"), QRegularExpression::escape(fileName));
+            QVERIFY2(QRegularExpression(pattern).match(lines.at(i)).hasMatch(), qPrintable(lines.at(i)));
+        } else {
+            QCOMPARE(lines.at(i), pattern.arg(fileName));
+        }
+    }
+    if (level == 1)
+        QVERIFY(capture.lines(0).isEmpty());
+    QCOMPARE(boxes.size(), boxShown ? 2 : 0);
+    if (boxShown) {
+        QCOMPARE(boxes.at(0), QStringLiteral("Error in XML file %1").arg(fileName));
+        QVERIFY(boxes.at(1).startsWith(QStringLiteral("Error in line ")));
+    }
+    QCOMPARE(compareSnapshots(before, snapshotWholeAddressSpace()), QStringList());
+}
+
+void TestXmlModelInput::readerChoice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("older schema, no such file") << QStringLiteral("sub/Opc.Ua.NodeSet.xml") << false
+                                                << QStringLiteral("XmlReader") << QString();
+    QTest::newRow("older schema name in lower case") << QStringLiteral("opc.ua.nodeset.xml") << false
+                                                     << QStringLiteral("null")
+                                                     << QStringLiteral("Could not open input file %1");
+    QTest::newRow("file that does not exist") << QStringLiteral("none.xml") << false << QStringLiteral("null")
+                                              << QStringLiteral("Could not open input file %1");
+    QTest::newRow("valid document") << QStringLiteral("good.XML") << true << QStringLiteral("XmlReaderNewSchema")
+                                    << QString();
+}
+
+void TestXmlModelInput::readerChoice()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, create);
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QString path = m_dir.filePath(name);
+    if (create)
+        write(name, document("<UAObject NodeId=\"ns=1;i=1\" BrowseName=\"1:O\"><DisplayName>O</DisplayName></UAObject>"));
+    TraceCapture capture;
+    std::unique_ptr<AbstractImporter> importer(createImporter(path));
+    if (kind == QLatin1String("null"))
+        QVERIFY(!importer);
+    else if (kind == QLatin1String("XmlReader"))
+        QVERIFY(dynamic_cast<XmlReader*>(importer.get()));
+    else
+        QVERIFY(dynamic_cast<XmlReaderNewSchema*>(importer.get()));
+    QCOMPARE(capture.lines(0), message.isEmpty() ? QStringList() : QStringList{message.arg(path)});
+}
+
+void TestXmlModelInput::heldFile()
+{
+    const QString path = write(QStringLiteral("held.xml"),
+                               document("<UAObject NodeId=\"ns=1;i=1\" BrowseName=\"1:O\"><DisplayName>O</DisplayName>"
+                                        "</UAObject>"));
+    std::unique_ptr<AbstractXmlReader> reader(createXmlReader(path));
+    QVERIFY(reader);
+    QVERIFY(reader->holdsFile(path));
+    QVERIFY(!reader->holdsFile(QStringLiteral("./") + path));
+    // The reader works on the bytes it was given, not on the file as it is now.
+    QFile::remove(path);
+    QStringList models;
+    QStringList others;
+    reader->readNamespaceUris(path, models, others);
+    QCOMPARE(models, QStringList{QStringLiteral("http://example.com/input/")});
+    QCOMPARE(others, QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestXmlModelInput)
+#include "tst_xmlmodelinput.moc"
