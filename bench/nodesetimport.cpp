@@ -14,7 +14,9 @@
 #include "core/values/traceoutput.h"
 #include "formats/binary/abstractimporter.h"
 #include "formats/binary/importentry.h"
+#include "formats/nodeset/messagehandler.h"
 #include "formats/nodeset/xmlmodelinput.h"
+#include "formats/nodeset/xmlschemas.h"
 #include "formats/nodeset/xmlreadernewschema.h"
 #include "formats/nodeset/xmlwriternewschema.h"
 
@@ -252,6 +254,15 @@ int main(int argc, char** argv)
                       data + QStringLiteral("Machinery/Opc.Ua.Machinery.Examples.NodeSet2.xml")};
     std::printf("Validated NodeSet2 import (time of the whole import entry: read, check, validate, parse, "
                 "post-process)\n");
+    {
+        // Compiled once per process and kept; shown apart so that the
+        // figures below are those of every further file.
+        QElapsedTimer timer;
+        timer.start();
+        MessageHandler handler;
+        compiledXmlSchema(nodeSetEntrySchema(), handler);
+        std::printf("schema compile (once per process) %.1f ms\n", double(timer.nsecsElapsed()) / 1e6);
+    }
     runSet(QStringLiteral("base model"), {base});
     runSet(QStringLiteral("base + DI + IA + Machinery"), core);
     runSet(QStringLiteral("all shipped models"), all);

@@ -4,6 +4,7 @@
 #include "core/model/checkedreferences.h"
 #include "core/model/consistencytests.h"
 #include "core/model/declarationlookups.h"
+#include "core/model/genericvaluesupport.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/istantiator.h"
 #include "core/model/modifiednamespaces.h"
@@ -77,7 +78,13 @@ bool hasLoadedNodes(quint16 ns)
 
 } // namespace
 
-AbstractImporter::AbstractImporter() = default;
+AbstractImporter::AbstractImporter()
+{
+    // The repairs ask DataType nodes through the value layer (option-set
+    // bits, structure bodies); a reader is where nodes enter, so it makes
+    // sure the model answers those questions.
+    installGenericValueModelSupport();
+}
 
 AbstractImporter::~AbstractImporter() = default;
 

@@ -55,8 +55,8 @@ public:
     // fit their variables after test 11 (unless Import/DisableClearInvalidValues).
     void runImportConsistencyCheck(quint16 ns);
 
-    // The consistency tests live with the model dialogs, a layer above; they
-    // register here. Unset, the check runs no test.
+    // The model dialogs, a layer above, may register fuller consistency tests
+    // here; unset (or reset with null), the built-in tests 9 to 12 run.
     using ConsistencyTest = std::function<bool(quint16 ns, int test, QString& report)>;
     using InvalidValueSearch = std::function<QList<UaNodeId>(quint16 ns)>;
     static void setConsistencyTest(ConsistencyTest test);

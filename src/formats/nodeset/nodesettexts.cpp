@@ -189,6 +189,36 @@ void appendByteStringElement(QDomElement& parent, QDomDocument& document, const 
     appendTextElement(parent, document, QStringLiteral("uax:ByteString"), QString::fromLatin1(bytes.toBase64()));
 }
 
+QDomNode deepCopyNode(QDomDocument& document, const QDomNode& source)
+{
+    if (source.isText())
+        return document.createTextNode(source.nodeValue());
+    if (source.isCDATASection())
+        return document.createCDATASection(source.nodeValue());
+    if (!source.isElement())
+        return QDomNode();
+    const QDomElement element = source.toElement();
+    const QString name = element.tagName();
+    const QString qualified =
+        element.prefix().isEmpty() || name.contains(QLatin1Char(':')) ? name : element.prefix() + QLatin1Char(':') + name;
+    QDomElement copy = element.namespaceURI().isEmpty() ? document.createElement(qualified)
+                                                        : document.createElementNS(element.namespaceURI(), qualified);
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        if (attribute.namespaceURI().isEmpty())
+            copy.setAttribute(attribute.name(), attribute.value());
+        else
+            copy.setAttributeNS(attribute.namespaceURI(), attribute.name(), attribute.value());
+    }
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        const QDomNode childCopy = deepCopyNode(document, child);
+        if (!childCopy.isNull())
+            copy.appendChild(childCopy);
+    }
+    return copy;
+}
+
 QDomNode copyXmlNode(QDomDocument& document, const QDomNode& source, const QString& parentNamespaceUri)
 {
     if (source.isText())

@@ -57,6 +57,11 @@ QDomElement createGuidElement(QDomDocument& document, const QString& elementName
 // "uax:ByteString" with the plain Base64 (no line breaks).
 void appendByteStringElement(QDomElement& parent, QDomDocument& document, const QByteArray& bytes);
 
+// A deep copy of the node owned by the document, with the node's own names
+// and namespaces. Unlike QDomDocument::importNode it does not go through the
+// source's owner document, which may be gone for fragments kept by the model.
+QDomNode deepCopyNode(QDomDocument& document, const QDomNode& source);
+
 // A copy of the fragment owned by the document: elements in the namespace of
 // their parent are recreated without a namespace of their own, texts are
 // copied, other node kinds dropped (null node).

@@ -306,7 +306,7 @@ void XmlEncoder::encodeXmlElement(const QString& name, const QDomNode& value)
 {
     QDomElement element = createElement(name);
     if (!value.isNull())
-        element.appendChild(m_document.importNode(value, true));
+        element.appendChild(deepCopyNode(m_document, value));
     m_current.appendChild(element);
 }
 
@@ -431,7 +431,7 @@ void XmlEncoder::writeExtensionObjectContent(const UaExtensionObject& value)
         break;
     case UaExtensionObject::XmlBody:
         if (!value.xmlBody().isNull())
-            m_current.appendChild(m_document.importNode(value.xmlBody(), true));
+            m_current.appendChild(deepCopyNode(m_document, value.xmlBody()));
         break;
     default:
         break;
@@ -637,7 +637,7 @@ void XmlEncoder::encodeXmlElementArray(const QString& name, const QList<QDomNode
     m_current.appendChild(list);
     for (const QDomNode& value : values) {
         if (!value.isNull())
-            list.appendChild(m_document.importNode(value, true));
+            list.appendChild(deepCopyNode(m_document, value));
     }
 }
 

@@ -63,11 +63,9 @@ bool boolAttribute(const QXmlStreamAttributes& attributes, QLatin1String name, b
 // (or that the reader compares), by node class below.
 bool isKnownAttribute(QStringView name, int nodeClass)
 {
-    static const QSet<QString> common{QStringLiteral("NodeId"), QStringLiteral("BrowseName"),
-                                      QStringLiteral("SymbolicName"), QStringLiteral("WriteMask"),
-                                      QStringLiteral("UserWriteMask"), QStringLiteral("ParentNodeId"),
-                                      QStringLiteral("IsAbstract")};
-    if (common.contains(name.toString()))
+    if (name == QLatin1String("NodeId") || name == QLatin1String("BrowseName") || name == QLatin1String("SymbolicName")
+        || name == QLatin1String("WriteMask") || name == QLatin1String("UserWriteMask")
+        || name == QLatin1String("ParentNodeId") || name == QLatin1String("IsAbstract"))
         return true;
     switch (nodeClass) {
     case RoDidiNode::Object:

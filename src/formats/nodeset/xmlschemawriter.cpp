@@ -57,6 +57,9 @@ bool XmlSchemaWriter::write(const QString& fileName, quint16 namespaceIndex)
     m_targetNamespace = namespaceIndex;
     if (namespaceIndex == 0)
         return true;
+    // A writer used again must not import what the last run referred to
+    // (that could be this very namespace).
+    m_schemaImports.clear();
 
     const QString target = encodedXsdNamespaceUri(namespaceIndex);
     const QString types = typesSchemaNamespace(0);

@@ -339,7 +339,7 @@ QDomElement XmlWriterNewSchema::createNodeElement(QDomDocument& document, RoDidi
     }
     for (const QDomNode& fragment : node->extensions()) {
         QDomElement extension = document.createElement(NodeSetNames::extensionElement());
-        extension.appendChild(placeFragment(document, document.importNode(fragment, true),
+        extension.appendChild(placeFragment(document, deepCopyNode(document, fragment),
                                             NodeSetNames::uaNodeSetNamespace()));
         extensions.appendChild(extension);
     }
@@ -584,7 +584,7 @@ void XmlWriterNewSchema::writeExtensionsSection(QDomDocument& document, QDomElem
                     0);
         }
         for (const QDomNode& fragment : modelExtensions(last))
-            addExtension(placeFragment(document, document.importNode(fragment, true),
+            addExtension(placeFragment(document, deepCopyNode(document, fragment),
                                        NodeSetNames::uaNodeSetNamespace()));
         QStringList users;
         QStringList groups;

@@ -237,7 +237,7 @@ QDomElement XmlWriterNewSchema::createScalarElement(QDomDocument& document, cons
         QDomElement element = document.createElement(name);
         QDomDocument content;
         if (scalar && content.setContent(value.toString(), true) && !content.documentElement().isNull())
-            element.appendChild(document.importNode(content.documentElement(), true));
+            element.appendChild(deepCopyNode(document, content.documentElement()));
         return element;
     }
     case UaValue::ExtensionObject:
@@ -325,7 +325,7 @@ void XmlWriterNewSchema::writeExtensionObjectBody(QDomElement& objectElement, QD
         break;
     case UaExtensionObject::XmlBody:
         if (!object.xmlBody().isNull())
-            body.appendChild(document.importNode(object.xmlBody(), true));
+            body.appendChild(deepCopyNode(document, object.xmlBody()));
         break;
     default:
         break;

@@ -60,6 +60,7 @@ private slots:
     void updateEncodingNodes_data();
     void updateEncodingNodes();
     void createdShapes();
+    void missingPiecesCompleted();
     void namespacesWithoutStructures_data();
     void namespacesWithoutStructures();
     void structureTypesOfNamespace();
@@ -192,6 +193,41 @@ void TestEncodingNodes::createdShapes()
         QVERIFY(targetNames(d.dictionary, StandardIds::hasComponent()).contains(QStringLiteral("Pump")));
     }
     QCOMPARE(binaryDictionary->modelParent().data(), nullptr);
+}
+
+void TestEncodingNodes::missingPiecesCompleted()
+{
+    ::updateEncodingNodes(1, EncodingNodeOptions(0, 0));
+    RoDidiNode* pump = findNode(ns1(3001));
+    RoDidiNode* binary = nullptr;
+    RoDidiNode* xml = nullptr;
+    RoDidiNode* json = nullptr;
+    classifyEncodingNodes(pump, binary, xml, json);
+    delete xml;
+    deleteDescriptionNodes(binary);
+    // A description that lost its dictionary link.
+    RoDidiNode* valve = findNode(ns1(3002));
+    RoDidiNode* valveBinary = nullptr;
+    RoDidiNode* valveXml = nullptr;
+    RoDidiNode* valveJson = nullptr;
+    classifyEncodingNodes(valve, valveBinary, valveXml, valveJson);
+    RoDidiNode* binaryDictionary = nullptr;
+    RoDidiNode* xmlDictionary = nullptr;
+    dictionaries(binaryDictionary, xmlDictionary);
+    QPointer<RoDidiNode> valveDescription = descriptionNode(valveBinary);
+    delete binaryDictionary->findReference(valveDescription->nodeId(), StandardIds::hasComponent(), false).data();
+    ModifiedNamespaces::instance()->takeModified();
+
+    QVERIFY(::updateEncodingNodes(1, EncodingNodeOptions(0, 0)).isEmpty());
+    QCOMPARE(sortedEncodingNames(pump).size(), 3);
+    QCOMPARE(descriptionCount(pump), 2);
+    binary = xml = json = nullptr;
+    classifyEncodingNodes(pump, binary, xml, json);
+    QCOMPARE(descriptionNode(binary)->modelParent().data(), binaryDictionary);
+    QCOMPARE(descriptionNode(xml)->modelParent().data(), xmlDictionary);
+    QVERIFY(targetNames(binaryDictionary, StandardIds::hasComponent()).count(QStringLiteral("Valve")) == 1);
+    QCOMPARE(descriptionNode(valveBinary), valveDescription);
+    QVERIFY(ModifiedNamespaces::instance()->isModified(1));
 }
 
 void TestEncodingNodes::namespacesWithoutStructures_data()

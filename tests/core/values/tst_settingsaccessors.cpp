@@ -69,6 +69,7 @@ private:
 
     QTemporaryDir m_scratch;
     QString m_programFolder;
+    int m_run = 0; // each case gets a fresh program folder: QSettings caches files by path
 };
 
 void TestSettingsAccessors::initTestCase()
@@ -83,6 +84,7 @@ void TestSettingsAccessors::init()
     UserSettingsFile::remove();
     qunsetenv(kProgramFilesVariable);
     QDir(m_scratch.path()).removeRecursively();
+    m_programFolder = m_scratch.filePath(QStringLiteral("program%1").arg(++m_run));
     makeFolder(m_programFolder);
     setProgramFolder(m_programFolder);
 }

@@ -193,7 +193,8 @@ void TestGenericValueXml::programDiagnostic()
     QCOMPARE(inputs.at(0).toArgument().dataTypeId(), ns0(12));
     QCOMPARE(inputs.at(1).toArgument().arrayDimensions(), QList<quint32>{3});
     QCOMPARE(inputs.at(1).toArgument().description().text(), QStringLiteral("Levels to run"));
-    const UaValue outputs = diagnostic.fieldValue(QStringLiteral("LastMethodOutputArguments"));
+    // An empty array is a null value, which fieldValue does not answer.
+    const UaValue outputs = diagnostic.fieldValues().at(7);
     QCOMPARE(outputs.arrayType(), int(UaValue::Array));
     QVERIFY(extensionObjectsOf(outputs).isEmpty());
     const UaGenericValue status =

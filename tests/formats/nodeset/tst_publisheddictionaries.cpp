@@ -122,6 +122,7 @@ private slots:
     void xmlSchemaLoadsAndValuesValidate();
     void dictionaryVariablesHoldDocuments_data();
     void dictionaryVariablesHoldDocuments();
+    void unwritableFileKeepsVariables();
     void savedModelKeepsDictionaries();
 
 private:
@@ -297,6 +298,27 @@ void TestPublishedDictionaries::dictionaryVariablesHoldDocuments()
     QVERIFY(m_storedXml.contains(model.name));
     QCOMPARE(m_storedBinary.value(model.name), binary.toByteArray(1));
     QCOMPARE(m_storedXml.value(model.name), xml.toByteArray(1));
+}
+
+void TestPublishedDictionaries::unwritableFileKeepsVariables()
+{
+    const quint16 ns = quint16(namespaceIndex(models().first().uri));
+    RoDidiNode* binary = binaryTypeDictionaryNode(ns);
+    RoDidiNode* xml = xmlTypeDictionaryNode(ns);
+    QVERIFY(binary && xml);
+    binary->setValue(UaValue(QByteArray("before")));
+    xml->setValue(UaValue(QByteArray("before")));
+    const QString fileName = m_dir.filePath(QStringLiteral("no/such/folder/DI"));
+    TraceCapture capture(1);
+    BinarySchemaWriter binaryWriter;
+    XmlSchemaWriter xmlWriter;
+    QVERIFY(!binaryWriter.write(fileName + QStringLiteral(".bsd"), ns));
+    QVERIFY(!xmlWriter.write(fileName + QStringLiteral(".xsd"), ns));
+    QCOMPARE(capture.lines(0).size(), 2);
+    QCOMPARE(binary->value().toByteString(), QByteArray("before"));
+    QCOMPARE(xml->value().toByteString(), QByteArray("before"));
+    binary->setValue(UaValue(m_storedBinary.value(QStringLiteral("DI"))));
+    xml->setValue(UaValue(m_storedXml.value(QStringLiteral("DI"))));
 }
 
 void TestPublishedDictionaries::savedModelKeepsDictionaries()

@@ -8,9 +8,16 @@
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
 #include "core/values/daunion.h"
+#include "core/values/encodedxsdnamespaceuri.h"
 #include "core/values/namespacetable.h"
+#include "core/values/uagenericvalue.h"
+#include "core/values/uaunion.h"
+#include "core/values/uavalue.h"
 #include "datatypefixture.h"
 #include "formats/nodeset/binaryschemawriter.h"
+#include "formats/nodeset/xmlencoder.h"
+#include "formats/nodeset/xmlvalidation.h"
+#include "schemasetcompiler.h"
 #include "formats/nodeset/xmlschemawriter.h"
 #include "tracecapture.h"
 
@@ -138,6 +145,7 @@ private slots:
     void binaryDerivedStructure();
     void binaryUnionAndEnumeration();
     void binaryOptionSet();
+    void binaryDictionaryValidates();
 
     void schemaTypeNames_data();
     void schemaTypeNames();
@@ -147,6 +155,8 @@ private slots:
     void schemaStructureLayouts_data();
     void schemaStructureLayouts();
     void schemaOptionSetAndUnion();
+    void schemaLoadsAndValuesValidate_data();
+    void schemaLoadsAndValuesValidate();
 
 private:
     QDomDocument writeBinary(quint16 ns = 1);
@@ -460,6 +470,37 @@ void TestTypeDictionaryWriters::binaryOptionSet()
     QCOMPARE(binaryFields(flags), (QStringList{"Value opc:ByteString", "ValidBits opc:ByteString"}));
 }
 
+void TestTypeDictionaryWriters::binaryDictionaryValidates()
+{
+    // Every element kind at once: bits with padding, inherited fields,
+    // arrays, a union, an option set, an enumeration, another namespace.
+    structure(4001, QStringLiteral("Five"), StructureId, {}, 5);
+    UaDataType* base = structure(3001, QStringLiteral("Base"), StructureId,
+                                 {newField(QStringLiteral("x"), ns0(11)), newField(QStringLiteral("o"), ns0(1), -1, true)});
+    base->setDescription(UaLocalizedText(QStringLiteral("<base> & more"), QString()));
+    structure(3002, QStringLiteral("Leaf"), UaNodeId(3001u, 1),
+              {newField(QStringLiteral("y"), UaNodeId(4001u, 5), 1), newField(QStringLiteral("z"), EnumerationId)});
+    UaDataType* choice = dataType(UaNodeId(3003u, 1), QStringLiteral("Choice"), ns0(12756));
+    auto* definition = new DaUnion();
+    definition->setName(choice->browseName());
+    definition->addChild(newField(QStringLiteral("a"), ns0(6), 1));
+    choice->setDefinition(definition);
+    UaDataType* flags = dataType(UaNodeId(3004u, 1), QStringLiteral("Flags"), ns0(12755));
+    auto* bits = new DaEnumeration();
+    bits->setName(flags->browseName());
+    flags->setDefinition(bits);
+    enumeration(3005, QStringLiteral("Colour"), {{QStringLiteral("Red"), 0}, {QStringLiteral("Blue"), -5}});
+
+    const QString fileName = m_dir.filePath(QStringLiteral("valid.bsd"));
+    BinarySchemaWriter writer;
+    QVERIFY(writer.write(fileName, 1));
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    TraceCapture capture(1);
+    QVERIFY2(validateXmlFile(QStringLiteral(":/ressources/OPCBinarySchema.xsd"), file),
+             qPrintable(capture.lines().join(QLatin1Char('\n'))));
+}
+
 void TestTypeDictionaryWriters::schemaTypeNames_data()
 {
     QTest::addColumn<UaNodeId>("fieldType");
@@ -656,6 +697,87 @@ void TestTypeDictionaryWriters::schemaOptionSetAndUnion()
     QCOMPARE(childNamed(root, QStringLiteral("xs:element"), QStringLiteral("Choice")).attribute(QStringLiteral("type")),
              QStringLiteral("tns:ChoiceType"));
     QVERIFY(!childNamed(root, QStringLiteral("xs:complexType"), QStringLiteral("ListOfChoice")).isNull());
+}
+
+void TestTypeDictionaryWriters::schemaLoadsAndValuesValidate_data()
+{
+    QTest::addColumn<QString>("typeName");
+    QTest::addColumn<bool>("withOptionalValues");
+    for (const char* name : {"Plain", "Derived", "Flattened", "TwoLevels", "Optional", "Choice", "WithEnum"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 filled").arg(QLatin1String(name)))) << QString::fromLatin1(name) << true;
+    }
+}
+
+void TestTypeDictionaryWriters::schemaLoadsAndValuesValidate()
+{
+    QFETCH(QString, typeName);
+    QFETCH(bool, withOptionalValues);
+    enumeration(3010, QStringLiteral("Colour"), {{QStringLiteral("Red"), 0}, {QStringLiteral("Blue"), 5}});
+    structure(3001, QStringLiteral("Plain"), StructureId,
+              {newField(QStringLiteral("i"), ns0(6)), newField(QStringLiteral("s"), ns0(12)),
+               newField(QStringLiteral("d"), ns0(11), 1), newField(QStringLiteral("b"), ns0(1))});
+    structure(3002, QStringLiteral("Derived"), UaNodeId(3001u, 1), {newField(QStringLiteral("t"), ns0(13))});
+    structure(3003, QStringLiteral("Flattened"), UaNodeId(3001u, 1),
+              {newField(QStringLiteral("o"), ns0(6), -1, true), newField(QStringLiteral("u"), ns0(7))});
+    structure(3004, QStringLiteral("TwoLevels"), UaNodeId(3002u, 1),
+              {newField(QStringLiteral("o"), ns0(12), -1, true)});
+    structure(3005, QStringLiteral("Optional"), StructureId,
+              {newField(QStringLiteral("o1"), ns0(6), -1, true), newField(QStringLiteral("o2"), ns0(12), 1, true),
+               newField(QStringLiteral("inner"), UaNodeId(3001u, 1))});
+    UaDataType* choice = dataType(UaNodeId(3006u, 1), QStringLiteral("Choice"), ns0(12756));
+    auto* definition = new DaUnion();
+    definition->setName(choice->browseName());
+    definition->addChild(newField(QStringLiteral("a"), ns0(6)));
+    definition->addChild(newField(QStringLiteral("b"), ns0(12), 1));
+    choice->setDefinition(definition);
+    structure(3007, QStringLiteral("WithEnum"), StructureId,
+              {newField(QStringLiteral("c"), UaNodeId(3010u, 1)), newField(QStringLiteral("cs"), UaNodeId(3010u, 1), 1)});
+
+    const QString fileName = m_dir.filePath(QStringLiteral("values.xsd"));
+    XmlSchemaWriter writer;
+    QVERIFY(writer.write(fileName, 1));
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString error;
+    _xmlSchema* schema = compileSchemaSet(file.readAll(), {}, &error);
+    QVERIFY2(schema, qPrintable(error));
+
+    UaNodeId typeId;
+    for (quint32 id = 3001; id <= 3007; ++id) {
+        if (findNode(UaNodeId(id, 1)) && findNode(UaNodeId(id, 1))->browseName().name() == typeName)
+            typeId = UaNodeId(id, 1);
+    }
+    QVERIFY(!typeId.isNull());
+    QDomDocument document;
+    QDomElement holder = document.createElement(QStringLiteral("Body"));
+    document.appendChild(holder);
+    XmlEncoder encoder(holder);
+    encoder.pushNamespace(encodedXsdNamespaceUri(1));
+    if (typeName == QLatin1String("Choice")) {
+        UaUnion value(typeId);
+        if (withOptionalValues)
+        {
+            UaValue strings;
+            strings.setStringArray({QStringLiteral("x"), QStringLiteral("y")});
+            value.setFieldValue(QStringLiteral("b"), strings);
+        }
+        encoder.encodeUnion(typeName, value);
+    } else {
+        UaGenericValue value(typeId);
+        if (withOptionalValues) {
+            value.setFieldValue(QStringLiteral("o"), typeName == QLatin1String("TwoLevels") ? UaValue(QStringLiteral("x"))
+                                                                                          : UaValue(qint32(4)));
+            value.setFieldValue(QStringLiteral("o1"), UaValue(qint32(4)));
+        }
+        encoder.encodeGenericValue(typeName, value);
+    }
+    encoder.popNamespace();
+    QDomDocument valueDocument;
+    valueDocument.appendChild(valueDocument.importNode(holder.firstChildElement(), true));
+    const QString problems = schemaValidationErrors(schema, valueDocument.toByteArray());
+    freeCompiledSchema(schema);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems + valueDocument.toString()));
 }
 
 QTEST_GUILESS_MAIN(TestTypeDictionaryWriters)

@@ -47,6 +47,7 @@ private slots:
     void readerChoice_data();
     void readerChoice();
     void heldFile();
+    void otherFileIsReadItself();
 
 private:
     QString write(const QString& name, const QByteArray& content);
@@ -100,6 +101,10 @@ void TestXmlModelInput::badInputLeavesNothing_data()
         << QStringList{QStringLiteral("re:^The specified model %1 is does not support the schema .+")} << false;
     QTest::newRow("schema violation")
         << document("<Aliases/>\n<Bogus/>") << 0
+        << QStringList{QStringLiteral("Error in xml file %1."), QStringLiteral("re:^line 5, column \\d+: .*Bogus.*")}
+        << true;
+    QTest::newRow("schema violation, CR LF line ends")
+        << document("<Aliases/>\n<Bogus/>").replace("\n", "\r\n") << 0
         << QStringList{QStringLiteral("Error in xml file %1."), QStringLiteral("re:^line 5, column \\d+: .*Bogus.*")}
         << true;
     QTest::newRow("value not of its type in the schema")
@@ -248,6 +253,25 @@ void TestXmlModelInput::heldFile()
     reader->readNamespaceUris(path, models, others);
     QCOMPARE(models, QStringList{QStringLiteral("http://example.com/input/")});
     QCOMPARE(others, QStringList());
+}
+
+void TestXmlModelInput::otherFileIsReadItself()
+{
+    const QString held = write(QStringLiteral("first.xml"),
+                               document("<UAObject NodeId=\"ns=1;i=1\" BrowseName=\"1:O\"><DisplayName>O</DisplayName>"
+                                        "</UAObject>"));
+    std::unique_ptr<AbstractXmlReader> reader(createXmlReader(held));
+    QVERIFY(reader);
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+    TraceCapture capture;
+    const QString missing = m_dir.filePath(QStringLiteral("missing.xml"));
+    QVERIFY(!reader->import(missing));
+    QCOMPARE(capture.lines(0), QStringList{QStringLiteral("Cannot open file %1").arg(missing)});
+    capture.clear();
+    const QString invalid = write(QStringLiteral("invalid.xml"), document("<Bogus/>"));
+    QVERIFY(!reader->import(invalid));
+    QCOMPARE(capture.lines(0).last(), QStringLiteral("File %1 does not match the schema").arg(invalid));
+    QCOMPARE(compareSnapshots(before, snapshotWholeAddressSpace()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestXmlModelInput)

@@ -1,3 +1,7 @@
+#include "core/model/nodefactory.h"
+#include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
+#include "core/model/uareference.h"
 #include "core/values/extensionobjectvalues.h"
 #include "core/values/namespacetable.h"
 #include "core/values/uaextensionobject.h"
@@ -36,6 +40,24 @@ QDomElement writtenAndParsed(XmlWriterNewSchema& writer, const UaExtensionObject
     return parsed.documentElement().firstChildElement();
 }
 
+// The Range DataType with its "Default XML" encoding object, through which
+// a Range body read from XML finds its type.
+void addRangeEncoding()
+{
+    RoDidiNode* range = findNode(ns0(884));
+    if (!range) {
+        range = createNode(RoDidiNode::DataType, ns0(884));
+        range->setBrowseName(UaQualifiedName(QStringLiteral("Range"), 0));
+    }
+    if (findNode(ns0(885)))
+        return;
+    RoDidiNode* encoding = createNode(RoDidiNode::Object, ns0(885));
+    encoding->setBrowseName(UaQualifiedName(QStringLiteral("Default XML"), 0));
+    auto* reference = new UaReference(range, encoding, ns0(38));
+    range->addReference(reference);
+    encoding->addReference(reference);
+}
+
 } // namespace
 
 class TestXmlStructureBodies : public QObject
@@ -67,6 +89,7 @@ void TestXmlStructureBodies::structureRoundTrip()
 {
     QFETCH(double, ratio);
     reset(QStringLiteral("urn:a b"));
+    addRangeEncoding();
     const quint16 other = quint16(addNamespace(QStringLiteral("urn:other")));
     structure(ns1(10), QStringLiteral("Sample"), ns0(22),
               {field(QStringLiteral("Count"), ns0(6)), field(QStringLiteral("Ratio"), ns0(11)),
@@ -120,7 +143,13 @@ void TestXmlStructureBodies::structureRoundTrip()
     if (nestedHeld) {
         const QList<UaExtensionObject> nested = extensionObjectsOf(decoded.fieldValue(QStringLiteral("Any")));
         QCOMPARE(nested.size(), 1);
-        QCOMPARE(nested.first().toRange().high(), 2.5);
+        UaExtensionObject range = nested.first();
+        // A body kept as XML is decoded on demand, as the readers do once
+        // every DataType is loaded.
+        if (range.bodyType() == UaExtensionObject::XmlBody)
+            QVERIFY(range.decodeBody(writer.namespaceList()));
+        QCOMPARE(range.bodyType(), int(UaExtensionObject::RangeBody));
+        QCOMPARE(range.toRange().high(), 2.5);
     }
 }
 
