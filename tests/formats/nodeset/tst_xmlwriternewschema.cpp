@@ -83,12 +83,30 @@ QDomElement nodeElement(const QDomDocument& document, const QString& nodeIdText)
     return QDomElement();
 }
 
+// The DOM keeps attributes in a hash, so its own output has no fixed order:
+// write elements with their attributes sorted by name instead.
 QString compact(const QDomNode& node)
 {
-    QString text;
-    QTextStream stream(&text);
-    node.save(stream, -1);
-    return text;
+    if (node.isText())
+        return node.toText().data().toHtmlEscaped();
+    if (!node.isElement())
+        return QString();
+    const QDomElement element = node.toElement();
+    const QDomNamedNodeMap attributes = element.attributes();
+    QStringList attributeTexts;
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        attributeTexts.append(QStringLiteral("%1=\"%2\"").arg(attribute.name(), attribute.value().toHtmlEscaped()));
+    }
+    attributeTexts.sort();
+    QString children;
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+        children += compact(child);
+    const QString head = attributeTexts.isEmpty() ? element.tagName()
+                                                  : element.tagName() + QLatin1Char(' ') + attributeTexts.join(QLatin1Char(' '));
+    if (children.isEmpty())
+        return QStringLiteral("<%1/>").arg(head);
+    return QStringLiteral("<%1>%2</%3>").arg(head, children, element.tagName());
 }
 
 QStringList childTexts(const QDomElement& parent, const QString& name)
