@@ -23,7 +23,7 @@ bool isArgumentList(const RoDidiNode* node)
 QList<UaArgument> argumentsOf(const RoDidiNode* node)
 {
     QList<UaArgument> result;
-    const QList<UaExtensionObject> objects = valueExtensionObjects(node->value());
+    const QList<UaExtensionObject> objects = extensionObjectsOf(node->value());
     for (const UaExtensionObject& object : objects)
         result.append(object.toArgument());
     return result;
@@ -35,7 +35,7 @@ UaValue argumentListValue(const QList<UaArgument>& arguments)
     objects.reserve(arguments.size());
     for (const UaArgument& argument : arguments)
         objects.append(UaExtensionObject(argument));
-    return arrayExtensionObjectValue(objects);
+    return extensionObjectArrayValue(objects);
 }
 
 } // namespace
@@ -47,7 +47,7 @@ void changeDataTypeOfArguments(const UaNodeId& oldId, const UaNodeId& newId)
     for (const QPointer<RoDidiNode>& node : nodes) {
         if (!node || node->nodeId().namespaceIndex() < oldId.namespaceIndex() || !isArgumentList(node.data()))
             continue;
-        QList<UaExtensionObject> objects = valueExtensionObjects(node->value());
+        QList<UaExtensionObject> objects = extensionObjectsOf(node->value());
         if (objects.isEmpty())
             continue;
         bool changed = false;
@@ -66,7 +66,7 @@ void changeDataTypeOfArguments(const UaNodeId& oldId, const UaNodeId& newId)
         }
         if (!changed)
             continue;
-        node->setValue(arrayExtensionObjectValue(objects));
+        node->setValue(extensionObjectArrayValue(objects));
         appendNamespaceIndex(changedNamespaces, node->nodeId().namespaceIndex());
     }
     if (changedNamespaces.isEmpty())

@@ -158,17 +158,17 @@ void recreateEncodingNodes(RoDidiNode* dataType, const UaNodeId& valuesDataTypeI
         const UaValue value = node->value();
         if (value.isNull() || value.valueType() != UaValue::ExtensionObject)
             continue;
-        QList<UaExtensionObject> objects = valueExtensionObjects(value);
+        QList<UaExtensionObject> objects = extensionObjectsOf(value);
         if (objects.isEmpty())
             continue;
         if (value.arrayType() == UaValue::Scalar) {
             UaExtensionObject object = objects.first();
             setExtensionObjectTypeId(object, dataType);
-            node->setValue(scalarExtensionObjectValue(object));
+            node->setValue(extensionObjectValue(object));
         } else {
             for (UaExtensionObject& object : objects)
                 setExtensionObjectTypeId(object, dataType);
-            node->setValue(arrayExtensionObjectValue(objects));
+            node->setValue(extensionObjectArrayValue(objects));
         }
         if (node->value() != value)
             appendNamespaceIndex(namespaces, node->nodeId().namespaceIndex());

@@ -96,17 +96,17 @@ void updateExtensionObjectTypeIds(const QList<UaNodeId>& dataTypes)
         const UaValue value = node->value();
         if (value.isNull() || value.valueType() != UaValue::ExtensionObject)
             continue;
-        QList<UaExtensionObject> objects = valueExtensionObjects(value);
+        QList<UaExtensionObject> objects = extensionObjectsOf(value);
         if (value.arrayType() == UaValue::Scalar) {
             if (objects.isEmpty())
                 continue;
             UaExtensionObject object = objects.first();
             setEncodingIdForBody(object, dataType);
-            node->setValue(scalarExtensionObjectValue(object));
+            node->setValue(extensionObjectValue(object));
         } else {
             for (UaExtensionObject& object : objects)
                 setEncodingIdForBody(object, dataType);
-            node->setValue(arrayExtensionObjectValue(objects));
+            node->setValue(extensionObjectArrayValue(objects));
         }
         if (node->value() != value)
             appendNamespaceIndex(namespaces, node->nodeId().namespaceIndex());

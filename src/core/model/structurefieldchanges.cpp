@@ -107,7 +107,7 @@ void resetStructureValues(RoDidiNode* dataType)
         const UaExtensionObject object = kind == DaAbstractEncoding::Structure || kind == DaAbstractEncoding::Union
                                              ? defaultStructureObject(id, kind)
                                              : UaExtensionObject();
-        node->setValue(scalarExtensionObjectValue(object));
+        node->setValue(extensionObjectValue(object));
         appendNamespaceIndex(namespaces, node->nodeId().namespaceIndex());
     }
     if (!namespaces.isEmpty())

@@ -4,27 +4,6 @@
 #include "core/values/uagenericvalue.h"
 #include "core/values/uaunion.h"
 
-QList<UaExtensionObject> valueExtensionObjects(const UaValue& value)
-{
-    if (value.valueType() != UaValue::ExtensionObject)
-        return {};
-    return value.extensionObjects();
-}
-
-UaValue scalarExtensionObjectValue(const UaExtensionObject& object)
-{
-    UaValue value;
-    value.setExtensionObject(object);
-    return value;
-}
-
-UaValue arrayExtensionObjectValue(const QList<UaExtensionObject>& objects)
-{
-    UaValue value;
-    value.setExtensionObjectArray(objects);
-    return value;
-}
-
 UaExtensionObject defaultStructureObject(const UaNodeId& dataTypeId, int definitionType)
 {
     UaExtensionObject object;

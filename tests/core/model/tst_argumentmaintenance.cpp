@@ -53,13 +53,13 @@ UaValue argumentValue(const QStringList& texts)
     QList<UaExtensionObject> objects;
     for (const QString& t : texts)
         objects.append(UaExtensionObject(argument(t)));
-    return arrayExtensionObjectValue(objects);
+    return extensionObjectArrayValue(objects);
 }
 
 QStringList argumentTexts(const RoDidiNode* node)
 {
     QStringList result;
-    for (const UaExtensionObject& object : valueExtensionObjects(node->value()))
+    for (const UaExtensionObject& object : extensionObjectsOf(node->value()))
         result.append(text(object.toArgument()));
     return result;
 }
@@ -171,11 +171,11 @@ void TestArgumentMaintenance::otherElementsKept()
 {
     // A damaged list may hold other structures; they are not made Arguments.
     RoDidiNode* property = argumentProperty(ns1(6001), {"b:3001@1:-1"}, nullptr);
-    QList<UaExtensionObject> objects = valueExtensionObjects(property->value());
+    QList<UaExtensionObject> objects = extensionObjectsOf(property->value());
     objects.prepend(UaExtensionObject(UaRange(1.0, 2.0)));
-    property->setValue(arrayExtensionObjectValue(objects));
+    property->setValue(extensionObjectArrayValue(objects));
     ::changeDataTypeOfArguments(ns1(3001), ns0(24));
-    const QList<UaExtensionObject> after = valueExtensionObjects(property->value());
+    const QList<UaExtensionObject> after = extensionObjectsOf(property->value());
     QCOMPARE(after.size(), 2);
     QCOMPARE(after.first().bodyType(), int(UaExtensionObject::RangeBody));
     QCOMPARE(after.first().toRange().high(), 2.0);

@@ -211,21 +211,21 @@ void TestDataTypeChanges::extensionObjectTypeIds()
     objects.append(decoded);
     RoDidiNode* array = variable(6001, QStringLiteral("Pumps"), pump->nodeId());
     array->setValueRank(1);
-    array->setValue(arrayExtensionObjectValue(objects));
+    array->setValue(extensionObjectArrayValue(objects));
     RoDidiNode* scalar = variable(6002, QStringLiteral("Pump"), pump->nodeId());
-    scalar->setValue(scalarExtensionObjectValue(objects.first()));
+    scalar->setValue(extensionObjectValue(objects.first()));
     RoDidiNode* enumerated = variable(6003, QStringLiteral("Mode"), mode->nodeId());
     enumerated->setValue(UaValue(qint32(2)));
     ModifiedNamespaces::instance()->takeModified();
 
     updateExtensionObjectTypeIds({pump->nodeId(), mode->nodeId()});
-    const QList<UaExtensionObject> after = valueExtensionObjects(array->value());
+    const QList<UaExtensionObject> after = extensionObjectsOf(array->value());
     QCOMPARE(after.size(), 4);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(after.at(i).typeId(), ns1(5001));
     QCOMPARE(after.at(3).typeId(), ns1(4444));
     QCOMPARE(array->value().arrayType(), int(UaValue::Array));
-    QCOMPARE(valueExtensionObjects(scalar->value()).first().typeId(), ns1(5001));
+    QCOMPARE(extensionObjectsOf(scalar->value()).first().typeId(), ns1(5001));
     QCOMPARE(scalar->value().arrayType(), int(UaValue::Scalar));
     QCOMPARE(enumerated->value(), UaValue(qint32(2)));
     QVERIFY(ModifiedNamespaces::instance()->isModified(1));
@@ -348,7 +348,7 @@ void TestDataTypeChanges::resetStructureValues()
         }
         QCOMPARE(value.valueType(), int(UaValue::ExtensionObject));
         QCOMPARE(value.arrayType(), int(UaValue::Scalar));
-        const QList<UaExtensionObject> objects = valueExtensionObjects(value);
+        const QList<UaExtensionObject> objects = extensionObjectsOf(value);
         QCOMPARE(objects.size(), 1);
         QCOMPARE(objects.first().bodyType(), bodyType);
     }

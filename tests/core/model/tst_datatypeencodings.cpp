@@ -159,7 +159,7 @@ void TestDataTypeEncodings::recreateEncodingNodes()
     object.setBinaryBody(QByteArray("\x00\x00\x00\x07", 4));
     object.setTypeId(before.binary());
     RoDidiNode* speed = variable(6100, QStringLiteral("Speed"), pump->nodeId());
-    speed->setValue(scalarExtensionObjectValue(object));
+    speed->setValue(extensionObjectValue(object));
 
     ::recreateEncodingNodes(pump, pump->nodeId(), EncodingIds(ns1(9001), ns1(9002), UaNodeId()), updateValues);
     const EncodingIds after = encodingIdsOfDataType(pump);
@@ -170,7 +170,7 @@ void TestDataTypeEncodings::recreateEncodingNodes()
     QVERIFY(descriptionNode(binary));
     QCOMPARE(descriptionNode(binary)->value().toString(), QStringLiteral("Pump"));
 
-    const QList<UaExtensionObject> objects = valueExtensionObjects(speed->value());
+    const QList<UaExtensionObject> objects = extensionObjectsOf(speed->value());
     QCOMPARE(objects.size(), 1);
     QCOMPARE(objects.first().typeId(), updateValues ? ns1(9001) : before.binary());
 }
