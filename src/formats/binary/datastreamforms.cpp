@@ -631,21 +631,21 @@ bool readStreamBytes(QDataStream& stream, QByteArray& bytes)
 void writeStreamDateTime(QDataStream& stream, const QDateTime& dateTime)
 {
     QDateTime written = dateTime;
-    quint8 spec = 0xFF;  // Qt 4.8's "local time, daylight saving unknown"
+    quint8 zoneByte = 0xFF;  // Qt 4.8's "local time, daylight saving unknown"
     switch (dateTime.timeSpec()) {
     case Qt::UTC:
-        spec = 2;
+        zoneByte = 2;
         break;
     case Qt::OffsetFromUTC:
     case Qt::TimeZone:
         if (dateTime.isValid())
             written = dateTime.toUTC();
-        spec = 2;
+        zoneByte = 2;
         break;
     case Qt::LocalTime:
         break;
     }
-    stream << julianDay(written.date()) << timeOfDay(written.time()) << spec;
+    stream << julianDay(written.date()) << timeOfDay(written.time()) << zoneByte;
 }
 
 bool readStreamDateTime(QDataStream& stream, QDateTime& dateTime)
@@ -654,8 +654,8 @@ bool readStreamDateTime(QDataStream& stream, QDateTime& dateTime)
         return false;
     quint32 day = 0;
     quint32 msecs = 0;
-    quint8 spec = 0xFF;
-    if (!readNumber(stream, day) || !readNumber(stream, msecs) || !readNumber(stream, spec))
+    quint8 zoneByte = 0xFF;
+    if (!readNumber(stream, day) || !readNumber(stream, msecs) || !readNumber(stream, zoneByte))
         return false;
     QTime time;
     if (!timeFromStream(stream, msecs, time))
@@ -667,7 +667,7 @@ bool readStreamDateTime(QDataStream& stream, QDateTime& dateTime)
     }
     // 2 is UTC, 3 an offset that the form does not store; 0, 1 and 0xFF are
     // local time.
-    const Qt::TimeSpec timeSpec = (spec == 2 || spec == 3) ? Qt::UTC : Qt::LocalTime;
+    const Qt::TimeSpec timeSpec = (zoneByte == 2 || zoneByte == 3) ? Qt::UTC : Qt::LocalTime;
     dateTime = QDateTime(date, time, timeSpec);
     return true;
 }

@@ -135,7 +135,7 @@ void TestBinaryEncoder::bytes_data()
     row("Float array", [=](BinaryEncoder& e) { e.encodeFloatArray(n, {1.5f}); }, "00 00 00 01 3F F8 00 00 00 00 00 00");
     row("empty array", [=](BinaryEncoder& e) { e.encodeNodeIdArray(n, {}); }, "00 00 00 00");
 
-    // Qt 4.8 data-stream forms: Julian day, msecs since midnight, spec byte.
+    // Qt 4.8 data-stream forms: Julian day, msecs since midnight, time-zone byte.
     const QDate day(2020, 1, 2); // Julian day 2458851 = 0x2584E3
     const QTime time(3, 4, 5, 6); // 11045006 ms = 0xA8888E
     row("DateTime UTC", [=](BinaryEncoder& e) { e.encodeDateTime(n, QDateTime(day, time, Qt::UTC)); },
