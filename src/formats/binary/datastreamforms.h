@@ -35,7 +35,7 @@ void writeStreamBytes(QDataStream& stream, const QByteArray& bytes);
 bool readStreamBytes(QDataStream& stream, QByteArray& bytes);
 
 // Julian day (quint32, 0 for a null date), milliseconds since midnight
-// (quint32, 0xFFFFFFFF for a null time), then the time specification
+// (quint32, 0xFFFFFFFF for a null time), then the time-zone byte
 // (2 UTC, 0xFF local time). A date-time with an offset or a time zone is
 // written as UTC: the form has no room for the offset.
 void writeStreamDateTime(QDataStream& stream, const QDateTime& dateTime);
