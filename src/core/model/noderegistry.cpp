@@ -250,6 +250,8 @@ void clearInformationModel()
     if (progressFactory())
         progress = progressFactory()(count);
     qDebug() << QStringLiteral("No of nodes %1").arg(count);
+    // Everything goes: no deleted number needs to be remembered as free.
+    hints().clear();
     const QList<UaNodeId> keys = registry().keys();
     for (const UaNodeId& key : keys) {
         if (RoDidiNode* node = findNode(key))
