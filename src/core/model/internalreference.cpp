@@ -85,6 +85,18 @@ InternalDanglingReference::InternalDanglingReference(QPointer<RoDidiNode> source
     }
 }
 
+InternalDanglingReference::InternalDanglingReference(const UaNodeId& sourceId, QPointer<RoDidiNode> target,
+                                                     int kind)
+    : InternalReference(QPointer<RoDidiNode>(), target, kind)
+    , m_sourceNodeId(sourceId)
+{
+    m_source = findNode(sourceId);
+    if (!m_source) {
+        qDebug().noquote() << QStringLiteral("Adding InternalDanglingReference from %1 to %2")
+                                  .arg(this->sourceId().toShortString(), targetId().toShortString());
+    }
+}
+
 InternalDanglingReference::~InternalDanglingReference() = default;
 
 QPointer<RoDidiNode> InternalDanglingReference::source() const

@@ -51,12 +51,17 @@ private:
     friend class RoDidiNode;
 };
 
-// An internal reference whose target is known by NodeId only: it finds the
-// node when asked for it and then enters that node's list.
+// An internal reference with one end known by NodeId only, because that node
+// is not loaded yet: it finds the node when asked for that end and then enters
+// the node's list. The end that is loaded holds it meanwhile.
 class InternalDanglingReference : public InternalReference
 {
 public:
     InternalDanglingReference(QPointer<RoDidiNode> source, const UaNodeId& targetId, int kind);
+    // The mirror case: a model file names the source of a relation that lies
+    // in a model loaded later (a record is kept with the model of the higher
+    // namespace, which can be the target's).
+    InternalDanglingReference(const UaNodeId& sourceId, QPointer<RoDidiNode> target, int kind);
     ~InternalDanglingReference() override;
 
     QPointer<RoDidiNode> source() const override;

@@ -393,8 +393,9 @@ bool BinaryImporter::readReferences()
             continue;
         }
         if (typeId == hasModelParent) {
-            InternalReference* internal = target ? new InternalReference(source, target, ModelParent)
-                                                 : new InternalDanglingReference(source, targetId, ModelParent);
+            InternalReference* internal = !target ? new InternalDanglingReference(source, targetId, ModelParent)
+                                          : !source ? new InternalDanglingReference(sourceId, target, ModelParent)
+                                                    : new InternalReference(source, target, ModelParent);
             attachInternalReference(internal, source, target);
             continue;
         }
@@ -462,8 +463,9 @@ bool BinaryImporter::readInternalReferences()
                            1);
             continue;
         }
-        InternalReference* internal = (source && !target) ? new InternalDanglingReference(source, targetId, kind)
-                                                           : new InternalReference(source, target, kind);
+        InternalReference* internal = !target ? new InternalDanglingReference(source, targetId, kind)
+                                      : !source ? new InternalDanglingReference(sourceId, target, kind)
+                                                : new InternalReference(source, target, kind);
         attachInternalReference(internal, source, target);
     }
     return m_decoder->isGood();
