@@ -146,6 +146,44 @@ private slots:
         QCOMPARE(c->modelParent().data(), p);
     }
 
+    // A model file can name the source of a relation that lies in a model
+    // loaded later: the target holds it, knows the source by NodeId, and the
+    // source gets it once it is loaded and the relation is asked for.
+    void missingSourceFoundWhenAsked()
+    {
+        RoDidiNode* p = node(id1(1), QStringLiteral("p"));
+        DebugLines debug;
+        auto* link = new InternalDanglingReference(id1(9), p, ModelParent);
+        p->addInternalReference(link);
+        QCOMPARE(debug.take(), QStringList{QStringLiteral("Adding InternalDanglingReference from 1:9 to 1:1")});
+        QCOMPARE(link->sourceId(), id1(9));
+        QCOMPARE(link->targetId(), id1(1));
+        QVERIFY(!link->source());
+        QVERIFY(p->modelChildren().isEmpty());
+
+        addNamespace(QStringLiteral("http://opcfoundation.org/UA/"));
+        addNamespace(QStringLiteral("urn:test"));
+        QByteArray bytes;
+        {
+            QDataStream stream(&bytes, QIODevice::WriteOnly);
+            BinaryEncoder encoder(&stream, {0, 1});
+            link->encode(&encoder);
+        }
+        QCOMPARE(bytes.left(10).toHex(), QByteArray("0001" "00000000" "00000009"));
+
+        RoDidiNode* c = node(id1(9), QStringLiteral("c"));
+        QVERIFY(!c->hasModelParent()); // its list learns of it when asked
+        QCOMPARE(names(p->modelChildren()), QStringList{"c"});
+        QCOMPARE(c->modelParent().data(), p);
+        QCOMPARE(c->internalReferences(), p->internalReferences());
+        QVERIFY(debug.take().isEmpty());
+
+        QPointer<InternalReference> guard(link);
+        delete c;
+        QVERIFY(guard.isNull());
+        QVERIFY(p->internalReferences().isEmpty());
+    }
+
     void declarationsAndOverrides()
     {
         RoDidiNode* declaration = node(id1(1), QStringLiteral("d"));
