@@ -6,6 +6,7 @@
 #include "namespacefixture.h"
 #include "tracecapture.h"
 
+#include "core/model/declarationlookups.h"
 #include "core/model/declarationreferences.h"
 #include "core/model/istantiator.h"
 #include "core/model/modifiednamespaces.h"
@@ -370,6 +371,16 @@ void TestRealTypeInstances::declarationsInsideAType()
     }
     QCOMPARE(InstanceFixture::nodeCount(), count);
     QCOMPARE(childNames(device).count(QStringLiteral("DeviceTypeImage")), 1);
+
+    // The copy inside the type is in line with LockingServicesType already;
+    // its rule-less DefaultInstanceBrowseName is no declaration to make.
+    const QStringList lockBefore = tree(typeLock);
+    {
+        Istantiator istantiator;
+        istantiator.updateInstanceDeclaration(typeLock, {});
+    }
+    QCOMPARE(tree(typeLock), lockBefore);
+    QCOMPARE(InstanceFixture::nodeCount(), count);
 }
 
 void TestRealTypeInstances::configurableObjectPlaceholders_data()
@@ -430,18 +441,22 @@ void TestRealTypeInstances::placeholderQueries_data()
     QTest::addColumn<bool>("optional");
     // "BrowseName name -> TypeDefinition number/rule", sorted.
     QTest::addColumn<QStringList>("placeholders");
+    // Aggregated children of the type with the inherited ones.
+    QTest::addColumn<int>("aggregated");
 
     QTest::newRow("DeviceType") << DeviceType << true << true << true
-                                << QStringList{"<CPIdentifier> -> 6308/11508", "<GroupIdentifier> -> 1005/11508"};
+                                << QStringList{"<CPIdentifier> -> 6308/11508", "<GroupIdentifier> -> 1005/11508"}
+                                << 26;
     QTest::newRow("ComponentType") << ComponentType << true << true << true
-                                   << QStringList{"<GroupIdentifier> -> 1005/11508"};
+                                   << QStringList{"<GroupIdentifier> -> 1005/11508"} << 19;
     QTest::newRow("ConfigurableObjectType") << ConfigurableObjectType << true << true << false
-                                            << QStringList{"<ObjectIdentifier> -> 58/11508"};
+                                            << QStringList{"<ObjectIdentifier> -> 58/11508"} << 2;
     QTest::newRow("FileDirectoryType") << FileDirectoryType << false << true << false
                                        << QStringList{"<FileDirectoryName> -> 13353/11508",
-                                                      "<FileName> -> 11575/11508"};
+                                                      "<FileName> -> 11575/11508"}
+                                       << 4;
     QTest::newRow("FolderType") << quint32(InstanceFixture::FolderType) << false << false << false
-                                << QStringList();
+                                << QStringList() << 0;
 }
 
 void TestRealTypeInstances::placeholderQueries()
@@ -451,9 +466,11 @@ void TestRealTypeInstances::placeholderQueries()
     QFETCH(bool, placeholderChildren);
     QFETCH(bool, optional);
     QFETCH(QStringList, placeholders);
+    QFETCH(int, aggregated);
 
     RoDidiNode* typeNode = inDi ? di(type) : findNode(ns0(type));
     QVERIFY(typeNode);
+    QCOMPARE(collectAggregatedChildren(typeNode).size(), aggregated);
     QCOMPARE(checkInstanceChildren(typeNode), placeholderChildren);
     QCOMPARE(typeHasOptionalDeclarations(typeNode), optional);
     const DeclarationMap map = collectDeclarationChildren(typeNode);
@@ -467,6 +484,14 @@ void TestRealTypeInstances::placeholderQueries()
                          .arg(it.key().modellingRule.numericIdentifier()));
     }
     QCOMPARE(sorted(found), placeholders);
+
+    if (type == DeviceType) {
+        // Redeclared from ComponentType, and DeviceType's own.
+        QVERIFY(hasInheritedDeclaration(typeNode, UaQualifiedName(QStringLiteral("Manufacturer"), m_di)));
+        QVERIFY(!hasInheritedDeclaration(typeNode, UaQualifiedName(QStringLiteral("DeviceHealth"), m_di)));
+        QCOMPARE(collectAggregatedChildren(typeNode).value(UaQualifiedName(QStringLiteral("Manufacturer"), m_di)),
+                 declaration(DeviceType, QStringLiteral("Manufacturer")));
+    }
 }
 
 void TestRealTypeInstances::organizedPlaceholdersAreNotCreated()
