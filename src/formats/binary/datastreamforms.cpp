@@ -279,7 +279,108 @@ void writeVariant(QDataStream& stream, const QVariant& value)
     }
 }
 
-bool readMapEntries(QDataStream& stream, quint32 count, int depth, QVariantMap* map, QVariantHash* hash);
+bool readVariant(QDataStream& stream, QVariant& value, int depth);
+
+// One part of a record in its stream form: numbers as Qt writes them at
+// version 12, texts, byte arrays and date-times by the readers below.
+template<typename T>
+bool readPart(QDataStream& stream, T& value)
+{
+    return readNumber(stream, value);
+}
+
+bool readPart(QDataStream& stream, QString& value)
+{
+    return readStreamString(stream, value);
+}
+
+bool readPart(QDataStream& stream, QByteArray& value)
+{
+    return readStreamBytes(stream, value);
+}
+
+bool readPart(QDataStream& stream, QDateTime& value)
+{
+    return readStreamDateTime(stream, value);
+}
+
+// A value stored in the stream as Stored, held in the variant as Held.
+template<typename Stored, typename Held = Stored>
+bool readHeld(QDataStream& stream, QVariant& result)
+{
+    Stored stored {};
+    if (!readPart(stream, stored))
+        return false;
+    result = QVariant::fromValue<Held>(Held(stored));
+    return true;
+}
+
+bool readElement(QDataStream& stream, QVariantList& list, int depth)
+{
+    QVariant element;
+    if (!readVariant(stream, element, depth + 1))
+        return false;
+    list.append(element);
+    return true;
+}
+
+bool readElement(QDataStream& stream, QStringList& list, int /*depth*/)
+{
+    QString element;
+    if (!readStreamString(stream, element))
+        return false;
+    list.append(element);
+    return true;
+}
+
+template<typename Keyed>
+bool readElement(QDataStream& stream, Keyed& entries, int depth)
+{
+    QString key;
+    QVariant element;
+    if (!readStreamString(stream, key) || !readVariant(stream, element, depth + 1))
+        return false;
+    entries.insert(key, element);
+    return true;
+}
+
+// The count, checked against the bytes left, then the elements.
+template<typename Container>
+bool readContainer(QDataStream& stream, int minimumElementSize, int depth, QVariant& result)
+{
+    quint32 count = 0;
+    if (!readNumber(stream, count) || !checkStreamCount(stream, count, minimumElementSize))
+        return false;
+    Container container;
+    for (quint32 i = 0; i < count; ++i) {
+        if (!readElement(stream, container, depth))
+            return false;
+    }
+    result = QVariant(container);
+    return true;
+}
+
+bool readUserType(QDataStream& stream, QVariant& result)
+{
+    quint32 length = 0;
+    if (!readNumber(stream, length))
+        return false;
+    if (length == 0 || length > quint32(MaximumTypeNameLength)) {
+        fail(stream, QDataStream::ReadCorruptData);
+        return false;
+    }
+    QByteArray name;
+    if (!readRaw(stream, length, growByteArray, &name))
+        return false;
+    if (name.endsWith('\0'))
+        name.chop(1);
+    if (name == "QUuid")
+        return readHeld<QUuid>(stream, result);
+    if (name == "signed char")
+        return readHeld<qint8, signed char>(stream, result);
+    fail(stream, QDataStream::ReadCorruptData);
+    return false;
+}
 
 bool readVariant(QDataStream& stream, QVariant& value, int depth)
 {
@@ -295,248 +396,68 @@ bool readVariant(QDataStream& stream, QVariant& value, int depth)
         return false;
 
     QVariant result;
+    bool read = false;
     switch (type) {
     case LegacyInvalid: {
         QString ignored;
-        if (!readStreamString(stream, ignored))
-            return false;
+        read = readStreamString(stream, ignored);
         break;
     }
-    case LegacyBool: {
-        bool v = false;
-        if (!readNumber(stream, v))
-            return false;
-        result = v;
-        break;
-    }
-    case LegacyInt: {
-        qint32 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = int(v);
-        break;
-    }
-    case LegacyUInt: {
-        quint32 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = uint(v);
-        break;
-    }
-    case LegacyLongLong: {
-        qint64 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = qlonglong(v);
-        break;
-    }
-    case LegacyULongLong: {
-        quint64 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = qulonglong(v);
-        break;
-    }
-    case LegacyDouble: {
-        double v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = v;
-        break;
-    }
-    case LegacyQChar: {
-        quint16 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = QChar(v);
-        break;
-    }
+    case LegacyBool: read = readHeld<bool>(stream, result); break;
+    case LegacyInt: read = readHeld<qint32, int>(stream, result); break;
+    case LegacyUInt: read = readHeld<quint32, uint>(stream, result); break;
+    case LegacyLongLong: read = readHeld<qint64, qlonglong>(stream, result); break;
+    case LegacyULongLong: read = readHeld<quint64, qulonglong>(stream, result); break;
+    case LegacyDouble: read = readHeld<double>(stream, result); break;
+    case LegacyQChar: read = readHeld<quint16, QChar>(stream, result); break;
     case LegacyMap:
-    case LegacyHash: {
-        quint32 count = 0;
-        if (!readNumber(stream, count)
-            || !checkStreamCount(stream, count, MinimumStringSize + MinimumVariantSize))
-            return false;
-        QVariantMap map;
-        QVariantHash hash;
-        if (!readMapEntries(stream, count, depth, type == LegacyMap ? &map : nullptr,
-                            type == LegacyHash ? &hash : nullptr))
-            return false;
-        result = type == LegacyMap ? QVariant(map) : QVariant(hash);
+        read = readContainer<QVariantMap>(stream, MinimumStringSize + MinimumVariantSize, depth, result);
         break;
-    }
-    case LegacyList: {
-        quint32 count = 0;
-        if (!readNumber(stream, count) || !checkStreamCount(stream, count, MinimumVariantSize))
-            return false;
-        QVariantList list;
-        for (quint32 i = 0; i < count; ++i) {
-            QVariant element;
-            if (!readVariant(stream, element, depth + 1))
-                return false;
-            list.append(element);
-        }
-        result = list;
+    case LegacyHash:
+        read = readContainer<QVariantHash>(stream, MinimumStringSize + MinimumVariantSize, depth, result);
         break;
-    }
-    case LegacyString: {
-        QString v;
-        if (!readStreamString(stream, v))
-            return false;
-        result = v;
-        break;
-    }
-    case LegacyStringList: {
-        quint32 count = 0;
-        if (!readNumber(stream, count) || !checkStreamCount(stream, count, MinimumStringSize))
-            return false;
-        QStringList list;
-        for (quint32 i = 0; i < count; ++i) {
-            QString element;
-            if (!readStreamString(stream, element))
-                return false;
-            list.append(element);
-        }
-        result = list;
-        break;
-    }
-    case LegacyByteArray: {
-        QByteArray v;
-        if (!readStreamBytes(stream, v))
-            return false;
-        result = v;
-        break;
-    }
+    case LegacyList: read = readContainer<QVariantList>(stream, MinimumVariantSize, depth, result); break;
+    case LegacyString: read = readHeld<QString>(stream, result); break;
+    case LegacyStringList: read = readContainer<QStringList>(stream, MinimumStringSize, depth, result); break;
+    case LegacyByteArray: read = readHeld<QByteArray>(stream, result); break;
     case LegacyDate: {
         quint32 day = 0;
-        if (!readNumber(stream, day))
-            return false;
+        read = readNumber(stream, day);
         result = dateFromJulianDay(day);
         break;
     }
     case LegacyTime: {
         quint32 msecs = 0;
         QTime time;
-        if (!readNumber(stream, msecs) || !timeFromStream(stream, msecs, time))
-            return false;
+        read = readNumber(stream, msecs) && timeFromStream(stream, msecs, time);
         result = time;
         break;
     }
-    case LegacyDateTime: {
-        QDateTime v;
-        if (!readStreamDateTime(stream, v))
-            return false;
-        result = v;
-        break;
-    }
+    case LegacyDateTime: read = readHeld<QDateTime>(stream, result); break;
     case LegacyUrl: {
         QByteArray encoded;
-        if (!readStreamBytes(stream, encoded))
-            return false;
+        read = readStreamBytes(stream, encoded);
         result = QUrl::fromEncoded(encoded);
         break;
     }
-    case LegacyUserType: {
-        quint32 length = 0;
-        if (!readNumber(stream, length))
-            return false;
-        if (length == 0 || length > quint32(MaximumTypeNameLength)) {
-            fail(stream, QDataStream::ReadCorruptData);
-            return false;
-        }
-        QByteArray name;
-        if (!readRaw(stream, length, growByteArray, &name))
-            return false;
-        if (name.endsWith('\0'))
-            name.chop(1);
-        if (name == "QUuid") {
-            QUuid v;
-            if (!readNumber(stream, v))
-                return false;
-            result = v;
-        } else if (name == "signed char") {
-            qint8 v = 0;
-            if (!readNumber(stream, v))
-                return false;
-            result = QVariant::fromValue<signed char>(v);
-        } else {
-            fail(stream, QDataStream::ReadCorruptData);
-            return false;
-        }
-        break;
-    }
-    case LegacyLong: {
-        qint64 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = QVariant::fromValue<long>(long(v));
-        break;
-    }
-    case LegacyShort: {
-        qint16 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = QVariant::fromValue<short>(v);
-        break;
-    }
-    case LegacyChar: {
-        qint8 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = QVariant::fromValue<char>(char(v));
-        break;
-    }
-    case LegacyULong: {
-        quint64 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = QVariant::fromValue<ulong>(ulong(v));
-        break;
-    }
-    case LegacyUShort: {
-        quint16 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = QVariant::fromValue<ushort>(v);
-        break;
-    }
-    case LegacyUChar: {
-        quint8 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = QVariant::fromValue<uchar>(v);
-        break;
-    }
-    case LegacyFloat: {
-        // Written in double precision; narrowed as Qt reads a float.
-        double v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = float(v);
-        break;
-    }
+    case LegacyUserType: read = readUserType(stream, result); break;
+    case LegacyLong: read = readHeld<qint64, long>(stream, result); break;
+    case LegacyShort: read = readHeld<qint16, short>(stream, result); break;
+    case LegacyChar: read = readHeld<qint8, char>(stream, result); break;
+    case LegacyULong: read = readHeld<quint64, ulong>(stream, result); break;
+    case LegacyUShort: read = readHeld<quint16, ushort>(stream, result); break;
+    case LegacyUChar: read = readHeld<quint8, uchar>(stream, result); break;
+    // Written in double precision; narrowed as Qt reads a float.
+    case LegacyFloat: read = readHeld<double, float>(stream, result); break;
     default:
         // A kind the program never writes: reading on would misread
         // everything after it.
         fail(stream, QDataStream::ReadCorruptData);
         return false;
     }
+    if (!read)
+        return false;
     value = result;
-    return true;
-}
-
-bool readMapEntries(QDataStream& stream, quint32 count, int depth, QVariantMap* map, QVariantHash* hash)
-{
-    for (quint32 i = 0; i < count; ++i) {
-        QString key;
-        QVariant element;
-        if (!readStreamString(stream, key) || !readVariant(stream, element, depth + 1))
-            return false;
-        if (map)
-            map->insert(key, element);
-        else
-            hash->insert(key, element);
-    }
     return true;
 }
 
