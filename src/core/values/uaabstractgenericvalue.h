@@ -81,6 +81,15 @@ protected:
     QObject* dataTypeNode() const { return base()->dataTypeNode(); }
     // The subclass's record, detached for writing.
     virtual UaAbstractGenericValuePrivate* detachedBase() = 0;
+    // The record as the subclass's Record, copied first when another handle
+    // shares it or it is the class's empty record.
+    template<typename Record>
+    Record* detachedRecord()
+    {
+        if (isShared() || d == sharedEmptyStructureRecord<Record>())
+            adopt(new Record(*static_cast<const Record*>(d)));
+        return static_cast<Record*>(d);
+    }
 
     // The DataType of a body: the owner of the encoding node it names or,
     // for bodies this program wrote from values, the DataType itself.

@@ -212,9 +212,7 @@ UaGenericValue::~UaGenericValue() = default;
 
 UaGenericValuePrivate* UaGenericValue::detached()
 {
-    if (isShared() || d == sharedEmptyStructureRecord<UaGenericValuePrivate>())
-        adopt(new UaGenericValuePrivate(*data()));
-    return static_cast<UaGenericValuePrivate*>(d);
+    return detachedRecord<UaGenericValuePrivate>();
 }
 
 void UaGenericValue::setDataTypeId(const UaNodeId& id)

@@ -72,9 +72,7 @@ UaUnion::~UaUnion() = default;
 
 UaUnionPrivate* UaUnion::detached()
 {
-    if (isShared() || d == sharedEmptyStructureRecord<UaUnionPrivate>())
-        adopt(new UaUnionPrivate(*data()));
-    return static_cast<UaUnionPrivate*>(d);
+    return detachedRecord<UaUnionPrivate>();
 }
 
 void UaUnion::setDataTypeId(const UaNodeId& id)

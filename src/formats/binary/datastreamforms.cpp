@@ -170,6 +170,39 @@ bool timeFromStream(QDataStream& stream, quint32 msecs, QTime& time)
     return true;
 }
 
+void writeVariant(QDataStream& stream, const QVariant& value);
+
+// The header of a container, then its count.
+void writeContainerHeader(QDataStream& stream, quint32 type, qsizetype count)
+{
+    writeHeader(stream, type);
+    stream << quint32(count);
+}
+
+void writePart(QDataStream& stream, const QVariant& value)
+{
+    writeVariant(stream, value);
+}
+
+void writePart(QDataStream& stream, const QString& text)
+{
+    writeStreamString(stream, text);
+}
+
+template<typename List>
+void writeElements(QDataStream& stream, quint32 type, const List& list)
+{
+    writeContainerHeader(stream, type, list.size());
+    for (const auto& element : list)
+        writePart(stream, element);
+}
+
+void writeEntry(QDataStream& stream, const QString& key, const QVariant& value)
+{
+    writeStreamString(stream, key);
+    writeVariant(stream, value);
+}
+
 void writeVariant(QDataStream& stream, const QVariant& value)
 {
     switch (value.metaType().id()) {
@@ -178,43 +211,28 @@ void writeVariant(QDataStream& stream, const QVariant& value)
         writeHeader(stream, LegacyInvalid, true);
         writeStreamString(stream, QString());
         return;
-    case QMetaType::QVariantList: {
-        const QVariantList list = value.toList();
-        writeHeader(stream, LegacyList);
-        stream << quint32(list.size());
-        for (const QVariant& element : list)
-            writeVariant(stream, element);
+    case QMetaType::QVariantList:
+        writeElements(stream, LegacyList, value.toList());
         return;
-    }
-    case QMetaType::QStringList: {
-        const QStringList list = value.toStringList();
-        writeHeader(stream, LegacyStringList);
-        stream << quint32(list.size());
-        for (const QString& element : list)
-            writeStreamString(stream, element);
+    case QMetaType::QStringList:
+        writeElements(stream, LegacyStringList, value.toStringList());
         return;
-    }
     case QMetaType::QVariantMap: {
         // Qt 4.8 writes maps from the last key to the first; Qt 6 the other
         // way round.
         const QVariantMap map = value.toMap();
-        writeHeader(stream, LegacyMap);
-        stream << quint32(map.size());
+        writeContainerHeader(stream, LegacyMap, map.size());
         for (auto it = map.constEnd(); it != map.constBegin();) {
             --it;
-            writeStreamString(stream, it.key());
-            writeVariant(stream, it.value());
+            writeEntry(stream, it.key(), it.value());
         }
         return;
     }
     case QMetaType::QVariantHash: {
         const QVariantHash hash = value.toHash();
-        writeHeader(stream, LegacyHash);
-        stream << quint32(hash.size());
-        for (auto it = hash.constBegin(); it != hash.constEnd(); ++it) {
-            writeStreamString(stream, it.key());
-            writeVariant(stream, it.value());
-        }
+        writeContainerHeader(stream, LegacyHash, hash.size());
+        for (auto it = hash.constBegin(); it != hash.constEnd(); ++it)
+            writeEntry(stream, it.key(), it.value());
         return;
     }
     case QMetaType::QString:
