@@ -523,6 +523,23 @@ void TestNodePersistence::oldVersions_data()
         return w.bytes;
     };
     const auto noBlock = [](BinaryEncoder&) {};
+    const auto noExtensions = [](BinaryEncoder& e) {
+        e.encodeUInt32("ExtensionMask", 0);
+        e.encodeXmlElementArray("Extensions", {});
+    };
+    // The attributes of a version 4 variable, but for AccessLevelEx.
+    const auto variable4 = [](quint32 accessLevelEx) {
+        return [accessLevelEx](BinaryEncoder& e) {
+            e.encodeNodeId("DataTypeId", UaNodeId(11, 0));
+            e.encodeInt32("ValueRank", -1);
+            e.encodeUInt32Array("ArrayDimensions", {});
+            e.encodeBoolean("ValueSet", false);
+            e.encodeByte("AccessLevel", 1);
+            e.encodeUInt32("AccessLevelEx", accessLevelEx);
+            e.encodeDouble("MinimumSamplingInterval", 0.0);
+            e.encodeBoolean("IsHistorizing", false);
+        };
+    };
     const auto wrappers = [](BinaryEncoder& e) {
         e.encodeXmlElementArray("Extensions", {xmlFragment("<Extension><Kept a=\"1\"/><Second/></Extension>"),
                                                xmlFragment("<Other><Dropped/></Other>"),
@@ -577,10 +594,7 @@ void TestNodePersistence::oldVersions_data()
     QTest::newRow("version 3 variable")
         << 3
         << record(3, 2,
-                  [](BinaryEncoder& e) {
-                      e.encodeUInt32("ExtensionMask", 0);
-                      e.encodeXmlElementArray("Extensions", {});
-                  },
+                  noExtensions,
                   [](BinaryEncoder& e) {
                       e.encodeNodeId("DataTypeId", UaNodeId(11, 0));
                       e.encodeInt32("ValueRank", 2);
@@ -596,59 +610,23 @@ void TestNodePersistence::oldVersions_data()
 
     QTest::newRow("version 4 method")
         << 4
-        << record(4, 4,
-                  [](BinaryEncoder& e) {
-                      e.encodeUInt32("ExtensionMask", 0);
-                      e.encodeXmlElementArray("Extensions", {});
-                  },
-                  [](BinaryEncoder& e) { e.encodeBoolean("Executable", true); })
+        << record(4, 4, noExtensions, [](BinaryEncoder& e) { e.encodeBoolean("Executable", true); })
         << QStringList{"Executable=1"};
 
     QTest::newRow("version 4 variable, AccessLevelEx unspecified")
         << 4
-        << record(4, 2,
-                  [](BinaryEncoder& e) {
-                      e.encodeUInt32("ExtensionMask", 0);
-                      e.encodeXmlElementArray("Extensions", {});
-                  },
-                  [](BinaryEncoder& e) {
-                      e.encodeNodeId("DataTypeId", UaNodeId(11, 0));
-                      e.encodeInt32("ValueRank", -1);
-                      e.encodeUInt32Array("ArrayDimensions", {});
-                      e.encodeBoolean("ValueSet", false);
-                      e.encodeByte("AccessLevel", 1);
-                      e.encodeUInt32("AccessLevelEx", 0);
-                      e.encodeDouble("MinimumSamplingInterval", 0.0);
-                      e.encodeBoolean("IsHistorizing", false);
-                  })
+        << record(4, 2, noExtensions, variable4(0))
         << QStringList{"AccessLevelEx=0,0"};
 
     QTest::newRow("version 4 variable, AccessLevelEx bits")
         << 4
-        << record(4, 2,
-                  [](BinaryEncoder& e) {
-                      e.encodeUInt32("ExtensionMask", 0);
-                      e.encodeXmlElementArray("Extensions", {});
-                  },
-                  [](BinaryEncoder& e) {
-                      e.encodeNodeId("DataTypeId", UaNodeId(11, 0));
-                      e.encodeInt32("ValueRank", -1);
-                      e.encodeUInt32Array("ArrayDimensions", {});
-                      e.encodeBoolean("ValueSet", false);
-                      e.encodeByte("AccessLevel", 1);
-                      e.encodeUInt32("AccessLevelEx", 0x401);
-                      e.encodeDouble("MinimumSamplingInterval", 0.0);
-                      e.encodeBoolean("IsHistorizing", false);
-                  })
+        << record(4, 2, noExtensions, variable4(0x401))
         << QStringList{"AccessLevelEx=1,400"};
 
     QTest::newRow("version 3 variable type")
         << 3
         << record(3, 16,
-                  [](BinaryEncoder& e) {
-                      e.encodeUInt32("ExtensionMask", 0);
-                      e.encodeXmlElementArray("Extensions", {});
-                  },
+                  noExtensions,
                   [](BinaryEncoder& e) {
                       UaValue value(QString("x"));
                       e.encodeBoolean("IsAbstract", false);

@@ -101,6 +101,21 @@ QSet<QString> numericOptionSets(const QString& uri)
     return names;
 }
 
+// Every difference is listed, the required ones with their rule; the
+// differences no rule explains are returned.
+QStringList unexplainedDifferences(const Model& model, const DictionaryPicture& published,
+                                   const DictionaryPicture& written)
+{
+    QStringList unexplained;
+    for (const PictureDifference& d : comparePictures(published, written)) {
+        const QString rule = requiredDifference(d, numericOptionSets(model.uri));
+        qInfo().noquote() << model.name << (rule.isEmpty() ? QStringLiteral("UNEXPLAINED") : rule) << d.text();
+        if (rule.isEmpty())
+            unexplained.append(d.text());
+    }
+    return unexplained;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Model)
@@ -187,14 +202,7 @@ void TestPublishedDictionaries::binaryDictionaryMatchesPublished()
     const DictionaryPicture written = binaryDictionaryPicture(m_binary.value(model.name));
     QVERIFY(published.parsed);
     QVERIFY(written.parsed);
-    QStringList unexplained;
-    for (const PictureDifference& d : comparePictures(published, written)) {
-        const QString rule = requiredDifference(d, numericOptionSets(model.uri));
-        // Every difference is listed, the required ones with their rule.
-        qInfo().noquote() << model.name << (rule.isEmpty() ? QStringLiteral("UNEXPLAINED") : rule) << d.text();
-        if (rule.isEmpty())
-            unexplained.append(d.text());
-    }
+    const QStringList unexplained = unexplainedDifferences(model, published, written);
     QVERIFY2(unexplained.isEmpty(), qPrintable(unexplained.join(QLatin1Char('\n'))));
 }
 
@@ -211,13 +219,7 @@ void TestPublishedDictionaries::xmlSchemaMatchesPublished()
     const DictionaryPicture written = xmlSchemaPicture(m_xml.value(model.name));
     QVERIFY(published.parsed);
     QVERIFY(written.parsed);
-    QStringList unexplained;
-    for (const PictureDifference& d : comparePictures(published, written)) {
-        const QString rule = requiredDifference(d, numericOptionSets(model.uri));
-        qInfo().noquote() << model.name << (rule.isEmpty() ? QStringLiteral("UNEXPLAINED") : rule) << d.text();
-        if (rule.isEmpty())
-            unexplained.append(d.text());
-    }
+    const QStringList unexplained = unexplainedDifferences(model, published, written);
     QVERIFY2(unexplained.isEmpty(), qPrintable(unexplained.join(QLatin1Char('\n'))));
 }
 
