@@ -121,6 +121,16 @@ QString UaAbstractGenericValue::decodeProblem() const
     return base()->decodeProblem;
 }
 
+bool UaAbstractGenericValue::rebind(const UaNodeId& id)
+{
+    if (id == dataTypeId())
+        return false;
+    UaAbstractGenericValuePrivate* record = detachedBase();
+    record->bind(id);
+    record->decodeProblem.clear();
+    return true;
+}
+
 UaNodeId UaAbstractGenericValue::bodyDataTypeId(const UaNodeId& typeId)
 {
     const DataTypeNodeAccess* access = dataTypeNodeAccess();

@@ -91,6 +91,10 @@ protected:
         return static_cast<Record*>(d);
     }
 
+    // Binds the record to another DataType and forgets the last decode's
+    // problem; false, with nothing done, for the DataType it has.
+    bool rebind(const UaNodeId& id);
+
     // The DataType of a body: the owner of the encoding node it names or,
     // for bodies this program wrote from values, the DataType itself.
     static UaNodeId bodyDataTypeId(const UaNodeId& typeId);

@@ -217,12 +217,8 @@ UaGenericValuePrivate* UaGenericValue::detached()
 
 void UaGenericValue::setDataTypeId(const UaNodeId& id)
 {
-    if (id == dataTypeId())
-        return;
-    UaGenericValuePrivate* record = detached();
-    record->bind(id);
-    record->fields.clear();
-    record->decodeProblem.clear();
+    if (rebind(id))
+        detached()->fields.clear();
 }
 
 QList<UaValue> UaGenericValue::fieldValues() const

@@ -77,12 +77,8 @@ UaUnionPrivate* UaUnion::detached()
 
 void UaUnion::setDataTypeId(const UaNodeId& id)
 {
-    if (id == dataTypeId())
-        return;
-    UaUnionPrivate* record = detached();
-    record->bind(id);
-    record->value = UaValue();
-    record->decodeProblem.clear();
+    if (rebind(id))
+        detached()->value = UaValue();
 }
 
 UaValue UaUnion::value() const

@@ -129,6 +129,23 @@ bool readNumber(QDataStream& stream, T& value)
     return true;
 }
 
+// The length in front of a text or a byte array, then what readBody makes
+// of that many bytes. The null length gives the null value: nothing follows.
+template<typename T>
+bool readLengthAndBody(QDataStream& stream, T& value, bool (*readBody)(QDataStream&, quint32 length, T& target))
+{
+    if (!isGood(stream))
+        return false;
+    quint32 length = 0;
+    if (!readNumber(stream, length))
+        return false;
+    if (length == NullLength) {
+        value = T();
+        return true;
+    }
+    return readBody(stream, length, value);
+}
+
 void writeHeader(QDataStream& stream, quint32 type, bool isNull = false)
 {
     stream << type << qint8(isNull ? 1 : 0);
@@ -517,25 +534,18 @@ void writeStreamString(QDataStream& stream, const QString& text)
 
 bool readStreamString(QDataStream& stream, QString& text)
 {
-    if (!isGood(stream))
-        return false;
-    quint32 length = 0;
-    if (!readNumber(stream, length))
-        return false;
-    if (length == NullLength) {
-        text = QString();
+    return readLengthAndBody<QString>(stream, text, [](QDataStream& s, quint32 length, QString& target) {
+        if (length & 1u) {
+            fail(s, QDataStream::ReadCorruptData);
+            return false;
+        }
+        QString result(0, Qt::Uninitialized);
+        if (!readRaw(s, length, growString, &result))
+            return false;
+        qFromBigEndian<quint16>(result.utf16(), result.size(), result.data());
+        target = result;
         return true;
-    }
-    if (length & 1u) {
-        fail(stream, QDataStream::ReadCorruptData);
-        return false;
-    }
-    QString result(0, Qt::Uninitialized);
-    if (!readRaw(stream, length, growString, &result))
-        return false;
-    qFromBigEndian<quint16>(result.utf16(), result.size(), result.data());
-    text = result;
-    return true;
+    });
 }
 
 void writeStreamBytes(QDataStream& stream, const QByteArray& bytes)
@@ -550,21 +560,14 @@ void writeStreamBytes(QDataStream& stream, const QByteArray& bytes)
 
 bool readStreamBytes(QDataStream& stream, QByteArray& bytes)
 {
-    if (!isGood(stream))
-        return false;
-    quint32 length = 0;
-    if (!readNumber(stream, length))
-        return false;
-    if (length == NullLength) {
-        bytes = QByteArray();
+    return readLengthAndBody<QByteArray>(stream, bytes, [](QDataStream& s, quint32 length, QByteArray& target) {
+        // An empty array read back is empty but not null, as Qt reads it.
+        QByteArray result("");
+        if (!readRaw(s, length, growByteArray, &result))
+            return false;
+        target = result;
         return true;
-    }
-    // An empty array read back is empty but not null, as Qt reads it.
-    QByteArray result("");
-    if (!readRaw(stream, length, growByteArray, &result))
-        return false;
-    bytes = result;
-    return true;
+    });
 }
 
 void writeStreamDateTime(QDataStream& stream, const QDateTime& dateTime)

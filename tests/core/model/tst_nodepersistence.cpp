@@ -195,18 +195,25 @@ struct Reader
 // The common part of a record, written field by field in the layout of the
 // given version. extensionBlock writes everything after WriteMask/UserWriteMask
 // up to the class attributes.
-void writeCommonPart(BinaryEncoder& e, int nodeClass, const UaNodeId& id, int version,
-                     const std::function<void(BinaryEncoder&)>& afterWriteMask)
+// The attributes every record starts with, up to the WriteMask; the
+// SymbolicName is left empty.
+void writeHead(BinaryEncoder& e, int nodeClass, const UaNodeId& id, const UaQualifiedName& browseName,
+               UaLocalizedText displayName, UaLocalizedText description, quint32 writeMask)
 {
-    UaLocalizedText displayName("Pump", "en");
-    UaLocalizedText description("Moves water", "en");
     e.encodeInt32("NodeClass", nodeClass);
     e.encodeNodeId("NodeId", id);
-    e.encodeQualifiedName("BrowseName", UaQualifiedName("Pump", 1));
+    e.encodeQualifiedName("BrowseName", browseName);
     e.encodeEncodeable("DisplayName", &displayName);
     e.encodeString("SymbolicName", QString());
     e.encodeEncodeable("Description", &description);
-    e.encodeUInt32("WriteMask", 0x60);
+    e.encodeUInt32("WriteMask", writeMask);
+}
+
+void writeCommonPart(BinaryEncoder& e, int nodeClass, const UaNodeId& id, int version,
+                     const std::function<void(BinaryEncoder&)>& afterWriteMask)
+{
+    writeHead(e, nodeClass, id, UaQualifiedName("Pump", 1), UaLocalizedText("Pump", "en"),
+              UaLocalizedText("Moves water", "en"), 0x60);
     if (version <= 3)
         e.encodeUInt32("UserWriteMask", 0x7F);
     afterWriteMask(e);
@@ -452,15 +459,8 @@ void TestNodePersistence::recordLayout()
 
     Writer expected;
     BinaryEncoder& e = expected.encoder;
-    UaLocalizedText displayName("Start", "en");
-    UaLocalizedText description("Starts", "");
-    e.encodeInt32("NodeClass", 4);
-    e.encodeNodeId("NodeId", nodeIdOf(7001));
-    e.encodeQualifiedName("BrowseName", UaQualifiedName("Start", 1));
-    e.encodeEncodeable("DisplayName", &displayName);
-    e.encodeString("SymbolicName", QString());
-    e.encodeEncodeable("Description", &description);
-    e.encodeUInt32("WriteMask", 9);
+    writeHead(e, 4, nodeIdOf(7001), UaQualifiedName("Start", 1), UaLocalizedText("Start", "en"),
+              UaLocalizedText("Starts", ""), 9);
     e.encodeUInt32("ExtensionMask", 3);
     e.encodeByteString("", QByteArray::fromHex("0100" "00000001" "0003011B" "00000001" "00010200" "0008"));
     e.encodeByteString("", QString::fromUtf8("Startet die Pumpe – schnell.").toUtf8());
@@ -482,14 +482,7 @@ void TestNodePersistence::emptyNodeRecord()
     // Mask 0, no byte strings, an empty SymbolicName.
     Writer expected;
     BinaryEncoder& e = expected.encoder;
-    UaLocalizedText empty;
-    e.encodeInt32("NodeClass", 1);
-    e.encodeNodeId("NodeId", nodeIdOf(5001));
-    e.encodeQualifiedName("BrowseName", UaQualifiedName("Plain", 1));
-    e.encodeEncodeable("DisplayName", &empty);
-    e.encodeString("SymbolicName", QString());
-    e.encodeEncodeable("Description", &empty);
-    e.encodeUInt32("WriteMask", 0);
+    writeHead(e, 1, nodeIdOf(5001), UaQualifiedName("Plain", 1), UaLocalizedText(), UaLocalizedText(), 0);
     e.encodeUInt32("ExtensionMask", 0);
     e.encodeXmlElementArray("Extensions", {});
     e.encodeByte("EventNotifier", 0);

@@ -127,10 +127,8 @@ class TestPublishedDictionaries : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void binaryDictionaryMatchesPublished_data();
-    void binaryDictionaryMatchesPublished();
-    void xmlSchemaMatchesPublished_data();
-    void xmlSchemaMatchesPublished();
+    void dictionaryMatchesPublished_data();
+    void dictionaryMatchesPublished();
     void binaryDictionaryValidates_data();
     void binaryDictionaryValidates();
     void xmlSchemaLoadsAndValuesValidate_data();
@@ -189,34 +187,24 @@ void TestPublishedDictionaries::modelRows()
         QTest::newRow(qPrintable(model.name)) << model;
 }
 
-void TestPublishedDictionaries::binaryDictionaryMatchesPublished_data()
+void TestPublishedDictionaries::dictionaryMatchesPublished_data()
 {
-    modelRows();
+    QTest::addColumn<Model>("model");
+    QTest::addColumn<bool>("binary");
+    for (const Model& model : models()) {
+        QTest::addRow("%s binary dictionary", qPrintable(model.name)) << model << true;
+        QTest::addRow("%s XML schema", qPrintable(model.name)) << model << false;
+    }
 }
 
-void TestPublishedDictionaries::binaryDictionaryMatchesPublished()
+void TestPublishedDictionaries::dictionaryMatchesPublished()
 {
     QFETCH(Model, model);
+    QFETCH(bool, binary);
     QVERIFY(m_written.value(model.name));
-    const DictionaryPicture published = binaryDictionaryPicture(readFile(dataFile(model.binaryDictionary)));
-    const DictionaryPicture written = binaryDictionaryPicture(m_binary.value(model.name));
-    QVERIFY(published.parsed);
-    QVERIFY(written.parsed);
-    const QStringList unexplained = unexplainedDifferences(model, published, written);
-    QVERIFY2(unexplained.isEmpty(), qPrintable(unexplained.join(QLatin1Char('\n'))));
-}
-
-void TestPublishedDictionaries::xmlSchemaMatchesPublished_data()
-{
-    modelRows();
-}
-
-void TestPublishedDictionaries::xmlSchemaMatchesPublished()
-{
-    QFETCH(Model, model);
-    QVERIFY(m_written.value(model.name));
-    const DictionaryPicture published = xmlSchemaPicture(readFile(dataFile(model.xmlSchema)));
-    const DictionaryPicture written = xmlSchemaPicture(m_xml.value(model.name));
+    const auto picture = binary ? binaryDictionaryPicture : xmlSchemaPicture;
+    const DictionaryPicture published = picture(readFile(dataFile(binary ? model.binaryDictionary : model.xmlSchema)));
+    const DictionaryPicture written = picture(binary ? m_binary.value(model.name) : m_xml.value(model.name));
     QVERIFY(published.parsed);
     QVERIFY(written.parsed);
     const QStringList unexplained = unexplainedDifferences(model, published, written);
