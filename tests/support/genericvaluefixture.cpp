@@ -9,8 +9,10 @@
 #include "core/values/daenumvalue.h"
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
+#include "core/values/extensionobjectvalues.h"
 #include "core/values/daunion.h"
 #include "core/values/namespacetable.h"
+#include "core/values/uarange.h"
 #include "datatypefixture.h"
 #include "formats/binary/binarybodycoding.h"
 #include "formats/nodeset/xmldecoder.h"
@@ -129,6 +131,12 @@ QString hex(const QByteArray& bytes)
 QByteArray fromHex(const QString& text)
 {
     return QByteArray::fromHex(text.toLatin1());
+}
+
+bool valuesHoldExtensionObjects()
+{
+    using namespace ExtensionObjectValueAccess;
+    return !extensionObjectsOf(extensionObjectValue(UaExtensionObject(UaRange(1, 2)))).isEmpty();
 }
 
 } // namespace GenericValueFixture

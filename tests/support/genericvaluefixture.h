@@ -24,6 +24,10 @@ inline UaNodeId ns1(quint32 id) { return UaNodeId(id, 1); }
 // binary and XML answers for the value layer and builds the base DataTypes.
 void reset(const QString& modelUri = QStringLiteral("urn:test:types"));
 
+// Whether values hold extension objects in this build (they join with the
+// extension object's kind of the variant).
+bool valuesHoldExtensionObjects();
+
 // A field definition; the caller hands it to a structure.
 DaField* field(const QString& name, const UaNodeId& type, int valueRank = -1, bool optional = false);
 

@@ -238,6 +238,156 @@ private:
     std::function<Item()> m_make;
 };
 
+// The structure and union values as field bodies: how each is taken from
+// and put into an extension object, and the operations that write and read
+// it.
+template<typename Value>
+struct ValueBody;
+
+template<>
+struct ValueBody<UaGenericValue>
+{
+    using Record = UaGenericValuePrivate;
+    static UaGenericValue of(const UaExtensionObject& object) { return object.toGenericValue(); }
+    static void put(UaExtensionObject& object, const UaGenericValue& value) { object.setGenericValue(value); }
+    static constexpr auto encode = &AbstractEncoder::encodeGenericValue;
+    static constexpr auto encodeArray = &AbstractEncoder::encodeGenericValueArray;
+    static constexpr auto decode = &AbstractDecoder::decodeGenericValue;
+    static constexpr auto decodeArray = &AbstractDecoder::decodeGenericValueArray;
+};
+
+template<>
+struct ValueBody<UaUnion>
+{
+    using Record = UaUnionPrivate;
+    static UaUnion of(const UaExtensionObject& object) { return object.toUnion(); }
+    static void put(UaExtensionObject& object, const UaUnion& value) { object.setUnion(value); }
+    static constexpr auto encode = &AbstractEncoder::encodeUnion;
+    static constexpr auto encodeArray = &AbstractEncoder::encodeUnionArray;
+    static constexpr auto decode = &AbstractDecoder::decodeUnion;
+    static constexpr auto decodeArray = &AbstractDecoder::decodeUnionArray;
+};
+
+// Whether the object holds a value of the DataType; problem tells when it
+// does but the value cannot be written.
+template<typename Value>
+bool holdsValueOf(const UaExtensionObject& object, const UaNodeId& type, QString* problem)
+{
+    if (!holdsRecord<typename ValueBody<Value>::Record>(object))
+        return false;
+    const Value value = ValueBody<Value>::of(object);
+    if (value.dataTypeId() != type)
+        return false;
+    *problem = value.writeProblem();
+    return true;
+}
+
+template<typename Value>
+void encodeValues(AbstractEncoder* encoder, const QString& name, bool array, const QList<UaExtensionObject>& objects)
+{
+    using Body = ValueBody<Value>;
+    if (!array) {
+        (encoder->*Body::encode)(name, Body::of(objects.first()));
+        return;
+    }
+    QList<Value> values;
+    for (const UaExtensionObject& object : objects)
+        values.append(Body::of(object));
+    (encoder->*Body::encodeArray)(name, values);
+}
+
+template<typename Value>
+UaValue decodeValues(AbstractDecoder* decoder, const QString& name, const UaNodeId& type, bool array, bool& ok)
+{
+    using Body = ValueBody<Value>;
+    if (!array) {
+        Value value;
+        value.setDataTypeId(type);
+        ok = (decoder->*Body::decode)(name, value) && value.decodeProblem().isEmpty();
+        UaExtensionObject object;
+        Body::put(object, value);
+        return extensionObjectValue(object);
+    }
+    QList<Value> values;
+    if (!(decoder->*Body::decodeArray)(name, values, type)) {
+        ok = false;
+        return UaValue();
+    }
+    QList<UaExtensionObject> objects;
+    for (const Value& value : std::as_const(values)) {
+        if (!value.decodeProblem().isEmpty())
+            ok = false;
+        UaExtensionObject object;
+        Body::put(object, value);
+        objects.append(object);
+    }
+    return extensionObjectArrayValue(objects);
+}
+
+// The bodies written as encodeable items of their own classes: the item's
+// name in an array, how an item is made for the DataType, taken from an
+// extension object and put into one.
+struct StandardItems
+{
+    using Item = StandardStructure;
+    static QString name(const UaNodeId& type) { return StandardStructure::itemName(type); }
+    static StandardStructure make(const UaNodeId& type) { return StandardStructure(type); }
+    static StandardStructure from(const UaNodeId& type, const UaExtensionObject& object)
+    {
+        StandardStructure structure(type);
+        structure.take(object);
+        return structure;
+    }
+    static UaExtensionObject wrap(const StandardStructure& structure) { return structure.toExtensionObject(); }
+};
+
+// An array has the same bytes and elements as generic OptionSet (i=12755)
+// values with the fields "Value" and "ValidBits".
+struct OptionSetItems
+{
+    using Item = UaOptionSet;
+    static QString name(const UaNodeId& /*type*/) { return QStringLiteral("OptionSet"); }
+    static UaOptionSet make(const UaNodeId& type) { return UaOptionSet(type); }
+    static UaOptionSet from(const UaNodeId& /*type*/, const UaExtensionObject& object) { return object.toOptionSet(); }
+    static UaExtensionObject wrap(const UaOptionSet& optionSet) { return UaExtensionObject(optionSet); }
+};
+
+template<typename Items>
+void encodeItems(AbstractEncoder* encoder, const QString& name, const UaNodeId& type, bool array,
+                 const QList<UaExtensionObject>& objects)
+{
+    using Item = typename Items::Item;
+    if (!array) {
+        Item item = Items::from(type, objects.first());
+        encoder->encodeEncodeable(name, &item);
+        return;
+    }
+    ItemList<Item> list(Items::name(type), [type] { return Items::make(type); });
+    for (const UaExtensionObject& object : objects)
+        list.items.append(Items::from(type, object));
+    encoder->encodeEncodeable(name, &list);
+}
+
+template<typename Items>
+UaValue decodeItems(AbstractDecoder* decoder, const QString& name, const UaNodeId& type, bool array, bool& ok)
+{
+    using Item = typename Items::Item;
+    if (!array) {
+        Item item = Items::make(type);
+        ok = decoder->decodeEncodeable(name, &item);
+        return extensionObjectValue(Items::wrap(item));
+    }
+    ItemList<Item> list(Items::name(type), [type] { return Items::make(type); });
+    if (!decoder->decodeEncodeable(name, &list) || !list.complete) {
+        ok = false;
+        return UaValue();
+    }
+    QList<UaExtensionObject> objects;
+    for (const Item& item : std::as_const(list.items))
+        objects.append(Items::wrap(item));
+    return extensionObjectArrayValue(objects);
+}
+
 QString bodyKindText(const UaExtensionObject& object)
 {
     switch (object.bodyType()) {
@@ -307,36 +457,17 @@ bool resolveBody(const UaExtensionObject& given, const UaNodeId& type, Shape sha
     }
 
     bool fits = false;
+    QString inner;
     switch (shape) {
     case Shape::Standard: fits = StandardStructure(type).take(object); break;
     case Shape::OptionSet: fits = holdsRecord<UaOptionSetPrivate>(object); break;
-    case Shape::Structure:
-        if (holdsRecord<UaGenericValuePrivate>(object)) {
-            const UaGenericValue value = object.toGenericValue();
-            fits = value.dataTypeId() == type;
-            if (fits) {
-                const QString inner = value.writeProblem();
-                if (!inner.isEmpty()) {
-                    *problem = inner;
-                    return false;
-                }
-            }
-        }
-        break;
-    case Shape::Union:
-        if (holdsRecord<UaUnionPrivate>(object)) {
-            const UaUnion value = object.toUnion();
-            fits = value.dataTypeId() == type;
-            if (fits) {
-                const QString inner = value.writeProblem();
-                if (!inner.isEmpty()) {
-                    *problem = inner;
-                    return false;
-                }
-            }
-        }
-        break;
+    case Shape::Structure: fits = holdsValueOf<UaGenericValue>(object, type, &inner); break;
+    case Shape::Union: fits = holdsValueOf<UaUnion>(object, type, &inner); break;
     default: fits = true; break;
+    }
+    if (!inner.isEmpty()) {
+        *problem = inner;
+        return false;
     }
     if (!fits) {
         *problem = QStringLiteral("it holds %1 of type %2, not a value of %3")
@@ -415,60 +546,11 @@ void encodeExtensionObjectField(const DaField* field, const UaValue& value, Abst
     }
 
     switch (shape) {
-    case Shape::Standard: {
-        if (!array) {
-            StandardStructure structure(type);
-            structure.take(objects.first());
-            encoder->encodeEncodeable(name, &structure);
-            return;
-        }
-        ItemList<StandardStructure> list(StandardStructure::itemName(type), [type] { return StandardStructure(type); });
-        for (const UaExtensionObject& object : objects) {
-            StandardStructure structure(type);
-            structure.take(object);
-            list.items.append(structure);
-        }
-        encoder->encodeEncodeable(name, &list);
-        return;
-    }
-    case Shape::OptionSet: {
-        if (!array) {
-            UaOptionSet optionSet = objects.first().toOptionSet();
-            encoder->encodeEncodeable(name, &optionSet);
-            return;
-        }
-        // The same bytes and elements as generic OptionSet (i=12755) values
-        // with the fields "Value" and "ValidBits".
-        ItemList<UaOptionSet> list(QStringLiteral("OptionSet"), [type] { return UaOptionSet(type); });
-        for (const UaExtensionObject& object : objects)
-            list.items.append(object.toOptionSet());
-        encoder->encodeEncodeable(name, &list);
-        return;
-    }
-    case Shape::Structure: {
-        if (!array) {
-            encoder->encodeGenericValue(name, objects.first().toGenericValue());
-            return;
-        }
-        QList<UaGenericValue> values;
-        for (const UaExtensionObject& object : objects)
-            values.append(object.toGenericValue());
-        encoder->encodeGenericValueArray(name, values);
-        return;
-    }
-    case Shape::Union: {
-        if (!array) {
-            encoder->encodeUnion(name, objects.first().toUnion());
-            return;
-        }
-        QList<UaUnion> values;
-        for (const UaExtensionObject& object : objects)
-            values.append(object.toUnion());
-        encoder->encodeUnionArray(name, values);
-        return;
-    }
-    default:
-        return;
+    case Shape::Standard: encodeItems<StandardItems>(encoder, name, type, array, objects); return;
+    case Shape::OptionSet: encodeItems<OptionSetItems>(encoder, name, type, array, objects); return;
+    case Shape::Structure: encodeValues<UaGenericValue>(encoder, name, array, objects); return;
+    case Shape::Union: encodeValues<UaUnion>(encoder, name, array, objects); return;
+    default: return;
     }
 }
 
@@ -494,116 +576,118 @@ UaValue decodeExtensionObjectField(const DaField* field, AbstractDecoder* decode
     }
     case Shape::NoDefinition:
         return UaValue();
-    case Shape::Standard: {
-        if (!array) {
-            StandardStructure structure(type);
-            ok = decoder->decodeEncodeable(name, &structure);
-            return extensionObjectValue(structure.toExtensionObject());
-        }
-        ItemList<StandardStructure> list(StandardStructure::itemName(type), [type] { return StandardStructure(type); });
-        if (!decoder->decodeEncodeable(name, &list) || !list.complete) {
-            ok = false;
-            return UaValue();
-        }
-        QList<UaExtensionObject> objects;
-        for (const StandardStructure& structure : std::as_const(list.items))
-            objects.append(structure.toExtensionObject());
-        return extensionObjectArrayValue(objects);
-    }
-    case Shape::OptionSet: {
-        if (!array) {
-            UaOptionSet optionSet(type);
-            ok = decoder->decodeEncodeable(name, &optionSet);
-            return extensionObjectValue(UaExtensionObject(optionSet));
-        }
-        ItemList<UaOptionSet> list(QStringLiteral("OptionSet"), [type] { return UaOptionSet(type); });
-        if (!decoder->decodeEncodeable(name, &list) || !list.complete) {
-            ok = false;
-            return UaValue();
-        }
-        QList<UaExtensionObject> objects;
-        for (const UaOptionSet& optionSet : std::as_const(list.items))
-            objects.append(UaExtensionObject(optionSet));
-        return extensionObjectArrayValue(objects);
-    }
-    case Shape::Structure: {
-        if (!array) {
-            UaGenericValue value;
-            value.setDataTypeId(type);
-            ok = decoder->decodeGenericValue(name, value) && value.decodeProblem().isEmpty();
-            UaExtensionObject object;
-            object.setGenericValue(value);
-            return extensionObjectValue(object);
-        }
-        QList<UaGenericValue> values;
-        if (!decoder->decodeGenericValueArray(name, values, type)) {
-            ok = false;
-            return UaValue();
-        }
-        QList<UaExtensionObject> objects;
-        for (const UaGenericValue& value : std::as_const(values)) {
-            if (!value.decodeProblem().isEmpty())
-                ok = false;
-            UaExtensionObject object;
-            object.setGenericValue(value);
-            objects.append(object);
-        }
-        return extensionObjectArrayValue(objects);
-    }
-    case Shape::Union: {
-        if (!array) {
-            UaUnion value;
-            value.setDataTypeId(type);
-            ok = decoder->decodeUnion(name, value) && value.decodeProblem().isEmpty();
-            UaExtensionObject object;
-            object.setUnion(value);
-            return extensionObjectValue(object);
-        }
-        QList<UaUnion> values;
-        if (!decoder->decodeUnionArray(name, values, type)) {
-            ok = false;
-            return UaValue();
-        }
-        QList<UaExtensionObject> objects;
-        for (const UaUnion& value : std::as_const(values)) {
-            if (!value.decodeProblem().isEmpty())
-                ok = false;
-            UaExtensionObject object;
-            object.setUnion(value);
-            objects.append(object);
-        }
-        return extensionObjectArrayValue(objects);
-    }
+    case Shape::Standard: return decodeItems<StandardItems>(decoder, name, type, array, ok);
+    case Shape::OptionSet: return decodeItems<OptionSetItems>(decoder, name, type, array, ok);
+    case Shape::Structure: return decodeValues<UaGenericValue>(decoder, name, type, array, ok);
+    case Shape::Union: return decodeValues<UaUnion>(decoder, name, type, array, ok);
     }
     return UaValue();
 }
 
-// A plain kind: the scalar or array operation, the value made from what was
-// read.
-template<typename T>
-UaValue readPlain(AbstractDecoder* decoder, const QString& name, bool array, bool& ok,
-                  bool (AbstractDecoder::*scalarRead)(const QString&, T&),
-                  bool (AbstractDecoder::*arrayRead)(const QString&, QList<T>&),
-                  const std::function<void(UaValue&, const T&)>& setScalar,
-                  const std::function<void(UaValue&, const QList<T>&)>& setArray)
+// A plain kind: how its scalar and its array are taken from and put into a
+// value, and the encoder's and decoder's operations for them.
+template<typename T, auto Get, auto GetArray, auto Set, auto SetArray, auto Encode, auto EncodeArray, auto Decode,
+         auto DecodeArray>
+struct PlainKind
 {
-    UaValue value;
-    if (array) {
-        QList<T> list;
-        if ((decoder->*arrayRead)(name, list)) {
-            setArray(value, list);
-            return value;
-        }
-    } else {
-        T scalar{};
-        if ((decoder->*scalarRead)(name, scalar)) {
-            setScalar(value, scalar);
-            return value;
-        }
+    static void write(AbstractEncoder* encoder, const QString& name, bool array, const UaValue& value)
+    {
+        if (array)
+            (encoder->*EncodeArray)(name, (value.*GetArray)());
+        else
+            (encoder->*Encode)(name, (value.*Get)());
     }
-    ok = false;
-    return UaValue();
+
+    static UaValue read(AbstractDecoder* decoder, const QString& name, bool array, bool& ok)
+    {
+        UaValue value;
+        if (array) {
+            QList<T> list;
+            if ((decoder->*DecodeArray)(name, list)) {
+                (value.*SetArray)(list);
+                return value;
+            }
+        } else {
+            T scalar{};
+            if ((decoder->*Decode)(name, scalar)) {
+                (value.*Set)(scalar);
+                return value;
+            }
+        }
+        ok = false;
+        return UaValue();
+    }
+};
+
+#define QV_PLAIN_KIND(T, Codec, Get, GetArray, Set, SetArray)                                                \
+    PlainKind<T, &UaValue::Get, &UaValue::GetArray, &UaValue::Set, &UaValue::SetArray,                       \
+              &AbstractEncoder::encode##Codec, &AbstractEncoder::encode##Codec##Array,                       \
+              &AbstractDecoder::decode##Codec, &AbstractDecoder::decode##Codec##Array>()
+
+// Calls visit with the PlainKind of the value kind; false for the kinds that
+// are not plain.
+template<typename Visit>
+bool visitPlainKind(int kind, Visit&& visit)
+{
+    switch (kind) {
+    case UaValue::Bool: visit(QV_PLAIN_KIND(bool, Boolean, toBool, toBoolArray, setBool, setBoolArray)); return true;
+    case UaValue::Int8: visit(QV_PLAIN_KIND(qint8, SByte, toInt8, toInt8Array, setInt8, setInt8Array)); return true;
+    case UaValue::Byte: visit(QV_PLAIN_KIND(quint8, Byte, toByte, toByteArray, setByte, setByteArray)); return true;
+    case UaValue::Int16:
+        visit(QV_PLAIN_KIND(qint16, Int16, toInt16, toInt16Array, setInt16, setInt16Array));
+        return true;
+    case UaValue::UInt16:
+        visit(QV_PLAIN_KIND(quint16, UInt16, toUInt16, toUInt16Array, setUInt16, setUInt16Array));
+        return true;
+    case UaValue::Int32:
+        visit(QV_PLAIN_KIND(qint32, Int32, toInt32, toInt32Array, setInt32, setInt32Array));
+        return true;
+    case UaValue::UInt32:
+        visit(QV_PLAIN_KIND(quint32, UInt32, toUInt32, toUInt32Array, setUInt32, setUInt32Array));
+        return true;
+    case UaValue::Int64:
+        visit(QV_PLAIN_KIND(qint64, Int64, toInt64, toInt64Array, setInt64, setInt64Array));
+        return true;
+    case UaValue::UInt64:
+        visit(QV_PLAIN_KIND(quint64, UInt64, toUInt64, toUInt64Array, setUInt64, setUInt64Array));
+        return true;
+    case UaValue::Float:
+        visit(QV_PLAIN_KIND(float, Float, toFloat, toFloatArray, setFloat, setFloatArray));
+        return true;
+    case UaValue::Double:
+        visit(QV_PLAIN_KIND(double, Double, toDouble, toDoubleArray, setDouble, setDoubleArray));
+        return true;
+    case UaValue::String:
+        visit(QV_PLAIN_KIND(QString, String, toString, toStringArray, setString, setStringArray));
+        return true;
+    case UaValue::ByteString:
+        visit(QV_PLAIN_KIND(QByteArray, ByteString, toByteString, toByteStringArray, setByteString,
+                            setByteStringArray));
+        return true;
+    case UaValue::Guid: visit(QV_PLAIN_KIND(QUuid, Guid, toGuid, guids, setGuid, setGuidArray)); return true;
+    case UaValue::DateTime:
+        visit(QV_PLAIN_KIND(QDateTime, DateTime, toDateTime, toDateTimeArray, setDateTime, setDateTimeArray));
+        return true;
+    case UaValue::NodeId:
+        visit(QV_PLAIN_KIND(UaNodeId, NodeId, toNodeId, nodeIds, setNodeId, setNodeIdArray));
+        return true;
+    case UaValue::QualifiedName:
+        visit(QV_PLAIN_KIND(UaQualifiedName, QualifiedName, toQualifiedName, qualifiedNames, setQualifiedName,
+                            setQualifiedNameArray));
+        return true;
+    case UaValue::LocalizedText:
+        visit(QV_PLAIN_KIND(UaLocalizedText, LocalizedText, toLocalizedText, localizedTexts, setLocalizedText,
+                            setLocalizedTextArray));
+        return true;
+    case UaValue::StatusCode:
+        visit(QV_PLAIN_KIND(UaStatusCode, StatusCode, toStatusCode, statusCodes, setStatusCode,
+                            setStatusCodeArray));
+        return true;
+    default: return false;
+    }
 }
+
+#undef QV_PLAIN_KIND
 
 } // namespace
 
@@ -614,75 +698,11 @@ void encodeFieldValue(const DaField* field, const UaValue& value, AbstractEncode
     const QString name = field->symbolicName();
     const bool array = field->valueRank() != -1;
     const UaNodeId type = field->dataTypeId();
+    const int kind = valueKindOfDataType(type);
 
-    switch (valueKindOfDataType(type)) {
-    case UaValue::Bool:
-        array ? encoder->encodeBooleanArray(name, value.toBoolArray()) : encoder->encodeBoolean(name, value.toBool());
-        break;
-    case UaValue::Int8:
-        array ? encoder->encodeSByteArray(name, value.toInt8Array()) : encoder->encodeSByte(name, value.toInt8());
-        break;
-    case UaValue::Byte:
-        array ? encoder->encodeByteArray(name, value.toByteArray()) : encoder->encodeByte(name, value.toByte());
-        break;
-    case UaValue::Int16:
-        array ? encoder->encodeInt16Array(name, value.toInt16Array()) : encoder->encodeInt16(name, value.toInt16());
-        break;
-    case UaValue::UInt16:
-        array ? encoder->encodeUInt16Array(name, value.toUInt16Array())
-              : encoder->encodeUInt16(name, value.toUInt16());
-        break;
-    case UaValue::Int32:
-        array ? encoder->encodeInt32Array(name, value.toInt32Array()) : encoder->encodeInt32(name, value.toInt32());
-        break;
-    case UaValue::UInt32:
-        array ? encoder->encodeUInt32Array(name, value.toUInt32Array())
-              : encoder->encodeUInt32(name, value.toUInt32());
-        break;
-    case UaValue::Int64:
-        array ? encoder->encodeInt64Array(name, value.toInt64Array()) : encoder->encodeInt64(name, value.toInt64());
-        break;
-    case UaValue::UInt64:
-        array ? encoder->encodeUInt64Array(name, value.toUInt64Array())
-              : encoder->encodeUInt64(name, value.toUInt64());
-        break;
-    case UaValue::Float:
-        array ? encoder->encodeFloatArray(name, value.toFloatArray()) : encoder->encodeFloat(name, value.toFloat());
-        break;
-    case UaValue::Double:
-        array ? encoder->encodeDoubleArray(name, value.toDoubleArray())
-              : encoder->encodeDouble(name, value.toDouble());
-        break;
-    case UaValue::String:
-        array ? encoder->encodeStringArray(name, value.toStringArray())
-              : encoder->encodeString(name, value.toString());
-        break;
-    case UaValue::ByteString:
-        array ? encoder->encodeByteStringArray(name, value.toByteStringArray())
-              : encoder->encodeByteString(name, value.toByteString());
-        break;
-    case UaValue::Guid:
-        array ? encoder->encodeGuidArray(name, value.guids()) : encoder->encodeGuid(name, value.toGuid());
-        break;
-    case UaValue::DateTime:
-        array ? encoder->encodeDateTimeArray(name, value.toDateTimeArray())
-              : encoder->encodeDateTime(name, value.toDateTime());
-        break;
-    case UaValue::NodeId:
-        array ? encoder->encodeNodeIdArray(name, value.nodeIds()) : encoder->encodeNodeId(name, value.toNodeId());
-        break;
-    case UaValue::QualifiedName:
-        array ? encoder->encodeQualifiedNameArray(name, value.qualifiedNames())
-              : encoder->encodeQualifiedName(name, value.toQualifiedName());
-        break;
-    case UaValue::LocalizedText:
-        array ? encoder->encodeLocalizedTextArray(name, value.localizedTexts())
-              : encoder->encodeLocalizedText(name, value.toLocalizedText());
-        break;
-    case UaValue::StatusCode:
-        array ? encoder->encodeStatusCodeArray(name, value.statusCodes())
-              : encoder->encodeStatusCode(name, value.toStatusCode());
-        break;
+    if (visitPlainKind(kind, [&](auto plain) { plain.write(encoder, name, array, value); }))
+        return;
+    switch (kind) {
     case UaValue::Enumeration:
         array ? encoder->encodeEnumerationArray(name, value.toInt32Array(), type)
               : encoder->encodeEnumeration(name, value.toInt32(), type);
@@ -705,135 +725,39 @@ UaValue decodeFieldValue(const DaField* field, AbstractDecoder* decoder, bool* o
         const QString name = field->symbolicName();
         const bool array = field->valueRank() != -1;
         const UaNodeId type = field->dataTypeId();
-        using D = AbstractDecoder;
-        switch (valueKindOfDataType(type)) {
-        case UaValue::Bool:
-            result = readPlain<bool>(decoder, name, array, ok, &D::decodeBoolean, &D::decodeBooleanArray,
-                                     [](UaValue& v, const bool& x) { v.setBool(x); },
-                                     [](UaValue& v, const QList<bool>& x) { v.setBoolArray(x); });
-            break;
-        case UaValue::Int8:
-            result = readPlain<qint8>(decoder, name, array, ok, &D::decodeSByte, &D::decodeSByteArray,
-                                      [](UaValue& v, const qint8& x) { v.setInt8(x); },
-                                      [](UaValue& v, const QList<qint8>& x) { v.setInt8Array(x); });
-            break;
-        case UaValue::Byte:
-            result = readPlain<quint8>(decoder, name, array, ok, &D::decodeByte, &D::decodeByteArray,
-                                       [](UaValue& v, const quint8& x) { v.setByte(x); },
-                                       [](UaValue& v, const QList<quint8>& x) { v.setByteArray(x); });
-            break;
-        case UaValue::Int16:
-            result = readPlain<qint16>(decoder, name, array, ok, &D::decodeInt16, &D::decodeInt16Array,
-                                       [](UaValue& v, const qint16& x) { v.setInt16(x); },
-                                       [](UaValue& v, const QList<qint16>& x) { v.setInt16Array(x); });
-            break;
-        case UaValue::UInt16:
-            result = readPlain<quint16>(decoder, name, array, ok, &D::decodeUInt16, &D::decodeUInt16Array,
-                                        [](UaValue& v, const quint16& x) { v.setUInt16(x); },
-                                        [](UaValue& v, const QList<quint16>& x) { v.setUInt16Array(x); });
-            break;
-        case UaValue::Int32:
-            result = readPlain<qint32>(decoder, name, array, ok, &D::decodeInt32, &D::decodeInt32Array,
-                                       [](UaValue& v, const qint32& x) { v.setInt32(x); },
-                                       [](UaValue& v, const QList<qint32>& x) { v.setInt32Array(x); });
-            break;
-        case UaValue::UInt32:
-            result = readPlain<quint32>(decoder, name, array, ok, &D::decodeUInt32, &D::decodeUInt32Array,
-                                        [](UaValue& v, const quint32& x) { v.setUInt32(x); },
-                                        [](UaValue& v, const QList<quint32>& x) { v.setUInt32Array(x); });
-            break;
-        case UaValue::Int64:
-            result = readPlain<qint64>(decoder, name, array, ok, &D::decodeInt64, &D::decodeInt64Array,
-                                       [](UaValue& v, const qint64& x) { v.setInt64(x); },
-                                       [](UaValue& v, const QList<qint64>& x) { v.setInt64Array(x); });
-            break;
-        case UaValue::UInt64:
-            result = readPlain<quint64>(decoder, name, array, ok, &D::decodeUInt64, &D::decodeUInt64Array,
-                                        [](UaValue& v, const quint64& x) { v.setUInt64(x); },
-                                        [](UaValue& v, const QList<quint64>& x) { v.setUInt64Array(x); });
-            break;
-        case UaValue::Float:
-            result = readPlain<float>(decoder, name, array, ok, &D::decodeFloat, &D::decodeFloatArray,
-                                      [](UaValue& v, const float& x) { v.setFloat(x); },
-                                      [](UaValue& v, const QList<float>& x) { v.setFloatArray(x); });
-            break;
-        case UaValue::Double:
-            result = readPlain<double>(decoder, name, array, ok, &D::decodeDouble, &D::decodeDoubleArray,
-                                       [](UaValue& v, const double& x) { v.setDouble(x); },
-                                       [](UaValue& v, const QList<double>& x) { v.setDoubleArray(x); });
-            break;
-        case UaValue::String:
-            result = readPlain<QString>(decoder, name, array, ok, &D::decodeString, &D::decodeStringArray,
-                                        [](UaValue& v, const QString& x) { v.setString(x); },
-                                        [](UaValue& v, const QList<QString>& x) { v.setStringArray(x); });
-            break;
-        case UaValue::ByteString:
-            result = readPlain<QByteArray>(decoder, name, array, ok, &D::decodeByteString,
-                                           &D::decodeByteStringArray,
-                                           [](UaValue& v, const QByteArray& x) { v.setByteString(x); },
-                                           [](UaValue& v, const QList<QByteArray>& x) { v.setByteStringArray(x); });
-            break;
-        case UaValue::Guid:
-            result = readPlain<QUuid>(decoder, name, array, ok, &D::decodeGuid, &D::decodeGuidArray,
-                                      [](UaValue& v, const QUuid& x) { v.setGuid(x); },
-                                      [](UaValue& v, const QList<QUuid>& x) { v.setGuidArray(x); });
-            break;
-        case UaValue::DateTime:
-            result = readPlain<QDateTime>(decoder, name, array, ok, &D::decodeDateTime, &D::decodeDateTimeArray,
-                                          [](UaValue& v, const QDateTime& x) { v.setDateTime(x); },
-                                          [](UaValue& v, const QList<QDateTime>& x) { v.setDateTimeArray(x); });
-            break;
-        case UaValue::NodeId:
-            result = readPlain<UaNodeId>(decoder, name, array, ok, &D::decodeNodeId, &D::decodeNodeIdArray,
-                                         [](UaValue& v, const UaNodeId& x) { v.setNodeId(x); },
-                                         [](UaValue& v, const QList<UaNodeId>& x) { v.setNodeIdArray(x); });
-            break;
-        case UaValue::QualifiedName:
-            result = readPlain<UaQualifiedName>(
-                decoder, name, array, ok, &D::decodeQualifiedName, &D::decodeQualifiedNameArray,
-                [](UaValue& v, const UaQualifiedName& x) { v.setQualifiedName(x); },
-                [](UaValue& v, const QList<UaQualifiedName>& x) { v.setQualifiedNameArray(x); });
-            break;
-        case UaValue::LocalizedText:
-            result = readPlain<UaLocalizedText>(
-                decoder, name, array, ok, &D::decodeLocalizedText, &D::decodeLocalizedTextArray,
-                [](UaValue& v, const UaLocalizedText& x) { v.setLocalizedText(x); },
-                [](UaValue& v, const QList<UaLocalizedText>& x) { v.setLocalizedTextArray(x); });
-            break;
-        case UaValue::StatusCode:
-            result = readPlain<UaStatusCode>(decoder, name, array, ok, &D::decodeStatusCode,
-                                             &D::decodeStatusCodeArray,
-                                             [](UaValue& v, const UaStatusCode& x) { v.setStatusCode(x); },
-                                             [](UaValue& v, const QList<UaStatusCode>& x) { v.setStatusCodeArray(x); });
-            break;
-        case UaValue::Enumeration:
-            if (array) {
-                QList<qint32> list;
-                if (decoder->decodeEnumerationArray(name, list, type))
-                    result.setEnumerationArray(list);
-                else
-                    ok = false;
-            } else {
-                qint32 number = 0;
-                if (decoder->decodeEnumeration(name, number, type))
-                    result.setEnumeration(number);
-                else
-                    ok = false;
+        const int kind = valueKindOfDataType(type);
+        const auto readPlain = [&](auto plain) { result = plain.read(decoder, name, array, ok); };
+        if (!visitPlainKind(kind, readPlain)) {
+            switch (kind) {
+            case UaValue::Enumeration:
+                if (array) {
+                    QList<qint32> list;
+                    if (decoder->decodeEnumerationArray(name, list, type))
+                        result.setEnumerationArray(list);
+                    else
+                        ok = false;
+                } else {
+                    qint32 number = 0;
+                    if (decoder->decodeEnumeration(name, number, type))
+                        result.setEnumeration(number);
+                    else
+                        ok = false;
+                }
+                break;
+            case UaValue::ExtensionObject:
+                result = decodeExtensionObjectField(field, decoder, ok);
+                break;
+            default:
+                // No form for these kinds. An XML body may still carry the
+                // element: an empty one is taken, one with content cannot be
+                // read without losing it.
+                if (decoder->encodingType() == XmlForm) {
+                    QString content;
+                    if (decoder->decodeString(name, content) && !content.trimmed().isEmpty())
+                        ok = false;
+                }
+                break;
             }
-            break;
-        case UaValue::ExtensionObject:
-            result = decodeExtensionObjectField(field, decoder, ok);
-            break;
-        default:
-            // No form for these kinds. An XML body may still carry the
-            // element: an empty one is taken, one with content cannot be
-            // read without losing it.
-            if (decoder->encodingType() == XmlForm) {
-                QString content;
-                if (decoder->decodeString(name, content) && !content.trimmed().isEmpty())
-                    ok = false;
-            }
-            break;
         }
     }
     if (okOut)

@@ -9,7 +9,10 @@
 #include <QPointer>
 #include <QString>
 
+class AbstractDecoder;
 class DaStructure;
+class QDomNode;
+class StructureReadScope;
 
 class UaAbstractGenericValuePrivate : public RoDidiStructurePrivate
 {
@@ -62,6 +65,8 @@ public:
 
     // Empty when the last decode read every field; otherwise the reason.
     QString decodeProblem() const;
+    // Empty when the value can be written; otherwise the reason.
+    virtual QString writeProblem() const = 0;
 
 protected:
     explicit UaAbstractGenericValue(RoDidiStructurePrivate* record);
@@ -74,4 +79,35 @@ protected:
     }
     UaAbstractGenericValuePrivate* base() { return static_cast<UaAbstractGenericValuePrivate*>(d); }
     QObject* dataTypeNode() const { return base()->dataTypeNode(); }
+    // The subclass's record, detached for writing.
+    virtual UaAbstractGenericValuePrivate* detachedBase() = 0;
+    // The record as the subclass's Record, copied first when another handle
+    // shares it or it is the class's empty record.
+    template<typename Record>
+    Record* detachedRecord()
+    {
+        if (isShared() || d == sharedEmptyStructureRecord<Record>())
+            adopt(new Record(*static_cast<const Record*>(d)));
+        return static_cast<Record*>(d);
+    }
+
+    // Binds the record to another DataType and forgets the last decode's
+    // problem; false, with nothing done, for the DataType it has.
+    bool rebind(const UaNodeId& id);
+
+    // The DataType of a body: the owner of the encoding node it names or,
+    // for bodies this program wrote from values, the DataType itself.
+    static UaNodeId bodyDataTypeId(const UaNodeId& typeId);
+    // Decode a body into the value bound beforehand; what keeps the body
+    // from fitting is left as the decode problem.
+    void decodeXmlBody(const QList<quint16>& namespaceTable, const QDomNode& body);
+    void decodeBinaryBody(const QList<quint16>& namespaceTable, const QByteArray& body);
+
+    // Only the outermost value being written checks the whole value first:
+    // true, with an error line naming the kind ("structure", "union"), when
+    // it cannot be written.
+    bool refusesWrite(const char* kind) const;
+    // True, with the problem set and the decoder failed, when the value lies
+    // nested deeper than is read.
+    bool nestsTooDeep(const StructureReadScope& scope, AbstractDecoder* decoder);
 };

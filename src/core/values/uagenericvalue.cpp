@@ -21,9 +21,7 @@
 #include "core/values/uarange.h"
 #include "core/values/uaunion.h"
 
-#include <QDataStream>
 #include <QDomElement>
-#include <QIODevice>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcGenericValue, "quorvelle.genericvalue")
@@ -161,24 +159,6 @@ UaGenericValue::UaGenericValue(const UaNodeId& dataTypeId)
     *this = withDefaults(dataTypeId, path);
 }
 
-namespace {
-
-// The DataType of a body: the owner of the encoding node it names or, for
-// bodies this program wrote from structure values, the DataType itself.
-UaNodeId bodyDataTypeId(const UaNodeId& typeId)
-{
-    const DataTypeNodeAccess* access = dataTypeNodeAccess();
-    if (!access)
-        return UaNodeId();
-    if (const QObject* owner = access->dataTypeOfEncoding(typeId))
-        return access->nodeIdOf(owner);
-    if (access->findDataTypeNode(typeId))
-        return typeId;
-    return UaNodeId();
-}
-
-} // namespace
-
 QDomElement structureFieldsElement(const QDomNode& body)
 {
     QDomElement element = body.isDocument() ? body.toDocument().documentElement() : body.toElement();
@@ -188,31 +168,13 @@ QDomElement structureFieldsElement(const QDomNode& body)
     return element;
 }
 
-namespace {
-
-} // namespace
-
 UaGenericValue::UaGenericValue(const UaNodeId& typeId, const QList<quint16>& namespaceTable, const QDomNode& body)
     : UaGenericValue()
 {
     auto* record = new UaGenericValuePrivate;
     record->bind(bodyDataTypeId(typeId));
     adopt(record);
-    const XmlBodyDecoderFactory factory = xmlBodyDecoderFactory();
-    const QDomElement element = structureFieldsElement(body);
-    if (!factory || element.isNull()) {
-        detached()->decodeProblem = factory ? QStringLiteral("the XML body holds no element")
-                                            : QStringLiteral("no XML decoder is registered");
-        return;
-    }
-    std::unique_ptr<AbstractDecoder> decoder = factory(element, namespaceTable);
-    if (!decoder)
-        return;
-    decode(decoder.get());
-    const GenericValueHooks& hooks = genericValueHooks();
-    const QStringList unread = hooks.unreadElements ? hooks.unreadElements(decoder.get()) : QStringList();
-    if (!unread.isEmpty() && decodeProblem().isEmpty())
-        detached()->decodeProblem = QStringLiteral("%1 is not a field of it").arg(unread.first());
+    decodeXmlBody(namespaceTable, body);
 }
 
 UaGenericValue::UaGenericValue(const UaNodeId& typeId, const QList<quint16>& namespaceTable, const QByteArray& body)
@@ -232,24 +194,7 @@ UaGenericValue::UaGenericValue(const UaNodeId& typeId, const QList<quint16>& nam
     auto* record = new UaGenericValuePrivate;
     record->bind(dataTypeId);
     adopt(record);
-    const BinaryBodyDecoderFactory factory = binaryBodyDecoderFactory();
-    if (!factory) {
-        detached()->decodeProblem = QStringLiteral("no binary decoder is registered");
-        return;
-    }
-    QDataStream stream(body);
-    std::unique_ptr<AbstractDecoder> decoder = factory(&stream, namespaceTable);
-    if (!decoder)
-        return;
-    decode(decoder.get());
-    if (!decodeProblem().isEmpty())
-        return;
-    if (stream.status() != QDataStream::Ok)
-        detached()->decodeProblem = QStringLiteral("the %1 bytes end before the value does").arg(body.size());
-    else if (!stream.atEnd())
-        detached()->decodeProblem = QStringLiteral("%1 of its %2 bytes are left over")
-                                        .arg(body.size() - stream.device()->pos())
-                                        .arg(body.size());
+    decodeBinaryBody(namespaceTable, body);
 }
 
 UaGenericValue::UaGenericValue(const UaGenericValue& other)
@@ -267,19 +212,13 @@ UaGenericValue::~UaGenericValue() = default;
 
 UaGenericValuePrivate* UaGenericValue::detached()
 {
-    if (isShared() || d == sharedEmptyStructureRecord<UaGenericValuePrivate>())
-        adopt(new UaGenericValuePrivate(*data()));
-    return static_cast<UaGenericValuePrivate*>(d);
+    return detachedRecord<UaGenericValuePrivate>();
 }
 
 void UaGenericValue::setDataTypeId(const UaNodeId& id)
 {
-    if (id == dataTypeId())
-        return;
-    UaGenericValuePrivate* record = detached();
-    record->bind(id);
-    record->fields.clear();
-    record->decodeProblem.clear();
+    if (rebind(id))
+        detached()->fields.clear();
 }
 
 QList<UaValue> UaGenericValue::fieldValues() const
@@ -287,22 +226,30 @@ QList<UaValue> UaGenericValue::fieldValues() const
     return data()->fields;
 }
 
-UaValue UaGenericValue::fieldValue(const QString& name) const
+QList<int> UaGenericValue::fieldPositions(const QString& name) const
 {
-    const QList<UaValue>& fields = data()->fields;
+    QList<int> positions;
     int first = 0;
     for (const StructureLevel& level : structureChain(dataTypeNode())) {
         if (!level.structure)
             continue;
         for (int i = 0; i < level.structure->childCount(); ++i) {
-            if (level.structure->child(i)->name() != name)
-                continue;
-            const int position = first + i;
-            if (position < fields.size() && !fields.at(position).isNull())
-                return fields.at(position);
-            break;
+            if (level.structure->child(i)->name() == name) {
+                positions.append(first + i);
+                break;
+            }
         }
         first += level.structure->childCount();
+    }
+    return positions;
+}
+
+UaValue UaGenericValue::fieldValue(const QString& name) const
+{
+    const QList<UaValue>& fields = data()->fields;
+    for (const int position : fieldPositions(name)) {
+        if (position < fields.size() && !fields.at(position).isNull())
+            return fields.at(position);
     }
     return UaValue();
 }
@@ -314,20 +261,9 @@ UaValue UaGenericValue::fieldValue(const DaField* field) const
 
 void UaGenericValue::setFieldValue(const QString& name, const UaValue& value)
 {
-    int first = 0;
-    for (const StructureLevel& level : structureChain(dataTypeNode())) {
-        if (!level.structure)
-            continue;
-        for (int i = 0; i < level.structure->childCount(); ++i) {
-            if (level.structure->child(i)->name() != name)
-                continue;
-            const int position = first + i;
-            if (position < data()->fields.size())
-                detached()->fields[position] = value;
-            return;
-        }
-        first += level.structure->childCount();
-    }
+    const QList<int> positions = fieldPositions(name);
+    if (!positions.isEmpty() && positions.first() < data()->fields.size())
+        detached()->fields[positions.first()] = value;
 }
 
 void UaGenericValue::setFieldValue(const DaField* field, const UaValue& value)
@@ -373,17 +309,8 @@ QString UaGenericValue::writeProblem() const
 void UaGenericValue::encode(AbstractEncoder* encoder)
 {
     const QObject* node = dataTypeNode();
-    if (!encoder || !node)
+    if (!encoder || !node || refusesWrite("structure"))
         return;
-    if (structureWriteDepth() == 0) {
-        const QString problem = writeProblem();
-        if (!problem.isEmpty()) {
-            tracePrintLine(QStringLiteral("Value of structure %1 is not written: %2")
-                               .arg(dataTypeId().toShortString(), problem),
-                           0);
-            return;
-        }
-    }
     StructureWriteScope scope;
 
     const QList<StructureLevel> chain = structureChain(node);
@@ -431,12 +358,8 @@ void UaGenericValue::decode(AbstractDecoder* decoder)
     if (!decoder)
         return;
     const StructureReadScope scope;
-    if (scope.tooDeep()) {
-        detached()->decodeProblem =
-            QStringLiteral("its structures nest deeper than %1 levels").arg(MaximumStructureNesting);
-        decoder->setFailed();
+    if (nestsTooDeep(scope, decoder))
         return;
-    }
     const QObject* node = dataTypeNode();
     QList<UaValue> fields;
     QString problem;
@@ -512,24 +435,23 @@ void UaExtensionObject::setGenericValue(const UaGenericValue& value)
 namespace {
 
 // Decoding raw extension-object bodies into structure and union values.
+// Reads a value of the DataType into body; the problem of the read.
+template<typename Value>
+QString readValueInto(const UaNodeId& dataTypeId, AbstractDecoder* decoder, RoDidiStructure& body)
+{
+    Value value;
+    value.setDataTypeId(dataTypeId);
+    value.decode(decoder);
+    body = value;
+    return value.decodeProblem();
+}
+
 bool readBody(const UaNodeId& dataTypeId, bool isUnion, AbstractDecoder* decoder, RoDidiStructure& body)
 {
     if (!decoder)
         return false;
-    QString problem;
-    if (isUnion) {
-        UaUnion value;
-        value.setDataTypeId(dataTypeId);
-        value.decode(decoder);
-        problem = value.decodeProblem();
-        body = value;
-    } else {
-        UaGenericValue value;
-        value.setDataTypeId(dataTypeId);
-        value.decode(decoder);
-        problem = value.decodeProblem();
-        body = value;
-    }
+    QString problem = isUnion ? readValueInto<UaUnion>(dataTypeId, decoder, body)
+                              : readValueInto<UaGenericValue>(dataTypeId, decoder, body);
     const GenericValueHooks& hooks = genericValueHooks();
     const QStringList unread = hooks.unreadElements ? hooks.unreadElements(decoder) : QStringList();
     if (problem.isEmpty() && !unread.isEmpty())

@@ -56,7 +56,7 @@ public:
     void decode(AbstractDecoder* decoder) override;
 
     // Empty when every field can be written; otherwise the reason.
-    QString writeProblem() const;
+    QString writeProblem() const override;
 
     // The generic value sharing the body's record; an empty value when the
     // body is another kind of structure.
@@ -72,4 +72,8 @@ private:
     static UaValue defaultFieldValue(const DaField* field, QList<UaNodeId>& path);
     const UaGenericValuePrivate* data() const { return static_cast<const UaGenericValuePrivate*>(d); }
     UaGenericValuePrivate* detached();
+    UaAbstractGenericValuePrivate* detachedBase() override { return detached(); }
+    // Positions in fields of the first field of that name on each level
+    // of the chain, deepest supertype first.
+    QList<int> fieldPositions(const QString& name) const;
 };

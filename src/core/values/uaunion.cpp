@@ -4,32 +4,24 @@
 #include "core/values/abstractencoder.h"
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
-#include "core/values/datatypenodeaccess.h"
 #include "core/values/encodedxsdnamespaceuri.h"
-#include "core/values/genericvaluehooks.h"
 #include "core/values/namespacetable.h"
-#include "core/values/structurebodycodec.h"
 #include "core/values/structurechain.h"
 #include "core/values/structurefieldencoding.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uaextensionobject.h"
 
-#include <QDataStream>
-#include <QDomElement>
-#include <QIODevice>
-
 namespace {
 
-UaNodeId bodyDataTypeId(const UaNodeId& typeId)
+// The index of the first field of the definition that matches; -1 for none.
+template<typename Match>
+int indexOfField(const DaStructure* definition, Match match)
 {
-    const DataTypeNodeAccess* access = dataTypeNodeAccess();
-    if (!access)
-        return UaNodeId();
-    if (const QObject* owner = access->dataTypeOfEncoding(typeId))
-        return access->nodeIdOf(owner);
-    if (access->findDataTypeNode(typeId))
-        return typeId;
-    return UaNodeId();
+    for (int i = 0; definition && i < definition->childCount(); ++i) {
+        if (match(definition->child(i)))
+            return i;
+    }
+    return -1;
 }
 
 } // namespace
@@ -55,46 +47,14 @@ UaUnion::UaUnion(const UaNodeId& dataTypeId)
 UaUnion::UaUnion(const UaNodeId& typeId, const QList<quint16>& namespaceTable, const QDomNode& body)
     : UaUnion(bodyDataTypeId(typeId))
 {
-    const XmlBodyDecoderFactory factory = xmlBodyDecoderFactory();
-    const QDomElement element = structureFieldsElement(body);
-    if (!factory || element.isNull()) {
-        detached()->decodeProblem = factory ? QStringLiteral("the XML body holds no element")
-                                            : QStringLiteral("no XML decoder is registered");
-        return;
-    }
-    std::unique_ptr<AbstractDecoder> decoder = factory(element, namespaceTable);
-    if (!decoder)
-        return;
-    decode(decoder.get());
-    const GenericValueHooks& hooks = genericValueHooks();
-    const QStringList unread = hooks.unreadElements ? hooks.unreadElements(decoder.get()) : QStringList();
-    if (!unread.isEmpty() && decodeProblem().isEmpty())
-        detached()->decodeProblem = QStringLiteral("%1 is not a field of it").arg(unread.first());
+    decodeXmlBody(namespaceTable, body);
 }
 
 UaUnion::UaUnion(const UaNodeId& typeId, const QList<quint16>& namespaceTable, const QByteArray& body)
     : UaUnion(bodyDataTypeId(typeId))
 {
-    if (body.isEmpty())
-        return;
-    const BinaryBodyDecoderFactory factory = binaryBodyDecoderFactory();
-    if (!factory) {
-        detached()->decodeProblem = QStringLiteral("no binary decoder is registered");
-        return;
-    }
-    QDataStream stream(body);
-    std::unique_ptr<AbstractDecoder> decoder = factory(&stream, namespaceTable);
-    if (!decoder)
-        return;
-    decode(decoder.get());
-    if (!decodeProblem().isEmpty())
-        return;
-    if (stream.status() != QDataStream::Ok)
-        detached()->decodeProblem = QStringLiteral("the %1 bytes end before the value does").arg(body.size());
-    else if (!stream.atEnd())
-        detached()->decodeProblem = QStringLiteral("%1 of its %2 bytes are left over")
-                                        .arg(body.size() - stream.device()->pos())
-                                        .arg(body.size());
+    if (!body.isEmpty())
+        decodeBinaryBody(namespaceTable, body);
 }
 
 UaUnion::UaUnion(const UaUnion& other)
@@ -112,19 +72,13 @@ UaUnion::~UaUnion() = default;
 
 UaUnionPrivate* UaUnion::detached()
 {
-    if (isShared() || d == sharedEmptyStructureRecord<UaUnionPrivate>())
-        adopt(new UaUnionPrivate(*data()));
-    return static_cast<UaUnionPrivate*>(d);
+    return detachedRecord<UaUnionPrivate>();
 }
 
 void UaUnion::setDataTypeId(const UaNodeId& id)
 {
-    if (id == dataTypeId())
-        return;
-    UaUnionPrivate* record = detached();
-    record->bind(id);
-    record->value = UaValue();
-    record->decodeProblem.clear();
+    if (rebind(id))
+        detached()->value = UaValue();
 }
 
 UaValue UaUnion::value() const
@@ -158,28 +112,14 @@ void UaUnion::select(int index, const UaValue& value)
 
 void UaUnion::setFieldValue(const QString& name, const UaValue& value)
 {
-    const DaStructure* definition = structureDefinition();
-    int found = -1;
-    for (int i = 0; definition && i < definition->childCount(); ++i) {
-        if (definition->child(i)->name() == name) {
-            found = i;
-            break;
-        }
-    }
-    select(found, value);
+    select(indexOfField(structureDefinition(), [&](const DaField* child) { return child->name() == name; }), value);
 }
 
 void UaUnion::setFieldValue(const DaField* field, const UaValue& value)
 {
-    const DaStructure* definition = structureDefinition();
-    int found = -1;
-    for (int i = 0; field && definition && i < definition->childCount(); ++i) {
-        if (definition->child(i) == field) {
-            found = i;
-            break;
-        }
-    }
-    select(found, value);
+    const int index = field ? indexOfField(structureDefinition(), [&](const DaField* child) { return child == field; })
+                            : -1;
+    select(index, value);
 }
 
 bool UaUnion::operator==(const UaUnion& other) const
@@ -198,17 +138,8 @@ QString UaUnion::writeProblem() const
 
 void UaUnion::encode(AbstractEncoder* encoder)
 {
-    if (!encoder || !dataTypeNode())
+    if (!encoder || !dataTypeNode() || refusesWrite("union"))
         return;
-    if (structureWriteDepth() == 0) {
-        const QString problem = writeProblem();
-        if (!problem.isEmpty()) {
-            tracePrintLine(QStringLiteral("Value of union %1 is not written: %2")
-                               .arg(dataTypeId().toShortString(), problem),
-                           0);
-            return;
-        }
-    }
     StructureWriteScope scope;
     // A number that names no field of the current definition would make the
     // reader stop or read another field: such a union selects nothing.
@@ -225,12 +156,8 @@ void UaUnion::decode(AbstractDecoder* decoder)
     if (!decoder)
         return;
     const StructureReadScope scope;
-    if (scope.tooDeep()) {
-        detached()->decodeProblem =
-            QStringLiteral("its structures nest deeper than %1 levels").arg(MaximumStructureNesting);
-        decoder->setFailed();
+    if (nestsTooDeep(scope, decoder))
         return;
-    }
     const DaStructure* definition = structureDefinition();
     const QString encoded = encodedXsdNamespaceUri(dataTypeId().namespaceIndex());
     QString space = encoded;

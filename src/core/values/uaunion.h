@@ -55,7 +55,7 @@ public:
     void decode(AbstractDecoder* decoder) override;
 
     // Empty when the selected field can be written; otherwise the reason.
-    QString writeProblem() const;
+    QString writeProblem() const override;
 
     // The union sharing the body's record; an empty union for any other
     // kind of structure.
@@ -65,5 +65,6 @@ private:
     explicit UaUnion(UaUnionPrivate* record);
     const UaUnionPrivate* data() const { return static_cast<const UaUnionPrivate*>(d); }
     UaUnionPrivate* detached();
+    UaAbstractGenericValuePrivate* detachedBase() override { return detached(); }
     void select(int index, const UaValue& value);
 };

@@ -121,6 +121,30 @@ QVariant makeList(const QList<T>& values, Make make)
     return QVariant(list);
 }
 
+// Reads one element and appends it; a failed read leaves the list alone.
+template <typename T, typename Read>
+bool readElement(QList<T>& list, Read read)
+{
+    T element;
+    if (!read(element))
+        return false;
+    list.append(element);
+    return true;
+}
+
+// The count, then the elements. No room is reserved for the count: each
+// element must be read before it takes memory, and the first that fails
+// ends the list.
+template <typename T, typename Read>
+bool readElements(AbstractDecoder* decoder, const QString& countName, QList<T>& list, Read read)
+{
+    quint32 count = 0;
+    bool ok = decoder->decodeUInt32(countName, count);
+    for (quint32 i = 0; ok && i < count; ++i)
+        ok = readElement(list, read);
+    return ok;
+}
+
 // Marks the source failed, so that the reader of the section learns of the
 // damage and every later read answers false.
 void failDecoder(AbstractDecoder* decoder)
@@ -500,20 +524,22 @@ void UaValue::setArrayType(int arrayType)
     }
 }
 
-void UaValue::setScalarVariant(int kind, const QVariant& value)
+UaValuePrivate* UaValue::reshape(int kind, int arrayType)
 {
     detach();
     d->valueType = kind;
-    d->arrayType = Scalar;
-    d->value = value;
+    d->arrayType = arrayType;
+    return d;
+}
+
+void UaValue::setScalarVariant(int kind, const QVariant& value)
+{
+    reshape(kind, Scalar)->value = value;
 }
 
 void UaValue::setArrayVariant(int kind, const QVariant& value)
 {
-    detach();
-    d->valueType = kind;
-    d->arrayType = Array;
-    d->value = value;
+    reshape(kind, Array)->value = value;
 }
 
 void UaValue::setBool(bool value) { setScalarVariant(Bool, QVariant(value)); }
@@ -534,82 +560,52 @@ void UaValue::setEnumeration(int value) { setScalarVariant(Enumeration, QVariant
 
 void UaValue::setGuid(const QUuid& value)
 {
-    detach();
-    d->valueType = Guid;
-    d->arrayType = Scalar;
-    d->guids = {value};
+    reshape(Guid, Scalar)->guids = {value};
 }
 
 void UaValue::setNodeId(const UaNodeId& value)
 {
-    detach();
-    d->valueType = NodeId;
-    d->arrayType = Scalar;
-    d->nodeIds = {value};
+    reshape(NodeId, Scalar)->nodeIds = {value};
 }
 
 void UaValue::setLocalizedText(const UaLocalizedText& value)
 {
-    detach();
-    d->valueType = LocalizedText;
-    d->arrayType = Scalar;
-    d->localizedTexts = {value};
+    reshape(LocalizedText, Scalar)->localizedTexts = {value};
 }
 
 void UaValue::setQualifiedName(const UaQualifiedName& value)
 {
-    detach();
-    d->valueType = QualifiedName;
-    d->arrayType = Scalar;
-    d->qualifiedNames = {value};
+    reshape(QualifiedName, Scalar)->qualifiedNames = {value};
 }
 
 void UaValue::setStatusCode(UaStatusCode value)
 {
-    detach();
-    d->valueType = StatusCode;
-    d->arrayType = Scalar;
-    d->statusCodes = {value};
+    reshape(StatusCode, Scalar)->statusCodes = {value};
 }
 
 void UaValue::setGuidArray(const QList<QUuid>& values)
 {
-    detach();
-    d->valueType = Guid;
-    d->arrayType = Array;
-    d->guids = values;
+    reshape(Guid, Array)->guids = values;
 }
 
 void UaValue::setNodeIdArray(const QList<UaNodeId>& values)
 {
-    detach();
-    d->valueType = NodeId;
-    d->arrayType = Array;
-    d->nodeIds = values;
+    reshape(NodeId, Array)->nodeIds = values;
 }
 
 void UaValue::setLocalizedTextArray(const QList<UaLocalizedText>& values)
 {
-    detach();
-    d->valueType = LocalizedText;
-    d->arrayType = Array;
-    d->localizedTexts = values;
+    reshape(LocalizedText, Array)->localizedTexts = values;
 }
 
 void UaValue::setQualifiedNameArray(const QList<UaQualifiedName>& values)
 {
-    detach();
-    d->valueType = QualifiedName;
-    d->arrayType = Array;
-    d->qualifiedNames = values;
+    reshape(QualifiedName, Array)->qualifiedNames = values;
 }
 
 void UaValue::setStatusCodeArray(const QList<UaStatusCode>& values)
 {
-    detach();
-    d->valueType = StatusCode;
-    d->arrayType = Array;
-    d->statusCodes = values;
+    reshape(StatusCode, Array)->statusCodes = values;
 }
 
 void UaValue::setStringArray(const QStringList& values)
@@ -775,11 +771,11 @@ void UaValue::encode(AbstractEncoder* encoder)
     encoder->encodeInt32(QStringLiteral("ValueType"), d->valueType);
     encoder->encodeInt32(QStringLiteral("ArrayType"), d->arrayType);
     const int kind = d->valueType;
+    if (isVariantKind(kind)) {
+        encoder->encodeVariant(QStringLiteral("Variant"), d->value);
+        return;
+    }
     if (d->arrayType == Scalar) {
-        if (isVariantKind(kind)) {
-            encoder->encodeVariant(QStringLiteral("Variant"), d->value);
-            return;
-        }
         switch (kind) {
         case Guid:
             encoder->encodeGuid(QStringLiteral("Guid"), toGuid());
@@ -805,10 +801,6 @@ void UaValue::encode(AbstractEncoder* encoder)
         return;
     }
 
-    if (isVariantKind(kind)) {
-        encoder->encodeVariant(QStringLiteral("Variant"), d->value);
-        return;
-    }
     switch (kind) {
     case Guid:
         encoder->encodeGuidArray(QStringLiteral("ListOfGuid"), d->guids);
@@ -849,93 +841,53 @@ void UaValue::decode(AbstractDecoder* decoder)
         ok = false;
     }
 
-    if (ok && record->arrayType == Scalar) {
-        if (isVariantKind(kind)) {
-            ok = decoder->decodeVariant(QStringLiteral("Variant"), record->value);
-        } else {
-            switch (kind) {
-            case Guid: {
-                QUuid guid;
-                ok = decoder->decodeGuid(QStringLiteral("Guid"), guid);
-                if (ok)
-                    record->guids.append(guid);
-                break;
-            }
-            case ExtensionObject: {
-                UaExtensionObject object;
-                ok = decoder->decodeExtensionObject(QStringLiteral("ExtensionObject"), object);
-                if (ok)
-                    record->extensionObjects.append(object);
-                break;
-            }
-            case LocalizedText: {
-                UaLocalizedText text;
-                ok = decoder->decodeEncodeable(QStringLiteral("LocalizedText"), &text);
-                if (ok)
-                    record->localizedTexts.append(text);
-                break;
-            }
-            case NodeId: {
-                UaNodeId nodeId;
-                ok = decoder->decodeNodeId(QStringLiteral("NodeId"), nodeId);
-                if (ok)
-                    record->nodeIds.append(nodeId);
-                break;
-            }
-            case QualifiedName: {
-                UaQualifiedName name;
-                ok = decoder->decodeQualifiedName(QStringLiteral("QualifiedName"), name);
-                if (ok)
-                    record->qualifiedNames.append(name);
-                break;
-            }
-            default:
-                break;
-            }
+    const auto readObject = [decoder](UaExtensionObject& object) {
+        return decoder->decodeExtensionObject(QStringLiteral("ExtensionObject"), object);
+    };
+    const auto readText = [decoder](UaLocalizedText& text) {
+        return decoder->decodeEncodeable(QStringLiteral("LocalizedText"), &text);
+    };
+    if (ok && isVariantKind(kind)) {
+        ok = decoder->decodeVariant(QStringLiteral("Variant"), record->value);
+    } else if (ok && record->arrayType == Scalar) {
+        switch (kind) {
+        case Guid:
+            ok = readElement(record->guids,
+                             [decoder](QUuid& guid) { return decoder->decodeGuid(QStringLiteral("Guid"), guid); });
+            break;
+        case ExtensionObject: ok = readElement(record->extensionObjects, readObject); break;
+        case LocalizedText: ok = readElement(record->localizedTexts, readText); break;
+        case NodeId:
+            ok = readElement(record->nodeIds,
+                             [decoder](UaNodeId& id) { return decoder->decodeNodeId(QStringLiteral("NodeId"), id); });
+            break;
+        case QualifiedName:
+            ok = readElement(record->qualifiedNames, [decoder](UaQualifiedName& name) {
+                return decoder->decodeQualifiedName(QStringLiteral("QualifiedName"), name);
+            });
+            break;
+        default:
+            break;
         }
     } else if (ok) {
-        if (isVariantKind(kind)) {
-            ok = decoder->decodeVariant(QStringLiteral("Variant"), record->value);
-        } else {
-            switch (kind) {
-            case Guid:
-                ok = decoder->decodeGuidArray(QStringLiteral("ListOfGuids"), record->guids);
-                break;
-            case ExtensionObject: {
-                quint32 count = 0;
-                ok = decoder->decodeUInt32(QStringLiteral("NoOffExtensionObjects"), count);
-                // As for texts: no room reserved, the first failure ends it.
-                for (quint32 i = 0; ok && i < count; ++i) {
-                    UaExtensionObject object;
-                    ok = decoder->decodeExtensionObject(QStringLiteral("ExtensionObject"), object);
-                    if (ok)
-                        record->extensionObjects.append(object);
-                }
-                break;
-            }
-            case LocalizedText: {
-                quint32 count = 0;
-                ok = decoder->decodeUInt32(QStringLiteral("NoOfLocalizeTexts"), count);
-                // No room is reserved for the count: each element must be read
-                // before it takes memory, and the first that fails ends the list.
-                for (quint32 i = 0; ok && i < count; ++i) {
-                    UaLocalizedText text;
-                    ok = decoder->decodeEncodeable(QStringLiteral("LocalizedText"), &text);
-                    if (ok)
-                        record->localizedTexts.append(text);
-                }
-                break;
-            }
-            case NodeId:
-                ok = decoder->decodeNodeIdArray(QStringLiteral("ListOfNodeIds"), record->nodeIds);
-                break;
-            case QualifiedName:
-                ok = decoder->decodeQualifiedNameArray(QStringLiteral("ListOfQualifiedNames"),
-                                                       record->qualifiedNames);
-                break;
-            default:
-                break;
-            }
+        switch (kind) {
+        case Guid:
+            ok = decoder->decodeGuidArray(QStringLiteral("ListOfGuids"), record->guids);
+            break;
+        case ExtensionObject:
+            ok = readElements(decoder, QStringLiteral("NoOffExtensionObjects"), record->extensionObjects, readObject);
+            break;
+        case LocalizedText:
+            ok = readElements(decoder, QStringLiteral("NoOfLocalizeTexts"), record->localizedTexts, readText);
+            break;
+        case NodeId:
+            ok = decoder->decodeNodeIdArray(QStringLiteral("ListOfNodeIds"), record->nodeIds);
+            break;
+        case QualifiedName:
+            ok = decoder->decodeQualifiedNameArray(QStringLiteral("ListOfQualifiedNames"), record->qualifiedNames);
+            break;
+        default:
+            break;
         }
     }
 
@@ -1011,16 +963,10 @@ QList<UaEnumValueType> UaValue::toEnumValueTypeArray() const
 
 void UaValue::setExtensionObject(const UaExtensionObject& value)
 {
-    detach();
-    d->valueType = ExtensionObject;
-    d->arrayType = Scalar;
-    d->extensionObjects = {value};
+    reshape(ExtensionObject, Scalar)->extensionObjects = {value};
 }
 
 void UaValue::setExtensionObjectArray(const QList<UaExtensionObject>& values)
 {
-    detach();
-    d->valueType = ExtensionObject;
-    d->arrayType = Array;
-    d->extensionObjects = values;
+    reshape(ExtensionObject, Array)->extensionObjects = values;
 }

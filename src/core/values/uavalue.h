@@ -238,6 +238,8 @@ public:
 private:
     explicit UaValue(UaValuePrivate* record);
     void detach();
+    // Detaches and sets the kind and the array type; the record to fill.
+    UaValuePrivate* reshape(int kind, int arrayType);
     void setScalarVariant(int kind, const QVariant& value);
     void setArrayVariant(int kind, const QVariant& value);
 

@@ -129,6 +129,23 @@ bool readNumber(QDataStream& stream, T& value)
     return true;
 }
 
+// The length in front of a text or a byte array, then what readBody makes
+// of that many bytes. The null length gives the null value: nothing follows.
+template<typename T>
+bool readLengthAndBody(QDataStream& stream, T& value, bool (*readBody)(QDataStream&, quint32 length, T& target))
+{
+    if (!isGood(stream))
+        return false;
+    quint32 length = 0;
+    if (!readNumber(stream, length))
+        return false;
+    if (length == NullLength) {
+        value = T();
+        return true;
+    }
+    return readBody(stream, length, value);
+}
+
 void writeHeader(QDataStream& stream, quint32 type, bool isNull = false)
 {
     stream << type << qint8(isNull ? 1 : 0);
@@ -170,6 +187,39 @@ bool timeFromStream(QDataStream& stream, quint32 msecs, QTime& time)
     return true;
 }
 
+void writeVariant(QDataStream& stream, const QVariant& value);
+
+// The header of a container, then its count.
+void writeContainerHeader(QDataStream& stream, quint32 type, qsizetype count)
+{
+    writeHeader(stream, type);
+    stream << quint32(count);
+}
+
+void writePart(QDataStream& stream, const QVariant& value)
+{
+    writeVariant(stream, value);
+}
+
+void writePart(QDataStream& stream, const QString& text)
+{
+    writeStreamString(stream, text);
+}
+
+template<typename List>
+void writeElements(QDataStream& stream, quint32 type, const List& list)
+{
+    writeContainerHeader(stream, type, list.size());
+    for (const auto& element : list)
+        writePart(stream, element);
+}
+
+void writeEntry(QDataStream& stream, const QString& key, const QVariant& value)
+{
+    writeStreamString(stream, key);
+    writeVariant(stream, value);
+}
+
 void writeVariant(QDataStream& stream, const QVariant& value)
 {
     switch (value.metaType().id()) {
@@ -178,43 +228,28 @@ void writeVariant(QDataStream& stream, const QVariant& value)
         writeHeader(stream, LegacyInvalid, true);
         writeStreamString(stream, QString());
         return;
-    case QMetaType::QVariantList: {
-        const QVariantList list = value.toList();
-        writeHeader(stream, LegacyList);
-        stream << quint32(list.size());
-        for (const QVariant& element : list)
-            writeVariant(stream, element);
+    case QMetaType::QVariantList:
+        writeElements(stream, LegacyList, value.toList());
         return;
-    }
-    case QMetaType::QStringList: {
-        const QStringList list = value.toStringList();
-        writeHeader(stream, LegacyStringList);
-        stream << quint32(list.size());
-        for (const QString& element : list)
-            writeStreamString(stream, element);
+    case QMetaType::QStringList:
+        writeElements(stream, LegacyStringList, value.toStringList());
         return;
-    }
     case QMetaType::QVariantMap: {
         // Qt 4.8 writes maps from the last key to the first; Qt 6 the other
         // way round.
         const QVariantMap map = value.toMap();
-        writeHeader(stream, LegacyMap);
-        stream << quint32(map.size());
+        writeContainerHeader(stream, LegacyMap, map.size());
         for (auto it = map.constEnd(); it != map.constBegin();) {
             --it;
-            writeStreamString(stream, it.key());
-            writeVariant(stream, it.value());
+            writeEntry(stream, it.key(), it.value());
         }
         return;
     }
     case QMetaType::QVariantHash: {
         const QVariantHash hash = value.toHash();
-        writeHeader(stream, LegacyHash);
-        stream << quint32(hash.size());
-        for (auto it = hash.constBegin(); it != hash.constEnd(); ++it) {
-            writeStreamString(stream, it.key());
-            writeVariant(stream, it.value());
-        }
+        writeContainerHeader(stream, LegacyHash, hash.size());
+        for (auto it = hash.constBegin(); it != hash.constEnd(); ++it)
+            writeEntry(stream, it.key(), it.value());
         return;
     }
     case QMetaType::QString:
@@ -279,7 +314,108 @@ void writeVariant(QDataStream& stream, const QVariant& value)
     }
 }
 
-bool readMapEntries(QDataStream& stream, quint32 count, int depth, QVariantMap* map, QVariantHash* hash);
+bool readVariant(QDataStream& stream, QVariant& value, int depth);
+
+// One part of a record in its stream form: numbers as Qt writes them at
+// version 12, texts, byte arrays and date-times by the readers below.
+template<typename T>
+bool readPart(QDataStream& stream, T& value)
+{
+    return readNumber(stream, value);
+}
+
+bool readPart(QDataStream& stream, QString& value)
+{
+    return readStreamString(stream, value);
+}
+
+bool readPart(QDataStream& stream, QByteArray& value)
+{
+    return readStreamBytes(stream, value);
+}
+
+bool readPart(QDataStream& stream, QDateTime& value)
+{
+    return readStreamDateTime(stream, value);
+}
+
+// A value stored in the stream as Stored, held in the variant as Held.
+template<typename Stored, typename Held = Stored>
+bool readHeld(QDataStream& stream, QVariant& result)
+{
+    Stored stored {};
+    if (!readPart(stream, stored))
+        return false;
+    result = QVariant::fromValue<Held>(Held(stored));
+    return true;
+}
+
+bool readElement(QDataStream& stream, QVariantList& list, int depth)
+{
+    QVariant element;
+    if (!readVariant(stream, element, depth + 1))
+        return false;
+    list.append(element);
+    return true;
+}
+
+bool readElement(QDataStream& stream, QStringList& list, int /*depth*/)
+{
+    QString element;
+    if (!readStreamString(stream, element))
+        return false;
+    list.append(element);
+    return true;
+}
+
+template<typename Keyed>
+bool readElement(QDataStream& stream, Keyed& entries, int depth)
+{
+    QString key;
+    QVariant element;
+    if (!readStreamString(stream, key) || !readVariant(stream, element, depth + 1))
+        return false;
+    entries.insert(key, element);
+    return true;
+}
+
+// The count, checked against the bytes left, then the elements.
+template<typename Container>
+bool readContainer(QDataStream& stream, int minimumElementSize, int depth, QVariant& result)
+{
+    quint32 count = 0;
+    if (!readNumber(stream, count) || !checkStreamCount(stream, count, minimumElementSize))
+        return false;
+    Container container;
+    for (quint32 i = 0; i < count; ++i) {
+        if (!readElement(stream, container, depth))
+            return false;
+    }
+    result = QVariant(container);
+    return true;
+}
+
+bool readUserType(QDataStream& stream, QVariant& result)
+{
+    quint32 length = 0;
+    if (!readNumber(stream, length))
+        return false;
+    if (length == 0 || length > quint32(MaximumTypeNameLength)) {
+        fail(stream, QDataStream::ReadCorruptData);
+        return false;
+    }
+    QByteArray name;
+    if (!readRaw(stream, length, growByteArray, &name))
+        return false;
+    if (name.endsWith('\0'))
+        name.chop(1);
+    if (name == "QUuid")
+        return readHeld<QUuid>(stream, result);
+    if (name == "signed char")
+        return readHeld<qint8, signed char>(stream, result);
+    fail(stream, QDataStream::ReadCorruptData);
+    return false;
+}
 
 bool readVariant(QDataStream& stream, QVariant& value, int depth)
 {
@@ -295,248 +431,68 @@ bool readVariant(QDataStream& stream, QVariant& value, int depth)
         return false;
 
     QVariant result;
+    bool read = false;
     switch (type) {
     case LegacyInvalid: {
         QString ignored;
-        if (!readStreamString(stream, ignored))
-            return false;
+        read = readStreamString(stream, ignored);
         break;
     }
-    case LegacyBool: {
-        bool v = false;
-        if (!readNumber(stream, v))
-            return false;
-        result = v;
-        break;
-    }
-    case LegacyInt: {
-        qint32 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = int(v);
-        break;
-    }
-    case LegacyUInt: {
-        quint32 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = uint(v);
-        break;
-    }
-    case LegacyLongLong: {
-        qint64 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = qlonglong(v);
-        break;
-    }
-    case LegacyULongLong: {
-        quint64 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = qulonglong(v);
-        break;
-    }
-    case LegacyDouble: {
-        double v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = v;
-        break;
-    }
-    case LegacyQChar: {
-        quint16 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = QChar(v);
-        break;
-    }
+    case LegacyBool: read = readHeld<bool>(stream, result); break;
+    case LegacyInt: read = readHeld<qint32, int>(stream, result); break;
+    case LegacyUInt: read = readHeld<quint32, uint>(stream, result); break;
+    case LegacyLongLong: read = readHeld<qint64, qlonglong>(stream, result); break;
+    case LegacyULongLong: read = readHeld<quint64, qulonglong>(stream, result); break;
+    case LegacyDouble: read = readHeld<double>(stream, result); break;
+    case LegacyQChar: read = readHeld<quint16, QChar>(stream, result); break;
     case LegacyMap:
-    case LegacyHash: {
-        quint32 count = 0;
-        if (!readNumber(stream, count)
-            || !checkStreamCount(stream, count, MinimumStringSize + MinimumVariantSize))
-            return false;
-        QVariantMap map;
-        QVariantHash hash;
-        if (!readMapEntries(stream, count, depth, type == LegacyMap ? &map : nullptr,
-                            type == LegacyHash ? &hash : nullptr))
-            return false;
-        result = type == LegacyMap ? QVariant(map) : QVariant(hash);
+        read = readContainer<QVariantMap>(stream, MinimumStringSize + MinimumVariantSize, depth, result);
         break;
-    }
-    case LegacyList: {
-        quint32 count = 0;
-        if (!readNumber(stream, count) || !checkStreamCount(stream, count, MinimumVariantSize))
-            return false;
-        QVariantList list;
-        for (quint32 i = 0; i < count; ++i) {
-            QVariant element;
-            if (!readVariant(stream, element, depth + 1))
-                return false;
-            list.append(element);
-        }
-        result = list;
+    case LegacyHash:
+        read = readContainer<QVariantHash>(stream, MinimumStringSize + MinimumVariantSize, depth, result);
         break;
-    }
-    case LegacyString: {
-        QString v;
-        if (!readStreamString(stream, v))
-            return false;
-        result = v;
-        break;
-    }
-    case LegacyStringList: {
-        quint32 count = 0;
-        if (!readNumber(stream, count) || !checkStreamCount(stream, count, MinimumStringSize))
-            return false;
-        QStringList list;
-        for (quint32 i = 0; i < count; ++i) {
-            QString element;
-            if (!readStreamString(stream, element))
-                return false;
-            list.append(element);
-        }
-        result = list;
-        break;
-    }
-    case LegacyByteArray: {
-        QByteArray v;
-        if (!readStreamBytes(stream, v))
-            return false;
-        result = v;
-        break;
-    }
+    case LegacyList: read = readContainer<QVariantList>(stream, MinimumVariantSize, depth, result); break;
+    case LegacyString: read = readHeld<QString>(stream, result); break;
+    case LegacyStringList: read = readContainer<QStringList>(stream, MinimumStringSize, depth, result); break;
+    case LegacyByteArray: read = readHeld<QByteArray>(stream, result); break;
     case LegacyDate: {
         quint32 day = 0;
-        if (!readNumber(stream, day))
-            return false;
+        read = readNumber(stream, day);
         result = dateFromJulianDay(day);
         break;
     }
     case LegacyTime: {
         quint32 msecs = 0;
         QTime time;
-        if (!readNumber(stream, msecs) || !timeFromStream(stream, msecs, time))
-            return false;
+        read = readNumber(stream, msecs) && timeFromStream(stream, msecs, time);
         result = time;
         break;
     }
-    case LegacyDateTime: {
-        QDateTime v;
-        if (!readStreamDateTime(stream, v))
-            return false;
-        result = v;
-        break;
-    }
+    case LegacyDateTime: read = readHeld<QDateTime>(stream, result); break;
     case LegacyUrl: {
         QByteArray encoded;
-        if (!readStreamBytes(stream, encoded))
-            return false;
+        read = readStreamBytes(stream, encoded);
         result = QUrl::fromEncoded(encoded);
         break;
     }
-    case LegacyUserType: {
-        quint32 length = 0;
-        if (!readNumber(stream, length))
-            return false;
-        if (length == 0 || length > quint32(MaximumTypeNameLength)) {
-            fail(stream, QDataStream::ReadCorruptData);
-            return false;
-        }
-        QByteArray name;
-        if (!readRaw(stream, length, growByteArray, &name))
-            return false;
-        if (name.endsWith('\0'))
-            name.chop(1);
-        if (name == "QUuid") {
-            QUuid v;
-            if (!readNumber(stream, v))
-                return false;
-            result = v;
-        } else if (name == "signed char") {
-            qint8 v = 0;
-            if (!readNumber(stream, v))
-                return false;
-            result = QVariant::fromValue<signed char>(v);
-        } else {
-            fail(stream, QDataStream::ReadCorruptData);
-            return false;
-        }
-        break;
-    }
-    case LegacyLong: {
-        qint64 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = QVariant::fromValue<long>(long(v));
-        break;
-    }
-    case LegacyShort: {
-        qint16 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = QVariant::fromValue<short>(v);
-        break;
-    }
-    case LegacyChar: {
-        qint8 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = QVariant::fromValue<char>(char(v));
-        break;
-    }
-    case LegacyULong: {
-        quint64 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = QVariant::fromValue<ulong>(ulong(v));
-        break;
-    }
-    case LegacyUShort: {
-        quint16 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = QVariant::fromValue<ushort>(v);
-        break;
-    }
-    case LegacyUChar: {
-        quint8 v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = QVariant::fromValue<uchar>(v);
-        break;
-    }
-    case LegacyFloat: {
-        // Written in double precision; narrowed as Qt reads a float.
-        double v = 0;
-        if (!readNumber(stream, v))
-            return false;
-        result = float(v);
-        break;
-    }
+    case LegacyUserType: read = readUserType(stream, result); break;
+    case LegacyLong: read = readHeld<qint64, long>(stream, result); break;
+    case LegacyShort: read = readHeld<qint16, short>(stream, result); break;
+    case LegacyChar: read = readHeld<qint8, char>(stream, result); break;
+    case LegacyULong: read = readHeld<quint64, ulong>(stream, result); break;
+    case LegacyUShort: read = readHeld<quint16, ushort>(stream, result); break;
+    case LegacyUChar: read = readHeld<quint8, uchar>(stream, result); break;
+    // Written in double precision; narrowed as Qt reads a float.
+    case LegacyFloat: read = readHeld<double, float>(stream, result); break;
     default:
         // A kind the program never writes: reading on would misread
         // everything after it.
         fail(stream, QDataStream::ReadCorruptData);
         return false;
     }
+    if (!read)
+        return false;
     value = result;
-    return true;
-}
-
-bool readMapEntries(QDataStream& stream, quint32 count, int depth, QVariantMap* map, QVariantHash* hash)
-{
-    for (quint32 i = 0; i < count; ++i) {
-        QString key;
-        QVariant element;
-        if (!readStreamString(stream, key) || !readVariant(stream, element, depth + 1))
-            return false;
-        if (map)
-            map->insert(key, element);
-        else
-            hash->insert(key, element);
-    }
     return true;
 }
 
@@ -578,25 +534,18 @@ void writeStreamString(QDataStream& stream, const QString& text)
 
 bool readStreamString(QDataStream& stream, QString& text)
 {
-    if (!isGood(stream))
-        return false;
-    quint32 length = 0;
-    if (!readNumber(stream, length))
-        return false;
-    if (length == NullLength) {
-        text = QString();
+    return readLengthAndBody<QString>(stream, text, [](QDataStream& s, quint32 length, QString& target) {
+        if (length & 1u) {
+            fail(s, QDataStream::ReadCorruptData);
+            return false;
+        }
+        QString result(0, Qt::Uninitialized);
+        if (!readRaw(s, length, growString, &result))
+            return false;
+        qFromBigEndian<quint16>(result.utf16(), result.size(), result.data());
+        target = result;
         return true;
-    }
-    if (length & 1u) {
-        fail(stream, QDataStream::ReadCorruptData);
-        return false;
-    }
-    QString result(0, Qt::Uninitialized);
-    if (!readRaw(stream, length, growString, &result))
-        return false;
-    qFromBigEndian<quint16>(result.utf16(), result.size(), result.data());
-    text = result;
-    return true;
+    });
 }
 
 void writeStreamBytes(QDataStream& stream, const QByteArray& bytes)
@@ -611,21 +560,14 @@ void writeStreamBytes(QDataStream& stream, const QByteArray& bytes)
 
 bool readStreamBytes(QDataStream& stream, QByteArray& bytes)
 {
-    if (!isGood(stream))
-        return false;
-    quint32 length = 0;
-    if (!readNumber(stream, length))
-        return false;
-    if (length == NullLength) {
-        bytes = QByteArray();
+    return readLengthAndBody<QByteArray>(stream, bytes, [](QDataStream& s, quint32 length, QByteArray& target) {
+        // An empty array read back is empty but not null, as Qt reads it.
+        QByteArray result("");
+        if (!readRaw(s, length, growByteArray, &result))
+            return false;
+        target = result;
         return true;
-    }
-    // An empty array read back is empty but not null, as Qt reads it.
-    QByteArray result("");
-    if (!readRaw(stream, length, growByteArray, &result))
-        return false;
-    bytes = result;
-    return true;
+    });
 }
 
 void writeStreamDateTime(QDataStream& stream, const QDateTime& dateTime)

@@ -42,6 +42,23 @@ int writtenKind(const UaExtensionObject& value)
     return kind;
 }
 
+// The bodies held by their own classes, written and read as the class
+// writes and reads itself.
+template<typename Body>
+void encodeOwnBody(BinaryEncoder* encoder, const QString& name, Body body)
+{
+    encoder->encodeEncodeable(name, &body);
+}
+
+template<typename Body>
+void decodeOwnBody(BinaryDecoder* decoder, const QString& name, UaExtensionObject& read,
+                   void (UaExtensionObject::*set)(const Body&))
+{
+    Body body;
+    decoder->decodeEncodeable(name, &body);
+    (read.*set)(body);
+}
+
 } // namespace
 
 void encodeExtensionObjectBinary(BinaryEncoder* encoder, const UaExtensionObject& value)
@@ -52,31 +69,21 @@ void encodeExtensionObjectBinary(BinaryEncoder* encoder, const UaExtensionObject
     encoder->encodeInt32(QStringLiteral("BodyType"), structured ? int(UaExtensionObject::BinaryBody) : kind);
 
     switch (kind) {
-    case UaExtensionObject::ArgumentBody: {
-        UaArgument body = value.toArgument();
-        encoder->encodeEncodeable(QStringLiteral("Argument"), &body);
+    case UaExtensionObject::ArgumentBody:
+        encodeOwnBody(encoder, QStringLiteral("Argument"), value.toArgument());
         break;
-    }
-    case UaExtensionObject::RangeBody: {
-        UaRange body = value.toRange();
-        encoder->encodeEncodeable(QStringLiteral("Range"), &body);
+    case UaExtensionObject::RangeBody:
+        encodeOwnBody(encoder, QStringLiteral("Range"), value.toRange());
         break;
-    }
-    case UaExtensionObject::EUInformationBody: {
-        UaEUInformation body = value.toEUInformation();
-        encoder->encodeEncodeable(QStringLiteral("EUInformation"), &body);
+    case UaExtensionObject::EUInformationBody:
+        encodeOwnBody(encoder, QStringLiteral("EUInformation"), value.toEUInformation());
         break;
-    }
-    case UaExtensionObject::EnumValueTypeBody: {
-        UaEnumValueType body = value.toEnumValueType();
-        encoder->encodeEncodeable(QStringLiteral("EnumValueType"), &body);
+    case UaExtensionObject::EnumValueTypeBody:
+        encodeOwnBody(encoder, QStringLiteral("EnumValueType"), value.toEnumValueType());
         break;
-    }
-    case UaExtensionObject::OptionSetBody: {
-        UaOptionSet body = value.toOptionSet();
-        encoder->encodeEncodeable(QStringLiteral("OptionSet"), &body);
+    case UaExtensionObject::OptionSetBody:
+        encodeOwnBody(encoder, QStringLiteral("OptionSet"), value.toOptionSet());
         break;
-    }
     case UaExtensionObject::GenericValueBody:
     case UaExtensionObject::UnionBody: {
         const StructureBodyCodec& codec = structureBodyCodec();
@@ -114,36 +121,21 @@ bool decodeExtensionObjectBinary(BinaryDecoder* decoder, UaExtensionObject& valu
     switch (kind) {
     case UaExtensionObject::NoBody:
         break;
-    case UaExtensionObject::ArgumentBody: {
-        UaArgument body;
-        decoder->decodeEncodeable(QStringLiteral("Argument"), &body);
-        read.setArgument(body);
+    case UaExtensionObject::ArgumentBody:
+        decodeOwnBody(decoder, QStringLiteral("Argument"), read, &UaExtensionObject::setArgument);
         break;
-    }
-    case UaExtensionObject::RangeBody: {
-        UaRange body;
-        decoder->decodeEncodeable(QStringLiteral("Range"), &body);
-        read.setRange(body);
+    case UaExtensionObject::RangeBody:
+        decodeOwnBody(decoder, QStringLiteral("Range"), read, &UaExtensionObject::setRange);
         break;
-    }
-    case UaExtensionObject::EUInformationBody: {
-        UaEUInformation body;
-        decoder->decodeEncodeable(QStringLiteral("EUInformation"), &body);
-        read.setEUInformation(body);
+    case UaExtensionObject::EUInformationBody:
+        decodeOwnBody(decoder, QStringLiteral("EUInformation"), read, &UaExtensionObject::setEUInformation);
         break;
-    }
-    case UaExtensionObject::EnumValueTypeBody: {
-        UaEnumValueType body;
-        decoder->decodeEncodeable(QStringLiteral("EnumValueType"), &body);
-        read.setEnumValueType(body);
+    case UaExtensionObject::EnumValueTypeBody:
+        decodeOwnBody(decoder, QStringLiteral("EnumValueType"), read, &UaExtensionObject::setEnumValueType);
         break;
-    }
-    case UaExtensionObject::OptionSetBody: {
-        UaOptionSet body;
-        decoder->decodeEncodeable(QStringLiteral("OptionSet"), &body);
-        read.setOptionSet(body);
+    case UaExtensionObject::OptionSetBody:
+        decodeOwnBody(decoder, QStringLiteral("OptionSet"), read, &UaExtensionObject::setOptionSet);
         break;
-    }
     case UaExtensionObject::BinaryBody: {
         QByteArray bytes;
         decoder->decodeByteString(QStringLiteral("Body"), bytes);

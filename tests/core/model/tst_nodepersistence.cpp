@@ -195,18 +195,25 @@ struct Reader
 // The common part of a record, written field by field in the layout of the
 // given version. extensionBlock writes everything after WriteMask/UserWriteMask
 // up to the class attributes.
-void writeCommonPart(BinaryEncoder& e, int nodeClass, const UaNodeId& id, int version,
-                     const std::function<void(BinaryEncoder&)>& afterWriteMask)
+// The attributes every record starts with, up to the WriteMask; the
+// SymbolicName is left empty.
+void writeHead(BinaryEncoder& e, int nodeClass, const UaNodeId& id, const UaQualifiedName& browseName,
+               UaLocalizedText displayName, UaLocalizedText description, quint32 writeMask)
 {
-    UaLocalizedText displayName("Pump", "en");
-    UaLocalizedText description("Moves water", "en");
     e.encodeInt32("NodeClass", nodeClass);
     e.encodeNodeId("NodeId", id);
-    e.encodeQualifiedName("BrowseName", UaQualifiedName("Pump", 1));
+    e.encodeQualifiedName("BrowseName", browseName);
     e.encodeEncodeable("DisplayName", &displayName);
     e.encodeString("SymbolicName", QString());
     e.encodeEncodeable("Description", &description);
-    e.encodeUInt32("WriteMask", 0x60);
+    e.encodeUInt32("WriteMask", writeMask);
+}
+
+void writeCommonPart(BinaryEncoder& e, int nodeClass, const UaNodeId& id, int version,
+                     const std::function<void(BinaryEncoder&)>& afterWriteMask)
+{
+    writeHead(e, nodeClass, id, UaQualifiedName("Pump", 1), UaLocalizedText("Pump", "en"),
+              UaLocalizedText("Moves water", "en"), 0x60);
     if (version <= 3)
         e.encodeUInt32("UserWriteMask", 0x7F);
     afterWriteMask(e);
@@ -452,15 +459,8 @@ void TestNodePersistence::recordLayout()
 
     Writer expected;
     BinaryEncoder& e = expected.encoder;
-    UaLocalizedText displayName("Start", "en");
-    UaLocalizedText description("Starts", "");
-    e.encodeInt32("NodeClass", 4);
-    e.encodeNodeId("NodeId", nodeIdOf(7001));
-    e.encodeQualifiedName("BrowseName", UaQualifiedName("Start", 1));
-    e.encodeEncodeable("DisplayName", &displayName);
-    e.encodeString("SymbolicName", QString());
-    e.encodeEncodeable("Description", &description);
-    e.encodeUInt32("WriteMask", 9);
+    writeHead(e, 4, nodeIdOf(7001), UaQualifiedName("Start", 1), UaLocalizedText("Start", "en"),
+              UaLocalizedText("Starts", ""), 9);
     e.encodeUInt32("ExtensionMask", 3);
     e.encodeByteString("", QByteArray::fromHex("0100" "00000001" "0003011B" "00000001" "00010200" "0008"));
     e.encodeByteString("", QString::fromUtf8("Startet die Pumpe – schnell.").toUtf8());
@@ -482,14 +482,7 @@ void TestNodePersistence::emptyNodeRecord()
     // Mask 0, no byte strings, an empty SymbolicName.
     Writer expected;
     BinaryEncoder& e = expected.encoder;
-    UaLocalizedText empty;
-    e.encodeInt32("NodeClass", 1);
-    e.encodeNodeId("NodeId", nodeIdOf(5001));
-    e.encodeQualifiedName("BrowseName", UaQualifiedName("Plain", 1));
-    e.encodeEncodeable("DisplayName", &empty);
-    e.encodeString("SymbolicName", QString());
-    e.encodeEncodeable("Description", &empty);
-    e.encodeUInt32("WriteMask", 0);
+    writeHead(e, 1, nodeIdOf(5001), UaQualifiedName("Plain", 1), UaLocalizedText(), UaLocalizedText(), 0);
     e.encodeUInt32("ExtensionMask", 0);
     e.encodeXmlElementArray("Extensions", {});
     e.encodeByte("EventNotifier", 0);
@@ -523,6 +516,23 @@ void TestNodePersistence::oldVersions_data()
         return w.bytes;
     };
     const auto noBlock = [](BinaryEncoder&) {};
+    const auto noExtensions = [](BinaryEncoder& e) {
+        e.encodeUInt32("ExtensionMask", 0);
+        e.encodeXmlElementArray("Extensions", {});
+    };
+    // The attributes of a version 4 variable, but for AccessLevelEx.
+    const auto variable4 = [](quint32 accessLevelEx) {
+        return [accessLevelEx](BinaryEncoder& e) {
+            e.encodeNodeId("DataTypeId", UaNodeId(11, 0));
+            e.encodeInt32("ValueRank", -1);
+            e.encodeUInt32Array("ArrayDimensions", {});
+            e.encodeBoolean("ValueSet", false);
+            e.encodeByte("AccessLevel", 1);
+            e.encodeUInt32("AccessLevelEx", accessLevelEx);
+            e.encodeDouble("MinimumSamplingInterval", 0.0);
+            e.encodeBoolean("IsHistorizing", false);
+        };
+    };
     const auto wrappers = [](BinaryEncoder& e) {
         e.encodeXmlElementArray("Extensions", {xmlFragment("<Extension><Kept a=\"1\"/><Second/></Extension>"),
                                                xmlFragment("<Other><Dropped/></Other>"),
@@ -577,10 +587,7 @@ void TestNodePersistence::oldVersions_data()
     QTest::newRow("version 3 variable")
         << 3
         << record(3, 2,
-                  [](BinaryEncoder& e) {
-                      e.encodeUInt32("ExtensionMask", 0);
-                      e.encodeXmlElementArray("Extensions", {});
-                  },
+                  noExtensions,
                   [](BinaryEncoder& e) {
                       e.encodeNodeId("DataTypeId", UaNodeId(11, 0));
                       e.encodeInt32("ValueRank", 2);
@@ -596,59 +603,23 @@ void TestNodePersistence::oldVersions_data()
 
     QTest::newRow("version 4 method")
         << 4
-        << record(4, 4,
-                  [](BinaryEncoder& e) {
-                      e.encodeUInt32("ExtensionMask", 0);
-                      e.encodeXmlElementArray("Extensions", {});
-                  },
-                  [](BinaryEncoder& e) { e.encodeBoolean("Executable", true); })
+        << record(4, 4, noExtensions, [](BinaryEncoder& e) { e.encodeBoolean("Executable", true); })
         << QStringList{"Executable=1"};
 
     QTest::newRow("version 4 variable, AccessLevelEx unspecified")
         << 4
-        << record(4, 2,
-                  [](BinaryEncoder& e) {
-                      e.encodeUInt32("ExtensionMask", 0);
-                      e.encodeXmlElementArray("Extensions", {});
-                  },
-                  [](BinaryEncoder& e) {
-                      e.encodeNodeId("DataTypeId", UaNodeId(11, 0));
-                      e.encodeInt32("ValueRank", -1);
-                      e.encodeUInt32Array("ArrayDimensions", {});
-                      e.encodeBoolean("ValueSet", false);
-                      e.encodeByte("AccessLevel", 1);
-                      e.encodeUInt32("AccessLevelEx", 0);
-                      e.encodeDouble("MinimumSamplingInterval", 0.0);
-                      e.encodeBoolean("IsHistorizing", false);
-                  })
+        << record(4, 2, noExtensions, variable4(0))
         << QStringList{"AccessLevelEx=0,0"};
 
     QTest::newRow("version 4 variable, AccessLevelEx bits")
         << 4
-        << record(4, 2,
-                  [](BinaryEncoder& e) {
-                      e.encodeUInt32("ExtensionMask", 0);
-                      e.encodeXmlElementArray("Extensions", {});
-                  },
-                  [](BinaryEncoder& e) {
-                      e.encodeNodeId("DataTypeId", UaNodeId(11, 0));
-                      e.encodeInt32("ValueRank", -1);
-                      e.encodeUInt32Array("ArrayDimensions", {});
-                      e.encodeBoolean("ValueSet", false);
-                      e.encodeByte("AccessLevel", 1);
-                      e.encodeUInt32("AccessLevelEx", 0x401);
-                      e.encodeDouble("MinimumSamplingInterval", 0.0);
-                      e.encodeBoolean("IsHistorizing", false);
-                  })
+        << record(4, 2, noExtensions, variable4(0x401))
         << QStringList{"AccessLevelEx=1,400"};
 
     QTest::newRow("version 3 variable type")
         << 3
         << record(3, 16,
-                  [](BinaryEncoder& e) {
-                      e.encodeUInt32("ExtensionMask", 0);
-                      e.encodeXmlElementArray("Extensions", {});
-                  },
+                  noExtensions,
                   [](BinaryEncoder& e) {
                       UaValue value(QString("x"));
                       e.encodeBoolean("IsAbstract", false);

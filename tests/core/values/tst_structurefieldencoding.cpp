@@ -26,11 +26,6 @@ namespace {
 
 const QList<quint16> Table{0, 1};
 
-bool valuesHoldExtensionObjects()
-{
-    return !extensionObjectsOf(extensionObjectValue(UaExtensionObject(UaRange(1, 2)))).isEmpty();
-}
-
 QByteArray written(const DaField* f, const UaValue& value)
 {
     QByteArray bytes;

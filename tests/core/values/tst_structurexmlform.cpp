@@ -17,11 +17,6 @@ using namespace GenericValueFixture;
 
 namespace {
 
-bool valuesHoldExtensionObjects()
-{
-    return !extensionObjectsOf(extensionObjectValue(UaExtensionObject(UaRange(1, 2)))).isEmpty();
-}
-
 // Notes the calls an XML-form encoder receives: the element names, the
 // namespaces pushed around them and the nesting of structured values, which
 // is all the XML form is made of.

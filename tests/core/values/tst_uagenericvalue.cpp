@@ -21,13 +21,6 @@ namespace {
 
 const QList<quint16> Table{0, 1};
 
-// Whether values hold extension objects in this build (they join with the
-// extension object's kind of the variant).
-bool valuesHoldExtensionObjects()
-{
-    return !extensionObjectsOf(extensionObjectValue(UaExtensionObject(UaRange(1, 2)))).isEmpty();
-}
-
 UaValue int32(qint32 v)
 {
     return UaValue(v);

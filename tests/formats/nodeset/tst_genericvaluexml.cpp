@@ -23,11 +23,6 @@ namespace {
 
 const QList<quint16> Table{0, 1};
 
-bool valuesHoldExtensionObjects()
-{
-    return !extensionObjectsOf(extensionObjectValue(UaExtensionObject(UaRange(1, 2)))).isEmpty();
-}
-
 QDomDocument load(const QString& name)
 {
     QFile file(QStringLiteral(QUORVELLE_TEST_DATA "/genericvalues/") + name);

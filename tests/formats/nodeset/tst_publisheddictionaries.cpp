@@ -101,6 +101,21 @@ QSet<QString> numericOptionSets(const QString& uri)
     return names;
 }
 
+// Every difference is listed, the required ones with their rule; the
+// differences no rule explains are returned.
+QStringList unexplainedDifferences(const Model& model, const DictionaryPicture& published,
+                                   const DictionaryPicture& written)
+{
+    QStringList unexplained;
+    for (const PictureDifference& d : comparePictures(published, written)) {
+        const QString rule = requiredDifference(d, numericOptionSets(model.uri));
+        qInfo().noquote() << model.name << (rule.isEmpty() ? QStringLiteral("UNEXPLAINED") : rule) << d.text();
+        if (rule.isEmpty())
+            unexplained.append(d.text());
+    }
+    return unexplained;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Model)
@@ -112,10 +127,8 @@ class TestPublishedDictionaries : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void binaryDictionaryMatchesPublished_data();
-    void binaryDictionaryMatchesPublished();
-    void xmlSchemaMatchesPublished_data();
-    void xmlSchemaMatchesPublished();
+    void dictionaryMatchesPublished_data();
+    void dictionaryMatchesPublished();
     void binaryDictionaryValidates_data();
     void binaryDictionaryValidates();
     void xmlSchemaLoadsAndValuesValidate_data();
@@ -174,50 +187,27 @@ void TestPublishedDictionaries::modelRows()
         QTest::newRow(qPrintable(model.name)) << model;
 }
 
-void TestPublishedDictionaries::binaryDictionaryMatchesPublished_data()
+void TestPublishedDictionaries::dictionaryMatchesPublished_data()
 {
-    modelRows();
+    QTest::addColumn<Model>("model");
+    QTest::addColumn<bool>("binary");
+    for (const Model& model : models()) {
+        QTest::addRow("%s binary dictionary", qPrintable(model.name)) << model << true;
+        QTest::addRow("%s XML schema", qPrintable(model.name)) << model << false;
+    }
 }
 
-void TestPublishedDictionaries::binaryDictionaryMatchesPublished()
+void TestPublishedDictionaries::dictionaryMatchesPublished()
 {
     QFETCH(Model, model);
+    QFETCH(bool, binary);
     QVERIFY(m_written.value(model.name));
-    const DictionaryPicture published = binaryDictionaryPicture(readFile(dataFile(model.binaryDictionary)));
-    const DictionaryPicture written = binaryDictionaryPicture(m_binary.value(model.name));
+    const auto picture = binary ? binaryDictionaryPicture : xmlSchemaPicture;
+    const DictionaryPicture published = picture(readFile(dataFile(binary ? model.binaryDictionary : model.xmlSchema)));
+    const DictionaryPicture written = picture(binary ? m_binary.value(model.name) : m_xml.value(model.name));
     QVERIFY(published.parsed);
     QVERIFY(written.parsed);
-    QStringList unexplained;
-    for (const PictureDifference& d : comparePictures(published, written)) {
-        const QString rule = requiredDifference(d, numericOptionSets(model.uri));
-        // Every difference is listed, the required ones with their rule.
-        qInfo().noquote() << model.name << (rule.isEmpty() ? QStringLiteral("UNEXPLAINED") : rule) << d.text();
-        if (rule.isEmpty())
-            unexplained.append(d.text());
-    }
-    QVERIFY2(unexplained.isEmpty(), qPrintable(unexplained.join(QLatin1Char('\n'))));
-}
-
-void TestPublishedDictionaries::xmlSchemaMatchesPublished_data()
-{
-    modelRows();
-}
-
-void TestPublishedDictionaries::xmlSchemaMatchesPublished()
-{
-    QFETCH(Model, model);
-    QVERIFY(m_written.value(model.name));
-    const DictionaryPicture published = xmlSchemaPicture(readFile(dataFile(model.xmlSchema)));
-    const DictionaryPicture written = xmlSchemaPicture(m_xml.value(model.name));
-    QVERIFY(published.parsed);
-    QVERIFY(written.parsed);
-    QStringList unexplained;
-    for (const PictureDifference& d : comparePictures(published, written)) {
-        const QString rule = requiredDifference(d, numericOptionSets(model.uri));
-        qInfo().noquote() << model.name << (rule.isEmpty() ? QStringLiteral("UNEXPLAINED") : rule) << d.text();
-        if (rule.isEmpty())
-            unexplained.append(d.text());
-    }
+    const QStringList unexplained = unexplainedDifferences(model, published, written);
     QVERIFY2(unexplained.isEmpty(), qPrintable(unexplained.join(QLatin1Char('\n'))));
 }
 

@@ -181,10 +181,13 @@ void TestTypeDictionaryWriters::cleanup()
     reset();
 }
 
-QDomDocument TestTypeDictionaryWriters::writeBinary(quint16 ns)
+namespace {
+
+// Writes the namespace's dictionary with the writer and reads the file back.
+template<typename Writer>
+QDomDocument writeDictionary(const QString& fileName, quint16 ns)
 {
-    const QString fileName = m_dir.filePath(QStringLiteral("out.bsd"));
-    BinarySchemaWriter writer;
+    Writer writer;
     if (!writer.write(fileName, ns))
         qWarning("write failed");
     QFile file(fileName);
@@ -194,17 +197,16 @@ QDomDocument TestTypeDictionaryWriters::writeBinary(quint16 ns)
     return document;
 }
 
+} // namespace
+
+QDomDocument TestTypeDictionaryWriters::writeBinary(quint16 ns)
+{
+    return writeDictionary<BinarySchemaWriter>(m_dir.filePath(QStringLiteral("out.bsd")), ns);
+}
+
 QDomDocument TestTypeDictionaryWriters::writeSchema(quint16 ns)
 {
-    const QString fileName = m_dir.filePath(QStringLiteral("out.xsd"));
-    XmlSchemaWriter writer;
-    if (!writer.write(fileName, ns))
-        qWarning("write failed");
-    QFile file(fileName);
-    QDomDocument document;
-    if (file.open(QIODevice::ReadOnly))
-        document.setContent(file.readAll());
-    return document;
+    return writeDictionary<XmlSchemaWriter>(m_dir.filePath(QStringLiteral("out.xsd")), ns);
 }
 
 void TestTypeDictionaryWriters::namespaceZeroWritesNothing_data()

@@ -40,6 +40,16 @@ QDomElement writtenAndParsed(XmlWriterNewSchema& writer, const UaExtensionObject
     return parsed.documentElement().firstChildElement();
 }
 
+// The written element read back as the readers do: the extension object,
+// then its body.
+bool readBack(const QDomElement& element, const QList<quint16>& namespaceTable, UaExtensionObject& back)
+{
+    XmlDecoder decoder(element.parentNode());
+    decoder.setNamespaceTable(namespaceTable);
+    decoder.pushNamespace(NodeSetNames::typesNamespace());
+    return decoder.decodeExtensionObject(QStringLiteral("ExtensionObject"), back) && back.decodeBody(namespaceTable);
+}
+
 // The Range DataType with its "Default XML" encoding object, through which
 // a Range body read from XML finds its type.
 void addRangeEncoding()
@@ -126,12 +136,8 @@ void TestXmlStructureBodies::structureRoundTrip()
         QCOMPARE(any.firstChildElement(QStringLiteral("Body")).firstChildElement().localName(), QStringLiteral("Range"));
 
     // The decoder reads the body back into the same value.
-    XmlDecoder decoder(element.parentNode());
-    decoder.setNamespaceTable(writer.namespaceList());
-    decoder.pushNamespace(NodeSetNames::typesNamespace());
     UaExtensionObject back;
-    QVERIFY(decoder.decodeExtensionObject(QStringLiteral("ExtensionObject"), back));
-    QVERIFY(back.decodeBody(writer.namespaceList()));
+    QVERIFY(readBack(element, writer.namespaceList(), back));
     QCOMPARE(back.bodyType(), int(UaExtensionObject::GenericValueBody));
     const UaGenericValue decoded = back.toGenericValue();
     QCOMPARE(decoded.decodeProblem(), QString());
@@ -170,12 +176,8 @@ void TestXmlStructureBodies::unionRoundTrip()
     const QDomElement choice = element.firstChildElement(QStringLiteral("Body")).firstChildElement();
     QCOMPARE(choice.localName(), QStringLiteral("Choice"));
     QCOMPARE(choice.firstChildElement(QStringLiteral("SwitchField")).text().trimmed(), QStringLiteral("2"));
-    XmlDecoder decoder(element.parentNode());
-    decoder.setNamespaceTable(writer.namespaceList());
-    decoder.pushNamespace(NodeSetNames::typesNamespace());
     UaExtensionObject back;
-    QVERIFY(decoder.decodeExtensionObject(QStringLiteral("ExtensionObject"), back));
-    QVERIFY(back.decodeBody(writer.namespaceList()));
+    QVERIFY(readBack(element, writer.namespaceList(), back));
     QCOMPARE(back.toUnion(), value);
 }
 
