@@ -224,8 +224,10 @@ QDomNode deepCopyNode(QDomDocument& document, const QDomNode& source)
 
 QDomDocument keptFragmentsDocument()
 {
-    // Never deleted: fragments may outlive any static holder.
-    static QDomDocument* document = new QDomDocument;
+    // Never deleted: fragments may outlive any static holder. Made with a
+    // name, since a default document only gets its content when first used,
+    // and then in the copy that uses it, not in the one kept here.
+    static QDomDocument* document = new QDomDocument(QStringLiteral("fragments"));
     return *document;
 }
 
