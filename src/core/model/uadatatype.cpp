@@ -54,13 +54,17 @@ PendingIdChanges& pendingIdChanges()
 QMap<UaNodeId, UaNodeId> composedChanges(const QList<IdChange>& changes)
 {
     QMap<UaNodeId, UaNodeId> map;
+    // NodeId now stood for -> the old NodeIds standing for it.
+    QMap<UaNodeId, QList<UaNodeId>> standingFor;
     for (const IdChange& change : changes) {
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            if (it.value() == change.from)
-                it.value() = change.to;
-        }
-        if (!map.contains(change.from))
+        QList<UaNodeId> origins = standingFor.take(change.from);
+        for (const UaNodeId& origin : std::as_const(origins))
+            map[origin] = change.to;
+        if (!map.contains(change.from)) {
             map.insert(change.from, change.to);
+            origins.append(change.from);
+        }
+        standingFor[change.to] += origins;
     }
     return map;
 }
