@@ -300,6 +300,14 @@ void TestModelStructureValues::roundTrips()
         const UaNodeId dataType = values.at(i).dataTypeId();
         QCOMPARE(element.localName(), findNode(dataType)->browseName().name());
         QCOMPARE(element.namespaceURI(), typesSchemaNamespace(dataType.namespaceIndex()));
+        if (dataType.namespaceIndex() == packML()) {
+            // The field in the model's namespace, the EUInformation inside it
+            // in the OPC UA Types namespace.
+            const QDomElement unit = element.firstChildElement(QStringLiteral("Unit"));
+            QCOMPARE(unit.namespaceURI(), typesSchemaNamespace(packML()));
+            QCOMPARE(unit.firstChildElement().localName(), QStringLiteral("NamespaceUri"));
+            QCOMPARE(unit.firstChildElement().namespaceURI(), types);
+        }
         QVERIFY(object.decodeBody(documentNamespaces));
         QCOMPARE(object.bodyType(), int(UaExtensionObject::GenericValueBody));
         QCOMPARE(object.dataTypeId(), dataType);
