@@ -1,7 +1,9 @@
 // Namespace dependencies, NodeId compression and the used-node walk over
 // models of 10 000 and 30 000 nodes: the time of each operation. Compression
-// renames every DataType through its own setter, which walks the registry
-// once per DataType, so its time grows with nodes times DataTypes.
+// renames every DataType through its own setter inside one batch, so the
+// uses of all DataTypes are carried in a single walk of the registry (walking
+// once per DataType took 2 732 ms for the larger model, RelWithDebInfo).
+// "renameOne" is one DataType renamed on its own afterwards: one walk.
 //
 // Shape: the standard reference types and BaseObjectType in namespace 0;
 // namespace 1 holds object types and structure DataTypes (one in fifty
@@ -125,8 +127,8 @@ int main(int argc, char** argv)
         if (type != QtDebugMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
-    std::printf("%9s %9s %12s %12s %12s %12s %12s\n", "nodes", "dataTypes", "dependent", "hasDep", "required", "usedNodes",
-                "compress");
+    std::printf("%9s %9s %12s %12s %12s %12s %12s %12s\n", "nodes", "dataTypes", "dependent", "hasDep", "required",
+                "usedNodes", "compress", "renameOne");
     for (int nodes : {10000, 30000}) {
         clearInformationModel();
         clearNamespaces();
@@ -144,9 +146,15 @@ int main(int argc, char** argv)
         resetUsedNodeCache(2);
         const double usedMs = milliseconds([&] { needsImport(findNode(ns0(58))); });
         const double compressMs = milliseconds([&] { compressNumericNodeIds(1, 1, false); });
-        std::printf("%9lld %9d %12.2f %12.2f %12.2f %12.2f %12.2f   (dependent %lld, required %lld, used %lld%s)\n",
+        // The first DataType of the compressed model sits at identifier 2.
+        RoDidiNode* dataType = findNode(UaNodeId(2u, 1));
+        const double renameMs = milliseconds([&] {
+            if (dataType && dataType->nodeClass() == RoDidiNode::DataType)
+                dataType->setNodeId(UaNodeId(QStringLiteral("renamed"), 1));
+        });
+        std::printf("%9lld %9d %12.2f %12.2f %12.2f %12.2f %12.2f %12.2f   (dependent %lld, required %lld, used %lld%s)\n",
                     static_cast<long long>(nodeRegistry().size()), nodes / 50, dependentMs, hasMs, requiredMs, usedMs,
-                    compressMs, static_cast<long long>(dependent.size()), static_cast<long long>(required.size()),
+                    compressMs, renameMs, static_cast<long long>(dependent.size()), static_cast<long long>(required.size()),
                     static_cast<long long>(usedNodeCache().size()), has ? "" : ", none dependent");
     }
     std::printf("times in ms\n");

@@ -5,6 +5,7 @@
 #include "core/model/namespacedependencies.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
+#include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
 #include "core/values/extensionobjectvalues.h"
 
@@ -150,14 +151,19 @@ void compressNumericNodeIds(quint16 ns, quint32 start, bool startAtOne)
 
     // In ascending order every new identifier is free when its turn comes:
     // it lies below the node's own and above every identifier handed out.
+    // The DataTypes among the nodes carry their new NodeIds into their users
+    // in one walk when the batch ends.
     QMap<UaNodeId, UaNodeId> moved;
-    for (const Move& move : std::as_const(moves)) {
-        RoDidiNode* node = move.node.data();
-        if (!node)
-            continue;
-        node->setNodeId(move.to);
-        if (node->nodeId() == move.to)
-            moved.insert(move.from, move.to);
+    {
+        DataTypeIdChangeBatch dataTypeIds;
+        for (const Move& move : std::as_const(moves)) {
+            RoDidiNode* node = move.node.data();
+            if (!node)
+                continue;
+            node->setNodeId(move.to);
+            if (node->nodeId() == move.to)
+                moved.insert(move.from, move.to);
+        }
     }
 
     QList<quint16> modified{ns};

@@ -1,6 +1,5 @@
 #include "core/model/uadatatype.h"
 
-#include "core/model/standardstructurecallpoints.h"
 #include "core/model/datatypeidchangedsignaler.h"
 #include "core/model/noderegistry.h"
 #include "core/model/uareference.h"
@@ -11,8 +10,14 @@
 #include "core/values/daunion.h"
 #include "core/values/namespacetable.h"
 #include "core/values/traceoutput.h"
+#include "core/values/uaargument.h"
+#include "core/values/uaextensionobject.h"
+#include "core/values/uavalue.h"
 
+#include <QMap>
 #include <QSet>
+
+#include <utility>
 
 namespace {
 
@@ -22,6 +27,121 @@ const UaNodeId StructureId(22u, 0);
 const UaNodeId EnumerationId(29u, 0);
 const UaNodeId OptionSetId(12755u, 0);
 const UaNodeId ArgumentId(296u, 0);
+
+struct IdChange
+{
+    UaNodeId from;
+    UaNodeId to;
+};
+
+// The changes noted while a batch lives; depth 0 means no batch.
+struct PendingIdChanges
+{
+    int depth = 0;
+    QList<IdChange> changes;
+};
+
+PendingIdChanges& pendingIdChanges()
+{
+    static PendingIdChanges pending;
+    return pending;
+}
+
+// Old NodeId -> the NodeId it stands for after all changes, as if each
+// change had been carried on its own: a DataType that moves again takes its
+// earlier users along, and an old NodeId taken over by another DataType
+// later still stands for the first one.
+QMap<UaNodeId, UaNodeId> composedChanges(const QList<IdChange>& changes)
+{
+    QMap<UaNodeId, UaNodeId> map;
+    // NodeId now stood for -> the old NodeIds standing for it.
+    QMap<UaNodeId, QList<UaNodeId>> standingFor;
+    for (const IdChange& change : changes) {
+        QList<UaNodeId> origins = standingFor.take(change.from);
+        for (const UaNodeId& origin : std::as_const(origins))
+            map[origin] = change.to;
+        if (!map.contains(change.from)) {
+            map.insert(change.from, change.to);
+            origins.append(change.from);
+        }
+        standingFor[change.to] += origins;
+    }
+    return map;
+}
+
+// Argument values name DataTypes too: every Argument element, scalar or
+// array, whose DataType moved names the new NodeId, the other elements
+// staying as they are. Answers whether any element changed.
+bool carryArgumentDataTypes(UaValue& value, const QMap<UaNodeId, UaNodeId>& moved)
+{
+    if (value.valueType() != UaValue::ExtensionObject)
+        return false;
+    QList<UaExtensionObject> objects = value.extensionObjects();
+    bool changed = false;
+    for (UaExtensionObject& object : objects) {
+        if (object.bodyType() != UaExtensionObject::ArgumentBody)
+            continue;
+        UaArgument argument = object.toArgument();
+        const auto it = moved.constFind(argument.dataTypeId());
+        if (it == moved.constEnd())
+            continue;
+        argument.setDataTypeId(it.value());
+        object.setArgument(argument);
+        changed = true;
+    }
+    if (!changed)
+        return false;
+    if (value.arrayType() == UaValue::Array)
+        value.setExtensionObjectArray(objects);
+    else
+        value.setExtensionObject(objects.value(0));
+    return true;
+}
+
+// One walk over the registry for any number of changes, then one
+// announcement per change.
+void carryIdChanges(const QList<IdChange>& changes)
+{
+    if (changes.isEmpty())
+        return;
+    const QMap<UaNodeId, UaNodeId> moved = composedChanges(changes);
+    // A copy: the walk changes nodes, not the registry, but must not depend
+    // on that.
+    const QList<QPointer<RoDidiNode>> nodes = nodeRegistry().values();
+    for (const QPointer<RoDidiNode>& entry : nodes) {
+        RoDidiNode* node = entry.data();
+        if (!node)
+            continue;
+        const RoDidiNode::NodeClass nodeClass = node->nodeClass();
+        if (nodeClass == RoDidiNode::Variable || nodeClass == RoDidiNode::VariableType) {
+            const auto it = moved.constFind(node->dataType());
+            if (it != moved.constEnd())
+                node->setDataType(it.value());
+            if (node->dataType() == ArgumentId && !node->value().isNull()) {
+                UaValue value = node->value();
+                if (carryArgumentDataTypes(value, moved))
+                    node->setValue(value);
+            }
+        } else if (nodeClass == RoDidiNode::DataType) {
+            auto* type = dynamic_cast<UaDataType*>(node);
+            auto* structure = type ? dynamic_cast<DaStructure*>(type->definition()) : nullptr;
+            if (!structure || !type->isStructure())
+                continue;
+            // The structure's own fields too: one that holds the structure
+            // (an array or optional field) would otherwise name a NodeId that
+            // is free, and that a later node may take.
+            for (int i = 0; i < structure->childCount(); ++i) {
+                DaField* field = structure->child(i);
+                const auto it = moved.constFind(field->dataTypeId());
+                if (it != moved.constEnd())
+                    field->setDataTypeId(it.value());
+            }
+        }
+    }
+    DataTypeIdChangedSignaler* signaler = DataTypeIdChangedSignaler::instance();
+    for (const IdChange& change : changes)
+        emit signaler->dataTypeIdChanged(change.from, change.to);
+}
 
 void seedDictionaryNamespaces()
 {
@@ -173,38 +293,25 @@ void UaDataType::setNodeId(const UaNodeId& id)
         m_definition->setName(name);
     }
 
-    // A copy: the walk changes nodes, not the registry, but must not depend
-    // on that.
-    const NodeRegistry registry = nodeRegistry();
-    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-        RoDidiNode* node = it.value().data();
-        if (!node)
-            continue;
-        const NodeClass nodeClass = node->nodeClass();
-        if (nodeClass == Variable || nodeClass == VariableType) {
-            if (node->dataType() == old)
-                node->setDataType(id);
-            if (node->dataType() == ArgumentId && !node->value().isNull()) {
-                UaValue value = node->value();
-                if (replaceArgumentDataType(value, old, id))
-                    node->setValue(value);
-            }
-        } else if (nodeClass == DataType && node != this) {
-            auto* type = dynamic_cast<UaDataType*>(node);
-            if (!type || !type->definition() || !type->isStructure())
-                continue;
-            auto* structure = dynamic_cast<DaStructure*>(type->definition());
-            if (!structure)
-                continue;
-            for (int i = 0; i < structure->childCount(); ++i) {
-                DaField* field = structure->child(i);
-                if (field->dataTypeId() == old)
-                    field->setDataTypeId(id);
-            }
-        }
-    }
+    PendingIdChanges& pending = pendingIdChanges();
+    if (pending.depth > 0)
+        pending.changes.append({old, id});
+    else
+        carryIdChanges({{old, id}});
+}
 
-    emit DataTypeIdChangedSignaler::instance()->dataTypeIdChanged(old, id);
+DataTypeIdChangeBatch::DataTypeIdChangeBatch()
+{
+    ++pendingIdChanges().depth;
+}
+
+DataTypeIdChangeBatch::~DataTypeIdChangeBatch()
+{
+    PendingIdChanges& pending = pendingIdChanges();
+    if (--pending.depth > 0)
+        return;
+    const QList<IdChange> changes = std::exchange(pending.changes, {});
+    carryIdChanges(changes);
 }
 
 void UaDataType::encode(AbstractEncoder* encoder)

@@ -45,9 +45,10 @@ public:
     QList<UaNodeId> embeddedStructureTypes() const;
 
     // Carries the new NodeId into the DataType of variables and variable
-    // types, Argument values and the fields of other structures, then
-    // announces it. A NodeId held by another live node is refused before
-    // anything changes.
+    // types, Argument values and the fields of structures (its own included),
+    // then announces it. A NodeId held by another live node is refused before
+    // anything changes. While a DataTypeIdChangeBatch lives, the carrying and
+    // the announcement wait for the batch's end.
     void setNodeId(const UaNodeId& id) override;
 
     // The common part, "IsAbstract", "DefinitionSet", and with a definition
@@ -60,6 +61,21 @@ private:
     void collectEmbeddedTypes(QList<UaNodeId>& result, QSet<const UaDataType*>& visited) const;
 
     DaAbstractEncoding* m_definition = nullptr;
+};
+
+// Renumbering many DataTypes at once: while the outermost batch lives, a
+// DataType given a new NodeId re-keys itself and notes the change; when the
+// batch ends, all noted changes are carried in one walk over the registry
+// and then announced, one signal per change, in the order they were made.
+// A walk per DataType would make renumbering a model grow with nodes times
+// DataTypes.
+class DataTypeIdChangeBatch
+{
+public:
+    DataTypeIdChangeBatch();
+    ~DataTypeIdChangeBatch();
+    DataTypeIdChangeBatch(const DataTypeIdChangeBatch&) = delete;
+    DataTypeIdChangeBatch& operator=(const DataTypeIdChangeBatch&) = delete;
 };
 
 // URIs of the namespaces that have, or are about to get, an OPC Binary type

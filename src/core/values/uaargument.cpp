@@ -47,19 +47,24 @@ UaArgumentPrivate::UaArgumentPrivate(const UaArgumentPrivate& other)
       valueRank(other.valueRank),
       arrayDimensions(other.arrayDimensions)
 {
+    if (other.documentation && other.documentationCopier)
+        setDocumentation(other.documentationCopier(other.documentation), other.documentationDeleter,
+                         other.documentationCopier);
 }
 
 UaArgumentPrivate::~UaArgumentPrivate()
 {
-    setDocumentation(nullptr, nullptr);
+    setDocumentation(nullptr, nullptr, nullptr);
 }
 
-void UaArgumentPrivate::setDocumentation(NodeDocumentation* doc, DocumentationDeleter deleter)
+void UaArgumentPrivate::setDocumentation(NodeDocumentation* doc, DocumentationDeleter deleter,
+                                         DocumentationCopier copier)
 {
     if (documentation && documentation != doc && documentationDeleter)
         documentationDeleter(documentation);
     documentation = doc;
     documentationDeleter = doc ? deleter : nullptr;
+    documentationCopier = doc ? copier : nullptr;
 }
 
 UaNodeId UaArgumentPrivate::xmlEncodingId() const
@@ -252,10 +257,11 @@ void UaArgument::setArrayDimensions(int count, const quint32* dimensions)
 }
 
 void UaArgument::setDocumentationWith(NodeDocumentation* documentation,
-                                      UaArgumentPrivate::DocumentationDeleter deleter)
+                                      UaArgumentPrivate::DocumentationDeleter deleter,
+                                      UaArgumentPrivate::DocumentationCopier copier)
 {
     detach();
-    data()->setDocumentation(documentation, deleter);
+    data()->setDocumentation(documentation, deleter, copier);
 }
 
 bool UaArgument::operator==(const UaArgument& other) const

@@ -16,16 +16,19 @@ class UaArgumentPrivate : public RoDidiStructurePrivate
 {
 public:
     using DocumentationDeleter = void (*)(NodeDocumentation*);
+    using DocumentationCopier = NodeDocumentation* (*)(const NodeDocumentation*);
 
     UaArgumentPrivate();
-    // The copy does not take the documentation.
+    // The copy owns a copy of the documentation: a handle detaches for any
+    // change, and a renamed argument still has its documentation.
     UaArgumentPrivate(const UaArgumentPrivate& other);
     ~UaArgumentPrivate() override;
 
     QString property(const QString& name) const override;
     UaNodeId xmlEncodingId() const override;
 
-    void setDocumentation(NodeDocumentation* documentation, DocumentationDeleter deleter);
+    void setDocumentation(NodeDocumentation* documentation, DocumentationDeleter deleter,
+                          DocumentationCopier copier);
 
     QString name;
     UaLocalizedText description;
@@ -33,9 +36,11 @@ public:
     qint32 valueRank = -1;
     QList<quint32> arrayDimensions;
     // Owned. The documentation class lives in a layer above this one, so the
-    // record keeps the deleter that the caller's inline code supplied.
+    // record keeps the deleter and copier that the caller's inline code
+    // supplied.
     NodeDocumentation* documentation = nullptr;
     DocumentationDeleter documentationDeleter = nullptr;
+    DocumentationCopier documentationCopier = nullptr;
 
 private:
     QString dataTypeProperty(const QString& name) const;
@@ -71,14 +76,17 @@ public:
     void setArrayDimensions(int count, const quint32* dimensions);
 
     // Ownership passes to the record; the documentation held so far is
-    // deleted. Inline so that the deleter is made where the documentation
-    // class is known.
+    // deleted. A handle that detaches (any setter of a shared record) gets
+    // its own copy. Inline so that the deleter and the copier are made where
+    // the documentation class is known.
     template<typename Documentation = NodeDocumentation>
     void setDocumentation(Documentation* documentation)
     {
-        setDocumentationWith(documentation, [](NodeDocumentation* doc) {
-            delete static_cast<Documentation*>(doc);
-        });
+        setDocumentationWith(
+            documentation, [](NodeDocumentation* doc) { delete static_cast<Documentation*>(doc); },
+            [](const NodeDocumentation* doc) -> NodeDocumentation* {
+                return new Documentation(*static_cast<const Documentation*>(doc));
+            });
     }
 
     // The documentation is not compared.
@@ -96,8 +104,8 @@ private:
     explicit UaArgument(UaArgumentPrivate* record);
     UaArgumentPrivate* data() const { return static_cast<UaArgumentPrivate*>(d); }
     void detach();
-    void setDocumentationWith(NodeDocumentation* documentation,
-                              UaArgumentPrivate::DocumentationDeleter deleter);
+    void setDocumentationWith(NodeDocumentation* documentation, UaArgumentPrivate::DocumentationDeleter deleter,
+                              UaArgumentPrivate::DocumentationCopier copier);
 };
 
 // The printed documentation of an argument for templates: the documentation

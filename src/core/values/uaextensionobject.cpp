@@ -72,8 +72,9 @@ const DaStructure* structureDefinitionOf(const QObject* dataType)
 
 // The element that holds the fields of an XML body, read with namespaces.
 // Bodies that went through a model file were parsed without namespace
-// processing, so they are parsed again from their text.
-QDomElement bodyElement(const QDomNode& node)
+// processing, so they are parsed again from their text, into `reparsed`,
+// which the caller keeps while it reads the element.
+QDomElement bodyElement(const QDomNode& node, QDomDocument& reparsed)
 {
     QDomElement element = node.isDocument() ? node.toDocument().documentElement() : node.toElement();
     if (element.isNull() && !node.isNull())
@@ -84,10 +85,9 @@ QDomElement bodyElement(const QDomNode& node)
         QString text;
         QTextStream stream(&text);
         element.save(stream, -1);
-        QDomDocument document;
-        if (!document.setContent(text, true))
+        if (!reparsed.setContent(text, true))
             return QDomElement();
-        element = document.documentElement();
+        element = reparsed.documentElement();
     }
     if (element.localName() == QLatin1String("Body"))
         element = element.firstChildElement();
@@ -113,6 +113,7 @@ UaExtensionObjectPrivate::UaExtensionObjectPrivate(const UaExtensionObjectPrivat
 {
     switch (encoding) {
     case UaExtensionObject::XmlEncoding:
+        xmlDocument = other.xmlDocument;
         xmlBody = other.xmlBody;
         break;
     case UaExtensionObject::DecodedEncoding:
@@ -427,7 +428,10 @@ void UaExtensionObject::setXmlBody(const QDomNode& node)
 {
     detach();
     d->encoding = XmlEncoding;
+    // The node first, so that the one it replaces goes while its own document
+    // is still held.
     d->xmlBody = node;
+    d->xmlDocument = node.isNull() ? QDomDocument() : node.ownerDocument();
 }
 
 void UaExtensionObject::setByteStringBody(const QByteArray& bytes)
@@ -507,7 +511,8 @@ bool UaExtensionObject::decodeXmlBody(const QList<quint16>& namespaceTable)
     const QObject* node = rawBodyDataType(id);
     if (!node)
         return false;
-    const QDomElement element = bodyElement(d->xmlBody);
+    QDomDocument reparsed;
+    const QDomElement element = bodyElement(d->xmlBody, reparsed);
     if (id.namespaceIndex() == 0 && id.identifierType() == UaNodeId::Numeric) {
         switch (id.numericIdentifier()) {
         case 297:

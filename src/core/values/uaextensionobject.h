@@ -5,6 +5,7 @@
 #include "core/values/uanodeid.h"
 
 #include <QByteArray>
+#include <QDomDocument>
 #include <QDomNode>
 #include <QList>
 #include <QMetaType>
@@ -33,6 +34,10 @@ public:
     mutable QPointer<QObject> dataTypeNode;
     int encoding = 3;
     QByteArray bytes;
+    // A DOM node does not keep its document alive, and a node whose document
+    // is gone dangles: the body holds its owner document. Declared first so
+    // that the node goes first.
+    QDomDocument xmlDocument;
     QDomNode xmlBody;
     RoDidiStructure body;
 };
@@ -118,6 +123,7 @@ public:
     void setUnion(const UaUnion& value);
     // The raw bodies leave the type NodeId as it is.
     void setBinaryBody(const QByteArray& bytes);
+    // The body keeps the node's document alive, so the caller may drop it.
     void setXmlBody(const QDomNode& node);
     void setByteStringBody(const QByteArray& bytes);
 

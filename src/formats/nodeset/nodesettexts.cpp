@@ -191,6 +191,9 @@ void appendByteStringElement(QDomElement& parent, QDomDocument& document, const 
 
 QDomNode deepCopyNode(QDomDocument& document, const QDomNode& source)
 {
+    // Fragments read from model files are held as documents of their own.
+    if (source.isDocument())
+        return deepCopyNode(document, source.toDocument().documentElement());
     if (source.isText())
         return document.createTextNode(source.nodeValue());
     if (source.isCDATASection())
@@ -217,6 +220,15 @@ QDomNode deepCopyNode(QDomDocument& document, const QDomNode& source)
             copy.appendChild(childCopy);
     }
     return copy;
+}
+
+QDomDocument keptFragmentsDocument()
+{
+    // Never deleted: fragments may outlive any static holder. Made with a
+    // name, since a default document only gets its content when first used,
+    // and then in the copy that uses it, not in the one kept here.
+    static QDomDocument* document = new QDomDocument(QStringLiteral("fragments"));
+    return *document;
 }
 
 QDomNode copyXmlNode(QDomDocument& document, const QDomNode& source, const QString& parentNamespaceUri)

@@ -58,9 +58,16 @@ QDomElement createGuidElement(QDomDocument& document, const QString& elementName
 void appendByteStringElement(QDomElement& parent, QDomDocument& document, const QByteArray& bytes);
 
 // A deep copy of the node owned by the document, with the node's own names
-// and namespaces. Unlike QDomDocument::importNode it does not go through the
-// source's owner document, which may be gone for fragments kept by the model.
+// and namespaces; of a document node, its document element. Unlike
+// QDomDocument::importNode it does not go through the source's owner
+// document.
 QDomNode deepCopyNode(QDomDocument& document, const QDomNode& source);
+
+// A document that lives as long as the program. The readers make the XML
+// fragments that the model keeps (node and model extensions) in it: a DOM
+// node does not keep its document alive, and one whose document is gone
+// dangles.
+QDomDocument keptFragmentsDocument();
 
 // A copy of the fragment owned by the document: elements in the namespace of
 // their parent are recreated without a namespace of their own, texts are

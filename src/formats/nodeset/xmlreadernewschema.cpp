@@ -190,7 +190,7 @@ struct XmlReaderNewSchema::Parse
     QHash<QString, UaNodeId> aliases;
     bool prepared = false;
 
-    QDomDocument fragments;
+    QDomDocument fragments = keptFragmentsDocument();
     QList<PendingReference> references;
     QList<QPair<QPointer<RoDidiNode>, UaNodeId>> parents;
     QList<QPair<QPointer<RoDidiNode>, UaNodeId>> declarations;

@@ -1,3 +1,4 @@
+#include "core/model/datatypeidchangedsignaler.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/nodeidcompression.h"
 #include "core/model/noderegistry.h"
@@ -12,6 +13,7 @@
 #include "datatypefixture.h"
 #include "graphfixture.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using GraphFixture::ns0;
@@ -209,6 +211,48 @@ private slots:
         QCOMPARE(object->aggregatedChildren(), QList<RoDidiNode*>{variable});
         QCOMPARE(type->supertype(), findNode(ns0(58)));
         QCOMPARE(modifiedText(), QStringLiteral("--++"));
+    }
+
+    void dataTypesMoveTogether()
+    {
+        // Each DataType moves onto the identifier its predecessor left: the
+        // users must end with the DataType they named, not with the one that
+        // holds their old NodeId now.
+        UaDataType* first = DataTypeFixture::structureType(id(2, 102), QStringLiteral("First"), ns0(22), {ns0(6)});
+        UaDataType* second = DataTypeFixture::structureType(id(2, 104), QStringLiteral("Second"), ns0(22),
+                                                            {id(2, 102), id(2, 104)});
+        UaDataType* third = DataTypeFixture::structureType(id(2, 106), QStringLiteral("Third"), ns0(22),
+                                                           {id(2, 104), id(2, 102)});
+        static_cast<DaField*>(second->definition()->child(1))->setValueRank(1);
+        QList<RoDidiNode*> variables;
+        for (quint32 type : {102u, 104u, 106u}) {
+            RoDidiNode* variable = GraphFixture::node(id(3, type), QStringLiteral("V%1").arg(type), RoDidiNode::Variable);
+            variable->setDataType(id(2, type));
+            variables.append(variable);
+        }
+
+        QSignalSpy spy(DataTypeIdChangedSignaler::instance(), &DataTypeIdChangedSignaler::dataTypeIdChanged);
+        compressNumericNodeIds(2, 100, false);
+
+        QCOMPARE(first->nodeId(), id(2, 100));
+        QCOMPARE(second->nodeId(), id(2, 101));
+        QCOMPARE(third->nodeId(), id(2, 102));
+        QCOMPARE(variables.at(0)->dataType(), id(2, 100));
+        QCOMPARE(variables.at(1)->dataType(), id(2, 101));
+        QCOMPARE(variables.at(2)->dataType(), id(2, 102));
+        auto fieldType = [](UaDataType* type, int i) {
+            return static_cast<DaField*>(type->definition()->child(i))->dataTypeId();
+        };
+        QCOMPARE(fieldType(second, 0), id(2, 100));
+        QCOMPARE(fieldType(second, 1), id(2, 101));
+        QCOMPARE(fieldType(third, 0), id(2, 101));
+        QCOMPARE(fieldType(third, 1), id(2, 100));
+        // Announced once per DataType, in the order of the moves.
+        QCOMPARE(spy.count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(spy.at(i).at(0).value<UaNodeId>(), id(2, 102 + 2 * quint32(i)));
+            QCOMPARE(spy.at(i).at(1).value<UaNodeId>(), id(2, 100 + quint32(i)));
+        }
     }
 
     void endsKnownByNodeIdFollow()

@@ -10,6 +10,9 @@
 #include "core/values/daenumeration.h"
 #include "core/values/dastructure.h"
 #include "core/values/daunion.h"
+#include "core/values/extensionobjectvalues.h"
+#include "core/values/uaargument.h"
+#include "core/values/uaextensionobject.h"
 #include "core/values/namespacetable.h"
 #include "datatypefixture.h"
 #include "graphfixture.h"
@@ -113,6 +116,7 @@ private slots:
     void unknownDefinitionTypeFailsTheDecoder();
     void setNodeIdCarriesTheId_data();
     void setNodeIdCarriesTheId();
+    void batchCarriesAtItsEnd();
     void refusedNodeIdChangesNothing();
     void signalerIsRecreated();
     void hasBinaryDictionaryNode_data();
@@ -434,13 +438,80 @@ void TestUaDataType::setNodeIdCarriesTheId()
     QCOMPARE(static_cast<DaField*>(user->definition()->child(1))->dataTypeId(), ns0(6));
     QCOMPARE(static_cast<DaField*>(user->definition()->child(2))->dataTypeId(), newId);
     QCOMPARE(foreign->child(0)->dataTypeId(), old);
-    // Its own fields are not rewritten.
-    QCOMPARE(static_cast<DaField*>(renamed->definition()->child(1))->dataTypeId(), old);
+    // Its own field of its own type follows too: the old NodeId is free now.
+    QCOMPARE(static_cast<DaField*>(renamed->definition()->child(1))->dataTypeId(), newId);
     QCOMPARE(renamed->definition()->name(), UaQualifiedName(QStringLiteral("My Type"), quint16(definitionNamespace)));
 
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<UaNodeId>(), old);
     QCOMPARE(spy.at(0).at(1).value<UaNodeId>(), newId);
+}
+
+void TestUaDataType::batchCarriesAtItsEnd()
+{
+    const UaNodeId a = ns1(3001);
+    const UaNodeId b = ns1(3002);
+    // A holds arrays of itself and of B; B holds an A.
+    UaDataType* typeA = structureType(a, "A", ns0(22), {a, b});
+    static_cast<DaField*>(typeA->definition()->child(0))->setValueRank(1);
+    UaDataType* typeB = structureType(b, "B", ns0(22), {a});
+    auto* usesA = new UaVariable(ns1(6001));
+    usesA->setDataType(a);
+    auto* usesB = new UaVariable(ns1(6002));
+    usesB->setDataType(b);
+    auto* arguments = new UaVariable(ns1(6003));
+    arguments->setDataType(ns0(296));
+    arguments->setValueRank(1);
+    const QList<UaExtensionObject> elements{
+        UaExtensionObject(UaArgument(QStringLiteral("x"), UaLocalizedText(), a, -1, {})),
+        UaExtensionObject(UaArgument(QStringLiteral("y"), UaLocalizedText(), b, 1, {})),
+        UaExtensionObject(UaArgument(QStringLiteral("z"), UaLocalizedText(), ns0(6), -1, {}))};
+    arguments->setValue(extensionObjectArrayValue(elements));
+    const bool argumentsHeld = !extensionObjectsOf(arguments->value()).isEmpty();
+
+    QSignalSpy spy(DataTypeIdChangedSignaler::instance(), &DataTypeIdChangedSignaler::dataTypeIdChanged);
+    {
+        DataTypeIdChangeBatch outer;
+        {
+            DataTypeIdChangeBatch inner;
+            typeA->setNodeId(ns1(3100));
+        }
+        // Only the outermost batch carries: the registry is re-keyed, the
+        // users wait.
+        QCOMPARE(findNode(ns1(3100)), typeA);
+        QCOMPARE(usesA->dataType(), a);
+        QCOMPARE(spy.count(), 0);
+        // B takes A's old NodeId, then A moves again.
+        typeB->setNodeId(a);
+        typeA->setNodeId(ns1(3200));
+        QCOMPARE(usesB->dataType(), b);
+    }
+
+    // Each use names the DataType it named before.
+    QCOMPARE(usesA->dataType(), ns1(3200));
+    QCOMPARE(usesB->dataType(), a);
+    auto fieldType = [](UaDataType* type, int i) {
+        return static_cast<DaField*>(type->definition()->child(i))->dataTypeId();
+    };
+    QCOMPARE(fieldType(typeA, 0), ns1(3200));
+    QCOMPARE(fieldType(typeA, 1), a);
+    QCOMPARE(fieldType(typeB, 0), ns1(3200));
+    if (argumentsHeld) {
+        const QList<UaExtensionObject> carried = extensionObjectsOf(arguments->value());
+        QCOMPARE(carried.size(), 3);
+        QCOMPARE(carried.at(0).toArgument().dataTypeId(), ns1(3200));
+        QCOMPARE(carried.at(1).toArgument().dataTypeId(), a);
+        QCOMPARE(carried.at(1).toArgument().valueRank(), 1);
+        QCOMPARE(carried.at(2).toArgument().dataTypeId(), ns0(6));
+    }
+
+    // One announcement per change, in the order made.
+    QCOMPARE(spy.count(), 3);
+    const QList<QPair<UaNodeId, UaNodeId>> expected{{a, ns1(3100)}, {b, a}, {ns1(3100), ns1(3200)}};
+    for (int i = 0; i < spy.count(); ++i) {
+        QCOMPARE(spy.at(i).at(0).value<UaNodeId>(), expected.at(i).first);
+        QCOMPARE(spy.at(i).at(1).value<UaNodeId>(), expected.at(i).second);
+    }
 }
 
 void TestUaDataType::refusedNodeIdChangesNothing()

@@ -38,6 +38,7 @@ private slots:
     void equality_data();
     void equality();
     void writerDetaches();
+    void argumentOwnsItsDocumentation_data();
     void argumentOwnsItsDocumentation();
     void properties_data();
     void properties();
@@ -135,24 +136,54 @@ void TestStandardStructures::writerDetaches()
     QCOMPARE(UaArgument().valueRank(), -1);
 }
 
+void TestStandardStructures::argumentOwnsItsDocumentation_data()
+{
+    QTest::addColumn<int>("setter");
+    QTest::newRow("renamed") << 0;
+    QTest::newRow("new description") << 1;
+    QTest::newRow("new data type") << 2;
+    QTest::newRow("new value rank") << 3;
+    QTest::newRow("new dimensions") << 4;
+    QTest::newRow("through an extension object") << 5;
+}
+
 void TestStandardStructures::argumentOwnsItsDocumentation()
 {
+    QFETCH(int, setter);
     int deleted = 0;
     {
         UaArgument argument(QStringLiteral("In"), text(""), UaNodeId(6u, 0), -1, {});
-        argument.setDocumentation(new CountedDocumentation(&deleted));
-        QVERIFY(argument.documentation());
+        auto* documentation = new CountedDocumentation(&deleted);
+        documentation->setBrief(QStringLiteral("Speed in m/s"));
+        documentation->setDetails({QStringLiteral("Never negative.")});
+        argument.setDocumentation(documentation);
 
-        UaArgument copy = argument;
-        copy.setName(QStringLiteral("Renamed"));
-        QVERIFY(!copy.documentation());
-        QVERIFY(argument.documentation());
+        UaArgument copy = setter == 5 ? UaExtensionObject(argument).toArgument() : argument;
+        // Shared until a setter detaches the copy.
+        QCOMPARE(copy.documentation(), documentation);
+        switch (setter) {
+        case 1: copy.setDescription(text("d")); break;
+        case 2: copy.setDataTypeId(UaNodeId(11u, 0)); break;
+        case 3: copy.setValueRank(1); break;
+        case 4: copy.setArrayDimensions({2}); break;
+        default: copy.setName(QStringLiteral("Renamed")); break;
+        }
+        // The detached copy owns a documentation of its own with the same
+        // content, and of the class that was set.
+        QVERIFY(copy.documentation());
+        QVERIFY(copy.documentation() != documentation);
+        QVERIFY(dynamic_cast<CountedDocumentation*>(copy.documentation()));
+        QCOMPARE(copy.documentation()->brief(), QStringLiteral("Speed in m/s"));
+        QCOMPARE(copy.documentation()->details(), QStringList{QStringLiteral("Never negative.")});
+        QCOMPARE(argument.documentation(), documentation);
+        QCOMPARE(deleted, 0);
 
-        // Replacing deletes the one held so far.
+        // Replacing deletes the one held so far, and only that one.
         argument.setDocumentation(new CountedDocumentation(&deleted));
         QCOMPARE(deleted, 1);
+        QCOMPARE(copy.documentation()->brief(), QStringLiteral("Speed in m/s"));
     }
-    QCOMPARE(deleted, 2);
+    QCOMPARE(deleted, 3);
 }
 
 void TestStandardStructures::properties_data()
