@@ -32,6 +32,12 @@ std::unique_ptr<ImportProgress> makeProgress(const QString& title, quint32 maxim
     return progressFactory()(title, int(qMin<quint32>(maximum, quint32(INT_MAX))));
 }
 
+bool isPlaceholderDeclaration(const RoDidiNode* declaration)
+{
+    const UaNodeId rule = declaration->modellingRuleId();
+    return rule == UaNodeId(11508u, 0) || rule == UaNodeId(11510u, 0);
+}
+
 } // namespace
 
 void setImportProgressFactory(ImportProgressFactory factory)
@@ -584,9 +590,11 @@ void BinaryImporter::postProcess(quint16 ns)
         if (!node
             || (nodeClass != RoDidiNode::Object && nodeClass != RoDidiNode::Variable && nodeClass != RoDidiNode::Method))
             continue;
+        // A placeholder declaration ("<Name>") has another BrowseName than
+        // each of its instances by nature.
         const QPointer<RoDidiNode> declaration = node->instanceDeclaration();
         if (declaration && declaration->nodeId().namespaceIndex() != node->nodeId().namespaceIndex()
-            && declaration->browseName() != node->browseName()) {
+            && declaration->browseName() != node->browseName() && !isPlaceholderDeclaration(declaration.data())) {
             tracePrintLine(QStringLiteral("Invalid internal reference corrected at %1 (%2). Check content of model.")
                                .arg(node->browseName().name(), node->nodeId().toShortString()),
                            0);
