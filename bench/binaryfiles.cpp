@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -149,16 +150,31 @@ void resetAddressSpace()
     }
 }
 
+double cpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Timing
+{
+    QList<double> wall;
+    QList<double> cpu; // less disturbed by other processes on the machine
+};
+
 // The whole import entry: pick the reader, read, check, post-process.
-double importMs(const QString& file, bool* ok)
+void timeImport(const QString& file, bool* ok, Timing& timing)
 {
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuMs();
     std::unique_ptr<AbstractImporter> importer(createImporter(file));
     *ok = importer && importer->import(file);
     if (QFileInfo(file).suffix() == QLatin1String("ua"))
         removeIncompleteReferences(quint16(qMax(0, namespaceIndex(importer ? importer->namespaceUri() : QString()))));
-    return double(timer.nsecsElapsed()) / 1e6;
+    timing.cpu.append(cpuMs() - cpuStart);
+    timing.wall.append(double(timer.nsecsElapsed()) / 1e6);
 }
 
 double median(QList<double> values)
@@ -179,18 +195,18 @@ void benchBaseModel(const QString& directory)
         MessageHandler handler;
         compiledXmlSchema(nodeSetEntrySchema(), handler);
     }
-    const int runs = 5;
-    QList<double> xmlRuns;
+    const int runs = 7;
+    Timing xmlRuns;
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
         resetAddressSpace();
         bool imported = false;
-        xmlRuns.append(importMs(base, &imported));
+        timeImport(base, &imported, xmlRuns);
         ok = ok && imported;
     }
     const qsizetype nodes = nodeRegistry().size();
-    std::printf("base model: NodeSet2 import (validated) %s, %lld nodes, median of %d: %.1f ms\n",
-                ok ? "ok" : "FAILED", static_cast<long long>(nodes), runs, median(xmlRuns));
+    std::printf("base model: NodeSet2 import (validated) %s, %lld nodes, median of %d: %.1f ms (CPU %.1f ms)\n",
+                ok ? "ok" : "FAILED", static_cast<long long>(nodes), runs, median(xmlRuns.wall), median(xmlRuns.cpu));
 
     QElapsedTimer timer;
     timer.start();
@@ -203,20 +219,22 @@ void benchBaseModel(const QString& directory)
     const double megabytes = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     std::printf("base model: save %.1f ms, %.2f MB, %.2f MB/s\n", saveMs, megabytes, megabytes * 1000.0 / saveMs);
 
-    QList<double> loadRuns;
+    Timing loadRuns;
     ok = true;
     for (int run = 0; run < runs; ++run) {
         resetAddressSpace();
         bool loaded = false;
-        loadRuns.append(importMs(path, &loaded));
+        timeImport(path, &loaded, loadRuns);
         ok = ok && loaded;
     }
-    const double loadMs = median(loadRuns);
-    std::printf("base model: load %s, %lld nodes, median of %d: %.1f ms, %.2f MB/s\n", ok ? "ok" : "FAILED",
-                static_cast<long long>(nodeRegistry().size()), runs, loadMs, megabytes * 1000.0 / loadMs);
-    const double ratio = loadMs / median(xmlRuns);
-    std::printf("base model: *.ua load / NodeSet2 import = %.3f (goal at most 0.200: %s)\n", ratio,
-                ratio <= 0.2 ? "met" : "NOT met");
+    const double loadMs = median(loadRuns.wall);
+    std::printf("base model: load %s, %lld nodes, median of %d: %.1f ms (CPU %.1f ms), %.2f MB/s\n",
+                ok ? "ok" : "FAILED", static_cast<long long>(nodeRegistry().size()), runs, loadMs,
+                median(loadRuns.cpu), megabytes * 1000.0 / loadMs);
+    const double ratio = loadMs / median(xmlRuns.wall);
+    const double cpuRatio = median(loadRuns.cpu) / median(xmlRuns.cpu);
+    std::printf("base model: *.ua load / NodeSet2 import = %.3f, in CPU time %.3f (goal at most 0.200: %s)\n", ratio,
+                cpuRatio, ratio <= 0.2 ? "met" : "NOT met");
 }
 
 } // namespace

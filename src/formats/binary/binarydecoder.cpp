@@ -70,7 +70,7 @@ BinaryDecoder::BinaryDecoder(QDataStream* stream)
     }
 }
 
-const char* BinaryDecoder::takeMemory(qint64 size)
+const char* BinaryDecoder::peekMemory(qint64 size) const
 {
     // Bytes in memory are taken directly: the device's read path costs more
     // than the few bytes of a number or a name.
@@ -81,8 +81,15 @@ const char* BinaryDecoder::takeMemory(qint64 size)
     const QByteArray& data = m_memory->data();
     if (size < 0 || position < 0 || size > data.size() - position)
         return nullptr; // the stream's own read reports the short read
-    m_memory->seek(position + size);
     return data.constData() + position;
+}
+
+const char* BinaryDecoder::takeMemory(qint64 size)
+{
+    const char* bytes = peekMemory(size);
+    if (bytes)
+        m_memory->seek(m_memory->pos() + size);
+    return bytes;
 }
 
 template<typename T>
@@ -339,6 +346,15 @@ bool BinaryDecoder::readNamespaceIndex(quint16& fileIndex)
 
 bool BinaryDecoder::decodeNodeId(const QString&, UaNodeId& value)
 {
+    // The common form at once: namespace index, type, numeric identifier.
+    if (const char* bytes = peekMemory(2 + 4 + 4)) {
+        const quint16 index = qFromBigEndian<quint16>(bytes);
+        if (qFromBigEndian<qint32>(bytes + 2) == UaNodeId::Numeric && index < m_namespaceTable.size()) {
+            value = UaNodeId(qFromBigEndian<quint32>(bytes + 6), m_namespaceTable.at(index));
+            m_memory->seek(m_memory->pos() + 2 + 4 + 4);
+            return true;
+        }
+    }
     quint16 fileIndex = 0;
     if (!readNamespaceIndex(fileIndex))
         return false;

@@ -107,6 +107,7 @@ private:
     // count bytes of an in-memory stream, taken from it; null when the
     // stream is no buffer or holds fewer.
     const char* takeMemory(qint64 count);
+    const char* peekMemory(qint64 count) const;
     template<typename T>
     bool readValue(T& value);
     bool failCorrupt();
