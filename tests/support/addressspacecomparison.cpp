@@ -193,8 +193,13 @@ public:
     {
         auto dbl = [](double x) { return QString::number(x, 'g', 17); };
         auto hex = [](const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex()); };
+        const int body = object.bodyType();
+        if (m_losses.testFlag(SnapshotLoss::UndecodedBodies)
+            && (body == UaExtensionObject::GenericValueBody || body == UaExtensionObject::UnionBody
+                || body == UaExtensionObject::BinaryBody))
+            return QStringLiteral("{structure body not compared}");
         QString content;
-        switch (object.bodyType()) {
+        switch (body) {
         case UaExtensionObject::NoBody:
             break;
         case UaExtensionObject::ArgumentBody: {
@@ -259,7 +264,7 @@ public:
             content = QStringLiteral("?");
             break;
         }
-        return QStringLiteral("{%1 body %2: %3}").arg(id(object.typeId())).arg(object.bodyType()).arg(content);
+        return QStringLiteral("{%1 body %2: %3}").arg(id(object.typeId())).arg(body).arg(content);
     }
 
     static QString permissions(const QList<AssignedPermissions>& entries, UserManagerment* names)

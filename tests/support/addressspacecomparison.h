@@ -17,7 +17,8 @@ enum class SnapshotLoss {
     ValueHandling = 0x02,         // a Variable's ValueHandling is not stored
     XmlElementNamespaces = 0x04,  // XmlElements read back without namespace processing
     TextCutAtZero = 0x08,         // texts end at their first zero character
-    UndecodedBodies = 0x10,       // structure (7) and union (8) bodies read back as raw binary (9)
+    UndecodedBodies = 0x10,       // structure (7) and union (8) bodies read back as raw binary (9):
+                                  // the content of such bodies is not compared
     ModelerVersionCurrent = 0x20, // the saved copy names the writing program's version
     // A binary model file holds each reference once, so a loaded node lists
     // its references in the order the records arrive: forward references in
