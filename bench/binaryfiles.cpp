@@ -1,5 +1,8 @@
 // Saves and loads a model of 100 000 nodes as a binary model file and prints
-// the time and throughput of each direction.
+// the time and throughput of each direction; then does the same with the base
+// model (imported from NodeSet2 first) and compares, in the same run, loading
+// it from *.ua with importing it from NodeSet2 XML through the import entry
+// (validation included). The goal: the *.ua load takes at most a fifth.
 
 #include "core/model/checkedreferences.h"
 #include "core/model/modelinformation.h"
@@ -7,17 +10,29 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/model/usermanagerment.h"
 #include "core/values/namespacetable.h"
+#include "core/values/traceoutput.h"
+#include "formats/binary/abstractimporter.h"
 #include "formats/binary/binaryexporter.h"
 #include "formats/binary/binaryimporter.h"
+#include "formats/binary/importentry.h"
 #include "formats/binary/referencecompleteness.h"
+#include "formats/nodeset/messagehandler.h"
+#include "formats/nodeset/xmlmodelinput.h"
+#include "formats/nodeset/xmlschemas.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <memory>
 
 namespace {
 
@@ -94,14 +109,8 @@ void unload(quint16 ns)
         delete node.data();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void benchGeneratedModel(const QString& path)
 {
-    QCoreApplication application(argc, argv);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.ua"));
-
     buildBase();
     QElapsedTimer timer;
     timer.start();
@@ -112,7 +121,7 @@ int main(int argc, char** argv)
     BinaryExporter exporter;
     if (!exporter.exportModel(path, QStringLiteral("urn:bench:model"))) {
         std::printf("save failed\n");
-        return 0;
+        return;
     }
     const qint64 saveMs = qMax<qint64>(1, timer.elapsed());
     const double megabytes = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
@@ -128,6 +137,123 @@ int main(int argc, char** argv)
     std::printf("load: %s, %lld ms, %.2f MB/s, %lld nodes in the registry\n", loaded ? "ok" : "FAILED",
                 static_cast<long long>(loadMs), megabytes * 1000.0 / double(loadMs),
                 static_cast<long long>(nodeRegistry().size()));
-    std::printf("base model from *.ua against NodeSet2 XML: not measured until the NodeSet reader exists\n");
+}
+
+void resetAddressSpace()
+{
+    clearInformationModel();
+    clearNamespaces();
+    for (UserManagerment* manager : {UserManagerment::users(), UserManagerment::groups()}) {
+        const QStringList names = manager->names();
+        for (const QString& name : names)
+            manager->remove(name);
+    }
+}
+
+double cpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Timing
+{
+    QList<double> wall;
+    QList<double> cpu; // less disturbed by other processes on the machine
+};
+
+// The whole import entry: pick the reader, read, check, post-process.
+void timeImport(const QString& file, bool* ok, Timing& timing)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuStart = cpuMs();
+    std::unique_ptr<AbstractImporter> importer(createImporter(file));
+    *ok = importer && importer->import(file);
+    if (QFileInfo(file).suffix() == QLatin1String("ua"))
+        removeIncompleteReferences(quint16(qMax(0, namespaceIndex(importer ? importer->namespaceUri() : QString()))));
+    timing.cpu.append(cpuMs() - cpuStart);
+    timing.wall.append(double(timer.nsecsElapsed()) / 1e6);
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+void benchBaseModel(const QString& directory)
+{
+    const QString base = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(
+        QStringLiteral("../models/Opc.Ua.NodeSet2.xml"));
+    const QString uri = QStringLiteral("http://opcfoundation.org/UA/");
+    const QString path = QDir(directory).filePath(QStringLiteral("Opc.Ua.NodeSet2.ua"));
+    installXmlReaderFactory();
+    {
+        // Compiled once per process and kept, as in the program.
+        MessageHandler handler;
+        compiledXmlSchema(nodeSetEntrySchema(), handler);
+    }
+    const int runs = 7;
+    Timing xmlRuns;
+    bool ok = true;
+    for (int run = 0; run < runs; ++run) {
+        resetAddressSpace();
+        bool imported = false;
+        timeImport(base, &imported, xmlRuns);
+        ok = ok && imported;
+    }
+    const qsizetype nodes = nodeRegistry().size();
+    std::printf("base model: NodeSet2 import (validated) %s, %lld nodes, median of %d: %.1f ms (CPU %.1f ms)\n",
+                ok ? "ok" : "FAILED", static_cast<long long>(nodes), runs, median(xmlRuns.wall), median(xmlRuns.cpu));
+
+    QElapsedTimer timer;
+    timer.start();
+    BinaryExporter exporter;
+    if (!exporter.exportModel(path, uri)) {
+        std::printf("base model: save failed\n");
+        return;
+    }
+    const double saveMs = double(timer.nsecsElapsed()) / 1e6;
+    const double megabytes = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    std::printf("base model: save %.1f ms, %.2f MB, %.2f MB/s\n", saveMs, megabytes, megabytes * 1000.0 / saveMs);
+
+    Timing loadRuns;
+    ok = true;
+    for (int run = 0; run < runs; ++run) {
+        resetAddressSpace();
+        bool loaded = false;
+        timeImport(path, &loaded, loadRuns);
+        ok = ok && loaded;
+    }
+    const double loadMs = median(loadRuns.wall);
+    std::printf("base model: load %s, %lld nodes, median of %d: %.1f ms (CPU %.1f ms), %.2f MB/s\n",
+                ok ? "ok" : "FAILED", static_cast<long long>(nodeRegistry().size()), runs, loadMs,
+                median(loadRuns.cpu), megabytes * 1000.0 / loadMs);
+    const double ratio = loadMs / median(xmlRuns.wall);
+    const double cpuRatio = median(loadRuns.cpu) / median(xmlRuns.cpu);
+    std::printf("base model: *.ua load / NodeSet2 import = %.3f, in CPU time %.3f (goal at most 0.200: %s)\n", ratio,
+                cpuRatio, ratio <= 0.2 ? "met" : "NOT met");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    // The repairs' lines and the debug log are not what is measured.
+    setTraceOutput([](const QString&, int) {}, 1);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.ua"));
+
+    // "base" runs the base model alone (for profiling).
+    if (!application.arguments().contains(QStringLiteral("base")))
+        benchGeneratedModel(path);
+    std::fflush(stdout);
+
+    resetAddressSpace();
+    benchBaseModel(dir.path());
     return 0;
 }

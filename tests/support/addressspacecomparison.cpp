@@ -16,12 +16,23 @@
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
 #include "core/values/namespacetable.h"
+#include "core/values/uaargument.h"
+#include "core/values/uaenumvaluetype.h"
+#include "core/values/uaeuinformation.h"
+#include "core/values/uaextensionobject.h"
+#include "core/values/uagenericvalue.h"
+#include "core/values/uaoptionset.h"
+#include "core/values/uarange.h"
+#include "core/values/uaunion.h"
 #include "core/values/uavalue.h"
 #include "documentation/nodedocumentation.h"
 
 #include <QDomDocument>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace {
 
@@ -161,6 +172,9 @@ public:
         case UaValue::QualifiedName:
             content = list(v.qualifiedNames(), [this](const UaQualifiedName& q) { return name(q); });
             break;
+        case UaValue::ExtensionObject:
+            content = list(v.extensionObjects(), [this](const UaExtensionObject& o) { return extensionObject(o); });
+            break;
         case UaValue::StatusCode:
             if (m_losses.testFlag(SnapshotLoss::StatusCodeCodes))
                 content = QStringLiteral("codes not compared");
@@ -172,6 +186,85 @@ public:
             break;
         }
         return QStringLiteral("%1%2 %3").arg(kind).arg(array ? QStringLiteral("[]") : QString(), content);
+    }
+
+    // Every field of the body, whatever its kind.
+    QString extensionObject(const UaExtensionObject& object) const
+    {
+        auto dbl = [](double x) { return QString::number(x, 'g', 17); };
+        auto hex = [](const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex()); };
+        const int body = object.bodyType();
+        if (m_losses.testFlag(SnapshotLoss::UndecodedBodies)
+            && (body == UaExtensionObject::GenericValueBody || body == UaExtensionObject::UnionBody
+                || body == UaExtensionObject::BinaryBody))
+            return QStringLiteral("{structure body not compared}");
+        QString content;
+        switch (body) {
+        case UaExtensionObject::NoBody:
+            break;
+        case UaExtensionObject::ArgumentBody: {
+            const UaArgument argument = object.toArgument();
+            content = QStringLiteral("%1 type=%2 rank=%3 dims=%4 %5 doc=%6")
+                          .arg(text(argument.name()), id(argument.dataTypeId()))
+                          .arg(argument.valueRank())
+                          .arg(list(argument.arrayDimensions(), [](quint32 d) { return QString::number(d); }),
+                               localized(argument.description()), argument.documentation() ? text(argument.documentation()->toText()) : QStringLiteral("none"));
+            break;
+        }
+        case UaExtensionObject::RangeBody: {
+            const UaRange range = object.toRange();
+            content = dbl(range.low()) + QLatin1String("..") + dbl(range.high());
+            break;
+        }
+        case UaExtensionObject::EUInformationBody: {
+            const UaEUInformation information = object.toEUInformation();
+            content = QStringLiteral("%1 unit=%2 %3 %4")
+                          .arg(text(information.namespaceUri()))
+                          .arg(information.unitId())
+                          .arg(localized(information.displayName()), localized(information.description()));
+            break;
+        }
+        case UaExtensionObject::EnumValueTypeBody: {
+            const UaEnumValueType entry = object.toEnumValueType();
+            content = QStringLiteral("%1 %2 %3")
+                          .arg(entry.value())
+                          .arg(localized(entry.displayName()), localized(entry.description()));
+            break;
+        }
+        case UaExtensionObject::GenericValueBody: {
+            const UaGenericValue generic = object.toGenericValue();
+            content = QStringLiteral("%1 %2").arg(
+                id(generic.dataTypeId()), list(generic.fieldValues(), [this](const UaValue& f) { return value(f); }));
+            break;
+        }
+        case UaExtensionObject::UnionBody: {
+            const UaUnion union_ = object.toUnion();
+            content = QStringLiteral("%1 switch=%2 %3")
+                          .arg(id(union_.dataTypeId()))
+                          .arg(union_.switchField())
+                          .arg(value(union_.value()));
+            break;
+        }
+        case UaExtensionObject::BinaryBody:
+            content = hex(object.binaryBody());
+            break;
+        case UaExtensionObject::XmlBody:
+            content = xmlFragment(object.xmlBody());
+            break;
+        case UaExtensionObject::OptionSetBody: {
+            const UaOptionSet optionSet = object.toOptionSet();
+            content = QStringLiteral("%1 value=%2 valid=%3")
+                          .arg(id(optionSet.dataTypeId()), hex(optionSet.value()), hex(optionSet.validBits()));
+            break;
+        }
+        case UaExtensionObject::ByteStringBody:
+            content = hex(object.byteStringBody());
+            break;
+        default:
+            content = QStringLiteral("?");
+            break;
+        }
+        return QStringLiteral("{%1 body %2: %3}").arg(id(object.typeId())).arg(body).arg(content);
     }
 
     static QString permissions(const QList<AssignedPermissions>& entries, UserManagerment* names)
@@ -374,7 +467,40 @@ void compareMaps(const QString& what, const QMap<QString, QStringList>& first,
 SnapshotLosses binaryModelFileLosses()
 {
     return SnapshotLoss::StatusCodeCodes | SnapshotLoss::ValueHandling | SnapshotLoss::XmlElementNamespaces
-           | SnapshotLoss::TextCutAtZero | SnapshotLoss::UndecodedBodies | SnapshotLoss::ModelerVersionCurrent;
+           | SnapshotLoss::TextCutAtZero | SnapshotLoss::UndecodedBodies | SnapshotLoss::ModelerVersionCurrent
+           | SnapshotLoss::ReferenceOrder;
+}
+
+QByteArray comparableNodeSet(const QByteArray& document, SnapshotLosses losses)
+{
+    if (!losses.testFlag(SnapshotLoss::ReferenceOrder))
+        return document;
+    // The writer puts one reference per line between the References lines.
+    const QList<QByteArray> lines = document.split('\n');
+    QList<QByteArray> out;
+    out.reserve(lines.size());
+    QList<QByteArray> inverse;
+    bool inReferences = false;
+    static const QRegularExpression hash(QStringLiteral(" Hash=\"[^\"]*\""));
+    for (const QByteArray& line : lines) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed == "<References>") {
+            inReferences = true;
+        } else if (inReferences && trimmed == "</References>") {
+            std::sort(inverse.begin(), inverse.end());
+            out.append(inverse);
+            inverse.clear();
+            inReferences = false;
+        } else if (inReferences && trimmed.contains("IsForward=\"false\"")) {
+            inverse.append(line);
+            continue;
+        } else if (trimmed.startsWith("<ua:ModelInfo ")) {
+            out.append(QString::fromUtf8(line).replace(hash, QStringLiteral(" Hash=\"\"")).toUtf8());
+            continue;
+        }
+        out.append(line);
+    }
+    return out.join('\n');
 }
 
 AddressSpaceSnapshot snapshotNamespaces(const QStringList& namespaceUris, SnapshotLosses losses)

@@ -17,8 +17,15 @@ enum class SnapshotLoss {
     ValueHandling = 0x02,         // a Variable's ValueHandling is not stored
     XmlElementNamespaces = 0x04,  // XmlElements read back without namespace processing
     TextCutAtZero = 0x08,         // texts end at their first zero character
-    UndecodedBodies = 0x10,       // structure (7) and union (8) bodies read back as raw binary (9)
-    ModelerVersionCurrent = 0x20  // the saved copy names the writing program's version
+    UndecodedBodies = 0x10,       // structure (7) and union (8) bodies read back as raw binary (9):
+                                  // the content of such bodies is not compared
+    ModelerVersionCurrent = 0x20, // the saved copy names the writing program's version
+    // A binary model file holds each reference once, so a loaded node lists
+    // its references in the order the records arrive: forward references in
+    // their order, inverse ones after their sources' NodeIds. Snapshots hold
+    // references as sets anyway; a NodeSet2 export of the loaded model
+    // differs in that order, and so in its model hash.
+    ReferenceOrder = 0x40
 };
 Q_DECLARE_FLAGS(SnapshotLosses, SnapshotLoss)
 Q_DECLARE_OPERATORS_FOR_FLAGS(SnapshotLosses)
@@ -47,6 +54,11 @@ AddressSpaceSnapshot snapshotNamespaces(const QStringList& namespaceUris, Snapsh
 // and the modified flags: for checking that an operation left everything as
 // it was.
 AddressSpaceSnapshot snapshotWholeAddressSpace();
+
+// A NodeSet2 document as the writer produced it, with what the losses leave
+// open made comparable: with ReferenceOrder each node's inverse references
+// sorted behind its forward ones, and the model hash blanked.
+QByteArray comparableNodeSet(const QByteArray& document, SnapshotLosses losses);
 
 // One line per difference ("node X: attribute: first | second", "only in
 // first: ..."), empty when both are equal.

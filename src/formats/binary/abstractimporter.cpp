@@ -26,7 +26,10 @@
 #include "core/values/uaqualifiedname.h"
 #include "formats/binary/importdeclarations.h"
 
+#include <QHash>
+#include <QPair>
 #include <QPointer>
+#include <QSet>
 
 namespace {
 
@@ -134,6 +137,9 @@ void AbstractImporter::decodeOptionSetValues()
     const int ns = modelNamespaceIndex();
     if (ns < 0)
         return;
+    // Few DataTypes serve many values (Argument); each is classified once.
+    enum Kind { Other, Structure, OptionSet };
+    QHash<const UaDataType*, Kind> kinds;
     const QList<RoDidiNode*> nodes = nodesOfNamespace(quint16(ns));
     for (RoDidiNode* node : nodes) {
         if (node->nodeClass() != RoDidiNode::Variable && node->nodeClass() != RoDidiNode::VariableType)
@@ -144,12 +150,20 @@ void AbstractImporter::decodeOptionSetValues()
         const auto* dataType = dynamic_cast<const UaDataType*>(findNode(node->dataType()));
         if (!dataType)
             continue;
+        auto kind = kinds.constFind(dataType);
+        if (kind == kinds.constEnd())
+            kind = kinds.insert(dataType, dataType->isStructure() ? Structure
+                                          : dataType->isOptionSet() ? OptionSet
+                                                                    : Other);
         const bool isArray = value.arrayType() == UaValue::Array;
         QList<UaExtensionObject> objects = value.extensionObjects();
-        if (dataType->isStructure()) {
+        if (kind.value() == Structure) {
+            bool changed = false;
             for (UaExtensionObject& object : objects)
-                object.decodeBody(namespaceIndexTable);
-        } else if (dataType->isOptionSet()) {
+                changed = object.decodeBody(namespaceIndexTable) || changed;
+            if (!changed)
+                continue;
+        } else if (kind.value() == OptionSet) {
             bool undecoded = false;
             for (UaExtensionObject& object : objects) {
                 object.decodeBody(namespaceIndexTable);
@@ -333,22 +347,102 @@ void AbstractImporter::runImportConsistencyCheck(quint16 ns)
     }
 }
 
+namespace {
+
+// The supertype chains and declarations that linkOverriddenNodes asks for,
+// each type looked at once: the types near the root (BaseObjectType) hold
+// thousands of references, which a lookup per instance would scan each time.
+class DeclarationCache
+{
+public:
+    explicit DeclarationCache(const QList<UaNodeId>& referenceTypeIds) : m_referenceTypeIds(referenceTypeIds) {}
+
+    bool hasSupertype(RoDidiNode* type)
+    {
+        auto it = m_hasSupertype.constFind(type);
+        if (it == m_hasSupertype.constEnd())
+            it = m_hasSupertype.insert(type, supertypeOf(type) != nullptr);
+        return it.value();
+    }
+
+    // What inheritedDeclaration answers: the first declaration of the
+    // BrowseName along the supertypes of the type (not the type itself).
+    RoDidiNode* inherited(RoDidiNode* type, const UaQualifiedName& browseName)
+    {
+        QSet<const RoDidiNode*> passed{type};
+        for (RoDidiNode* super = supertype(type); super; super = supertype(super)) {
+            if (passed.contains(super)) // a loop: the lookup reports it
+                return inheritedDeclaration(QPointer<RoDidiNode>(type), browseName, m_referenceTypeIds).data();
+            passed.insert(super);
+            const Declarations& declarations = declarationsOf(super);
+            const auto found = declarations.constFind(Key(browseName.namespaceIndex(), browseName.name()));
+            if (found != declarations.constEnd())
+                return found.value().data();
+        }
+        return nullptr;
+    }
+
+private:
+    using Key = QPair<quint16, QString>;
+    using Declarations = QHash<Key, QPointer<RoDidiNode>>;
+
+    RoDidiNode* supertype(RoDidiNode* type)
+    {
+        auto it = m_supertypes.constFind(type);
+        if (it == m_supertypes.constEnd())
+            it = m_supertypes.insert(type, type->supertype());
+        return it.value().data();
+    }
+
+    // The first target of each BrowseName among the type's forward references
+    // of the reference types, in list order.
+    const Declarations& declarationsOf(RoDidiNode* type)
+    {
+        auto it = m_declarations.find(type);
+        if (it != m_declarations.end())
+            return it.value();
+        Declarations declarations;
+        const QList<QPointer<UaReference>> references = type->references();
+        for (const QPointer<UaReference>& entry : references) {
+            const UaReference* r = entry.data();
+            if (!r || r->source().data() != type || !m_referenceTypeIds.contains(r->referenceTypeId()))
+                continue;
+            RoDidiNode* target = r->target().data();
+            if (!target)
+                continue;
+            const Key key(target->browseName().namespaceIndex(), target->browseName().name());
+            if (!declarations.contains(key))
+                declarations.insert(key, QPointer<RoDidiNode>(target));
+        }
+        return m_declarations.insert(type, declarations).value();
+    }
+
+    QList<UaNodeId> m_referenceTypeIds;
+    QHash<const RoDidiNode*, bool> m_hasSupertype;
+    QHash<const RoDidiNode*, QPointer<RoDidiNode>> m_supertypes;
+    QHash<const RoDidiNode*, Declarations> m_declarations;
+};
+
+} // namespace
+
 void AbstractImporter::linkOverriddenNodes()
 {
     const int ns = modelNamespaceIndex();
     if (ns < 0)
         return;
-    const QList<UaNodeId> aggregates = aggregatesSet();
+    // Linking changes internal references only, so the types' references
+    // stay as the cache found them.
+    DeclarationCache cache(aggregatesSet());
     const QList<RoDidiNode*> nodes = nodesOfNamespace(quint16(ns));
     for (RoDidiNode* node : nodes) {
         if (!isInstanceNode(node))
             continue;
         const QPointer<RoDidiNode> parent = node->modelParent();
-        if (!parent || !isObjectOrVariableType(parent) || !supertypeOf(parent))
+        if (!parent || !isObjectOrVariableType(parent) || !cache.hasSupertype(parent.data()))
             continue;
-        const QPointer<RoDidiNode> overridden = inheritedDeclaration(parent, node->browseName(), aggregates);
-        if (overridden && overridden.data() != node)
-            node->setOverriddenNode(overridden.data());
+        RoDidiNode* overridden = cache.inherited(parent.data(), node->browseName());
+        if (overridden && overridden != node)
+            node->setOverriddenNode(overridden);
     }
 }
 

@@ -11,12 +11,18 @@
 #include "formats/binary/extensionobjectbinary.h"
 #include "formats/binary/datastreamforms.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDateTime>
 #include <QDomDocument>
 #include <QFileDevice>
 #include <QUuid>
 #include <QVariant>
+#include <QtEndian>
+
+#include <cstring>
+
+#include <type_traits>
 
 namespace {
 
@@ -58,8 +64,47 @@ QDomDocument parseXml(const QString& text, bool namespaceProcessing)
 BinaryDecoder::BinaryDecoder(QDataStream* stream)
     : m_stream(stream)
 {
-    if (m_stream)
+    if (m_stream) {
         BinaryEncoder::setStreamConventions(m_stream);
+        m_memory = qobject_cast<QBuffer*>(m_stream->device());
+    }
+}
+
+const char* BinaryDecoder::peekMemory(qint64 size) const
+{
+    // Bytes in memory are taken directly: the device's read path costs more
+    // than the few bytes of a number or a name.
+    if (!m_memory || m_stream->status() != QDataStream::Ok || m_stream->device() != m_memory
+        || !m_memory->isReadable())
+        return nullptr;
+    const qint64 position = m_memory->pos();
+    const QByteArray& data = m_memory->data();
+    if (size < 0 || position < 0 || size > data.size() - position)
+        return nullptr; // the stream's own read reports the short read
+    return data.constData() + position;
+}
+
+const char* BinaryDecoder::takeMemory(qint64 size)
+{
+    const char* bytes = peekMemory(size);
+    if (bytes)
+        m_memory->seek(m_memory->pos() + size);
+    return bytes;
+}
+
+template<typename T>
+bool BinaryDecoder::readValue(T& value)
+{
+    if constexpr (std::is_integral_v<T>) {
+        if (const char* bytes = takeMemory(qint64(sizeof(T)))) {
+            if constexpr (sizeof(T) == 1)
+                value = T(*bytes);
+            else
+                value = qFromBigEndian<T>(bytes);
+            return true;
+        }
+    }
+    return readScalar(m_stream, value);
 }
 
 BinaryDecoder::~BinaryDecoder() = default;
@@ -92,6 +137,11 @@ bool BinaryDecoder::failCorrupt()
     if (m_stream)
         m_stream->setStatus(QDataStream::ReadCorruptData);
     return false;
+}
+
+void BinaryDecoder::setSourceName(const QString& name)
+{
+    m_sourceName = name;
 }
 
 void BinaryDecoder::setNamespaceTable(const QList<quint16>& table)
@@ -131,10 +181,10 @@ bool BinaryDecoder::readHeader()
     const bool accepted = version >= 0 && version <= 4;
     if (accepted) {
         m_stream->setVersion(QDataStream::Qt_4_8);
-    } else if (auto* file = qobject_cast<QFileDevice*>(m_stream->device())) {
+    } else if (auto* file = qobject_cast<QFileDevice*>(m_stream->device()); file || !m_sourceName.isEmpty()) {
         tracePrintLine(QStringLiteral("Encodingversion %1 of file %2 not valid for this version of Quorvelle.")
                            .arg(version)
-                           .arg(file->fileName()),
+                           .arg(m_sourceName.isEmpty() ? file->fileName() : m_sourceName),
                        0);
         tracePrintLine(QStringLiteral("Please update Quorvelle or import the model as XML file."), 1);
     }
@@ -151,7 +201,7 @@ bool BinaryDecoder::decodeVariant(const QString&, QVariant& value)
 bool BinaryDecoder::decodeBoolean(const QString&, bool& value)
 {
     quint8 byte = 0;
-    if (!readScalar(m_stream, byte))
+    if (!readValue(byte))
         return false;
     value = byte != 0;
     return true;
@@ -159,17 +209,17 @@ bool BinaryDecoder::decodeBoolean(const QString&, bool& value)
 
 bool BinaryDecoder::decodeSByte(const QString&, qint8& value)
 {
-    return readScalar(m_stream, value);
+    return readValue(value);
 }
 
 bool BinaryDecoder::decodeInt16(const QString&, qint16& value)
 {
-    return readScalar(m_stream, value);
+    return readValue(value);
 }
 
 bool BinaryDecoder::decodeInt32(const QString&, qint32& value)
 {
-    return readScalar(m_stream, value);
+    return readValue(value);
 }
 
 bool BinaryDecoder::decodeEnumeration(const QString& name, qint32& value, const UaNodeId&)
@@ -179,39 +229,39 @@ bool BinaryDecoder::decodeEnumeration(const QString& name, qint32& value, const 
 
 bool BinaryDecoder::decodeInt64(const QString&, qint64& value)
 {
-    return readScalar(m_stream, value);
+    return readValue(value);
 }
 
 bool BinaryDecoder::decodeByte(const QString&, quint8& value)
 {
-    return readScalar(m_stream, value);
+    return readValue(value);
 }
 
 bool BinaryDecoder::decodeUInt16(const QString&, quint16& value)
 {
-    return readScalar(m_stream, value);
+    return readValue(value);
 }
 
 bool BinaryDecoder::decodeUInt32(const QString&, quint32& value)
 {
-    return readScalar(m_stream, value);
+    return readValue(value);
 }
 
 bool BinaryDecoder::decodeUInt64(const QString&, quint64& value)
 {
-    return readScalar(m_stream, value);
+    return readValue(value);
 }
 
 bool BinaryDecoder::decodeDouble(const QString&, double& value)
 {
-    return readScalar(m_stream, value);
+    return readValue(value);
 }
 
 bool BinaryDecoder::decodeFloat(const QString&, float& value)
 {
     // Written in double precision.
     double read = 0;
-    if (!readScalar(m_stream, read))
+    if (!readValue(read))
         return false;
     value = float(read);
     return true;
@@ -219,13 +269,26 @@ bool BinaryDecoder::decodeFloat(const QString&, float& value)
 
 bool BinaryDecoder::readUtf8(QString& value)
 {
-    QByteArray bytes;
-    if (!isGood() || !readStreamBytes(*m_stream, bytes))
+    if (!isGood())
         return false;
-    const qsizetype zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    QString text = QString::fromUtf8(bytes);
+    QString text;
+    const qint64 start = m_memory && m_stream->device() == m_memory ? m_memory->pos() : -1;
+    quint32 length = 0;
+    const char* bytes = nullptr;
+    if (start >= 0 && readValue(length) && length != 0xFFFFFFFFu && (bytes = takeMemory(qint64(length)))) {
+        const auto end = static_cast<const char*>(std::memchr(bytes, 0, length));
+        text = QString::fromUtf8(bytes, end ? qsizetype(end - bytes) : qsizetype(length));
+    } else {
+        if (start >= 0 && isGood())
+            m_memory->seek(start); // the stream's own read takes it from the start
+        QByteArray read;
+        if (!isGood() || !readStreamBytes(*m_stream, read))
+            return false;
+        const qsizetype zero = read.indexOf('\0');
+        if (zero >= 0)
+            read.truncate(zero);
+        text = QString::fromUtf8(read);
+    }
     // A null byte string reads back as an empty, not a null, text.
     if (text.isNull())
         text = QStringLiteral("");
@@ -245,7 +308,7 @@ bool BinaryDecoder::decodeByteString(const QString&, QByteArray& value)
 
 bool BinaryDecoder::decodeGuid(const QString&, QUuid& value)
 {
-    return readScalar(m_stream, value);
+    return readValue(value);
 }
 
 bool BinaryDecoder::decodeExtensionObject(const QString&, UaExtensionObject& value)
@@ -275,7 +338,7 @@ bool BinaryDecoder::decodeUnion(const QString&, UaUnion& value)
 bool BinaryDecoder::readNamespaceIndex(quint16& fileIndex)
 {
     qint16 raw = 0;
-    if (!readScalar(m_stream, raw))
+    if (!readValue(raw))
         return false;
     fileIndex = quint16(raw);
     return true;
@@ -283,6 +346,15 @@ bool BinaryDecoder::readNamespaceIndex(quint16& fileIndex)
 
 bool BinaryDecoder::decodeNodeId(const QString&, UaNodeId& value)
 {
+    // The common form at once: namespace index, type, numeric identifier.
+    if (const char* bytes = peekMemory(2 + 4 + 4)) {
+        const quint16 index = qFromBigEndian<quint16>(bytes);
+        if (qFromBigEndian<qint32>(bytes + 2) == UaNodeId::Numeric && index < m_namespaceTable.size()) {
+            value = UaNodeId(qFromBigEndian<quint32>(bytes + 6), m_namespaceTable.at(index));
+            m_memory->seek(m_memory->pos() + 2 + 4 + 4);
+            return true;
+        }
+    }
     quint16 fileIndex = 0;
     if (!readNamespaceIndex(fileIndex))
         return false;
@@ -294,12 +366,12 @@ bool BinaryDecoder::decodeNodeId(const QString&, UaNodeId& value)
     }
     const quint16 namespaceIndex = m_namespaceTable.at(fileIndex);
     qint32 type = -1;
-    if (!readScalar(m_stream, type))
+    if (!readValue(type))
         return false;
     switch (type) {
     case UaNodeId::Numeric: {
         quint32 id = 0;
-        if (!readScalar(m_stream, id))
+        if (!readValue(id))
             return false;
         value = UaNodeId(id, namespaceIndex);
         return true;
@@ -313,7 +385,7 @@ bool BinaryDecoder::decodeNodeId(const QString&, UaNodeId& value)
     }
     case UaNodeId::Guid: {
         QUuid id;
-        if (!readScalar(m_stream, id))
+        if (!readValue(id))
             return false;
         value = UaNodeId(id, namespaceIndex);
         return true;
@@ -372,7 +444,7 @@ bool BinaryDecoder::decodeDateTime(const QString&, QDateTime& value)
 bool BinaryDecoder::decodeStatusCode(const QString&, UaStatusCode& value)
 {
     quint32 code = 0;
-    if (!readScalar(m_stream, code))
+    if (!readValue(code))
         return false;
     value = UaStatusCode(code);
     return true;

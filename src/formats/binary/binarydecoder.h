@@ -4,6 +4,7 @@
 
 #include <QList>
 
+class QBuffer;
 class QDataStream;
 
 // Reads the positional binary form written by BinaryEncoder.
@@ -86,6 +87,10 @@ public:
     // Reads and checks the model-file header and takes its encoding version.
     [[nodiscard]] virtual bool readHeader();
 
+    // The file name the header messages give; without one, that of the
+    // stream's file device, if any.
+    void setSourceName(const QString& name);
+
     // position = namespace index in the stream, entry = process namespace index
     void setNamespaceTable(const QList<quint16>& table);
     void setUserIndexMap(const QList<quint16>& map);
@@ -99,9 +104,17 @@ public:
 private:
     bool readNamespaceIndex(quint16& fileIndex);
     bool readUtf8(QString& value);
+    // count bytes of an in-memory stream, taken from it; null when the
+    // stream is no buffer or holds fewer.
+    const char* takeMemory(qint64 count);
+    const char* peekMemory(qint64 count) const;
+    template<typename T>
+    bool readValue(T& value);
     bool failCorrupt();
 
     QDataStream* m_stream;
+    QBuffer* m_memory = nullptr;
+    QString m_sourceName;
     QList<quint16> m_namespaceTable;
     QList<quint16> m_userIndexMap;
     QList<quint16> m_groupIndexMap;

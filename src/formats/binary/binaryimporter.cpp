@@ -13,6 +13,7 @@
 #include "core/values/traceoutput.h"
 #include "formats/binary/binarydecoder.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QSet>
@@ -30,6 +31,34 @@ std::unique_ptr<ImportProgress> makeProgress(const QString& title, quint32 maxim
     if (!progressFactory())
         return nullptr;
     return progressFactory()(title, int(qMin<quint32>(maximum, quint32(INT_MAX))));
+}
+
+// The writer stores the records of one node one after another, so most
+// records name the source of the record before; that one is not looked up
+// again (the sections delete no node).
+class SourceLookup
+{
+public:
+    RoDidiNode* find(const UaNodeId& id)
+    {
+        if (!m_valid || id != m_id) {
+            m_id = id;
+            m_node = findNode(id);
+            m_valid = true;
+        }
+        return m_node.data();
+    }
+
+private:
+    UaNodeId m_id;
+    QPointer<RoDidiNode> m_node;
+    bool m_valid = false;
+};
+
+bool isPlaceholderDeclaration(const RoDidiNode* declaration)
+{
+    const UaNodeId rule = declaration->modellingRuleId();
+    return rule == UaNodeId(11508u, 0) || rule == UaNodeId(11510u, 0);
 }
 
 } // namespace
@@ -67,15 +96,26 @@ BinaryImporter::~BinaryImporter()
     closeFile();
 }
 
-bool BinaryImporter::openFile(const QString& fileName)
+bool BinaryImporter::openFile(const QString& fileName, bool wholeFile)
 {
     closeFile();
     m_fileName = fileName;
     m_file = std::make_unique<QFile>(fileName);
     if (!m_file->open(QIODevice::ReadOnly))
         return false;
-    m_stream = std::make_unique<QDataStream>(m_file.get());
+    QIODevice* device = m_file.get();
+    if (wholeFile) {
+        // Read at once: the decoder asks for the bytes left before every
+        // count and text, which a file answers with a system call each time.
+        m_bytes = m_file->readAll();
+        m_file->close();
+        m_buffer = std::make_unique<QBuffer>(&m_bytes);
+        m_buffer->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        device = m_buffer.get();
+    }
+    m_stream = std::make_unique<QDataStream>(device);
     m_decoder = std::make_unique<BinaryDecoder>(m_stream.get());
+    m_decoder->setSourceName(fileName);
     return true;
 }
 
@@ -84,7 +124,7 @@ bool BinaryImporter::readFileHeader()
     // A file without the magic number is no model file of any version: it is
     // refused before its version field could be reported as a version.
     static const QByteArray magic = QByteArray::fromHex("4bcddc62");
-    if (m_file->peek(magic.size()) != magic)
+    if (m_stream->device()->peek(magic.size()) != magic)
         return false;
     return m_decoder->readHeader();
 }
@@ -92,10 +132,12 @@ bool BinaryImporter::readFileHeader()
 void BinaryImporter::closeFile()
 {
     m_decoder.reset();
+    m_stream.reset();
+    m_buffer.reset();
+    m_bytes.clear();
     if (m_file)
         m_file->close();
     m_file.reset();
-    m_stream.reset();
 }
 
 QString BinaryImporter::namespaceUri()
@@ -114,7 +156,7 @@ QStringList BinaryImporter::namespaceUris()
 
 void BinaryImporter::readNamespaceUri(const QString& fileName, QString& uri, QStringList& otherUris)
 {
-    if (!openFile(fileName) || !readFileHeader()) {
+    if (!openFile(fileName, false) || !readFileHeader()) {
         closeFile();
         return;
     }
@@ -141,7 +183,7 @@ void BinaryImporter::reportDamage(const QString& section)
 
 bool BinaryImporter::import(const QString& fileName)
 {
-    if (!openFile(fileName) || !readFileHeader()) {
+    if (!openFile(fileName, true) || !readFileHeader()) {
         // A foreign file is refused silently; the caller reports it.
         closeFile();
         return false;
@@ -353,6 +395,7 @@ bool BinaryImporter::readReferences()
         makeProgress(QStringLiteral("Loading model %1 references").arg(namespaceUri()), count);
     const UaNodeId hasComponent = StandardIds::hasComponent();
     const UaNodeId hasModelParent = StandardIds::hasModelParent();
+    SourceLookup sources;
     for (quint32 i = 0; i < count; ++i) {
         UaNodeId sourceId;
         UaNodeId targetId;
@@ -362,7 +405,7 @@ bool BinaryImporter::readReferences()
             || !m_decoder->decodeNodeId(QStringLiteral("ReferenceType"), typeId)) {
             return false;
         }
-        RoDidiNode* source = findNode(sourceId);
+        RoDidiNode* source = sources.find(sourceId);
         RoDidiNode* target = findNode(targetId);
         if (progress)
             progress->setValue(int(qMin<quint32>(i, quint32(INT_MAX))));
@@ -444,6 +487,7 @@ bool BinaryImporter::readInternalReferences()
         return false;
     std::unique_ptr<ImportProgress> progress =
         makeProgress(QStringLiteral("Loading model %1 internal references").arg(namespaceUri()), count);
+    SourceLookup sources;
     for (quint32 i = 0; i < count; ++i) {
         UaNodeId sourceId;
         UaNodeId targetId;
@@ -453,7 +497,7 @@ bool BinaryImporter::readInternalReferences()
             || !m_decoder->decodeInt32(QStringLiteral("ReferenceType"), kind)) {
             return false;
         }
-        RoDidiNode* source = findNode(sourceId);
+        RoDidiNode* source = sources.find(sourceId);
         RoDidiNode* target = findNode(targetId);
         if (progress)
             progress->setValue(int(qMin<quint32>(i, quint32(INT_MAX))));
@@ -586,9 +630,11 @@ void BinaryImporter::postProcess(quint16 ns)
         if (!node
             || (nodeClass != RoDidiNode::Object && nodeClass != RoDidiNode::Variable && nodeClass != RoDidiNode::Method))
             continue;
+        // A placeholder declaration ("<Name>") has another BrowseName than
+        // each of its instances by nature.
         const QPointer<RoDidiNode> declaration = node->instanceDeclaration();
         if (declaration && declaration->nodeId().namespaceIndex() != node->nodeId().namespaceIndex()
-            && declaration->browseName() != node->browseName()) {
+            && declaration->browseName() != node->browseName() && !isPlaceholderDeclaration(declaration.data())) {
             tracePrintLine(QStringLiteral("Invalid internal reference corrected at %1 (%2). Check content of model.")
                                .arg(node->browseName().name(), node->nodeId().toShortString()),
                            0);

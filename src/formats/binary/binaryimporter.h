@@ -12,6 +12,7 @@
 
 class BinaryDecoder;
 class InternalReference;
+class QBuffer;
 class QDataStream;
 class QFile;
 class UaReference;
@@ -54,7 +55,8 @@ public:
 private:
     struct Journal;
 
-    bool openFile(const QString& fileName);
+    // The whole file is read into memory for an import, not for a probe.
+    bool openFile(const QString& fileName, bool wholeFile);
     bool readFileHeader();
     void closeFile();
     bool readNamespaces();
@@ -73,6 +75,8 @@ private:
     void reportDamage(const QString& section);
 
     std::unique_ptr<QFile> m_file;
+    QByteArray m_bytes;
+    std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QDataStream> m_stream;
     std::unique_ptr<BinaryDecoder> m_decoder;
     QStringList m_namespaceUris;

@@ -140,6 +140,8 @@ private slots:
     void builtInCheckClearsOnlyJudgedValues_data();
     void builtInCheckClearsOnlyJudgedValues();
     void binaryReaderOrder();
+    void binaryReaderChecksForeignDeclarations_data();
+    void binaryReaderChecksForeignDeclarations();
 
 private:
     quint16 m_ns = 0;
@@ -1138,6 +1140,58 @@ void TestImportPostProcessing::binaryReaderOrder()
     QVERIFY(findNode(UaNodeId(6020u, m_ns))->value().isNull());
     QVERIFY(!findNode(UaNodeId(5002u, m_ns)));
     QVERIFY(ModifiedNamespaces::instance()->isModified(m_ns));
+}
+
+void TestImportPostProcessing::binaryReaderChecksForeignDeclarations_data()
+{
+    QTest::addColumn<QString>("declaredName");
+    QTest::addColumn<quint32>("modellingRule");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("same BrowseName") << "C" << NamespaceFixture::Mandatory << QStringList();
+    QTest::newRow("other BrowseName")
+        << "Other" << NamespaceFixture::Mandatory
+        << QStringList{"Invalid internal reference corrected at C (1:6101). Check content of model."};
+    // A placeholder's instances have other names by nature: nothing to correct.
+    QTest::newRow("optional placeholder") << "<C>" << 11508u << QStringList();
+    QTest::newRow("mandatory placeholder") << "<C>" << NamespaceFixture::MandatoryPlaceholder << QStringList();
+}
+
+void TestImportPostProcessing::binaryReaderChecksForeignDeclarations()
+{
+    QFETCH(QString, declaredName);
+    QFETCH(quint32, modellingRule);
+    QFETCH(QStringList, lines);
+    // The type and its declaration in namespace 0, the instance in model A.
+    RoDidiNode* type = makeNode(RoDidiNode::ObjectType, ns0(90001), QStringLiteral("T"));
+    NamespaceFixture::addSubtype(ns0(58), type->nodeId());
+    RoDidiNode* declaration =
+        NamespaceFixture::addDeclaration(type, RoDidiNode::Variable, ns0(90002), declaredName,
+                                         StandardIds::hasComponent(), ns0(63), ns0(modellingRule));
+    declaration->setBrowseName(UaQualifiedName(declaredName, m_ns));
+    RoDidiNode* instance = makeNode(RoDidiNode::Object, UaNodeId(5001u, m_ns), QStringLiteral("I"));
+    instance->addForwardReference(type->nodeId(), StandardIds::hasTypeDefinition());
+    RoDidiNode* child = variable(UaNodeId(6101u, m_ns), QStringLiteral("C"), ns0(11), UaValue(1.0));
+    instance->addForwardReference(child->nodeId(), StandardIds::hasComponent());
+    child->setModelParent(instance);
+    child->setInstanceDeclaration(declaration);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("instance.ua"));
+    {
+        TraceCapture quiet;
+        BinaryExporter exporter;
+        QVERIFY(exporter.exportModel(path, uriA()));
+    }
+    unloadNamespace(m_ns);
+
+    TraceCapture trace;
+    {
+        BinaryImporter importer;
+        QVERIFY(importer.import(path));
+    }
+    QCOMPARE(trace.lines(), lines);
+    const QPointer<RoDidiNode> found = findNode(UaNodeId(6101u, m_ns))->instanceDeclaration();
+    QCOMPARE(found.data(), declaration);
 }
 
 QTEST_GUILESS_MAIN(TestImportPostProcessing)
