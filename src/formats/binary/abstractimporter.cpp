@@ -26,7 +26,10 @@
 #include "core/values/uaqualifiedname.h"
 #include "formats/binary/importdeclarations.h"
 
+#include <QHash>
+#include <QPair>
 #include <QPointer>
+#include <QSet>
 
 namespace {
 
@@ -75,6 +78,97 @@ bool hasLoadedNodes(quint16 ns)
     }
     return false;
 }
+
+// The look-up of inheritedDeclaration (nearest supertype first, following
+// supertype(), the first forward aggregating reference of a supertype with
+// the BrowseName), with every supertype chain and every type's own
+// declarations collected once.
+class InheritedDeclarations
+{
+public:
+    explicit InheritedDeclarations(const QList<UaNodeId>& aggregates)
+        : m_aggregates(aggregates)
+    {
+    }
+
+    bool hasSupertype(RoDidiNode* type)
+    {
+        const auto found = m_hasSupertype.constFind(type);
+        if (found != m_hasSupertype.constEnd())
+            return found.value();
+        const bool has = supertypeOf(type) != nullptr;
+        m_hasSupertype.insert(type, has);
+        return has;
+    }
+
+    RoDidiNode* find(RoDidiNode* type, const UaQualifiedName& browseName)
+    {
+        const Chain& chain = chainOf(type);
+        const NameKey key(browseName.namespaceIndex(), browseName.name());
+        for (RoDidiNode* super : chain.supertypes) {
+            const Declarations& own = declarationsOf(super);
+            const auto found = own.constFind(key);
+            if (found != own.constEnd())
+                return found.value();
+        }
+        if (chain.loopAt)
+            tracePrintLine(QStringLiteral("Loop of supertypes found at %1").arg(chain.loopAt->nodeId().toString()), 0);
+        return nullptr;
+    }
+
+private:
+    using NameKey = QPair<quint16, QString>;
+    using Declarations = QHash<NameKey, RoDidiNode*>;
+    struct Chain
+    {
+        QList<RoDidiNode*> supertypes;
+        RoDidiNode* loopAt = nullptr;
+    };
+
+    const Chain& chainOf(RoDidiNode* type)
+    {
+        auto found = m_chains.find(type);
+        if (found != m_chains.end())
+            return found.value();
+        Chain chain;
+        QSet<const RoDidiNode*> passed{type};
+        for (RoDidiNode* super = type->supertype(); super; super = super->supertype()) {
+            if (passed.contains(super)) {
+                chain.loopAt = super;
+                break;
+            }
+            passed.insert(super);
+            chain.supertypes.append(super);
+        }
+        return m_chains.insert(type, chain).value();
+    }
+
+    const Declarations& declarationsOf(RoDidiNode* type)
+    {
+        auto found = m_declarations.find(type);
+        if (found != m_declarations.end())
+            return found.value();
+        Declarations own;
+        for (const QPointer<UaReference>& entry : type->references()) {
+            const UaReference* r = entry.data();
+            if (!r || r->source().data() != type || !m_aggregates.contains(r->referenceTypeId()))
+                continue;
+            RoDidiNode* target = r->target().data();
+            if (!target)
+                continue;
+            const UaQualifiedName name = target->browseName();
+            const NameKey key(name.namespaceIndex(), name.name());
+            if (!own.contains(key))
+                own.insert(key, target);
+        }
+        return m_declarations.insert(type, own).value();
+    }
+
+    const QList<UaNodeId>& m_aggregates;
+    QHash<const RoDidiNode*, bool> m_hasSupertype;
+    QHash<const RoDidiNode*, Chain> m_chains;
+    QHash<const RoDidiNode*, Declarations> m_declarations;
+};
 
 } // namespace
 
@@ -340,15 +434,19 @@ void AbstractImporter::linkOverriddenNodes()
         return;
     const QList<UaNodeId> aggregates = aggregatesSet();
     const QList<RoDidiNode*> nodes = nodesOfNamespace(quint16(ns));
+    // Many instances share a parent type, and the types share supertypes:
+    // each chain and each type's own declarations are collected once. Nothing
+    // here changes a reference, so they stay valid for the whole pass.
+    InheritedDeclarations declarations(aggregates);
     for (RoDidiNode* node : nodes) {
         if (!isInstanceNode(node))
             continue;
         const QPointer<RoDidiNode> parent = node->modelParent();
-        if (!parent || !isObjectOrVariableType(parent) || !supertypeOf(parent))
+        if (!parent || !isObjectOrVariableType(parent) || !declarations.hasSupertype(parent))
             continue;
-        const QPointer<RoDidiNode> overridden = inheritedDeclaration(parent, node->browseName(), aggregates);
-        if (overridden && overridden.data() != node)
-            node->setOverriddenNode(overridden.data());
+        RoDidiNode* overridden = declarations.find(parent, node->browseName());
+        if (overridden && overridden != node)
+            node->setOverriddenNode(overridden);
     }
 }
 
