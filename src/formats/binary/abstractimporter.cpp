@@ -524,7 +524,58 @@ void AbstractImporter::guessModelParents()
     }
 }
 
-void AbstractImporter::resolveInstanceDeclarations(RoDidiNode* node)
+namespace {
+
+struct DeclarationStep
+{
+    RoDidiNode* found = nullptr;
+    bool noTypeAbove = false;
+};
+
+struct DeclarationStepKey
+{
+    const RoDidiNode* current;
+    quint16 nameSpace;
+    QString name;
+    UaNodeId typeDefinition;
+    UaNodeId typeDefinitionAbove;
+    bool operator==(const DeclarationStepKey& other) const
+    {
+        return current == other.current && nameSpace == other.nameSpace && name == other.name
+            && typeDefinition == other.typeDefinition && typeDefinitionAbove == other.typeDefinitionAbove;
+    }
+};
+
+size_t hashOf(const UaNodeId& id, size_t seed)
+{
+    switch (id.identifierType()) {
+    case UaNodeId::Numeric:
+        return qHashMulti(seed, id.namespaceIndex(), id.numericIdentifier());
+    case UaNodeId::String:
+        return qHashMulti(seed, id.namespaceIndex(), id.stringIdentifier());
+    case UaNodeId::Guid:
+        return qHashMulti(seed, id.namespaceIndex(), id.guidIdentifier());
+    default:
+        return qHashMulti(seed, id.namespaceIndex(), id.opaqueIdentifier());
+    }
+}
+
+size_t qHash(const DeclarationStepKey& key, size_t seed = 0)
+{
+    return hashOf(key.typeDefinitionAbove,
+                  hashOf(key.typeDefinition, qHashMulti(seed, key.current, key.nameSpace, key.name)));
+}
+
+using DeclarationSteps = QHash<DeclarationStepKey, DeclarationStep>;
+
+DeclarationStep declarationStep(RoDidiNode* current, const UaQualifiedName& name, const UaNodeId& typeDefinition,
+                                const UaNodeId& typeDefinitionAbove);
+
+} // namespace
+
+namespace {
+
+void resolveInstanceDeclaration(RoDidiNode* node, DeclarationSteps& steps)
 {
     if (!node)
         return;
@@ -554,15 +605,41 @@ void AbstractImporter::resolveInstanceDeclarations(RoDidiNode* node)
         return;
     for (qsizetype i = start; i >= 0; --i) {
         const UaQualifiedName& name = names.at(i);
-        RoDidiNode* found = isInstanceNode(current) ? findChildByBrowseName(current, name)
-                                                    : findDeclaration(current, name, typeDefinitions.at(i));
+        const DeclarationStepKey key{current, name.namespaceIndex(), name.name(), typeDefinitions.at(i),
+                                     typeDefinitions.at(i + 1)};
+        auto known = steps.constFind(key);
+        if (known == steps.constEnd())
+            known = steps.insert(key, declarationStep(current, name, typeDefinitions.at(i), typeDefinitions.at(i + 1)));
+        if (known.value().noTypeAbove) {
+            tracePrintLine(QStringLiteral("Could not find InstanceDeclaration Node for %1")
+                               .arg(node->nodeId().toShortString()),
+                           1);
+            return;
+        }
+        RoDidiNode* found = known.value().found;
+        if (!found)
+            return;
+        current = found;
+    }
+    if (current != node)
+        node->setInstanceDeclaration(current);
+}
+
+// The declaration below `current` for one step of the path down from the
+// top type: the child or declaration with the BrowseName, else one in the
+// supertypes of the type above, else a placeholder of a matching type.
+DeclarationStep declarationStep(RoDidiNode* current, const UaQualifiedName& name, const UaNodeId& typeDefinition,
+                                const UaNodeId& typeDefinitionAbove)
+{
+    DeclarationStep step;
+    RoDidiNode* found = isInstanceNode(current) ? findChildByBrowseName(current, name)
+                                                : findDeclaration(current, name, typeDefinition);
+    {
         if (!found) {
-            RoDidiNode* typeAbove = findNode(typeDefinitions.at(i + 1));
+            RoDidiNode* typeAbove = findNode(typeDefinitionAbove);
             if (!typeAbove) {
-                tracePrintLine(QStringLiteral("Could not find InstanceDeclaration Node for %1")
-                                   .arg(node->nodeId().toShortString()),
-                               1);
-                return;
+                step.noTypeAbove = true;
+                return step;
             }
             QSet<const RoDidiNode*> passed;
             for (RoDidiNode* type = typeAbove; type && !found && !passed.contains(type); type = type->supertype()) {
@@ -570,24 +647,42 @@ void AbstractImporter::resolveInstanceDeclarations(RoDidiNode* node)
                 found = findChildByBrowseName(type, name);
             }
             if (!found && checkInstanceChildren(typeAbove)) {
-                RoDidiNode* wanted = findNode(typeDefinitions.at(i));
+                RoDidiNode* wanted = findNode(typeDefinition);
                 const DeclarationMap placeholders = collectDeclarationChildren(typeAbove);
                 for (auto it = placeholders.cbegin(); it != placeholders.cend() && !found; ++it) {
                     RoDidiNode* declaredType = it.value().data();
                     if (!it.key().declaration || !declaredType)
                         continue;
-                    if (declaredType->nodeId() == typeDefinitions.at(i)
+                    if (declaredType->nodeId() == typeDefinition
                         || (wanted && isSubtypeNode(wanted, declaredType)))
                         found = it.key().declaration.data();
                 }
             }
-            if (!found)
-                return;
         }
-        current = found;
     }
-    if (current != node)
-        node->setInstanceDeclaration(current);
+    step.found = found;
+    return step;
+}
+
+
+} // namespace
+
+void AbstractImporter::resolveInstanceDeclarations(RoDidiNode* node)
+{
+    DeclarationSteps steps;
+    resolveInstanceDeclaration(node, steps);
+}
+
+void AbstractImporter::resolveInstanceDeclarations(const QList<QPointer<RoDidiNode>>& nodes)
+{
+    // One set of steps for the whole list: setting an instance declaration
+    // changes no reference and no model parent, so a step found for one
+    // node holds for every other.
+    DeclarationSteps steps;
+    for (const QPointer<RoDidiNode>& node : nodes) {
+        if (node)
+            resolveInstanceDeclaration(node.data(), steps);
+    }
 }
 
 void AbstractImporter::repairInstanceDeclarationReferences()

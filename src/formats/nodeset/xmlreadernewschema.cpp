@@ -1302,11 +1302,12 @@ void XmlReaderNewSchema::postProcess(const QString& fileName)
     QElapsedTimer timer;
     timer.start();
     const QList<RoDidiNode*> again = nodesOfNamespace(ns);
-    QList<QPointer<RoDidiNode>> guarded(again.begin(), again.end());
-    for (const QPointer<RoDidiNode>& node : std::as_const(guarded)) {
-        if (node && (node->nodeClass() & (RoDidiNode::Object | RoDidiNode::Variable | RoDidiNode::Method)))
-            resolveInstanceDeclarations(node.data());
+    QList<QPointer<RoDidiNode>> instances;
+    for (RoDidiNode* node : again) {
+        if (node->nodeClass() & (RoDidiNode::Object | RoDidiNode::Variable | RoDidiNode::Method))
+            instances.append(QPointer<RoDidiNode>(node));
     }
+    resolveInstanceDeclarations(instances);
     qCDebug(lcNodeSetReader) << QStringLiteral("Added internal references in %1 milliseconds").arg(timer.elapsed());
     repairInstanceDeclarationReferences();
 }
