@@ -3,6 +3,7 @@
 #include "core/values/traceoutput.h"
 #include "formats/binary/importentry.h"
 #include "formats/nodeset/messagehandler.h"
+#include "formats/nodeset/nodesetevents.h"
 #include "formats/nodeset/xmlreader.h"
 #include "formats/nodeset/xmlreadernewschema.h"
 #include "formats/nodeset/xmlschemas.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -30,6 +32,12 @@ void reportNotLoaded(const QString& fileName, const QString& reason, NodeSetChec
 } // namespace
 
 bool checkNodeSetDocument(const QString& fileName, const QByteArray& bytes, NodeSetCheckMessages messages)
+{
+    return checkNodeSetDocument(fileName, bytes, messages, nullptr);
+}
+
+bool checkNodeSetDocument(const QString& fileName, const QByteArray& bytes, NodeSetCheckMessages messages,
+                          NodeSetEvents* events)
 {
     // Up to the root element only: enough for the namespace test, and a
     // DOCTYPE is refused before anything of it is read.
@@ -65,7 +73,7 @@ bool checkNodeSetDocument(const QString& fileName, const QByteArray& bytes, Node
         tracePrintLine(QStringLiteral("Schema is not valid."), 1);
         return false;
     }
-    if (validateXmlBytes(schema, bytes, handler))
+    if (validateXmlBytes(schema, bytes, handler, events))
         return true;
     if (handler.type() == QtFatalMsg) {
         // Not well-formed (or a DOCTYPE further on): no schema question.
@@ -107,10 +115,14 @@ AbstractXmlReader* createXmlReader(const QString& fileName)
     }
     file.close();
     try {
-        if (!checkNodeSetDocument(fileName, bytes, NodeSetCheckMessages::Factory))
+        // The validating parse records what the reader needs: the document
+        // is parsed once.
+        auto events = std::make_shared<NodeSetEvents>();
+        if (!checkNodeSetDocument(fileName, bytes, NodeSetCheckMessages::Factory, events.get()))
             return nullptr;
         auto* reader = new XmlReaderNewSchema();
         reader->holdFile(fileName, bytes);
+        reader->holdEvents(std::move(events));
         return reader;
     } catch (const std::bad_alloc&) {
         tracePrintLine(QStringLiteral("Input file %1 could not be validated. %2")

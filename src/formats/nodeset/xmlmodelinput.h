@@ -4,6 +4,7 @@
 #include <QString>
 
 class AbstractXmlReader;
+class NodeSetEvents;
 
 // The reader for a NodeSet XML file, or null. A file whose name ends in
 // "/Opc.Ua.NodeSet.xml" (or is that name) gets the reader of the older
@@ -27,3 +28,7 @@ enum class NodeSetCheckMessages { Factory, Reader };
 // file or connection.
 [[nodiscard]] bool checkNodeSetDocument(const QString& fileName, const QByteArray& bytes,
                                         NodeSetCheckMessages messages);
+// The same, recording the parse events of the validation into `events`
+// (when not null): whole when the answer is true.
+[[nodiscard]] bool checkNodeSetDocument(const QString& fileName, const QByteArray& bytes,
+                                        NodeSetCheckMessages messages, NodeSetEvents* events);
