@@ -56,6 +56,15 @@ void NodeSetEvents::closeText()
     // CDATA is content even when it is white space only.
     const bool whitespace = !m_pendingCdata && isXmlWhitespace(text);
     m_pendingCdata = false;
+    // Indentation repeats all through a document: kept once.
+    if (whitespace) {
+        const auto known = m_whitespaceIndex.constFind(text);
+        if (known != m_whitespaceIndex.constEnd()) {
+            m_events.append(Event{Characters, true, 0, known.value(), 0});
+            return;
+        }
+        m_whitespaceIndex.insert(text, int(m_texts.size()));
+    }
     m_events.append(Event{Characters, whitespace, 0, int(m_texts.size()), 0});
     m_texts.append(text);
 }
@@ -100,6 +109,7 @@ void NodeSetEvents::finish()
     closeText();
     // The dictionary that the keys point into goes with the parser.
     m_nameIndex.clear();
+    m_whitespaceIndex.clear();
     m_events.squeeze();
     m_attributes.squeeze();
     m_texts.squeeze();
