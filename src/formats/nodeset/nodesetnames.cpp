@@ -127,8 +127,29 @@ QString expandedName(const QDomNode& node, const Scope& scope, bool attribute)
     return QLatin1Char('{') + uri + QLatin1Char('}') + localPart(name);
 }
 
-void appendCanonical(QString& out, const QDomNode& node, Scope scope)
+// The canonical text goes into the digest piece by piece: a whole large
+// document's text would be held twice (UTF-16 and UTF-8) only to be hashed.
+struct CanonicalDigest
 {
+    QString text;
+    QCryptographicHash md5{QCryptographicHash::Md5};
+
+    void spill(bool all)
+    {
+        if (!all && text.size() < 65536)
+            return;
+        qsizetype size = text.size();
+        // A surrogate pair is converted whole.
+        if (!all && size > 0 && text.at(size - 1).isHighSurrogate())
+            --size;
+        md5.addData(QStringView(text).left(size).toUtf8());
+        text.remove(0, size);
+    }
+};
+
+void appendCanonical(CanonicalDigest& digest, const QDomNode& node, Scope scope)
+{
+    QString& out = digest.text;
     if (node.isText() || node.isCDATASection()) {
         // A parser drops texts of white space only; so does the hash.
         if (!node.nodeValue().trimmed().isEmpty())
@@ -163,19 +184,19 @@ void appendCanonical(QString& out, const QDomNode& node, Scope scope)
     for (const QString& attribute : attributes)
         out += QLatin1Char(' ') + attribute;
     out += QLatin1Char('>');
+    digest.spill(false);
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        appendCanonical(out, child, scope);
+        appendCanonical(digest, child, scope);
     out += QLatin1String("</>");
 }
 
 QString hashOfCanonicalText(const QDomDocument& document)
 {
-    QString text;
-    appendCanonical(text, document.documentElement(), Scope());
-    QByteArray bytes = text.toUtf8();
-    text.clear();
-    bytes.append(hashConstant, int(sizeof(hashConstant) - 1));
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toBase64());
+    CanonicalDigest digest;
+    appendCanonical(digest, document.documentElement(), Scope());
+    digest.spill(true);
+    digest.md5.addData(QByteArrayView(hashConstant, qsizetype(sizeof(hashConstant) - 1)));
+    return QString::fromLatin1(digest.md5.result().toBase64());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QDomNamedNodeMap>
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -111,7 +112,28 @@ struct Attribute
 class Writer
 {
 public:
-    explicit Writer(int indent) : m_indent(indent) {}
+    explicit Writer(int indent, QIODevice* device = nullptr)
+        : m_indent(indent)
+        , m_device(device)
+    {
+    }
+
+    // With a device the text goes out in pieces, so that a large document
+    // is never held whole as text; false once a write failed.
+    bool spill(bool all)
+    {
+        if (!m_device || (!all && m_out.size() < 65536))
+            return m_ok;
+        qsizetype size = m_out.size();
+        // A surrogate pair is converted whole.
+        if (!all && size > 0 && m_out.at(size - 1).isHighSurrogate())
+            --size;
+        const QByteArray bytes = QStringView(m_out).left(size).toUtf8();
+        if (m_ok && m_device->write(bytes) != bytes.size())
+            m_ok = false;
+        m_out.remove(0, size);
+        return m_ok;
+    }
 
     void element(const QDomElement& element, int level, Scope scope)
     {
@@ -198,6 +220,7 @@ public:
         m_out += qualifiedName(element);
         m_out += QLatin1Char('>');
         newline();
+        spill(false);
     }
 
     QString& out() { return m_out; }
@@ -224,14 +247,13 @@ private:
     }
 
     int m_indent;
+    QIODevice* m_device;
+    bool m_ok = true;
     QString m_out;
 };
 
-} // namespace
-
-QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent)
+void writeDocument(Writer& writer, const QDomDocument& document, int indent)
 {
-    Writer writer(indent);
     for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (node.isProcessingInstruction()) {
             const QDomProcessingInstruction instruction = node.toProcessingInstruction();
@@ -242,5 +264,20 @@ QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent)
             writer.element(node.toElement(), 0, Scope());
         }
     }
+}
+
+} // namespace
+
+QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent)
+{
+    Writer writer(indent);
+    writeDocument(writer, document, indent);
     return writer.out().toUtf8();
+}
+
+bool serializeNodeSetDocument(const QDomDocument& document, int indent, QIODevice& device)
+{
+    Writer writer(indent, &device);
+    writeDocument(writer, document, indent);
+    return writer.spill(true);
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 class QDomDocument;
+class QIODevice;
 
 // UTF-8 text of a document with a fixed attribute order. Qt's own
 // serialization orders attributes by a per-process random hash, so two
@@ -13,3 +14,6 @@ class QDomDocument;
 // them (imported fragments) get their declaration. Indentation: spaces per
 // level; an element holding only text stays on one line.
 QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent);
+// The same bytes written to the device as they are made; false when a
+// write fails.
+[[nodiscard]] bool serializeNodeSetDocument(const QDomDocument& document, int indent, QIODevice& device);

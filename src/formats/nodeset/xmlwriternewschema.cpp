@@ -726,8 +726,7 @@ bool XmlWriterNewSchema::save(const QDomDocument& document, const QString& fileN
         tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2").arg(fileName, file.errorString()), 0);
         return false;
     }
-    const QByteArray bytes = serializeNodeSetDocument(document, 4);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!serializeNodeSetDocument(document, 4, file) || !file.commit()) {
         tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2").arg(fileName, file.errorString()), 0);
         file.cancelWriting();
         return false;
