@@ -4,11 +4,10 @@
 
 namespace {
 
-bool isXmlWhitespace(QStringView text)
+bool isXmlWhitespace(const QByteArray& text)
 {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u != u' ' && u != u'\t' && u != u'\n' && u != u'\r')
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
             return false;
     }
     return true;
@@ -50,23 +49,23 @@ void NodeSetEvents::closeText()
 {
     if (!m_hasPendingText)
         return;
-    const QString text = QString::fromUtf8(m_pendingText);
-    m_pendingText.truncate(0);
     m_hasPendingText = false;
     // CDATA is content even when it is white space only.
-    const bool whitespace = !m_pendingCdata && isXmlWhitespace(text);
+    const bool whitespace = !m_pendingCdata && isXmlWhitespace(m_pendingText);
     m_pendingCdata = false;
     // Indentation repeats all through a document: kept once.
     if (whitespace) {
-        const auto known = m_whitespaceIndex.constFind(text);
+        const auto known = m_whitespaceIndex.constFind(m_pendingText);
         if (known != m_whitespaceIndex.constEnd()) {
             m_events.append(Event{Characters, true, 0, known.value(), 0});
+            m_pendingText.truncate(0);
             return;
         }
-        m_whitespaceIndex.insert(text, int(m_texts.size()));
+        m_whitespaceIndex.insert(m_pendingText, int(m_texts.size()));
     }
     m_events.append(Event{Characters, whitespace, 0, int(m_texts.size()), 0});
-    m_texts.append(text);
+    m_texts.append(QString::fromUtf8(m_pendingText));
+    m_pendingText.truncate(0);
 }
 
 void NodeSetEvents::startElement(const Text* localName, const Text* prefix, const Text* uri, int attributeCount,

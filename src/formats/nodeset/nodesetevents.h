@@ -81,7 +81,7 @@ private:
     };
     friend size_t qHash(const NameKey& key, size_t seed);
     QHash<NameKey, int> m_nameIndex;
-    QHash<QString, int> m_whitespaceIndex;
+    QHash<QByteArray, int> m_whitespaceIndex;
     QByteArray m_pendingText;
     bool m_hasPendingText = false;
     bool m_pendingCdata = false;

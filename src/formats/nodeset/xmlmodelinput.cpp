@@ -41,9 +41,26 @@ bool checkNodeSetDocument(const QString& fileName, const QByteArray& bytes, Node
 {
     // Up to the root element only: enough for the namespace test, and a
     // DOCTYPE is refused before anything of it is read.
-    QXmlStreamReader xml(bytes);
-    while (!xml.atEnd()) {
+    // The bytes go in by pieces: the root comes soon, and the reader would
+    // otherwise decode the whole document first.
+    QXmlStreamReader xml;
+    const qsizetype piece = 16384;
+    qsizetype fed = 0;
+    auto feed = [&] {
+        xml.addData(bytes.mid(fed, piece));
+        fed += piece;
+    };
+    feed();
+    for (;;) {
         const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::Invalid) {
+            if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || fed >= bytes.size())
+                break;
+            feed();
+            continue;
+        }
+        if (token == QXmlStreamReader::EndDocument)
+            break;
         if (token == QXmlStreamReader::DTD) {
             reportNotLoaded(fileName, doctypeRefusal(), messages);
             return false;

@@ -180,6 +180,9 @@ void TestNodeSetEvents::sameTokensAsStreamReader_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("escapes, CDATA, fragments") << trickyDocument();
     QTest::newRow("CR LF line ends") << QByteArray(trickyDocument()).replace("\n", "\r\n");
+    // The check before validation reads up to the root in pieces.
+    QTest::newRow("root after a long comment")
+        << QByteArray(trickyDocument()).replace("?>\n<UANodeSet", "?>\n<!--" + QByteArray(40000, 'x') + "-->\n<UANodeSet");
     QTest::newRow("base model") << fileBytes(QStringLiteral(QUORVELLE_TEST_DATA "/../../models/Opc.Ua.NodeSet2.xml"));
     QTest::newRow("ADI") << fileBytes(QStringLiteral(QUORVELLE_TEST_DATA "/nodesets/ADI/Opc.Ua.Adi.NodeSet2.xml"));
 }
