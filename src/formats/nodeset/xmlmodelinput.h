@@ -10,8 +10,9 @@ class NodeSetEvents;
 // "/Opc.Ua.NodeSet.xml" (or is that name) gets the reader of the older
 // schema, which reads the file itself. Any other file is read once, checked
 // (well-formed, no DOCTYPE, root in the UANodeSet namespace) and validated
-// against the embedded schemas; the reader gets the bytes and parses them
-// when it imports. Failures are traced; the caller owns the reader.
+// against the embedded schemas; the reader gets the bytes and the parse
+// events recorded while they were validated, which it reads when it imports.
+// Failures are traced; the caller owns the reader.
 AbstractXmlReader* createXmlReader(const QString& fileName);
 
 // Registers createXmlReader as the ".xml" branch of createImporter. Calling

@@ -814,7 +814,10 @@ struct XmlReaderNewSchema::Parse
         const UaNodeId hasModelParent = StandardIds::hasModelParent();
         // The reference, and its entry in otherEnds (-1: none).
         QHash<ReferenceKey, QPair<UaReference*, int>> created;
+        created.reserve(references.size());
         QList<QPair<UaReference*, RoDidiNode*>> otherEnds;
+        otherEnds.reserve(references.size());
+        createdReferences.reserve(createdReferences.size() + references.size());
         for (const PendingReference& pending : std::as_const(references)) {
             RoDidiNode* node = pending.node;
             RoDidiNode* other = findNode(pending.otherId);

@@ -12,8 +12,9 @@ class NodeSetEvents;
 // Reads UANodeSet documents (the 2011/03 schema with the program's vendor
 // extensions) into the address space.
 //
-// The document is parsed once, as a stream; only the parts that are kept or
-// decoded as XML (values, extension fragments) become DOM subtrees. An import
+// The document is parsed once, by the validation, whose parse events the
+// reader walks; only the parts that are kept or decoded as XML (values,
+// extension fragments) become DOM subtrees. An import
 // either loads the whole file or leaves the address space, the namespace
 // table and the user and group lists as they were: a file that names an
 // unknown alias, needs a model that is not loaded, repeats a NodeId (or uses
