@@ -1185,6 +1185,8 @@ bool XmlReaderNewSchema::import(const QString& fileName)
     parse.dictionaryNamespaces = dictionaryNamespaces();
     addedNamespaceUris.clear();
 
+    // Read once: a further import of the file validates the held bytes again.
+    m_heldEvents.reset();
     bool ok = parse.parse(std::move(events));
     if (ok) {
         m_modelUris = parse.modelUris;

@@ -284,6 +284,12 @@ void TestNodeSetEvents::readFromRecordedEvents()
     RoDidiNode* variable = findNode(UaNodeId(2u, ns));
     QVERIFY(variable);
     QCOMPARE(variable->value().toString(), QStringLiteral("  spaced & \"quoted\"  "));
+    // The events are read once; asked again, the reader checks the held
+    // bytes anew.
+    QStringList models;
+    QStringList others;
+    importer->readNamespaceUris(path, models, others);
+    QCOMPARE(models, QStringList{QStringLiteral("http://example.com/events/")});
     NamespaceFixture::reset();
 }
 
