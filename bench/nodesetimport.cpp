@@ -3,7 +3,8 @@
 // same files alone (the floor: no import can be faster than reading and
 // validating its input).
 //
-// Without arguments it runs three sets: the base model; base, DI, IA and
+// Without arguments it runs three sets (each a few times, the best time of
+// each side counting): the base model; base, DI, IA and
 // Machinery; every shipped model. With arguments it imports the NodeSet2
 // files given, in the order given (dependency order), and prints one line per
 // file.
@@ -149,19 +150,33 @@ FileResult importFile(const QString& file, QString* uri = nullptr)
     return result;
 }
 
+// Each set runs a few times (QUORVELLE_BENCH_RUNS, default 3) and the best
+// time of each side counts: on a shared machine the load of the moment
+// otherwise decides the ratio.
 void runSet(const QString& title, const QStringList& files)
 {
-    resetAddressSpace();
-    double ms = 0;
+    const int requested = qEnvironmentVariableIntValue("QUORVELLE_BENCH_RUNS");
+    const int runs = requested > 0 ? requested : 3;
+    double ms = -1;
+    double floor = -1;
     int nodes = 0;
     bool ok = true;
-    for (const QString& file : files) {
-        const FileResult result = importFile(file);
-        ok = ok && result.ok;
-        ms += result.ms;
-        nodes += result.nodes;
+    for (int run = 0; run < runs; ++run) {
+        resetAddressSpace();
+        double runMs = 0;
+        int runNodes = 0;
+        for (const QString& file : files) {
+            const FileResult result = importFile(file);
+            ok = ok && result.ok;
+            runMs += result.ms;
+            runNodes += result.nodes;
+        }
+        nodes = runNodes;
+        ms = ms < 0 ? runMs : qMin(ms, runMs);
+        const double runFloor = xmllintMs(files);
+        if (runFloor > 0)
+            floor = floor < 0 ? runFloor : qMin(floor, runFloor);
     }
-    const double floor = xmllintMs(files);
     std::printf("%-34s %s %7d nodes %9.1f ms %10.0f nodes/s  peak RSS %6ld MB", qPrintable(title),
                 ok ? "ok    " : "FAILED", nodes, ms, ms > 0 ? nodes / ms * 1000.0 : 0.0, peakResidentKb() / 1024);
     if (floor > 0)

@@ -79,6 +79,97 @@ bool hasLoadedNodes(quint16 ns)
     return false;
 }
 
+// The look-up of inheritedDeclaration (nearest supertype first, following
+// supertype(), the first forward aggregating reference of a supertype with
+// the BrowseName), with every supertype chain and every type's own
+// declarations collected once.
+class InheritedDeclarations
+{
+public:
+    explicit InheritedDeclarations(const QList<UaNodeId>& aggregates)
+        : m_aggregates(aggregates)
+    {
+    }
+
+    bool hasSupertype(RoDidiNode* type)
+    {
+        const auto found = m_hasSupertype.constFind(type);
+        if (found != m_hasSupertype.constEnd())
+            return found.value();
+        const bool has = supertypeOf(type) != nullptr;
+        m_hasSupertype.insert(type, has);
+        return has;
+    }
+
+    RoDidiNode* find(RoDidiNode* type, const UaQualifiedName& browseName)
+    {
+        const Chain& chain = chainOf(type);
+        const NameKey key(browseName.namespaceIndex(), browseName.name());
+        for (RoDidiNode* super : chain.supertypes) {
+            const Declarations& own = declarationsOf(super);
+            const auto found = own.constFind(key);
+            if (found != own.constEnd())
+                return found.value();
+        }
+        if (chain.loopAt)
+            tracePrintLine(QStringLiteral("Loop of supertypes found at %1").arg(chain.loopAt->nodeId().toString()), 0);
+        return nullptr;
+    }
+
+private:
+    using NameKey = QPair<quint16, QString>;
+    using Declarations = QHash<NameKey, RoDidiNode*>;
+    struct Chain
+    {
+        QList<RoDidiNode*> supertypes;
+        RoDidiNode* loopAt = nullptr;
+    };
+
+    const Chain& chainOf(RoDidiNode* type)
+    {
+        auto found = m_chains.find(type);
+        if (found != m_chains.end())
+            return found.value();
+        Chain chain;
+        QSet<const RoDidiNode*> passed{type};
+        for (RoDidiNode* super = type->supertype(); super; super = super->supertype()) {
+            if (passed.contains(super)) {
+                chain.loopAt = super;
+                break;
+            }
+            passed.insert(super);
+            chain.supertypes.append(super);
+        }
+        return m_chains.insert(type, chain).value();
+    }
+
+    const Declarations& declarationsOf(RoDidiNode* type)
+    {
+        auto found = m_declarations.find(type);
+        if (found != m_declarations.end())
+            return found.value();
+        Declarations own;
+        for (const QPointer<UaReference>& entry : type->references()) {
+            const UaReference* r = entry.data();
+            if (!r || r->source().data() != type || !m_aggregates.contains(r->referenceTypeId()))
+                continue;
+            RoDidiNode* target = r->target().data();
+            if (!target)
+                continue;
+            const UaQualifiedName name = target->browseName();
+            const NameKey key(name.namespaceIndex(), name.name());
+            if (!own.contains(key))
+                own.insert(key, target);
+        }
+        return m_declarations.insert(type, own).value();
+    }
+
+    const QList<UaNodeId>& m_aggregates;
+    QHash<const RoDidiNode*, bool> m_hasSupertype;
+    QHash<const RoDidiNode*, Chain> m_chains;
+    QHash<const RoDidiNode*, Declarations> m_declarations;
+};
+
 } // namespace
 
 AbstractImporter::AbstractImporter()
@@ -347,100 +438,24 @@ void AbstractImporter::runImportConsistencyCheck(quint16 ns)
     }
 }
 
-namespace {
-
-// The supertype chains and declarations that linkOverriddenNodes asks for,
-// each type looked at once: the types near the root (BaseObjectType) hold
-// thousands of references, which a lookup per instance would scan each time.
-class DeclarationCache
-{
-public:
-    explicit DeclarationCache(const QList<UaNodeId>& referenceTypeIds) : m_referenceTypeIds(referenceTypeIds) {}
-
-    bool hasSupertype(RoDidiNode* type)
-    {
-        auto it = m_hasSupertype.constFind(type);
-        if (it == m_hasSupertype.constEnd())
-            it = m_hasSupertype.insert(type, supertypeOf(type) != nullptr);
-        return it.value();
-    }
-
-    // What inheritedDeclaration answers: the first declaration of the
-    // BrowseName along the supertypes of the type (not the type itself).
-    RoDidiNode* inherited(RoDidiNode* type, const UaQualifiedName& browseName)
-    {
-        QSet<const RoDidiNode*> passed{type};
-        for (RoDidiNode* super = supertype(type); super; super = supertype(super)) {
-            if (passed.contains(super)) // a loop: the lookup reports it
-                return inheritedDeclaration(QPointer<RoDidiNode>(type), browseName, m_referenceTypeIds).data();
-            passed.insert(super);
-            const Declarations& declarations = declarationsOf(super);
-            const auto found = declarations.constFind(Key(browseName.namespaceIndex(), browseName.name()));
-            if (found != declarations.constEnd())
-                return found.value().data();
-        }
-        return nullptr;
-    }
-
-private:
-    using Key = QPair<quint16, QString>;
-    using Declarations = QHash<Key, QPointer<RoDidiNode>>;
-
-    RoDidiNode* supertype(RoDidiNode* type)
-    {
-        auto it = m_supertypes.constFind(type);
-        if (it == m_supertypes.constEnd())
-            it = m_supertypes.insert(type, type->supertype());
-        return it.value().data();
-    }
-
-    // The first target of each BrowseName among the type's forward references
-    // of the reference types, in list order.
-    const Declarations& declarationsOf(RoDidiNode* type)
-    {
-        auto it = m_declarations.find(type);
-        if (it != m_declarations.end())
-            return it.value();
-        Declarations declarations;
-        const QList<QPointer<UaReference>> references = type->references();
-        for (const QPointer<UaReference>& entry : references) {
-            const UaReference* r = entry.data();
-            if (!r || r->source().data() != type || !m_referenceTypeIds.contains(r->referenceTypeId()))
-                continue;
-            RoDidiNode* target = r->target().data();
-            if (!target)
-                continue;
-            const Key key(target->browseName().namespaceIndex(), target->browseName().name());
-            if (!declarations.contains(key))
-                declarations.insert(key, QPointer<RoDidiNode>(target));
-        }
-        return m_declarations.insert(type, declarations).value();
-    }
-
-    QList<UaNodeId> m_referenceTypeIds;
-    QHash<const RoDidiNode*, bool> m_hasSupertype;
-    QHash<const RoDidiNode*, QPointer<RoDidiNode>> m_supertypes;
-    QHash<const RoDidiNode*, Declarations> m_declarations;
-};
-
-} // namespace
-
 void AbstractImporter::linkOverriddenNodes()
 {
     const int ns = modelNamespaceIndex();
     if (ns < 0)
         return;
-    // Linking changes internal references only, so the types' references
-    // stay as the cache found them.
-    DeclarationCache cache(aggregatesSet());
+    const QList<UaNodeId> aggregates = aggregatesSet();
     const QList<RoDidiNode*> nodes = nodesOfNamespace(quint16(ns));
+    // Many instances share a parent type, and the types share supertypes:
+    // each chain and each type's own declarations are collected once. Nothing
+    // here changes a reference, so they stay valid for the whole pass.
+    InheritedDeclarations declarations(aggregates);
     for (RoDidiNode* node : nodes) {
         if (!isInstanceNode(node))
             continue;
         const QPointer<RoDidiNode> parent = node->modelParent();
-        if (!parent || !isObjectOrVariableType(parent) || !cache.hasSupertype(parent.data()))
+        if (!parent || !isObjectOrVariableType(parent) || !declarations.hasSupertype(parent))
             continue;
-        RoDidiNode* overridden = cache.inherited(parent.data(), node->browseName());
+        RoDidiNode* overridden = declarations.find(parent, node->browseName());
         if (overridden && overridden != node)
             node->setOverriddenNode(overridden);
     }
@@ -520,7 +535,58 @@ void AbstractImporter::guessModelParents()
     }
 }
 
-void AbstractImporter::resolveInstanceDeclarations(RoDidiNode* node)
+namespace {
+
+struct DeclarationStep
+{
+    RoDidiNode* found = nullptr;
+    bool noTypeAbove = false;
+};
+
+struct DeclarationStepKey
+{
+    const RoDidiNode* current;
+    quint16 nameSpace;
+    QString name;
+    UaNodeId typeDefinition;
+    UaNodeId typeDefinitionAbove;
+    bool operator==(const DeclarationStepKey& other) const
+    {
+        return current == other.current && nameSpace == other.nameSpace && name == other.name
+            && typeDefinition == other.typeDefinition && typeDefinitionAbove == other.typeDefinitionAbove;
+    }
+};
+
+size_t hashOf(const UaNodeId& id, size_t seed)
+{
+    switch (id.identifierType()) {
+    case UaNodeId::Numeric:
+        return qHashMulti(seed, id.namespaceIndex(), id.numericIdentifier());
+    case UaNodeId::String:
+        return qHashMulti(seed, id.namespaceIndex(), id.stringIdentifier());
+    case UaNodeId::Guid:
+        return qHashMulti(seed, id.namespaceIndex(), id.guidIdentifier());
+    default:
+        return qHashMulti(seed, id.namespaceIndex(), id.opaqueIdentifier());
+    }
+}
+
+size_t qHash(const DeclarationStepKey& key, size_t seed = 0)
+{
+    return hashOf(key.typeDefinitionAbove,
+                  hashOf(key.typeDefinition, qHashMulti(seed, key.current, key.nameSpace, key.name)));
+}
+
+using DeclarationSteps = QHash<DeclarationStepKey, DeclarationStep>;
+
+DeclarationStep declarationStep(RoDidiNode* current, const UaQualifiedName& name, const UaNodeId& typeDefinition,
+                                const UaNodeId& typeDefinitionAbove);
+
+} // namespace
+
+namespace {
+
+void resolveInstanceDeclaration(RoDidiNode* node, DeclarationSteps& steps)
 {
     if (!node)
         return;
@@ -550,15 +616,41 @@ void AbstractImporter::resolveInstanceDeclarations(RoDidiNode* node)
         return;
     for (qsizetype i = start; i >= 0; --i) {
         const UaQualifiedName& name = names.at(i);
-        RoDidiNode* found = isInstanceNode(current) ? findChildByBrowseName(current, name)
-                                                    : findDeclaration(current, name, typeDefinitions.at(i));
+        const DeclarationStepKey key{current, name.namespaceIndex(), name.name(), typeDefinitions.at(i),
+                                     typeDefinitions.at(i + 1)};
+        auto known = steps.constFind(key);
+        if (known == steps.constEnd())
+            known = steps.insert(key, declarationStep(current, name, typeDefinitions.at(i), typeDefinitions.at(i + 1)));
+        if (known.value().noTypeAbove) {
+            tracePrintLine(QStringLiteral("Could not find InstanceDeclaration Node for %1")
+                               .arg(node->nodeId().toShortString()),
+                           1);
+            return;
+        }
+        RoDidiNode* found = known.value().found;
+        if (!found)
+            return;
+        current = found;
+    }
+    if (current != node)
+        node->setInstanceDeclaration(current);
+}
+
+// The declaration below `current` for one step of the path down from the
+// top type: the child or declaration with the BrowseName, else one in the
+// supertypes of the type above, else a placeholder of a matching type.
+DeclarationStep declarationStep(RoDidiNode* current, const UaQualifiedName& name, const UaNodeId& typeDefinition,
+                                const UaNodeId& typeDefinitionAbove)
+{
+    DeclarationStep step;
+    RoDidiNode* found = isInstanceNode(current) ? findChildByBrowseName(current, name)
+                                                : findDeclaration(current, name, typeDefinition);
+    {
         if (!found) {
-            RoDidiNode* typeAbove = findNode(typeDefinitions.at(i + 1));
+            RoDidiNode* typeAbove = findNode(typeDefinitionAbove);
             if (!typeAbove) {
-                tracePrintLine(QStringLiteral("Could not find InstanceDeclaration Node for %1")
-                                   .arg(node->nodeId().toShortString()),
-                               1);
-                return;
+                step.noTypeAbove = true;
+                return step;
             }
             QSet<const RoDidiNode*> passed;
             for (RoDidiNode* type = typeAbove; type && !found && !passed.contains(type); type = type->supertype()) {
@@ -566,24 +658,42 @@ void AbstractImporter::resolveInstanceDeclarations(RoDidiNode* node)
                 found = findChildByBrowseName(type, name);
             }
             if (!found && checkInstanceChildren(typeAbove)) {
-                RoDidiNode* wanted = findNode(typeDefinitions.at(i));
+                RoDidiNode* wanted = findNode(typeDefinition);
                 const DeclarationMap placeholders = collectDeclarationChildren(typeAbove);
                 for (auto it = placeholders.cbegin(); it != placeholders.cend() && !found; ++it) {
                     RoDidiNode* declaredType = it.value().data();
                     if (!it.key().declaration || !declaredType)
                         continue;
-                    if (declaredType->nodeId() == typeDefinitions.at(i)
+                    if (declaredType->nodeId() == typeDefinition
                         || (wanted && isSubtypeNode(wanted, declaredType)))
                         found = it.key().declaration.data();
                 }
             }
-            if (!found)
-                return;
         }
-        current = found;
     }
-    if (current != node)
-        node->setInstanceDeclaration(current);
+    step.found = found;
+    return step;
+}
+
+
+} // namespace
+
+void AbstractImporter::resolveInstanceDeclarations(RoDidiNode* node)
+{
+    DeclarationSteps steps;
+    resolveInstanceDeclaration(node, steps);
+}
+
+void AbstractImporter::resolveInstanceDeclarations(const QList<QPointer<RoDidiNode>>& nodes)
+{
+    // One set of steps for the whole list: setting an instance declaration
+    // changes no reference and no model parent, so a step found for one
+    // node holds for every other.
+    DeclarationSteps steps;
+    for (const QPointer<RoDidiNode>& node : nodes) {
+        if (node)
+            resolveInstanceDeclaration(node.data(), steps);
+    }
 }
 
 void AbstractImporter::repairInstanceDeclarationReferences()

@@ -3,6 +3,7 @@
 #include "core/values/uanodeid.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,9 @@ public:
     bool hasModelParents();
     void guessModelParents();
     void resolveInstanceDeclarations(RoDidiNode* node);
+    // The same for each node of the list, faster for many: the steps along
+    // the type hierarchy are looked up once for the whole list.
+    void resolveInstanceDeclarations(const QList<QPointer<RoDidiNode>>& nodes);
     void repairInstanceDeclarationReferences();
     void repairDictionaryNodes(quint16 ns);
     void repairDictionarySymbolicNames(RoDidiNode* node);

@@ -9,7 +9,8 @@
 class UaDataType;
 
 // The NodeSet XML readers. The factory checks and validates a file once and
-// hands its bytes over, so that the reader parses it only when it imports.
+// hands its bytes over (to the UANodeSet reader also the parse events of the
+// validation), so that the reader does not parse it again.
 class AbstractXmlReader : public AbstractImporter
 {
 public:

@@ -116,27 +116,54 @@ QString prefixPart(const QString& qualifiedName)
     return colon < 0 ? QString() : qualifiedName.left(colon);
 }
 
+// The canonical text goes into the digest piece by piece: a whole large
+// document's text would be held twice (UTF-16 and UTF-8) only to be hashed.
+// Without a digest it collects the UTF-8 text instead.
+struct CanonicalDigest
+{
+    QString text;
+    QCryptographicHash* md5 = nullptr;
+    QByteArray* bytes = nullptr;
+    bool* outsideScope = nullptr;
+
+    void spill(bool all)
+    {
+        if (!all && text.size() < 65536)
+            return;
+        qsizetype size = text.size();
+        // A surrogate pair is converted whole.
+        if (!all && size > 0 && text.at(size - 1).isHighSurrogate())
+            --size;
+        const QByteArray piece = QStringView(text).left(size).toUtf8();
+        if (md5)
+            md5->addData(piece);
+        else if (bytes)
+            bytes->append(piece);
+        text.remove(0, size);
+    }
+};
+
 // A parsed node knows its namespace; a node built with plain names takes it
 // from the "xmlns" attributes around it.
-QString expandedName(const QDomNode& node, const Scope& scope, bool attribute)
+QString expandedName(const QDomNode& node, const Scope& scope, bool attribute, bool* outsideScope)
 {
     const QString name = node.nodeName();
     QString uri = node.namespaceURI();
-    if (uri.isEmpty() && (!attribute || name.contains(QLatin1Char(':'))))
-        uri = scope.value(prefixPart(name));
+    if (uri.isEmpty() && (!attribute || name.contains(QLatin1Char(':')))) {
+        const QString prefix = prefixPart(name);
+        if (outsideScope && !scope.contains(prefix))
+            *outsideScope = true;
+        uri = scope.value(prefix);
+    }
     return QLatin1Char('{') + uri + QLatin1Char('}') + localPart(name);
 }
 
-void appendCanonical(QString& out, const QDomNode& node, Scope scope)
+void appendCanonical(CanonicalDigest& digest, const QDomNode& node, Scope scope);
+
+// The start of an element; scope gets its declarations.
+void openCanonical(CanonicalDigest& digest, const QDomNode& node, Scope& scope)
 {
-    if (node.isText() || node.isCDATASection()) {
-        // A parser drops texts of white space only; so does the hash.
-        if (!node.nodeValue().trimmed().isEmpty())
-            appendCanonicalText(out, node.nodeValue());
-        return;
-    }
-    if (!node.isElement())
-        return;
+    QString& out = digest.text;
     const QDomNamedNodeMap map = node.attributes();
     for (int i = 0; i < map.count(); ++i) {
         const QDomNode attribute = map.item(i);
@@ -154,40 +181,97 @@ void appendCanonical(QString& out, const QDomNode& node, Scope scope)
         const QString name = attribute.nodeName();
         if (name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:")))
             continue;
-        QString text = expandedName(attribute, scope, true) + QLatin1String("=\"");
+        QString text = expandedName(attribute, scope, true, digest.outsideScope) + QLatin1String("=\"");
         appendCanonicalText(text, attribute.nodeValue());
         attributes.append(text + QLatin1Char('"'));
     }
     attributes.sort();
-    out += QLatin1Char('<') + expandedName(node, scope, false);
+    out += QLatin1Char('<') + expandedName(node, scope, false, digest.outsideScope);
     for (const QString& attribute : attributes)
         out += QLatin1Char(' ') + attribute;
     out += QLatin1Char('>');
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        appendCanonical(out, child, scope);
-    out += QLatin1String("</>");
+    digest.spill(false);
 }
 
-QString hashOfCanonicalText(const QDomDocument& document)
+void appendCanonical(CanonicalDigest& digest, const QDomNode& node, Scope scope)
 {
-    QString text;
-    appendCanonical(text, document.documentElement(), Scope());
-    QByteArray bytes = text.toUtf8();
-    text.clear();
-    bytes.append(hashConstant, int(sizeof(hashConstant) - 1));
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toBase64());
+    if (node.isText() || node.isCDATASection()) {
+        // A parser drops texts of white space only; so does the hash.
+        if (!node.nodeValue().trimmed().isEmpty())
+            appendCanonicalText(digest.text, node.nodeValue());
+        return;
+    }
+    if (!node.isElement())
+        return;
+    openCanonical(digest, node, scope);
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        appendCanonical(digest, child, scope);
+    digest.text += QLatin1String("</>");
+}
+
+QString hashOfCanonicalText(const QDomDocument& document, const QList<DetachedElement>& detached)
+{
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    CanonicalDigest digest;
+    digest.md5 = &md5;
+    const QDomElement root = document.documentElement();
+    Scope scope;
+    openCanonical(digest, root, scope);
+    QDomElement firstKept;
+    for (const DetachedElement& entry : detached) {
+        if (!entry.element.isNull()) {
+            firstKept = entry.element;
+            break;
+        }
+    }
+    for (QDomNode child = root.firstChild(); !child.isNull() && child != firstKept; child = child.nextSibling())
+        appendCanonical(digest, child, scope);
+    for (const DetachedElement& entry : detached) {
+        if (!entry.element.isNull()) {
+            appendCanonical(digest, entry.element, scope);
+        } else {
+            digest.spill(true);
+            md5.addData(entry.canonical);
+        }
+    }
+    digest.text += QLatin1String("</>");
+    digest.spill(true);
+    md5.addData(QByteArrayView(hashConstant, qsizetype(sizeof(hashConstant) - 1)));
+    return QString::fromLatin1(md5.result().toBase64());
 }
 
 } // namespace
 
 QString modelHash(const QDomDocument& parsedDocument)
 {
-    return hashOfCanonicalText(parsedDocument);
+    return hashOfCanonicalText(parsedDocument, {});
 }
 
 QString modelHashOfBuiltDocument(const QDomDocument& document)
 {
     // The same canonical text as of the parsed file, without parsing it:
     // names are resolved through the document's own "xmlns" attributes.
-    return hashOfCanonicalText(document);
+    return hashOfCanonicalText(document, {});
+}
+
+QString modelHashOfBuiltDocument(const QDomDocument& document, const QList<DetachedElement>& detached)
+{
+    return hashOfCanonicalText(document, detached);
+}
+
+QByteArray canonicalTextInRoot(const QDomElement& element, const QDomElement& root, bool& outsideScope)
+{
+    QByteArray bytes;
+    CanonicalDigest digest;
+    digest.bytes = &bytes;
+    digest.outsideScope = &outsideScope;
+    Scope scope;
+    {
+        // The root's declarations, as openCanonical takes them.
+        CanonicalDigest ignored;
+        openCanonical(ignored, root, scope);
+    }
+    appendCanonical(digest, element, scope);
+    digest.spill(true);
+    return bytes;
 }

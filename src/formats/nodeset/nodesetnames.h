@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDomElement>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -63,3 +66,20 @@ QString modelHash(const QDomDocument& parsedDocument);
 // The writer's side: the same text of the document as built, its plain
 // "xmlns" attributes taking the place of the namespaces a parser assigns.
 QString modelHashOfBuiltDocument(const QDomDocument& document);
+
+// A node element taken out of the document it was built in once complete:
+// its text and canonical text as they would be inside the root (UTF-8), or,
+// where those could still change (a name whose prefix the root does not
+// declare yet), the element itself, still in the document.
+struct DetachedElement
+{
+    QByteArray text;
+    QByteArray canonical;
+    QDomElement element;
+};
+// The root's element children are then its remaining children up to the
+// first kept element, followed by the detached ones in order.
+QString modelHashOfBuiltDocument(const QDomDocument& document, const QList<DetachedElement>& detached);
+// The canonical text of an element of a built document inside the given
+// root; outsideScope is set when a prefix is not declared around it.
+QByteArray canonicalTextInRoot(const QDomElement& element, const QDomElement& root, bool& outsideScope);

@@ -1,8 +1,11 @@
 #include "formats/nodeset/nodesetserializer.h"
 
+#include "formats/nodeset/nodesetnames.h"
+
 #include <QDomDocument>
 #include <QDomNamedNodeMap>
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -111,7 +114,28 @@ struct Attribute
 class Writer
 {
 public:
-    explicit Writer(int indent) : m_indent(indent) {}
+    explicit Writer(int indent, QIODevice* device = nullptr)
+        : m_indent(indent)
+        , m_device(device)
+    {
+    }
+
+    // With a device the text goes out in pieces, so that a large document
+    // is never held whole as text; false once a write failed.
+    bool spill(bool all)
+    {
+        if (!m_device || (!all && m_out.size() < 65536))
+            return m_ok;
+        qsizetype size = m_out.size();
+        // A surrogate pair is converted whole.
+        if (!all && size > 0 && m_out.at(size - 1).isHighSurrogate())
+            --size;
+        const QByteArray bytes = QStringView(m_out).left(size).toUtf8();
+        if (m_ok && m_device->write(bytes) != bytes.size())
+            m_ok = false;
+        m_out.remove(0, size);
+        return m_ok;
+    }
 
     void element(const QDomElement& element, int level, Scope scope)
     {
@@ -127,7 +151,11 @@ public:
             attributes.append({name, attribute.value()});
         }
         auto declare = [&](const QString& prefix, const QString& uri) {
-            if (uri.isEmpty() || scope.value(prefix) == uri)
+            if (uri.isEmpty())
+                return;
+            if (m_outsideScope && !scope.contains(prefix))
+                *m_outsideScope = true;
+            if (scope.value(prefix) == uri)
                 return;
             scope.insert(prefix, uri);
             attributes.append({prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix, uri});
@@ -160,6 +188,11 @@ public:
             m_out += QLatin1String("=\"");
             appendEscaped(m_out, attribute.value, true);
             m_out += QLatin1Char('"');
+        }
+        if (m_openOnly) {
+            m_openOnly = false;
+            m_openScope = scope;
+            return;
         }
 
         bool hasElements = false;
@@ -198,9 +231,62 @@ public:
         m_out += qualifiedName(element);
         m_out += QLatin1Char('>');
         newline();
+        spill(false);
     }
 
     QString& out() { return m_out; }
+    void setOutsideScope(bool* flag) { m_outsideScope = flag; }
+
+    // The root with detached children: its start tag, the children still in
+    // it up to the first kept one, then the detached ones in order.
+    void root(const QDomElement& root, const QList<DetachedElement>& detached)
+    {
+        m_openOnly = true;
+        element(root, 0, Scope());
+        const Scope scope = m_openScope;
+        m_out += QLatin1Char('>');
+        newline();
+        QDomElement firstKept;
+        for (const DetachedElement& entry : detached) {
+            if (!entry.element.isNull()) {
+                firstKept = entry.element;
+                break;
+            }
+        }
+        for (QDomNode child = root.firstChild(); !child.isNull() && child != firstKept; child = child.nextSibling()) {
+            if (child.isElement())
+                element(child.toElement(), 1, scope);
+        }
+        for (const DetachedElement& entry : detached) {
+            if (!entry.element.isNull()) {
+                element(entry.element, 1, scope);
+                continue;
+            }
+            spill(true);
+            if (m_device) {
+                if (m_ok && m_device->write(entry.text) != entry.text.size())
+                    m_ok = false;
+            } else {
+                m_out += QString::fromUtf8(entry.text);
+            }
+        }
+        indentTo(0);
+        m_out += QLatin1String("</");
+        m_out += qualifiedName(root);
+        m_out += QLatin1Char('>');
+        newline();
+    }
+
+    // The declarations in force inside the root.
+    Scope rootScope(const QDomElement& root)
+    {
+        QString saved;
+        saved.swap(m_out);
+        m_openOnly = true;
+        element(root, 0, Scope());
+        m_out.swap(saved);
+        return m_openScope;
+    }
 
 private:
     static QString qualifiedName(const QDomElement& element)
@@ -224,23 +310,78 @@ private:
     }
 
     int m_indent;
+    QIODevice* m_device;
+    bool m_ok = true;
+    bool* m_outsideScope = nullptr;
+    bool m_openOnly = false;
+    Scope m_openScope;
     QString m_out;
 };
 
-} // namespace
-
-QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent)
+void writeDocument(Writer& writer, const QDomDocument& document, int indent,
+                   const QList<DetachedElement>& detached = {})
 {
-    Writer writer(indent);
     for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (node.isProcessingInstruction()) {
             const QDomProcessingInstruction instruction = node.toProcessingInstruction();
             writer.out() += QStringLiteral("<?%1 %2?>").arg(instruction.target(), instruction.data());
             if (indent >= 0)
                 writer.out() += QLatin1Char('\n');
+        } else if (node.isElement() && !detached.isEmpty() && node == document.documentElement()) {
+            writer.root(node.toElement(), detached);
         } else if (node.isElement()) {
             writer.element(node.toElement(), 0, Scope());
         }
     }
+}
+
+} // namespace
+
+QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent)
+{
+    Writer writer(indent);
+    writeDocument(writer, document, indent);
     return writer.out().toUtf8();
+}
+
+bool serializeNodeSetDocument(const QDomDocument& document, int indent, QIODevice& device)
+{
+    Writer writer(indent, &device);
+    writeDocument(writer, document, indent);
+    return writer.spill(true);
+}
+
+bool serializeNodeSetDocument(const QDomDocument& document, int indent, const QList<DetachedElement>& detached,
+                              QIODevice& device)
+{
+    Writer writer(indent, &device);
+    writeDocument(writer, document, indent, detached);
+    return writer.spill(true);
+}
+
+QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent, const QList<DetachedElement>& detached)
+{
+    Writer writer(indent);
+    writeDocument(writer, document, indent, detached);
+    return writer.out().toUtf8();
+}
+
+DetachedElement detachNodeElement(QDomElement& root, const QDomElement& element, int indent)
+{
+    DetachedElement detached;
+    bool outsideScope = false;
+    Writer writer(indent);
+    writer.setOutsideScope(&outsideScope);
+    const Scope scope = writer.rootScope(root);
+    writer.element(element, 1, scope);
+    QByteArray canonical = canonicalTextInRoot(element, root, outsideScope);
+    if (outsideScope) {
+        // Declarations the root gets later could change its text: it stays.
+        detached.element = element;
+        return detached;
+    }
+    detached.text = writer.out().toUtf8();
+    detached.canonical = std::move(canonical);
+    root.removeChild(element);
+    return detached;
 }

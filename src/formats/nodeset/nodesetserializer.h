@@ -1,8 +1,12 @@
 #pragma once
 
+#include "formats/nodeset/nodesetnames.h"
+
 #include <QByteArray>
+#include <QList>
 
 class QDomDocument;
+class QIODevice;
 
 // UTF-8 text of a document with a fixed attribute order. Qt's own
 // serialization orders attributes by a per-process random hash, so two
@@ -13,3 +17,19 @@ class QDomDocument;
 // them (imported fragments) get their declaration. Indentation: spaces per
 // level; an element holding only text stays on one line.
 QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent);
+// The same bytes written to the device as they are made; false when a
+// write fails.
+[[nodiscard]] bool serializeNodeSetDocument(const QDomDocument& document, int indent, QIODevice& device);
+
+// With node elements taken out of the document as they were completed
+// (detachNodeElement): the same bytes as if they had stayed in it.
+[[nodiscard]] bool serializeNodeSetDocument(const QDomDocument& document, int indent,
+                                            const QList<DetachedElement>& detached, QIODevice& device);
+QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent, const QList<DetachedElement>& detached);
+
+// Takes a complete child element of the root out of the document, keeping
+// its text (at this indentation) and its canonical text for the model hash,
+// so that a large document is never held whole. An element whose text could
+// still change (a prefix that the root does not declare yet) stays in the
+// document and is named in the answer.
+DetachedElement detachNodeElement(QDomElement& root, const QDomElement& element, int indent);

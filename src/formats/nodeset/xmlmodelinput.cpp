@@ -3,6 +3,7 @@
 #include "core/values/traceoutput.h"
 #include "formats/binary/importentry.h"
 #include "formats/nodeset/messagehandler.h"
+#include "formats/nodeset/nodesetevents.h"
 #include "formats/nodeset/xmlreader.h"
 #include "formats/nodeset/xmlreadernewschema.h"
 #include "formats/nodeset/xmlschemas.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -31,11 +33,34 @@ void reportNotLoaded(const QString& fileName, const QString& reason, NodeSetChec
 
 bool checkNodeSetDocument(const QString& fileName, const QByteArray& bytes, NodeSetCheckMessages messages)
 {
+    return checkNodeSetDocument(fileName, bytes, messages, nullptr);
+}
+
+bool checkNodeSetDocument(const QString& fileName, const QByteArray& bytes, NodeSetCheckMessages messages,
+                          NodeSetEvents* events)
+{
     // Up to the root element only: enough for the namespace test, and a
     // DOCTYPE is refused before anything of it is read.
-    QXmlStreamReader xml(bytes);
-    while (!xml.atEnd()) {
+    // The bytes go in by pieces: the root comes soon, and the reader would
+    // otherwise decode the whole document first.
+    QXmlStreamReader xml;
+    const qsizetype piece = 16384;
+    qsizetype fed = 0;
+    auto feed = [&] {
+        xml.addData(bytes.mid(fed, piece));
+        fed += piece;
+    };
+    feed();
+    for (;;) {
         const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::Invalid) {
+            if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || fed >= bytes.size())
+                break;
+            feed();
+            continue;
+        }
+        if (token == QXmlStreamReader::EndDocument)
+            break;
         if (token == QXmlStreamReader::DTD) {
             reportNotLoaded(fileName, doctypeRefusal(), messages);
             return false;
@@ -65,7 +90,7 @@ bool checkNodeSetDocument(const QString& fileName, const QByteArray& bytes, Node
         tracePrintLine(QStringLiteral("Schema is not valid."), 1);
         return false;
     }
-    if (validateXmlBytes(schema, bytes, handler))
+    if (validateXmlBytes(schema, bytes, handler, events))
         return true;
     if (handler.type() == QtFatalMsg) {
         // Not well-formed (or a DOCTYPE further on): no schema question.
@@ -107,10 +132,14 @@ AbstractXmlReader* createXmlReader(const QString& fileName)
     }
     file.close();
     try {
-        if (!checkNodeSetDocument(fileName, bytes, NodeSetCheckMessages::Factory))
+        // The validating parse records what the reader needs: the document
+        // is parsed once.
+        auto events = std::make_shared<NodeSetEvents>();
+        if (!checkNodeSetDocument(fileName, bytes, NodeSetCheckMessages::Factory, events.get()))
             return nullptr;
         auto* reader = new XmlReaderNewSchema();
         reader->holdFile(fileName, bytes);
+        reader->holdEvents(std::move(events));
         return reader;
     } catch (const std::bad_alloc&) {
         tracePrintLine(QStringLiteral("Input file %1 could not be validated. %2")

@@ -21,6 +21,7 @@
 #include "core/values/namespacetable.h"
 #include "core/values/traceoutput.h"
 #include "documentation/nodedocumentation.h"
+#include "formats/nodeset/nodesetevents.h"
 #include "formats/nodeset/nodesetnames.h"
 #include "formats/nodeset/nodesettexts.h"
 #include "formats/nodeset/nodesetvaluereader.h"
@@ -32,7 +33,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
-#include <QXmlStreamReader>
 
 Q_LOGGING_CATEGORY(lcNodeSetReader, "quorvelle.nodesetreader")
 
@@ -50,7 +50,7 @@ const QString& vendorNamespace()
     return uri;
 }
 
-bool boolAttribute(const QXmlStreamAttributes& attributes, QLatin1String name, bool fallback)
+bool boolAttribute(const NodeSetAttributes& attributes, QLatin1String name, bool fallback)
 {
     const QStringView text = attributes.value(name);
     if (text.isNull())
@@ -179,7 +179,7 @@ struct XmlReaderNewSchema::Parse
     };
 
     XmlReaderNewSchema* reader = nullptr;
-    QXmlStreamReader xml;
+    NodeSetStream xml;
     QString fileName;
     QString error;
 
@@ -317,7 +317,7 @@ struct XmlReaderNewSchema::Parse
     UaLocalizedText localizedText()
     {
         const QString locale = xml.attributes().value(QLatin1String("Locale")).toString();
-        const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        const QString text = xml.readElementText(NodeSetStream::IncludeChildElements);
         return UaLocalizedText(text, locale);
     }
 
@@ -327,8 +327,8 @@ struct XmlReaderNewSchema::Parse
     QDomElement domSubtree()
     {
         QDomElement element = fragments.createElementNS(xml.namespaceUri().toString(), xml.qualifiedName().toString());
-        const QXmlStreamAttributes attributes = xml.attributes();
-        for (const QXmlStreamAttribute& attribute : attributes) {
+        const NodeSetAttributes attributes = xml.attributes();
+        for (const auto attribute : attributes) {
             if (attribute.namespaceUri().isEmpty())
                 element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
             else
@@ -337,16 +337,16 @@ struct XmlReaderNewSchema::Parse
         }
         while (!xml.atEnd()) {
             switch (xml.readNext()) {
-            case QXmlStreamReader::StartElement:
+            case NodeSetStream::StartElement:
                 element.appendChild(domSubtree());
                 break;
-            case QXmlStreamReader::Characters:
+            case NodeSetStream::Characters:
                 // As the DOM parser does: text made of white space only is
                 // layout, not content.
                 if (!xml.isWhitespace())
                     element.appendChild(fragments.createTextNode(xml.text().toString()));
                 break;
-            case QXmlStreamReader::EndElement:
+            case NodeSetStream::EndElement:
                 return element;
             default:
                 break;
@@ -359,7 +359,7 @@ struct XmlReaderNewSchema::Parse
     NodeAccessInfo accessInfo()
     {
         NodeAccessInfo info;
-        const QXmlStreamAttributes attributes = xml.attributes();
+        const NodeSetAttributes attributes = xml.attributes();
         info.setSigningRequired(boolAttribute(attributes, QLatin1String("SigningRequired"), false));
         info.setEncryptionRequired(boolAttribute(attributes, QLatin1String("EncryptionRequired"), false));
         QList<AssignedPermissions> users;
@@ -498,7 +498,7 @@ struct XmlReaderNewSchema::Parse
                 xml.skipCurrentElement();
                 continue;
             }
-            const QXmlStreamAttributes attributes = xml.attributes();
+            const NodeSetAttributes attributes = xml.attributes();
             PendingReference reference{node, UaNodeId(), UaNodeId(),
                                        boolAttribute(attributes, QLatin1String("IsForward"), true)};
             if (!typeId(attributes.value(QLatin1String("ReferenceType")), reference.typeId))
@@ -532,13 +532,13 @@ struct XmlReaderNewSchema::Parse
     {
         PendingDefinition definition;
         definition.node = node;
-        const QXmlStreamAttributes attributes = xml.attributes();
+        const NodeSetAttributes attributes = xml.attributes();
         if (!qualifiedName(attributes.value(QLatin1String("Name")), definition.name))
             return;
         definition.symbolicName = attributes.value(QLatin1String("SymbolicName")).toString();
         definition.isUnion = boolAttribute(attributes, QLatin1String("IsUnion"), false);
         definition.isOptionSet = boolAttribute(attributes, QLatin1String("IsOptionSet"), false);
-        for (const QXmlStreamAttribute& attribute : attributes) {
+        for (const auto attribute : attributes) {
             const QStringView name = attribute.name();
             if (name != QLatin1String("Name") && name != QLatin1String("SymbolicName") && name != QLatin1String("IsUnion")
                 && name != QLatin1String("IsOptionSet"))
@@ -550,8 +550,8 @@ struct XmlReaderNewSchema::Parse
                 continue;
             }
             PendingField field;
-            const QXmlStreamAttributes fieldAttributes = xml.attributes();
-            for (const QXmlStreamAttribute& attribute : fieldAttributes) {
+            const NodeSetAttributes fieldAttributes = xml.attributes();
+            for (const auto attribute : fieldAttributes) {
                 const QStringView name = attribute.name();
                 const QStringView value = attribute.value();
                 if (name == QLatin1String("Name")) {
@@ -621,7 +621,7 @@ struct XmlReaderNewSchema::Parse
     {
         if (!prepare())
             return;
-        const QXmlStreamAttributes attributes = xml.attributes();
+        const NodeSetAttributes attributes = xml.attributes();
         UaNodeId id;
         if (!nodeId(attributes.value(QLatin1String("NodeId")), id))
             return;
@@ -711,7 +711,7 @@ struct XmlReaderNewSchema::Parse
         default:
             break;
         }
-        for (const QXmlStreamAttribute& attribute : attributes) {
+        for (const auto attribute : attributes) {
             if (!isKnownAttribute(attribute.name(), nodeClass))
                 countUnheld(attribute.name().toString());
         }
@@ -766,9 +766,9 @@ struct XmlReaderNewSchema::Parse
             AbstractImporter::normalizeEncodingName(node);
     }
 
-    bool parse(const QByteArray& bytes)
+    bool parse(std::shared_ptr<const NodeSetEvents> events)
     {
-        xml.addData(bytes);
+        xml.setEvents(std::move(events));
         if (!xml.readNextStartElement())
             return fail(QStringLiteral("Input file %1 could not be loaded. %2").arg(fileName, xml.errorString()));
         while (!failed() && xml.readNextStartElement()) {
@@ -814,7 +814,10 @@ struct XmlReaderNewSchema::Parse
         const UaNodeId hasModelParent = StandardIds::hasModelParent();
         // The reference, and its entry in otherEnds (-1: none).
         QHash<ReferenceKey, QPair<UaReference*, int>> created;
+        created.reserve(references.size());
         QList<QPair<UaReference*, RoDidiNode*>> otherEnds;
+        otherEnds.reserve(references.size());
+        createdReferences.reserve(createdReferences.size() + references.size());
         for (const PendingReference& pending : std::as_const(references)) {
             RoDidiNode* node = pending.node;
             RoDidiNode* other = findNode(pending.otherId);
@@ -1077,29 +1080,42 @@ void XmlReaderNewSchema::readNamespaceIndexTable(const QStringList& uris)
     }
 }
 
-bool XmlReaderNewSchema::documentBytes(const QString& fileName, QByteArray& bytes)
+void XmlReaderNewSchema::holdEvents(std::shared_ptr<const NodeSetEvents> events)
 {
-    if (holdsFile(fileName)) {
+    m_heldEvents = std::move(events);
+}
+
+bool XmlReaderNewSchema::documentBytes(const QString& fileName, QByteArray& bytes,
+                                       std::shared_ptr<const NodeSetEvents>& events)
+{
+    if (holdsFile(fileName) && m_heldEvents) {
         bytes = heldDocument;
+        events = m_heldEvents;
         return true;
     }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        tracePrintLine(QStringLiteral("Cannot open file %1").arg(fileName), 0);
-        return false;
+    if (holdsFile(fileName)) {
+        bytes = heldDocument;
+    } else {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            tracePrintLine(QStringLiteral("Cannot open file %1").arg(fileName), 0);
+            return false;
+        }
+        bytes = file.readAll();
     }
-    bytes = file.readAll();
-    if (!checkNodeSetDocument(fileName, bytes, NodeSetCheckMessages::Reader))
+    auto recorded = std::make_shared<NodeSetEvents>();
+    if (!checkNodeSetDocument(fileName, bytes, NodeSetCheckMessages::Reader, recorded.get()))
         return false;
+    events = std::move(recorded);
     return true;
 }
 
-bool XmlReaderNewSchema::readHeader(const QByteArray& bytes, QStringList& uris, QStringList& modelUris,
-                                    QStringList& requiredUris)
+bool XmlReaderNewSchema::readHeader(const std::shared_ptr<const NodeSetEvents>& events, QStringList& uris,
+                                    QStringList& modelUris, QStringList& requiredUris)
 {
     Parse parse;
     parse.reader = this;
-    parse.xml.addData(bytes);
+    parse.xml.setEvents(events);
     if (!parse.xml.readNextStartElement())
         return false;
     while (parse.xml.readNextStartElement()) {
@@ -1124,12 +1140,13 @@ bool XmlReaderNewSchema::readHeader(const QByteArray& bytes, QStringList& uris, 
 void XmlReaderNewSchema::readNamespaceUris(const QString& fileName, QStringList& modelUris, QStringList& otherUris)
 {
     QByteArray bytes;
-    if (!documentBytes(fileName, bytes))
+    std::shared_ptr<const NodeSetEvents> events;
+    if (!documentBytes(fileName, bytes, events))
         return;
     QStringList uris;
     QStringList models;
     QStringList required;
-    if (!readHeader(bytes, uris, models, required))
+    if (!readHeader(events, uris, models, required))
         return;
     modelUris.append(models);
     for (const QString& uri : std::as_const(uris)) {
@@ -1155,7 +1172,8 @@ bool XmlReaderNewSchema::import(const QString& fileName)
     m_unheld.clear();
     m_nodeCount = 0;
     QByteArray bytes;
-    if (!documentBytes(fileName, bytes))
+    std::shared_ptr<const NodeSetEvents> events;
+    if (!documentBytes(fileName, bytes, events))
         return false;
 
     Parse parse;
@@ -1167,7 +1185,9 @@ bool XmlReaderNewSchema::import(const QString& fileName)
     parse.dictionaryNamespaces = dictionaryNamespaces();
     addedNamespaceUris.clear();
 
-    bool ok = parse.parse(bytes);
+    // Read once: a further import of the file validates the held bytes again.
+    m_heldEvents.reset();
+    bool ok = parse.parse(std::move(events));
     if (ok) {
         m_modelUris = parse.modelUris;
         if (m_modelUris.isEmpty())
@@ -1302,11 +1322,12 @@ void XmlReaderNewSchema::postProcess(const QString& fileName)
     QElapsedTimer timer;
     timer.start();
     const QList<RoDidiNode*> again = nodesOfNamespace(ns);
-    QList<QPointer<RoDidiNode>> guarded(again.begin(), again.end());
-    for (const QPointer<RoDidiNode>& node : std::as_const(guarded)) {
-        if (node && (node->nodeClass() & (RoDidiNode::Object | RoDidiNode::Variable | RoDidiNode::Method)))
-            resolveInstanceDeclarations(node.data());
+    QList<QPointer<RoDidiNode>> instances;
+    for (RoDidiNode* node : again) {
+        if (node->nodeClass() & (RoDidiNode::Object | RoDidiNode::Variable | RoDidiNode::Method))
+            instances.append(QPointer<RoDidiNode>(node));
     }
+    resolveInstanceDeclarations(instances);
     qCDebug(lcNodeSetReader) << QStringLiteral("Added internal references in %1 milliseconds").arg(timer.elapsed());
     repairInstanceDeclarationReferences();
 }

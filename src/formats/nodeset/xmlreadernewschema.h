@@ -7,11 +7,14 @@
 
 #include <memory>
 
+class NodeSetEvents;
+
 // Reads UANodeSet documents (the 2011/03 schema with the program's vendor
 // extensions) into the address space.
 //
-// The document is parsed once, as a stream; only the parts that are kept or
-// decoded as XML (values, extension fragments) become DOM subtrees. An import
+// The document is parsed once, by the validation, whose parse events the
+// reader walks; only the parts that are kept or decoded as XML (values,
+// extension fragments) become DOM subtrees. An import
 // either loads the whole file or leaves the address space, the namespace
 // table and the user and group lists as they were: a file that names an
 // unknown alias, needs a model that is not loaded, repeats a NodeId (or uses
@@ -38,13 +41,19 @@ public:
     // After import: the number of node elements read.
     int nodeCount() const { return m_nodeCount; }
 
+    // The parse events of the held document, recorded while it was
+    // validated (set by the factory with the bytes).
+    void holdEvents(std::shared_ptr<const NodeSetEvents> events);
+
 private:
     struct Parse;
     // The bytes of the file: the held ones, or the file read and checked.
-    bool documentBytes(const QString& fileName, QByteArray& bytes);
-    bool readHeader(const QByteArray& bytes, QStringList& uris, QStringList& modelUris, QStringList& requiredUris);
+    bool documentBytes(const QString& fileName, QByteArray& bytes, std::shared_ptr<const NodeSetEvents>& events);
+    bool readHeader(const std::shared_ptr<const NodeSetEvents>& events, QStringList& uris, QStringList& modelUris,
+                    QStringList& requiredUris);
     void postProcess(const QString& fileName);
 
+    std::shared_ptr<const NodeSetEvents> m_heldEvents;
     QStringList m_modelUris;
     QMap<QString, int> m_unheld;
     int m_nodeCount = 0;

@@ -2,6 +2,7 @@
 
 #include "core/values/traceoutput.h"
 #include "formats/nodeset/messagehandler.h"
+#include "formats/nodeset/nodesetevents.h"
 #include "formats/nodeset/xmlerrorcapture.h"
 #include "formats/nodeset/xmlschemas.h"
 
@@ -68,7 +69,29 @@ struct StreamState
 {
     MessageHandler* handler;
     xmlSchemaValidCtxtPtr validator;
+    NodeSetEvents* events;
 };
+
+void recordStart(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri, int,
+                 const xmlChar**, int attributeCount, int, const xmlChar** attributes)
+{
+    static_cast<StreamState*>(context)->events->startElement(localName, prefix, uri, attributeCount, attributes);
+}
+
+void recordEnd(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
+{
+    static_cast<StreamState*>(context)->events->endElement(localName, prefix, uri);
+}
+
+void recordCharacters(void* context, const xmlChar* text, int length)
+{
+    static_cast<StreamState*>(context)->events->characters(text, length);
+}
+
+void recordCdata(void* context, const xmlChar* text, int length)
+{
+    static_cast<StreamState*>(context)->events->characters(text, length, true);
+}
 
 // Model files have no use for a DTD, and a DTD is what entity bombs and
 // external entities are made of: the document is refused as soon as its
@@ -119,6 +142,11 @@ XmlValidationErrorHook xmlValidationErrorHook()
 
 bool validateXmlBytes(_xmlSchema* schema, const QByteArray& data, MessageHandler& handler)
 {
+    return validateXmlBytes(schema, data, handler, nullptr);
+}
+
+bool validateXmlBytes(_xmlSchema* schema, const QByteArray& data, MessageHandler& handler, NodeSetEvents* events)
+{
     installXmlResourceLoader();
     if (!schema)
         return false;
@@ -139,11 +167,20 @@ bool validateXmlBytes(_xmlSchema* schema, const QByteArray& data, MessageHandler
         memset(&sax, 0, sizeof sax);
         sax.initialized = XML_SAX2_MAGIC;
         sax.internalSubset = refuseDocumentType;
-        StreamState state{&handler, validator};
+        if (events) {
+            sax.startElementNs = recordStart;
+            sax.endElementNs = recordEnd;
+            sax.characters = recordCharacters;
+            sax.ignorableWhitespace = recordCharacters;
+            sax.cdataBlock = recordCdata;
+        }
+        StreamState state{&handler, validator, events};
         if (input)
             result = xmlSchemaValidateStream(validator, input, XML_CHAR_ENCODING_NONE, &sax, &state);
     }
     xmlSchemaFreeValidCtxt(validator);
+    if (events)
+        events->finish();
     return result == 0 && handler.errorCount() == errorsBefore;
 }
 

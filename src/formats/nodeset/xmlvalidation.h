@@ -5,6 +5,7 @@
 #include <functional>
 
 class MessageHandler;
+class NodeSetEvents;
 class QByteArray;
 class QFile;
 struct _xmlSchema;
@@ -37,3 +38,8 @@ XmlValidationErrorHook xmlValidationErrorHook();
 // default limits stay in force. The handler receives every report; true when
 // the document is well-formed, valid, and no error was reported.
 [[nodiscard]] bool validateXmlBytes(_xmlSchema* schema, const QByteArray& data, MessageHandler& handler);
+// The same, recording the parse events into `events` on the way (when not
+// null), so that the document need not be parsed again; they are whole only
+// when the answer is true.
+[[nodiscard]] bool validateXmlBytes(_xmlSchema* schema, const QByteArray& data, MessageHandler& handler,
+                                    NodeSetEvents* events);

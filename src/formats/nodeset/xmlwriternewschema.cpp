@@ -411,7 +411,10 @@ void XmlWriterNewSchema::writeAccessInformation(QDomElement& element, QDomDocume
 void XmlWriterNewSchema::writeNode(QDomDocument& document, QDomElement& root, RoDidiNode* node)
 {
     m_visited.insert(node->nodeId());
-    root.appendChild(createNodeElement(document, node));
+    const QDomElement element = createNodeElement(document, node);
+    root.appendChild(element);
+    if (m_detachNodes)
+        m_detached.append(detachNodeElement(root, element, 4));
     if (m_progress)
         m_progress->setValue(++m_written);
 }
@@ -620,7 +623,8 @@ void XmlWriterNewSchema::writeExtensionsSection(QDomDocument& document, QDomElem
     info.setAttribute(QStringLiteral("Version"), NodeSetNames::toolVersion());
     addExtension(info);
     // The hash covers everything else, so it is computed last.
-    info.setAttribute(QStringLiteral("Hash"), modelHashOfBuiltDocument(document));
+    info.setAttribute(QStringLiteral("Hash"), m_detachNodes ? modelHashOfBuiltDocument(document, m_detached)
+                                                             : modelHashOfBuiltDocument(document));
 }
 
 QDomDocument XmlWriterNewSchema::createDocument(const QList<quint16>& exportedNamespaces, bool askForMetadata,
@@ -726,8 +730,7 @@ bool XmlWriterNewSchema::save(const QDomDocument& document, const QString& fileN
         tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2").arg(fileName, file.errorString()), 0);
         return false;
     }
-    const QByteArray bytes = serializeNodeSetDocument(document, 4);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!serializeNodeSetDocument(document, 4, m_detached, file) || !file.commit()) {
         tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2").arg(fileName, file.errorString()), 0);
         file.cancelWriting();
         return false;
@@ -745,6 +748,8 @@ bool XmlWriterNewSchema::exportNamespaces(const QString& fileName, const QList<q
         std::unique_ptr<XmlExportProgress> progress;
         if (progressFactory())
             progress = progressFactory()(xmlExportProgressTitle(fileName));
+        m_detachNodes = true;
+        m_detached.clear();
         const QDomDocument document = createDocument(exported, askForMetadata, &count, progress.get());
         saved = save(document, fileName);
     } catch (const std::bad_alloc&) {
@@ -752,6 +757,8 @@ bool XmlWriterNewSchema::exportNamespaces(const QString& fileName, const QList<q
     } catch (const std::exception& failure) {
         tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2").arg(fileName, QString::fromLocal8Bit(failure.what())), 0);
     }
+    m_detachNodes = false;
+    m_detached.clear();
     m_namespaces.clear();
     if (saved)
         tracePrintLine(QStringLiteral("Exported %1 nodes to %2").arg(count).arg(fileName), 1);

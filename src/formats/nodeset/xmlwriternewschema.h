@@ -4,6 +4,8 @@
 
 #include "core/values/uanodeid.h"
 
+#include "formats/nodeset/nodesetnames.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QList>
@@ -109,6 +111,10 @@ private:
     std::set<UaNodeId> m_instanceWalked;
     XmlExportProgress* m_progress = nullptr;
     int m_written = 0;
+    // Saving to a file: each node element leaves the document once complete
+    // (its text kept), so that a large model is never held whole as a DOM.
+    bool m_detachNodes = false;
+    QList<DetachedElement> m_detached;
     // The two export settings, read once per export.
     bool m_accessLevelEx = true;
     bool m_userAccessLevel = false;

@@ -6,6 +6,7 @@
 #include "core/values/namespacetable.h"
 #include "formats/binary/abstractimporter.h"
 #include "formats/binary/importentry.h"
+#include "formats/nodeset/nodesetserializer.h"
 #include "formats/nodeset/xmlmodelinput.h"
 #include "formats/nodeset/xmlwriternewschema.h"
 #include "namespacefixture.h"
@@ -74,6 +75,9 @@ private slots:
     void secondExportIsIdentical_data();
     void secondExportIsIdentical();
     void addressSpacesAreEqual();
+    void savedFileIsTheBuiltDocument_data();
+    void savedFileIsTheBuiltDocument();
+    void undeclaredPrefixKeepsItsPlace();
     void editedExportIsModified();
 
 private:
@@ -148,6 +152,60 @@ void TestNodeSetRoundTrip::addressSpacesAreEqual()
     for (const QString& line : differences)
         qInfo().noquote() << line;
     QCOMPARE(differences, QStringList());
+}
+
+void TestNodeSetRoundTrip::savedFileIsTheBuiltDocument_data()
+{
+    secondExportIsIdentical_data();
+}
+
+void TestNodeSetRoundTrip::savedFileIsTheBuiltDocument()
+{
+    // Saving takes each node element out of the document as soon as it is
+    // complete; the file must still be the text of the whole document, hash
+    // included.
+    QFETCH(int, index);
+    XmlWriterNewSchema writer;
+    const QDomDocument document = writer.createDocument({quint16(namespaceIndex(m_uris.at(index)))}, true);
+    QVERIFY(serializeNodeSetDocument(document, 4) == contents(m_second.at(index)));
+}
+
+void TestNodeSetRoundTrip::undeclaredPrefixKeepsItsPlace()
+{
+    // The middle node carries a fragment whose prefix the document root does
+    // not declare: its text is made at the end, between the others.
+    auto object = [](int id, const QByteArray& extension) {
+        return QByteArray("<UAObject NodeId=\"ns=1;i=") + QByteArray::number(id) + "\" BrowseName=\"1:Node"
+            + QByteArray::number(id) + "\"><DisplayName>Node" + QByteArray::number(id)
+            + "</DisplayName><References><Reference ReferenceType=\"i=40\">i=58</Reference>"
+              "<Reference ReferenceType=\"i=35\" IsForward=\"false\">i=85</Reference></References>"
+            + extension + "</UAObject>\n";
+    };
+    const QByteArray bytes =
+        QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                   "<UANodeSet xmlns=\"http://opcfoundation.org/UA/2011/03/UANodeSet.xsd\">\n"
+                   "<NamespaceUris><Uri>http://example.com/kept/</Uri></NamespaceUris>\n")
+        + object(1, {})
+        + object(2, "<Extensions><Extension><s1:Note xmlns:s1=\"urn:foreign\" s1:kind=\"x\">kept</s1:Note>"
+                    "</Extension></Extensions>")
+        + object(3, {}) + "</UANodeSet>\n";
+    const QString input = m_dir.filePath(QStringLiteral("kept-input.xml"));
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QString uri;
+    QVERIFY(importFile(input, &uri));
+
+    const QString output = m_dir.filePath(QStringLiteral("kept-output.xml"));
+    XmlWriterNewSchema writer;
+    QVERIFY(writer.write(output, uri));
+    XmlWriterNewSchema builder;
+    const QDomDocument document = builder.createDocument({quint16(namespaceIndex(uri))}, true);
+    const QByteArray written = contents(output);
+    QVERIFY(written.indexOf("Node1") < written.indexOf("s1:Note"));
+    QVERIFY(written.indexOf("s1:Note") < written.indexOf("Node3"));
+    QVERIFY(serializeNodeSetDocument(document, 4) == written);
 }
 
 void TestNodeSetRoundTrip::editedExportIsModified()
