@@ -99,6 +99,16 @@ InternalDanglingReference::InternalDanglingReference(const UaNodeId& sourceId, Q
 
 InternalDanglingReference::~InternalDanglingReference() = default;
 
+InternalReference* createInternalReference(RoDidiNode* source, const UaNodeId& sourceId, RoDidiNode* target,
+                                           const UaNodeId& targetId, int kind)
+{
+    if (!target)
+        return new InternalDanglingReference(source, targetId, kind);
+    if (!source)
+        return new InternalDanglingReference(sourceId, target, kind);
+    return new InternalReference(source, target, kind);
+}
+
 QPointer<RoDidiNode> InternalDanglingReference::source() const
 {
     if (!m_source) {

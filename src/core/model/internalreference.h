@@ -74,6 +74,11 @@ private:
     UaNodeId m_targetNodeId;
 };
 
+// The relation between two ends of which either may not be loaded yet: a
+// dangling reference keeps the NodeId of the missing end.
+InternalReference* createInternalReference(RoDidiNode* source, const UaNodeId& sourceId, RoDidiNode* target,
+                                           const UaNodeId& targetId, int kind);
+
 // The first declaration of the chain of instance declarations the node was
 // made from; null when it has none. A chain that closes into a loop stops at
 // the last node before the repeat.

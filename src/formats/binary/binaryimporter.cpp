@@ -436,9 +436,7 @@ bool BinaryImporter::readReferences()
             continue;
         }
         if (typeId == hasModelParent) {
-            InternalReference* internal = !target ? new InternalDanglingReference(source, targetId, ModelParent)
-                                          : !source ? new InternalDanglingReference(sourceId, target, ModelParent)
-                                                    : new InternalReference(source, target, ModelParent);
+            InternalReference* internal = createInternalReference(source, sourceId, target, targetId, ModelParent);
             attachInternalReference(internal, source, target);
             continue;
         }
@@ -507,9 +505,7 @@ bool BinaryImporter::readInternalReferences()
                            1);
             continue;
         }
-        InternalReference* internal = !target ? new InternalDanglingReference(source, targetId, kind)
-                                      : !source ? new InternalDanglingReference(sourceId, target, kind)
-                                                : new InternalReference(source, target, kind);
+        InternalReference* internal = createInternalReference(source, sourceId, target, targetId, kind);
         attachInternalReference(internal, source, target);
     }
     return m_decoder->isGood();

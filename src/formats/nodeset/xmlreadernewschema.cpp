@@ -826,8 +826,7 @@ struct XmlReaderNewSchema::Parse
             const UaNodeId sourceId = pending.forward ? node->nodeId() : pending.otherId;
             const UaNodeId targetId = pending.forward ? pending.otherId : node->nodeId();
             if (pending.typeId == hasModelParent) {
-                InternalReference* internal = target ? new InternalReference(source, target, ModelParent)
-                                            : new InternalDanglingReference(source, targetId, ModelParent);
+                InternalReference* internal = createInternalReference(source, sourceId, target, targetId, ModelParent);
                 if (source)
                     source->addInternalReference(internal);
                 if (target)
