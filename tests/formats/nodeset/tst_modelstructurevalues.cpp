@@ -25,6 +25,7 @@
 #include "formats/nodeset/xmlmodelinput.h"
 #include "namespacefixture.h"
 #include "tracecapture.h"
+#include "shippedmodels.h"
 
 #include <QDataStream>
 #include <QDomDocument>
@@ -52,12 +53,6 @@ quint16 packML()
 UaNodeId inPackML(quint32 id)
 {
     return UaNodeId(id, packML());
-}
-
-bool importFile(const QString& fileName)
-{
-    std::unique_ptr<AbstractImporter> importer(createImporter(fileName));
-    return importer && importer->import(fileName);
 }
 
 UaLocalizedText text(const QString& t, const QString& locale = QString())
@@ -188,8 +183,8 @@ void TestModelStructureValues::initTestCase()
     installXmlReaderFactory();
     installXmlBodyDecoder();
     TraceCapture trace;
-    QVERIFY(importFile(QStringLiteral(QUORVELLE_TEST_DATA "/../../models/Opc.Ua.NodeSet2.xml")));
-    QVERIFY(importFile(QStringLiteral(QUORVELLE_TEST_DATA "/nodesets/PackML/Opc.Ua.PackML.NodeSet2.xml")));
+    QVERIFY(importModelFile(shippedModelFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml"))));
+    QVERIFY(importModelFile(shippedModelFile(QStringLiteral("PackML/Opc.Ua.PackML.NodeSet2.xml"))));
     QVERIFY(namespaceIndex(PackMLUri) > 0);
     // The types the cases build on are those of the files.
     for (const UaNodeId& id : {ns0(12079), ns0(894), ns0(299), inPackML(14), inPackML(16)})

@@ -14,6 +14,7 @@
 #include "formats/nodeset/xmlwriternewschema.h"
 #include "namespacefixture.h"
 #include "tracecapture.h"
+#include "shippedmodels.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,38 +23,6 @@
 #include <memory>
 
 namespace {
-
-QStringList shippedFiles()
-{
-    const QString data = QStringLiteral(QUORVELLE_TEST_DATA "/nodesets/");
-    return {QStringLiteral(QUORVELLE_TEST_DATA "/../../models/Opc.Ua.NodeSet2.xml"),
-            data + QStringLiteral("DI/Opc.Ua.Di.NodeSet2.xml"),
-            data + QStringLiteral("IA/Opc.Ua.IA.NodeSet2.xml"),
-            data + QStringLiteral("Machinery/Opc.Ua.Machinery.NodeSet2.xml"),
-            data + QStringLiteral("Robotics/Opc.Ua.Robotics.NodeSet2.xml"),
-            data + QStringLiteral("PackML/Opc.Ua.PackML.NodeSet2.xml"),
-            data + QStringLiteral("AutoID/Opc.Ua.AutoID.NodeSet2.xml"),
-            data + QStringLiteral("ADI/Opc.Ua.Adi.NodeSet2.xml"),
-            data + QStringLiteral("GDS/Opc.Ua.Gds.NodeSet2.xml"),
-            data + QStringLiteral("IA/Opc.Ua.IA.NodeSet2.examples.xml"),
-            data + QStringLiteral("Machinery/Opc.Ua.Machinery.Examples.NodeSet2.xml")};
-}
-
-QByteArray contents(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool importFile(const QString& fileName, QString* uri = nullptr)
-{
-    std::unique_ptr<AbstractImporter> importer(createImporter(fileName));
-    if (!importer || !importer->import(fileName))
-        return false;
-    if (uri)
-        *uri = importer->namespaceUri();
-    return true;
-}
 
 // The first line in which two texts differ, for a readable failure.
 QString firstDifference(const QByteArray& first, const QByteArray& second)
@@ -108,9 +77,9 @@ void TestNodeSetConversion::initTestCase()
     installXmlReaderFactory();
     {
         TraceCapture capture;
-        for (const QString& file : shippedFiles()) {
+        for (const QString& file : shippedModelFiles()) {
             QString uri;
-            QVERIFY2(importFile(file, &uri), qPrintable(file));
+            QVERIFY2(importModelFile(file, &uri), qPrintable(file));
             m_uris.append(uri);
         }
         m_importErrors = capture.lines(0);
@@ -134,7 +103,7 @@ void TestNodeSetConversion::initTestCase()
     QList<quint16> namespaces;
     for (int i = 0; i < m_uris.size(); ++i) {
         const QString file = m_dir.filePath(QStringLiteral("model-%1.ua").arg(i));
-        m_loaded.append(importFile(file));
+        m_loaded.append(importModelFile(file));
         namespaces.append(quint16(qMax(0, namespaceIndex(m_uris.at(i)))));
     }
     {
@@ -160,7 +129,7 @@ void TestNodeSetConversion::cleanupTestCase()
 void TestNodeSetConversion::modelsConvert_data()
 {
     QTest::addColumn<int>("index");
-    const QStringList files = shippedFiles();
+    const QStringList files = shippedModelFiles();
     for (int i = 0; i < files.size(); ++i)
         QTest::newRow(qPrintable(QFileInfo(files.at(i)).fileName())) << i;
 }
@@ -192,8 +161,8 @@ void TestNodeSetConversion::nodeSetExportIsIdentical_data()
 void TestNodeSetConversion::nodeSetExportIsIdentical()
 {
     QFETCH(int, index);
-    const QByteArray first = comparableNodeSet(contents(m_firstXml.at(index)), binaryModelFileLosses());
-    const QByteArray second = comparableNodeSet(contents(m_secondXml.at(index)), binaryModelFileLosses());
+    const QByteArray first = comparableNodeSet(fileContents(m_firstXml.at(index)), binaryModelFileLosses());
+    const QByteArray second = comparableNodeSet(fileContents(m_secondXml.at(index)), binaryModelFileLosses());
     QVERIFY(!first.isEmpty());
     QVERIFY2(first == second, qPrintable(firstDifference(first, second)));
 }

@@ -11,6 +11,7 @@
 #include "formats/nodeset/xmlwriternewschema.h"
 #include "namespacefixture.h"
 #include "tracecapture.h"
+#include "shippedmodels.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,38 +20,6 @@
 #include <memory>
 
 namespace {
-
-QStringList shippedFiles()
-{
-    const QString data = QStringLiteral(QUORVELLE_TEST_DATA "/nodesets/");
-    return {QStringLiteral(QUORVELLE_TEST_DATA "/../../models/Opc.Ua.NodeSet2.xml"),
-            data + QStringLiteral("DI/Opc.Ua.Di.NodeSet2.xml"),
-            data + QStringLiteral("IA/Opc.Ua.IA.NodeSet2.xml"),
-            data + QStringLiteral("Machinery/Opc.Ua.Machinery.NodeSet2.xml"),
-            data + QStringLiteral("Robotics/Opc.Ua.Robotics.NodeSet2.xml"),
-            data + QStringLiteral("PackML/Opc.Ua.PackML.NodeSet2.xml"),
-            data + QStringLiteral("AutoID/Opc.Ua.AutoID.NodeSet2.xml"),
-            data + QStringLiteral("ADI/Opc.Ua.Adi.NodeSet2.xml"),
-            data + QStringLiteral("GDS/Opc.Ua.Gds.NodeSet2.xml"),
-            data + QStringLiteral("IA/Opc.Ua.IA.NodeSet2.examples.xml"),
-            data + QStringLiteral("Machinery/Opc.Ua.Machinery.Examples.NodeSet2.xml")};
-}
-
-QByteArray contents(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool importFile(const QString& fileName, QString* uri = nullptr)
-{
-    std::unique_ptr<AbstractImporter> importer(createImporter(fileName));
-    if (!importer || !importer->import(fileName))
-        return false;
-    if (uri)
-        *uri = importer->namespaceUri();
-    return true;
-}
 
 // Every import sets these anew.
 QStringList withoutImportRecord(const QStringList& differences)
@@ -96,9 +65,9 @@ void TestNodeSetRoundTrip::initTestCase()
     NamespaceFixture::reset();
     installXmlReaderFactory();
     TraceCapture capture;
-    for (const QString& file : shippedFiles()) {
+    for (const QString& file : shippedModelFiles()) {
         QString uri;
-        QVERIFY2(importFile(file, &uri), qPrintable(file));
+        QVERIFY2(importModelFile(file, &uri), qPrintable(file));
         m_uris.append(uri);
     }
     m_firstSnapshot = snapshotNamespaces(m_uris);
@@ -110,7 +79,7 @@ void TestNodeSetRoundTrip::initTestCase()
 
     NamespaceFixture::reset();
     for (int i = 0; i < m_uris.size(); ++i) {
-        QVERIFY2(importFile(m_first.at(i)), qPrintable(m_first.at(i)));
+        QVERIFY2(importModelFile(m_first.at(i)), qPrintable(m_first.at(i)));
         m_creationModes.append(modelInformation(quint16(namespaceIndex(m_uris.at(i)))).creationMode());
     }
     m_secondSnapshot = snapshotNamespaces(m_uris);
@@ -130,7 +99,7 @@ void TestNodeSetRoundTrip::cleanupTestCase()
 void TestNodeSetRoundTrip::secondExportIsIdentical_data()
 {
     QTest::addColumn<int>("index");
-    const QStringList files = shippedFiles();
+    const QStringList files = shippedModelFiles();
     for (int i = 0; i < files.size(); ++i)
         QTest::newRow(qPrintable(QFileInfo(files.at(i)).fileName())) << i;
 }
@@ -139,9 +108,9 @@ void TestNodeSetRoundTrip::secondExportIsIdentical()
 {
     QFETCH(int, index);
     QCOMPARE(m_errors, QStringList());
-    const QByteArray first = contents(m_first.at(index));
+    const QByteArray first = fileContents(m_first.at(index));
     QVERIFY(!first.isEmpty());
-    QVERIFY(first == contents(m_second.at(index)));
+    QVERIFY(first == fileContents(m_second.at(index)));
     // The export was our own and untouched: its hash matched.
     QCOMPARE(m_creationModes.at(index), int(ModelInformation::XmlOwnUnchanged));
 }
@@ -167,7 +136,7 @@ void TestNodeSetRoundTrip::savedFileIsTheBuiltDocument()
     QFETCH(int, index);
     XmlWriterNewSchema writer;
     const QDomDocument document = writer.createDocument({quint16(namespaceIndex(m_uris.at(index)))}, true);
-    QVERIFY(serializeNodeSetDocument(document, 4) == contents(m_second.at(index)));
+    QVERIFY(serializeNodeSetDocument(document, 4) == fileContents(m_second.at(index)));
 }
 
 void TestNodeSetRoundTrip::undeclaredPrefixKeepsItsPlace()
@@ -195,14 +164,14 @@ void TestNodeSetRoundTrip::undeclaredPrefixKeepsItsPlace()
     file.write(bytes);
     file.close();
     QString uri;
-    QVERIFY(importFile(input, &uri));
+    QVERIFY(importModelFile(input, &uri));
 
     const QString output = m_dir.filePath(QStringLiteral("kept-output.xml"));
     XmlWriterNewSchema writer;
     QVERIFY(writer.write(output, uri));
     XmlWriterNewSchema builder;
     const QDomDocument document = builder.createDocument({quint16(namespaceIndex(uri))}, true);
-    const QByteArray written = contents(output);
+    const QByteArray written = fileContents(output);
     QVERIFY(written.indexOf("Node1") < written.indexOf("s1:Note"));
     QVERIFY(written.indexOf("s1:Note") < written.indexOf("Node3"));
     QVERIFY(serializeNodeSetDocument(document, 4) == written);
@@ -211,7 +180,7 @@ void TestNodeSetRoundTrip::undeclaredPrefixKeepsItsPlace()
 void TestNodeSetRoundTrip::editedExportIsModified()
 {
     // One character of a display name changed outside the program.
-    QByteArray bytes = contents(m_first.at(2));
+    QByteArray bytes = fileContents(m_first.at(2));
     const int at = bytes.indexOf("<DisplayName>");
     QVERIFY(at > 0);
     bytes[at + 13] = bytes.at(at + 13) == 'X' ? 'Y' : 'X';
@@ -223,9 +192,9 @@ void TestNodeSetRoundTrip::editedExportIsModified()
 
     NamespaceFixture::reset();
     TraceCapture capture;
-    QVERIFY(importFile(m_first.at(0)));
-    QVERIFY(importFile(m_first.at(1)));
-    QVERIFY(importFile(edited));
+    QVERIFY(importModelFile(m_first.at(0)));
+    QVERIFY(importModelFile(m_first.at(1)));
+    QVERIFY(importModelFile(edited));
     const ModelInformation information = modelInformation(quint16(namespaceIndex(m_uris.at(2))));
     QCOMPARE(ModelInformation::creationModeText(information.creationMode()),
              QStringLiteral("XML file created by Quorvelle. Modified."));

@@ -27,6 +27,7 @@
 #include "schemasetcompiler.h"
 #include "tracecapture.h"
 #include "typedictionarypicture.h"
+#include "shippedmodels.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -37,13 +38,6 @@
 #include <memory>
 
 namespace {
-
-QString dataFile(const QString& relative)
-{
-    if (relative.startsWith(QLatin1String("models/")))
-        return QStringLiteral(QUORVELLE_TEST_DATA "/../../") + relative;
-    return QStringLiteral(QUORVELLE_TEST_DATA "/nodesets/") + relative;
-}
 
 struct Model
 {
@@ -154,9 +148,9 @@ void TestPublishedDictionaries::initTestCase()
     QVERIFY(m_dir.isValid());
     NamespaceFixture::reset();
     installXmlReaderFactory();
-    QVERIFY(loadModel(dataFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml"))));
+    QVERIFY(loadModel(shippedModelFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml"))));
     for (const Model& model : models())
-        QVERIFY2(loadModel(dataFile(model.nodeSet)), qPrintable(model.nodeSet));
+        QVERIFY2(loadModel(shippedModelFile(model.nodeSet)), qPrintable(model.nodeSet));
     for (const Model& model : models()) {
         const int ns = namespaceIndex(model.uri);
         QVERIFY(ns > 0);
@@ -203,7 +197,7 @@ void TestPublishedDictionaries::dictionaryMatchesPublished()
     QFETCH(bool, binary);
     QVERIFY(m_written.value(model.name));
     const auto picture = binary ? binaryDictionaryPicture : xmlSchemaPicture;
-    const DictionaryPicture published = picture(readFile(dataFile(binary ? model.binaryDictionary : model.xmlSchema)));
+    const DictionaryPicture published = picture(readFile(shippedModelFile(binary ? model.binaryDictionary : model.xmlSchema)));
     const DictionaryPicture written = picture(binary ? m_binary.value(model.name) : m_xml.value(model.name));
     QVERIFY(published.parsed);
     QVERIFY(written.parsed);
@@ -321,7 +315,7 @@ void TestPublishedDictionaries::savedModelKeepsDictionaries()
         QVERIFY(exporter.exportModel(fileName, diUri));
     }
     NamespaceFixture::reset();
-    QVERIFY(loadModel(dataFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml"))));
+    QVERIFY(loadModel(shippedModelFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml"))));
     QVERIFY(loadModel(fileName));
     const quint16 ns = quint16(namespaceIndex(diUri));
     RoDidiNode* binary = binaryTypeDictionaryNode(ns);

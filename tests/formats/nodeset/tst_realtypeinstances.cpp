@@ -19,6 +19,7 @@
 #include "formats/binary/abstractimporter.h"
 #include "formats/binary/importentry.h"
 #include "formats/nodeset/xmlmodelinput.h"
+#include "shippedmodels.h"
 
 #include <QtTest>
 
@@ -48,20 +49,6 @@ const quint32 ComponentType = 15063;
 const quint32 ObjectsFolder = 85;
 const quint32 FileDirectoryType = 13353;
 const quint32 FileType = 11575;
-
-QString dataFile(const QString& relative)
-{
-    if (relative.startsWith(QLatin1String("models/")))
-        return QStringLiteral(QUORVELLE_TEST_DATA "/../../") + relative;
-    return QStringLiteral(QUORVELLE_TEST_DATA "/nodesets/") + relative;
-}
-
-bool importFile(const QString& relative)
-{
-    const QString fileName = dataFile(relative);
-    std::unique_ptr<AbstractImporter> importer(createImporter(fileName));
-    return importer && importer->import(fileName);
-}
 
 QStringList sorted(QStringList list)
 {
@@ -164,10 +151,10 @@ void TestRealTypeInstances::init()
 void TestRealTypeInstances::load(bool testNamespaceFirst)
 {
     NamespaceFixture::reset();
-    QVERIFY(importFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml")));
+    QVERIFY(importModelFile(shippedModelFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml"))));
     if (testNamespaceFirst)
         addNamespace(TestUri);
-    QVERIFY(importFile(QStringLiteral("DI/Opc.Ua.Di.NodeSet2.xml")));
+    QVERIFY(importModelFile(shippedModelFile(QStringLiteral("DI/Opc.Ua.Di.NodeSet2.xml"))));
     if (!testNamespaceFirst)
         addNamespace(TestUri);
     m_ns = quint16(namespaceIndex(TestUri));

@@ -15,6 +15,7 @@
 #include "formats/nodeset/xmlreadernewschema.h"
 #include "namespacefixture.h"
 #include "tracecapture.h"
+#include "shippedmodels.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -25,31 +26,6 @@
 #include <memory>
 
 namespace {
-
-QString dataFile(const QString& relative)
-{
-    if (relative.startsWith(QLatin1String("models/")))
-        return QStringLiteral(QUORVELLE_TEST_DATA "/../../") + relative;
-    return QStringLiteral(QUORVELLE_TEST_DATA "/nodesets/") + relative;
-}
-
-const QStringList& shippedFiles()
-{
-    static const QStringList files{
-        QStringLiteral("models/Opc.Ua.NodeSet2.xml"),
-        QStringLiteral("DI/Opc.Ua.Di.NodeSet2.xml"),
-        QStringLiteral("IA/Opc.Ua.IA.NodeSet2.xml"),
-        QStringLiteral("Machinery/Opc.Ua.Machinery.NodeSet2.xml"),
-        QStringLiteral("Robotics/Opc.Ua.Robotics.NodeSet2.xml"),
-        QStringLiteral("PackML/Opc.Ua.PackML.NodeSet2.xml"),
-        QStringLiteral("AutoID/Opc.Ua.AutoID.NodeSet2.xml"),
-        QStringLiteral("ADI/Opc.Ua.Adi.NodeSet2.xml"),
-        QStringLiteral("GDS/Opc.Ua.Gds.NodeSet2.xml"),
-        QStringLiteral("IA/Opc.Ua.IA.NodeSet2.examples.xml"),
-        QStringLiteral("Machinery/Opc.Ua.Machinery.Examples.NodeSet2.xml"),
-    };
-    return files;
-}
 
 bool valuesHoldExtensionObjects()
 {
@@ -154,10 +130,10 @@ void TestShippedNodeSets::initTestCase()
 {
     NamespaceFixture::reset();
     installXmlReaderFactory();
-    for (const QString& relative : shippedFiles()) {
+    for (const QString& relative : shippedModelNames()) {
         TraceCapture capture(1);
         LoadResult result;
-        const QString fileName = dataFile(relative);
+        const QString fileName = shippedModelFile(relative);
         std::unique_ptr<AbstractImporter> importer(createImporter(fileName));
         result.ok = importer && importer->import(fileName);
         if (auto* reader = dynamic_cast<XmlReaderNewSchema*>(importer.get()))
@@ -179,7 +155,7 @@ void TestShippedNodeSets::fileLoads_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("expectedErrors");
-    for (const QString& file : shippedFiles())
+    for (const QString& file : shippedModelNames())
         QTest::newRow(qPrintable(file)) << file << QStringList();
 }
 
@@ -212,7 +188,7 @@ void TestShippedNodeSets::nodesAreInAddressSpace_data()
 void TestShippedNodeSets::nodesAreInAddressSpace()
 {
     QFETCH(QString, file);
-    const FileView view(dataFile(file));
+    const FileView view(shippedModelFile(file));
     const QList<QDomElement> elements = view.nodeElements();
     QVERIFY(!elements.isEmpty());
     QSet<QString> fileIds;

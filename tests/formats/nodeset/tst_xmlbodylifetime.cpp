@@ -26,6 +26,7 @@
 #include "namespacefixture.h"
 #include "structurefixture.h"
 #include "tracecapture.h"
+#include "shippedmodels.h"
 
 #include <QDataStream>
 #include <QDomDocument>
@@ -134,21 +135,6 @@ const char* const ModelXml =
     "</Extensions></UAObject>\n"
     "</UANodeSet>\n";
 
-bool importFile(const QString& fileName, QString* uri = nullptr)
-{
-    std::unique_ptr<AbstractImporter> importer(createImporter(fileName));
-    if (!importer || !importer->import(fileName))
-        return false;
-    if (uri)
-        *uri = importer->namespaceUri();
-    return true;
-}
-
-QByteArray contents(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -253,12 +239,12 @@ void TestXmlBodyLifetime::readFragmentsOutliveTheReader()
         file.write(ModelXml);
     }
     TraceCapture trace;
-    QVERIFY(importFile(QStringLiteral(QUORVELLE_TEST_DATA "/../../models/Opc.Ua.NodeSet2.xml")));
+    QVERIFY(importModelFile(shippedModelFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml"))));
     QString uri;
     // The reader and every document it made are gone once it returns. (The
     // file holds no values: an XML body kept from it would keep the reader's
     // document alive by itself.)
-    QVERIFY2(importFile(path, &uri), qPrintable(trace.lines(0).join(QLatin1Char('\n'))));
+    QVERIFY2(importModelFile(path, &uri), qPrintable(trace.lines(0).join(QLatin1Char('\n'))));
     const quint16 ns = quint16(namespaceIndex(uri));
 
     RoDidiNode* machine = findNode(UaNodeId(1u, ns));
@@ -300,7 +286,7 @@ void TestXmlBodyLifetime::readFragmentsOutliveTheReader()
     const QString exported = dir.filePath(QStringLiteral("exported.xml"));
     XmlWriterNewSchema writer;
     QVERIFY(writer.write(exported, uri));
-    const QByteArray written = contents(exported);
+    const QByteArray written = fileContents(exported);
     QVERIFY2(written.contains("Kind=\"node\">node note</Note>"), written.mid(written.indexOf("<UAObject")).constData());
     QVERIFY(written.contains("Kind=\"model\">model note</Note>"));
     QCOMPARE(trace.lines(0), QStringList());

@@ -1,0 +1,57 @@
+#include "shippedmodels.h"
+
+#include "formats/binary/abstractimporter.h"
+#include "formats/binary/importentry.h"
+
+#include <QFile>
+
+#include <memory>
+
+QString shippedModelFile(const QString& relative)
+{
+    if (relative.startsWith(QLatin1String("models/")))
+        return QStringLiteral(QUORVELLE_TEST_DATA "/../../") + relative;
+    return QStringLiteral(QUORVELLE_TEST_DATA "/nodesets/") + relative;
+}
+
+const QStringList& shippedModelNames()
+{
+    static const QStringList names{
+        QStringLiteral("models/Opc.Ua.NodeSet2.xml"),
+        QStringLiteral("DI/Opc.Ua.Di.NodeSet2.xml"),
+        QStringLiteral("IA/Opc.Ua.IA.NodeSet2.xml"),
+        QStringLiteral("Machinery/Opc.Ua.Machinery.NodeSet2.xml"),
+        QStringLiteral("Robotics/Opc.Ua.Robotics.NodeSet2.xml"),
+        QStringLiteral("PackML/Opc.Ua.PackML.NodeSet2.xml"),
+        QStringLiteral("AutoID/Opc.Ua.AutoID.NodeSet2.xml"),
+        QStringLiteral("ADI/Opc.Ua.Adi.NodeSet2.xml"),
+        QStringLiteral("GDS/Opc.Ua.Gds.NodeSet2.xml"),
+        QStringLiteral("IA/Opc.Ua.IA.NodeSet2.examples.xml"),
+        QStringLiteral("Machinery/Opc.Ua.Machinery.Examples.NodeSet2.xml"),
+    };
+    return names;
+}
+
+QStringList shippedModelFiles()
+{
+    QStringList files;
+    for (const QString& name : shippedModelNames())
+        files.append(shippedModelFile(name));
+    return files;
+}
+
+bool importModelFile(const QString& fileName, QString* uri)
+{
+    std::unique_ptr<AbstractImporter> importer(createImporter(fileName));
+    if (!importer || !importer->import(fileName))
+        return false;
+    if (uri)
+        *uri = importer->namespaceUri();
+    return true;
+}
+
+QByteArray fileContents(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

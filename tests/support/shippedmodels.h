@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The standard models the program ships and the companion NodeSets the tests
+// read, named relative to tests/data/nodesets ("models/..." is the program's
+// own models folder).
+QString shippedModelFile(const QString& relative);
+
+// Every one of them, in dependency order: relative names and full paths.
+const QStringList& shippedModelNames();
+QStringList shippedModelFiles();
+
+// Imports a model file through the import entry; the namespace it defined
+// goes to `uri`.
+bool importModelFile(const QString& fileName, QString* uri = nullptr);
+
+QByteArray fileContents(const QString& fileName);
