@@ -110,6 +110,15 @@ public:
             compact();
     }
 
+    // Closes the gaps once they make up an eighth of the list, so that walks
+    // that pass over gaps one by one (the halving search of the ordered
+    // insert) meet few of them.
+    void closeGapsIfSparse() const
+    {
+        if (m_gaps * 8 > m_items.size())
+            compact();
+    }
+
     // Takes out the first entry that is this object; false when there is none.
     bool removeOne(const T* object)
     {

@@ -54,6 +54,9 @@ RoDidiNode::~RoDidiNode()
 {
     ++deletionDepth();
     m_beingDeleted = true;
+    // Cached answers and known orders may name this node.
+    noteTopologyChange();
+    noteDisplayNameStored();
     invalidateReferenceIndex();
     invalidateInternalIndex();
 
@@ -189,8 +192,11 @@ void RoDidiNode::setDisplayName(const UaLocalizedText& text)
             }
         }
     }
-    for (qsizetype i = reached.size() - 1; i >= 0; --i)
-        reached.at(i)->m_displayName = text;
+    for (qsizetype i = reached.size() - 1; i >= 0; --i) {
+        RoDidiNode* node = reached.at(i);
+        node->m_displayName = text;
+        node->noteDisplayNameStored();
+    }
 }
 
 QString RoDidiNode::symbolicName() const

@@ -185,7 +185,11 @@ protected:
     bool canTakeNodeId(const UaNodeId& id) const;
 
     // Stores the DisplayName without the setter's side effects (decode).
-    void storeDisplayName(const UaLocalizedText& text) { m_displayName = text; }
+    void storeDisplayName(const UaLocalizedText& text)
+    {
+        m_displayName = text;
+        noteDisplayNameStored();
+    }
 
     // Fields, stored directly by decode (without the setters' side effects).
     UaNodeId m_nodeId;
@@ -229,7 +233,7 @@ private:
 
     // Reference-list bookkeeping beside the plain list.
     void appendReferenceEntry(UaReference* reference);
-    void insertReferenceEntry(qsizetype index, UaReference* reference);
+    void insertReferenceEntry(qsizetype index, UaReference* reference, bool keepsOrder = false);
     void removeReferenceAt(qsizetype index);
     qsizetype findReferenceIndex(const UaNodeId& otherId, const UaNodeId& referenceTypeId,
                                  bool inverse) const;
@@ -247,12 +251,25 @@ private:
     const DisplayNameSortKey& sortKey() const;
     void releaseSortKey();
 
+    // Long lists remember whether their entries stand in display-name order,
+    // so that the ordered insert can search instead of scanning. The order
+    // holds until a node whose name is part of such an order is renamed or
+    // deleted: that moves the order epoch on and every list checks again.
+    bool isInDisplayNameOrder(ReferenceKeyIndex* index) const;
+    void noteOrderOfAppend(UaReference* reference);
+    void noteDisplayNameStored();
+    // Moved on by anything that can change what the cached answers of
+    // supertype() and typeDefinitionId() were made from.
+    static void noteTopologyChange();
+
     GuardedList<UaReference> m_references;
     GuardedList<InternalReference> m_internalReferences;
     mutable ReferenceKeyIndex* m_referenceIndex = nullptr;
     mutable InternalKeyIndex* m_internalIndex = nullptr;
     mutable DisplayNameSortKey* m_sortKey = nullptr;
     bool m_beingDeleted = false;
+    // The DisplayName is a key of some long list's known order.
+    mutable bool m_orderKey = false;
 };
 
 // Copies the attributes of the source's node class to the destination.

@@ -73,6 +73,26 @@ struct ReferenceKeyIndex
 {
     QHash<size_t, ReferenceSlot> entries;
 
+    // Whether the entries stand in display-name order (see addReference).
+    enum Order : quint8 { OrderUnknown, OrderSorted, OrderUnsorted };
+    Order order = OrderUnknown;
+    quint64 orderEpoch = 0;
+
+    // Answers of the scans over the whole list, kept while the list, the
+    // topology epoch and (for the supertype) the HasSubtype family stay.
+    quint64 queryEpoch = 0;
+    bool supertypeKnown = false;
+    bool typeDefinitionKnown = false;
+    RoDidiNode* supertype = nullptr;
+    const UaReference* typeDefinition = nullptr;
+    QList<UaNodeId> supertypeFamily;
+
+    void listChanged()
+    {
+        supertypeKnown = false;
+        typeDefinitionKnown = false;
+    }
+
     static size_t keyOf(const UaNodeId& source, const UaNodeId& target, const UaNodeId& type)
     {
         return hashNodeId(target, hashNodeId(source, hashNodeId(type, 0)));
@@ -100,6 +120,33 @@ struct ReferenceKeyIndex
         return true;
     }
 };
+
+namespace {
+
+quint64& orderEpoch()
+{
+    static quint64 epoch = 1;
+    return epoch;
+}
+
+quint64& topologyEpoch()
+{
+    static quint64 epoch = 1;
+    return epoch;
+}
+
+} // namespace
+
+void RoDidiNode::noteTopologyChange()
+{
+    ++topologyEpoch();
+}
+
+void RoDidiNode::noteDisplayNameStored()
+{
+    if (m_orderKey)
+        ++orderEpoch();
+}
 
 // A target's DisplayName text prepared for the case-insensitive order: for
 // ASCII text the lower-case form compared code unit by code unit gives the
@@ -192,25 +239,110 @@ void RoDidiNode::forgetReference(const UaReference* reference)
     m_references.forget(reference);
 }
 
-void RoDidiNode::appendReferenceEntry(UaReference* reference)
+// The order the ordered insert keeps: the valid entries (those with a stored
+// target; for an inverse entry that is this node) stand in case-insensitive
+// order of their targets' display names. Checked once per order epoch;
+// entries whose target is still to be looked up leave the order unknown,
+// since the scan asks them and the answer may change.
+bool RoDidiNode::isInDisplayNameOrder(ReferenceKeyIndex* index) const
 {
-    m_references.append(reference);
-    if (m_referenceIndex)
-        m_referenceIndex->add(reference);
+    if (index->order != ReferenceKeyIndex::OrderUnknown && index->orderEpoch != orderEpoch())
+        index->order = ReferenceKeyIndex::OrderUnknown;
+    if (index->order == ReferenceKeyIndex::OrderUnknown) {
+        index->orderEpoch = orderEpoch();
+        index->order = ReferenceKeyIndex::OrderSorted;
+        const RoDidiNode* previous = nullptr;
+        for (const QPointer<UaReference>& entry : m_references.rawItems()) {
+            const UaReference* r = entry.data();
+            if (!r)
+                continue;
+            const RoDidiNode* target = r->storedTarget();
+            if (!target) {
+                if (dynamic_cast<const UaDanglingReference*>(r)) {
+                    index->order = ReferenceKeyIndex::OrderUnsorted;
+                    break;
+                }
+                continue; // a target deleted for good: passed over by every walk
+            }
+            target->m_orderKey = true;
+            if (previous && previous != target
+                && QString::compare(previous->m_displayName.text(), target->m_displayName.text(),
+                                    Qt::CaseInsensitive)
+                       > 0) {
+                index->order = ReferenceKeyIndex::OrderUnsorted;
+                break;
+            }
+            previous = target;
+        }
+    }
+    return index->order == ReferenceKeyIndex::OrderSorted;
 }
 
-void RoDidiNode::insertReferenceEntry(qsizetype index, UaReference* reference)
+// An appended entry keeps a known order when it sorts behind the last one.
+void RoDidiNode::noteOrderOfAppend(UaReference* reference)
 {
-    m_references.insert(index, reference);
-    if (m_referenceIndex)
+    ReferenceKeyIndex* index = m_referenceIndex;
+    if (!index || index->order != ReferenceKeyIndex::OrderSorted || index->orderEpoch != orderEpoch())
+        return;
+    RoDidiNode* target = reference->storedTarget();
+    if (!target) {
+        index->order = ReferenceKeyIndex::OrderUnknown;
+        return;
+    }
+    const QList<QPointer<UaReference>>& list = m_references.rawItems();
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        const UaReference* r = list.at(i).data();
+        const RoDidiNode* last = r ? r->storedTarget() : nullptr;
+        if (!last)
+            continue;
+        if (last != target
+            && QString::compare(last->m_displayName.text(), target->m_displayName.text(), Qt::CaseInsensitive)
+                   > 0) {
+            index->order = ReferenceKeyIndex::OrderUnsorted;
+            return;
+        }
+        break;
+    }
+    target->m_orderKey = true;
+}
+
+void RoDidiNode::appendReferenceEntry(UaReference* reference)
+{
+    if (m_referenceIndex) {
+        noteOrderOfAppend(reference);
         m_referenceIndex->add(reference);
+        m_referenceIndex->listChanged();
+    }
+    m_references.append(reference);
+}
+
+void RoDidiNode::insertReferenceEntry(qsizetype index, UaReference* reference, bool keepsOrder)
+{
+    if (index >= m_references.rawSize()) {
+        appendReferenceEntry(reference);
+        return;
+    }
+    m_references.insert(index, reference);
+    if (m_referenceIndex) {
+        m_referenceIndex->add(reference);
+        m_referenceIndex->listChanged();
+        if (!keepsOrder)
+            m_referenceIndex->order = ReferenceKeyIndex::OrderUnknown;
+    }
 }
 
 void RoDidiNode::removeReferenceAt(qsizetype index)
 {
     UaReference* r = m_references.rawItems().at(index).data();
-    if (m_referenceIndex && r && !m_referenceIndex->remove(r))
+    if (m_referenceIndex && r && !m_referenceIndex->remove(r)) {
         invalidateReferenceIndex();
+    } else if (m_referenceIndex) {
+        m_referenceIndex->listChanged();
+        // Taking an entry out keeps a known order; an unordered list may
+        // have lost what broke its order.
+        if (m_referenceIndex->order == ReferenceKeyIndex::OrderUnsorted)
+            m_referenceIndex->order = ReferenceKeyIndex::OrderUnknown;
+    }
     m_references.removeAt(index);
 }
 
@@ -279,6 +411,40 @@ bool RoDidiNode::addReference(UaReference* reference)
         RoDidiNode* target = r->target().data();
         if (!target) {
             insertReferenceEntry(0, r);
+            return;
+        }
+        ReferenceKeyIndex* index = referenceIndex();
+        if (index && isInDisplayNameOrder(index)) {
+            // The list is in order: the first entry whose target's name
+            // compares greater is found by halving. Entries without a
+            // stored target are passed over, as the scan passes them.
+            m_references.closeGapsIfSparse();
+            const QList<QPointer<UaReference>>& list = m_references.rawItems();
+            const QString text = target->m_displayName.text();
+            auto keyAt = [&](qsizetype i) -> const RoDidiNode* {
+                const UaReference* e = list.at(i).data();
+                return e ? e->storedTarget() : nullptr;
+            };
+            auto nextValid = [&](qsizetype i, qsizetype end) {
+                while (i < end && !keyAt(i))
+                    ++i;
+                return i;
+            };
+            const qsizetype size = list.size();
+            qsizetype lo = 0;
+            qsizetype hi = size;
+            while (lo < hi) {
+                const qsizetype mid = lo + (hi - lo) / 2;
+                const qsizetype v = nextValid(mid, hi);
+                if (v == hi
+                    || QString::compare(keyAt(v)->m_displayName.text(), text, Qt::CaseInsensitive) > 0)
+                    hi = mid;
+                else
+                    lo = v + 1;
+            }
+            const qsizetype at = nextValid(lo, size);
+            target->m_orderKey = true;
+            insertReferenceEntry(at, r, true);
             return;
         }
         const QList<QPointer<UaReference>>& list = m_references.rawItems();
@@ -515,7 +681,40 @@ UaNodeId RoDidiNode::firstForwardTargetId(const UaNodeId& referenceTypeId) const
 
 UaNodeId RoDidiNode::typeDefinitionId() const
 {
-    return firstForwardTargetId(StandardIds::hasTypeDefinition());
+    const UaNodeId hasTypeDefinition = StandardIds::hasTypeDefinition();
+    ReferenceKeyIndex* index = referenceIndex();
+    if (!index)
+        return firstForwardTargetId(hasTypeDefinition);
+    if (index->typeDefinitionKnown && index->queryEpoch == topologyEpoch())
+        return index->typeDefinition ? index->typeDefinition->targetId() : UaNodeId();
+    // The scan of firstForwardTargetId, remembering the reference it found;
+    // asking a missing source for itself may find it later, so such an
+    // answer is not kept.
+    const UaReference* found = nullptr;
+    bool keep = true;
+    const QList<QPointer<UaReference>> list = m_references.rawItems();
+    for (const QPointer<UaReference>& entry : list) {
+        UaReference* r = entry.data();
+        if (!r || r->m_referenceTypeId != hasTypeDefinition)
+            continue;
+        if (!r->storedSource())
+            keep = false;
+        if (r->source().data() == this) {
+            found = r;
+            break;
+        }
+    }
+    const UaNodeId answer = found ? found->targetId() : UaNodeId();
+    index = referenceIndex();
+    if (index && keep) {
+        if (index->queryEpoch != topologyEpoch()) {
+            index->supertypeKnown = false;
+            index->queryEpoch = topologyEpoch();
+        }
+        index->typeDefinitionKnown = true;
+        index->typeDefinition = found;
+    }
+    return answer;
 }
 
 UaNodeId RoDidiNode::modellingRuleId() const
@@ -572,18 +771,40 @@ void RoDidiNode::setModellingRule(const UaNodeId& ruleId)
 RoDidiNode* RoDidiNode::supertype() const
 {
     const QList<UaNodeId> subtypeTypes = subtypeIds(StandardIds::hasSubtype(), true);
+    // A hub type (one with an inverse reference from each of its instances)
+    // keeps the answer of its long scan.
+    ReferenceKeyIndex* index = referenceIndex();
+    if (index && index->supertypeKnown && index->queryEpoch == topologyEpoch()
+        && index->supertypeFamily == subtypeTypes) {
+        return index->supertype;
+    }
     RoDidiNode* result = nullptr;
+    // Only an answer made without looking up a missing end is kept: such a
+    // look-up may find a node later.
+    bool keep = true;
     const QList<QPointer<UaReference>> list = m_references.rawItems();
     for (const QPointer<UaReference>& entry : list) {
         UaReference* r = entry.data();
         if (!r || !subtypeTypes.contains(r->m_referenceTypeId))
             continue;
+        if (!r->storedSource() || !r->storedTarget())
+            keep = false;
         if (r->target().data() != this)
             continue;
         RoDidiNode* source = r->source().data();
         if (source == this)
             continue;
         result = source;
+    }
+    index = referenceIndex();
+    if (index && keep) {
+        if (index->queryEpoch != topologyEpoch()) {
+            index->typeDefinitionKnown = false;
+            index->queryEpoch = topologyEpoch();
+        }
+        index->supertypeKnown = true;
+        index->supertype = result;
+        index->supertypeFamily = subtypeTypes;
     }
     return result;
 }

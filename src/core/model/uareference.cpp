@@ -114,6 +114,7 @@ bool UaReference::isHeld() const
 
 UaReference::~UaReference()
 {
+    RoDidiNode::noteTopologyChange();
     // A reference that no list holds (a refused duplicate) must not take its
     // stored twin out of the ends' lists.
     if (!m_unlinking && isHeld()) {
@@ -176,6 +177,7 @@ void UaReference::setReferenceTypeId(const UaNodeId& id)
         s->invalidateReferenceIndex();
     if (RoDidiNode* t = m_target.data())
         t->invalidateReferenceIndex();
+    RoDidiNode::noteTopologyChange();
     m_referenceTypeId = id;
 }
 
@@ -214,6 +216,7 @@ void UaReference::decode(AbstractDecoder* decoder)
     decoder->decodeNodeId(QStringLiteral("ReferenceType"), m_referenceTypeId);
     m_source = findNode(sourceNodeId);
     m_target = findNode(targetNodeId);
+    RoDidiNode::noteTopologyChange();
 }
 
 UaDanglingReference::UaDanglingReference(RoDidiNode* source, const UaNodeId& targetId,
