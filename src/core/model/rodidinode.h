@@ -238,6 +238,7 @@ private:
     qsizetype findReferenceIndex(const UaNodeId& otherId, const UaNodeId& referenceTypeId,
                                  bool inverse) const;
     qsizetype findDuplicateIndex(const UaReference* reference) const;
+    ReferenceKeyIndex* listState() const;
     ReferenceKeyIndex* referenceIndex() const;
     void invalidateReferenceIndex() const;
     void invalidateNeighbourIndexes() const;

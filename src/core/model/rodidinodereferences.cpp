@@ -101,8 +101,14 @@ struct ReferenceKeyIndex
     {
         return keyOf(r->sourceId(), r->targetId(), r->referenceTypeId());
     }
+    // The hash is made on first use by a look-up; the rest of the record
+    // serves lists that are never searched by key.
+    bool keysBuilt = false;
+
     void add(const UaReference* r)
     {
+        if (!keysBuilt)
+            return;
         ReferenceSlot& slot = entries[keyOf(r)];
         slot.first = slot.count == 0 ? r : nullptr;
         ++slot.count;
@@ -110,6 +116,8 @@ struct ReferenceKeyIndex
     // False when the index did not know the reference (it is then stale).
     bool remove(const UaReference* r)
     {
+        if (!keysBuilt)
+            return true;
         const auto it = entries.find(keyOf(r));
         if (it == entries.end())
             return false;
@@ -195,7 +203,7 @@ void RoDidiNode::releaseSortKey()
     m_sortKey = nullptr;
 }
 
-ReferenceKeyIndex* RoDidiNode::referenceIndex() const
+ReferenceKeyIndex* RoDidiNode::listState() const
 {
     if (m_beingDeleted)
         return nullptr;
@@ -203,13 +211,22 @@ ReferenceKeyIndex* RoDidiNode::referenceIndex() const
         if (m_references.rawSize() < GuardedList<UaReference>::IndexThreshold)
             return nullptr;
         m_referenceIndex = new ReferenceKeyIndex;
-        m_referenceIndex->entries.reserve(m_references.rawSize());
-        for (const QPointer<UaReference>& entry : m_references.rawItems()) {
-            if (UaReference* r = entry.data())
-                m_referenceIndex->add(r);
-        }
     }
     return m_referenceIndex;
+}
+
+ReferenceKeyIndex* RoDidiNode::referenceIndex() const
+{
+    ReferenceKeyIndex* index = listState();
+    if (index && !index->keysBuilt) {
+        index->keysBuilt = true;
+        index->entries.reserve(m_references.rawSize());
+        for (const QPointer<UaReference>& entry : m_references.rawItems()) {
+            if (UaReference* r = entry.data())
+                index->add(r);
+        }
+    }
+    return index;
 }
 
 void RoDidiNode::invalidateReferenceIndex() const
@@ -413,7 +430,7 @@ bool RoDidiNode::addReference(UaReference* reference)
             insertReferenceEntry(0, r);
             return;
         }
-        ReferenceKeyIndex* index = referenceIndex();
+        ReferenceKeyIndex* index = listState();
         if (index && isInDisplayNameOrder(index)) {
             // The list is in order: the first entry whose target's name
             // compares greater is found by halving. Entries without a
@@ -682,7 +699,7 @@ UaNodeId RoDidiNode::firstForwardTargetId(const UaNodeId& referenceTypeId) const
 UaNodeId RoDidiNode::typeDefinitionId() const
 {
     const UaNodeId hasTypeDefinition = StandardIds::hasTypeDefinition();
-    ReferenceKeyIndex* index = referenceIndex();
+    ReferenceKeyIndex* index = listState();
     if (!index)
         return firstForwardTargetId(hasTypeDefinition);
     if (index->typeDefinitionKnown && index->queryEpoch == topologyEpoch())
@@ -705,7 +722,7 @@ UaNodeId RoDidiNode::typeDefinitionId() const
         }
     }
     const UaNodeId answer = found ? found->targetId() : UaNodeId();
-    index = referenceIndex();
+    index = listState();
     if (index && keep) {
         if (index->queryEpoch != topologyEpoch()) {
             index->supertypeKnown = false;
@@ -773,7 +790,7 @@ RoDidiNode* RoDidiNode::supertype() const
     const QList<UaNodeId> subtypeTypes = subtypeIds(StandardIds::hasSubtype(), true);
     // A hub type (one with an inverse reference from each of its instances)
     // keeps the answer of its long scan.
-    ReferenceKeyIndex* index = referenceIndex();
+    ReferenceKeyIndex* index = listState();
     if (index && index->supertypeKnown && index->queryEpoch == topologyEpoch()
         && index->supertypeFamily == subtypeTypes) {
         return index->supertype;
@@ -796,7 +813,7 @@ RoDidiNode* RoDidiNode::supertype() const
             continue;
         result = source;
     }
-    index = referenceIndex();
+    index = listState();
     if (index && keep) {
         if (index->queryEpoch != topologyEpoch()) {
             index->typeDefinitionKnown = false;
