@@ -127,6 +127,12 @@ public:
     // display names, inverse references mostly behind them. Null entries
     // (deleted elsewhere) are to be skipped.
     QList<QPointer<UaReference>> references() const;
+    // The entries whose source is this node, and those that are HasSubtype
+    // references from a supertype to this node, each in list order. Cheap on
+    // hub types, whose lists are mostly inverse references of their
+    // instances.
+    QList<QPointer<UaReference>> forwardReferences() const;
+    QList<QPointer<UaReference>> inverseSubtypeReferences() const;
     bool addReference(UaReference* reference);
     void removeReference(UaReference* reference);
     void addForwardReference(const UaNodeId& targetId, const UaNodeId& referenceTypeId);

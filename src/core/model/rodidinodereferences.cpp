@@ -87,10 +87,43 @@ struct ReferenceKeyIndex
     const UaReference* typeDefinition = nullptr;
     QList<UaNodeId> supertypeFamily;
 
+    // Entries of the node's own relations, in list order: its forward
+    // references and its inverse HasSubtype references (the few entries of
+    // a hub type that are not inverse references of its instances).
+    bool forwardKnown = false;
+    bool inverseSubtypesKnown = false;
+    QList<QPointer<UaReference>> forward;
+    QList<QPointer<UaReference>> inverseSubtypes;
+
+    static bool isInverseSubtype(const UaReference* r, const RoDidiNode* owner)
+    {
+        return r->storedTarget() == owner && r->referenceTypeId() == StandardIds::hasSubtype();
+    }
+
+    // An entry appended at the end changes only the answers it can be part of.
+    void appended(UaReference* r, const RoDidiNode* owner)
+    {
+        const bool isForward = r->storedSource() == owner;
+        if (forwardKnown && isForward)
+            forward.append(QPointer<UaReference>(r));
+        if (inverseSubtypesKnown && isInverseSubtype(r, owner))
+            inverseSubtypes.append(QPointer<UaReference>(r));
+        if (supertypeKnown && supertypeFamily.contains(r->referenceTypeId()))
+            supertypeKnown = false;
+        if (typeDefinitionKnown && (isForward || !r->storedSource())
+            && r->referenceTypeId() == StandardIds::hasTypeDefinition()) {
+            typeDefinitionKnown = false;
+        }
+    }
+
     void listChanged()
     {
         supertypeKnown = false;
         typeDefinitionKnown = false;
+        forwardKnown = false;
+        inverseSubtypesKnown = false;
+        forward.clear();
+        inverseSubtypes.clear();
     }
 
     static size_t keyOf(const UaNodeId& source, const UaNodeId& target, const UaNodeId& type)
@@ -328,7 +361,7 @@ void RoDidiNode::appendReferenceEntry(UaReference* reference)
     if (m_referenceIndex) {
         noteOrderOfAppend(reference);
         m_referenceIndex->add(reference);
-        m_referenceIndex->listChanged();
+        m_referenceIndex->appended(reference, this);
     }
     m_references.append(reference);
 }
@@ -361,6 +394,9 @@ void RoDidiNode::removeReferenceAt(qsizetype index)
             m_referenceIndex->order = ReferenceKeyIndex::OrderUnknown;
     }
     m_references.removeAt(index);
+    // A list that was long and is short again keeps no record beside it.
+    if (m_referenceIndex && m_references.rawSize() < GuardedList<UaReference>::IndexThreshold / 2)
+        invalidateReferenceIndex();
 }
 
 qsizetype RoDidiNode::findDuplicateIndex(const UaReference* reference) const
@@ -418,6 +454,42 @@ qsizetype RoDidiNode::findReferenceIndex(const UaNodeId& otherId, const UaNodeId
 QList<QPointer<UaReference>> RoDidiNode::references() const
 {
     return m_references.items();
+}
+
+QList<QPointer<UaReference>> RoDidiNode::forwardReferences() const
+{
+    ReferenceKeyIndex* index = listState();
+    if (index && index->forwardKnown)
+        return index->forward;
+    QList<QPointer<UaReference>> result;
+    for (const QPointer<UaReference>& entry : m_references.rawItems()) {
+        UaReference* r = entry.data();
+        if (r && r->storedSource() == this)
+            result.append(entry);
+    }
+    if (index) {
+        index->forward = result;
+        index->forwardKnown = true;
+    }
+    return result;
+}
+
+QList<QPointer<UaReference>> RoDidiNode::inverseSubtypeReferences() const
+{
+    ReferenceKeyIndex* index = listState();
+    if (index && index->inverseSubtypesKnown)
+        return index->inverseSubtypes;
+    QList<QPointer<UaReference>> result;
+    for (const QPointer<UaReference>& entry : m_references.rawItems()) {
+        UaReference* r = entry.data();
+        if (r && ReferenceKeyIndex::isInverseSubtype(r, this))
+            result.append(entry);
+    }
+    if (index) {
+        index->inverseSubtypes = result;
+        index->inverseSubtypesKnown = true;
+    }
+    return result;
 }
 
 bool RoDidiNode::addReference(UaReference* reference)

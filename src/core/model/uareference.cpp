@@ -122,13 +122,17 @@ UaReference::~UaReference()
         RoDidiNode* s = m_source.data();
         RoDidiNode* t = m_target.data();
         if (s && t) {
-            QPointer<UaReference> taken = s->takeReference(t->nodeId(), m_referenceTypeId, false);
+            // A node being deleted gives nothing out (takeReference answers
+            // null), so its side is not asked.
+            QPointer<UaReference> taken;
+            if (!s->isBeingDeleted())
+                taken = s->takeReference(t->nodeId(), m_referenceTypeId, false);
             if (taken && taken.data() != this && !taken->m_unlinking)
                 delete taken.data();
             // The source may have gone with that reference.
             s = m_source.data();
             t = m_target.data();
-            if (s && t) {
+            if (s && t && !t->isBeingDeleted()) {
                 taken = t->takeReference(s->nodeId(), m_referenceTypeId, true);
                 if (taken && taken.data() != this && !taken->m_unlinking)
                     delete taken.data();

@@ -166,7 +166,8 @@ private slots:
         QTest::newRow("re-added after rename") << "FFRM" << 6u;
         QTest::newRow("deleted ends") << "FFFID" << 7u;
         QTest::newRow("type definition appends") << "FFFT" << 8u;
-        QTest::newRow("everything") << "FFFFIRHMDTU" << 9u;
+        QTest::newRow("inverse subtypes") << "FFISD" << 10u;
+        QTest::newRow("everything") << "FFFFIRHMDTUS" << 9u;
     }
 
     void orderingUnderEdits()
@@ -230,6 +231,11 @@ private slots:
                     target->setDisplayName(randomName());
                     hub->addForwardReference(target->nodeId(), StandardIds::organizes());
                     insertByRule(target);
+                } else if (op == QLatin1Char('S')) {
+                    RoDidiNode* source = node(id1(next++), QString(), RoDidiNode::ObjectType);
+                    source->setDisplayName(randomName());
+                    hub->addInverseReference(source->nodeId(), StandardIds::hasSubtype());
+                    expected.append(Entry{source, false});
                 } else if (op == QLatin1Char('I')) {
                     RoDidiNode* source = node(id1(next++), QString());
                     source->setDisplayName(randomName());
@@ -278,12 +284,37 @@ private slots:
                     typeNode = type;
                 }
                 QList<Entry> actual;
+                QList<UaReference*> forward;
+                QList<UaReference*> inverseSubtypes;
+                RoDidiNode* supertype = nullptr;
+                UaNodeId typeDefinition;
                 for (const QPointer<UaReference>& r : hub->references()) {
                     if (!r)
                         continue;
-                    const bool forward = r->source().data() == hub;
-                    actual.append(Entry{forward ? r->target().data() : r->source().data(), forward});
+                    const bool isForward = r->source().data() == hub;
+                    actual.append(Entry{isForward ? r->target().data() : r->source().data(), isForward});
+                    if (isForward)
+                        forward.append(r.data());
+                    if (isForward && r->referenceTypeId() == StandardIds::hasTypeDefinition() && typeDefinition.isNull())
+                        typeDefinition = r->targetId();
+                    if (!isForward && r->referenceTypeId() == StandardIds::hasSubtype()) {
+                        inverseSubtypes.append(r.data());
+                        supertype = r->source().data();
+                    }
                 }
+                // The kept answers and views are those of the scans.
+                auto plain = [](const QList<QPointer<UaReference>>& list) {
+                    QList<UaReference*> result;
+                    for (const QPointer<UaReference>& r : list) {
+                        if (r)
+                            result.append(r.data());
+                    }
+                    return result;
+                };
+                QCOMPARE(plain(hub->forwardReferences()), forward);
+                QCOMPARE(plain(hub->inverseSubtypeReferences()), inverseSubtypes);
+                QCOMPARE(hub->supertype(), supertype);
+                QCOMPARE(hub->typeDefinitionId(), typeDefinition);
                 QCOMPARE(actual.size(), expected.size());
                 for (qsizetype i = 0; i < actual.size(); ++i) {
                     if (actual.at(i).other != expected.at(i).other || actual.at(i).forward != expected.at(i).forward)
