@@ -63,8 +63,10 @@ RoDidiNode::~RoDidiNode()
     // References: each takes itself out of the other end's list.
     const QList<QPointer<UaReference>> references = m_references.rawItems();
     for (const QPointer<UaReference>& reference : references) {
-        if (reference)
-            delete reference.data();
+        if (UaReference* r = reference.data()) {
+            r->m_heldByDeletedNode = true;
+            delete r;
+        }
     }
     m_references.clear();
 

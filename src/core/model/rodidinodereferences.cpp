@@ -424,12 +424,17 @@ qsizetype RoDidiNode::findReferenceIndex(const UaNodeId& otherId, const UaNodeId
                                          bool inverse) const
 {
     const QList<QPointer<UaReference>>& list = m_references.rawItems();
+    // An end that is stored is what source() and target() answer: an entry
+    // whose stored end is another node fails without reading its NodeIds.
     auto matches = [&](const UaReference* r) {
+        const RoDidiNode* own = inverse ? r->storedTarget() : r->storedSource();
+        if (own && own != this)
+            return false;
         if (r->m_referenceTypeId != referenceTypeId)
             return false;
         if (inverse)
-            return r->sourceId() == otherId && r->target().data() == this;
-        return r->targetId() == otherId && r->source().data() == this;
+            return r->sourceId() == otherId && (own || r->target().data() == this);
+        return r->targetId() == otherId && (own || r->source().data() == this);
     };
     if (ReferenceKeyIndex* index = referenceIndex()) {
         const size_t key = inverse ? ReferenceKeyIndex::keyOf(otherId, m_nodeId, referenceTypeId)

@@ -117,7 +117,7 @@ UaReference::~UaReference()
     RoDidiNode::noteTopologyChange();
     // A reference that no list holds (a refused duplicate) must not take its
     // stored twin out of the ends' lists.
-    if (!m_unlinking && isHeld()) {
+    if (!m_unlinking && (m_heldByDeletedNode || isHeld())) {
         m_unlinking = true;
         RoDidiNode* s = m_source.data();
         RoDidiNode* t = m_target.data();
@@ -239,7 +239,7 @@ UaDanglingReference::UaDanglingReference(const UaNodeId& sourceId, RoDidiNode* t
 
 UaDanglingReference::~UaDanglingReference()
 {
-    if (!isHeld())
+    if (!m_heldByDeletedNode && !isHeld())
         return;
     RoDidiNode* s = m_source.data();
     RoDidiNode* t = m_target.data();
