@@ -186,9 +186,10 @@ private:
         m_positions.clear();
     }
 
+    // Small fields last and packed: every node holds two of these lists.
     mutable QList<QPointer<T>> m_items;
     mutable QHash<const T*, qsizetype> m_positions;
+    mutable int m_gaps = 0;
     mutable bool m_positionsValid = false;
     mutable bool m_repeated = false;
-    mutable qsizetype m_gaps = 0;
 };
