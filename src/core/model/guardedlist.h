@@ -110,6 +110,15 @@ public:
             compact();
     }
 
+    // Closes the gaps once they make up an eighth of the list, so that walks
+    // that pass over gaps one by one (the halving search of the ordered
+    // insert) meet few of them.
+    void closeGapsIfSparse() const
+    {
+        if (m_gaps * 8 > m_items.size())
+            compact();
+    }
+
     // Takes out the first entry that is this object; false when there is none.
     bool removeOne(const T* object)
     {
@@ -177,9 +186,10 @@ private:
         m_positions.clear();
     }
 
+    // Small fields last and packed: every node holds two of these lists.
     mutable QList<QPointer<T>> m_items;
     mutable QHash<const T*, qsizetype> m_positions;
+    mutable int m_gaps = 0;
     mutable bool m_positionsValid = false;
     mutable bool m_repeated = false;
-    mutable qsizetype m_gaps = 0;
 };

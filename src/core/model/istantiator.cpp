@@ -93,21 +93,22 @@ void Istantiator::instantiateChildrenOnPath(RoDidiNode* instance, RoDidiNode* ty
     typePath.append(type);
 
     // Hub types (BaseObjectType, PropertyType) hold an inverse reference from
-    // every instance of the address space: the cheap fields are tested first.
-    const QList<QPointer<UaReference>> references = type->references();
+    // every instance of the address space: only the type's own forward
+    // references and its inverse HasSubtype references are walked.
     QList<RoDidiNode*> supertypes;
-    for (const QPointer<UaReference>& entry : references) {
+    for (const QPointer<UaReference>& entry : type->inverseSubtypeReferences()) {
+        if (UaReference* reference = entry.data()) {
+            if (RoDidiNode* supertype = reference->source().data())
+                supertypes.append(supertype);
+        }
+    }
+    for (const QPointer<UaReference>& entry : type->forwardReferences()) {
         UaReference* reference = entry.data();
         if (!reference)
             continue;
         const UaNodeId& referenceType = reference->referenceTypeId();
-        if (referenceType == HasSubtypeId) {
-            if (reference->storedTarget() == type) {
-                if (RoDidiNode* supertype = reference->source().data())
-                    supertypes.append(supertype);
-            }
+        if (referenceType == HasSubtypeId)
             continue;
-        }
         if (reference->storedSource() != type || !isAggregating(referenceType) || !reference->isHierarchical())
             continue;
         RoDidiNode* declaration = reference->target().data();

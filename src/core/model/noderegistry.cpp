@@ -1,11 +1,12 @@
 #include "core/model/noderegistry.h"
 
-#include <set>
+#include <vector>
 
 #include "core/model/rodidinode.h"
 
 #include <QDebug>
 #include <QHash>
+#include <QtAlgorithms>
 
 namespace {
 
@@ -13,6 +14,41 @@ NodeRegistry& registry()
 {
     static NodeRegistry map;
     return map;
+}
+
+// The entry entered last. New nodes mostly get the next NodeId of their
+// namespace, so their entry goes right behind it: the insert is then given
+// the place and costs no walk down the tree. Any removal forgets it.
+struct LastEntry
+{
+    NodeRegistry::iterator it;
+    bool valid = false;
+};
+
+LastEntry& lastEntry()
+{
+    static LastEntry last;
+    return last;
+}
+
+void forgetLastEntry()
+{
+    lastEntry().valid = false;
+}
+
+void insertEntry(const UaNodeId& id, const QPointer<RoDidiNode>& entry)
+{
+    NodeRegistry& map = registry();
+    LastEntry& last = lastEntry();
+    if (last.valid && map.isDetached() && last.it.key() < id) {
+        const NodeRegistry::iterator next = std::next(last.it);
+        if (next == map.end() || id < next.key()) {
+            last.it = map.insert(next, id, entry);
+            return;
+        }
+    }
+    last.it = map.insert(id, entry);
+    last.valid = true;
 }
 
 // The same entries by hash, beside the ordered map: look-ups (most of them
@@ -76,10 +112,54 @@ size_t qHash(const HintKey& key, size_t seed = 0)
 // Beside the hint, the numbers below it that were freed since: the smallest of
 // them that is still free is the answer. Lowering the hint instead would make
 // the next search count up over every used number again.
+// The freed numbers are bits above the start (one word per 64 numbers), so
+// that deleting a whole model costs no allocation per node.
+struct FreedNumbers
+{
+    std::vector<quint64> words;
+    size_t lowestWord = 0; // no bit is set below this word
+    size_t count = 0;
+
+    bool empty() const { return count == 0; }
+    void insert(quint32 offset)
+    {
+        const size_t word = offset / 64;
+        if (word >= words.size())
+            words.resize(word + 1, 0);
+        const quint64 bit = quint64(1) << (offset % 64);
+        if (words[word] & bit)
+            return;
+        words[word] |= bit;
+        ++count;
+        if (word < lowestWord)
+            lowestWord = word;
+    }
+    // The smallest freed offset; only when not empty.
+    quint32 first()
+    {
+        while (words[lowestWord] == 0)
+            ++lowestWord;
+        return quint32(lowestWord * 64 + size_t(qCountTrailingZeroBits(words[lowestWord])));
+    }
+    void erase(quint32 offset)
+    {
+        quint64& word = words[offset / 64];
+        const quint64 bit = quint64(1) << (offset % 64);
+        if (word & bit) {
+            word &= ~bit;
+            --count;
+        }
+        if (count == 0) {
+            words.clear();
+            lowestWord = 0;
+        }
+    }
+};
+
 struct HintState
 {
     quint32 next = 0;
-    std::set<quint32> freed;
+    FreedNumbers freed; // offsets from the start
 };
 
 QHash<HintKey, HintState>& hints()
@@ -95,7 +175,7 @@ void lowerHints(const UaNodeId& id)
     const quint32 number = id.numericIdentifier();
     for (auto it = hints().begin(); it != hints().end(); ++it) {
         if (it.key().ns == id.namespaceIndex() && it.key().start <= number && number < it.value().next)
-            it.value().freed.insert(number);
+            it.value().freed.insert(number - it.key().start);
     }
 }
 
@@ -128,8 +208,10 @@ void purge()
                 still.append(it.key());
             live.insert(live.cend(), it.key(), it.value());
         }
+        forgetLastEntry();
         map.swap(live);
     } else if (pending.size() * 8 > map.size()) {
+        forgetLastEntry();
         for (auto it = map.begin(); it != map.end();) {
             RoDidiNode* node = it.value().data();
             if (!node) {
@@ -146,8 +228,10 @@ void purge()
             if (it == map.end())
                 continue;
             RoDidiNode* node = it.value().data();
-            if (!node)
+            if (!node) {
+                forgetLastEntry();
                 map.erase(it);
+            }
             else if (node->isBeingDeleted())
                 still.append(id);
         }
@@ -174,6 +258,7 @@ RoDidiNode* findNode(const UaNodeId& id)
 void removeNodeFromRegistry(const UaNodeId& id)
 {
     if (lookup().remove(IdKey{id})) {
+        forgetLastEntry();
         registry().remove(id);
         lowerHints(id);
     }
@@ -222,10 +307,11 @@ UaNodeId uniqueNodeId(int nodeClass, quint16 namespaceIndex)
     HintState& state = hints()[key];
     // A freed number is handed out until a node takes it; then it leaves the set.
     while (!state.freed.empty()) {
-        const UaNodeId freed(*state.freed.begin(), namespaceIndex);
+        const quint32 offset = state.freed.first();
+        const UaNodeId freed(start + offset, namespaceIndex);
         if (!findNode(freed))
             return freed;
-        state.freed.erase(state.freed.begin());
+        state.freed.erase(offset);
     }
     quint32 number = state.next > start ? state.next : start;
     UaNodeId candidate(number, namespaceIndex);
@@ -262,6 +348,7 @@ void clearInformationModel()
         if (count % 100 == 0)
             qDebug() << QStringLiteral("Current %1").arg(count);
     }
+    forgetLastEntry();
     registry().clear();
     lookup().clear();
     pendingErase().clear();
@@ -282,7 +369,7 @@ bool enter(const UaNodeId& id, RoDidiNode* node)
     if (isTakenByOther(id, node))
         return false;
     const QPointer<RoDidiNode> entry(node);
-    registry().insert(id, entry);
+    insertEntry(id, entry);
     lookup().insert(IdKey{id}, entry);
     return true;
 }
@@ -295,10 +382,12 @@ void leave(const UaNodeId& id, const RoDidiNode* node, bool nodeDying)
     // Only the entry of this node; a dead entry goes too.
     if (it.value().isNull() || it.value().data() == node) {
         lookup().erase(it);
-        if (nodeDying)
+        if (nodeDying) {
             pendingErase().append(id);
-        else
+        } else {
+            forgetLastEntry();
             registry().remove(id);
+        }
         lowerHints(id);
     }
 }

@@ -54,14 +54,19 @@ RoDidiNode::~RoDidiNode()
 {
     ++deletionDepth();
     m_beingDeleted = true;
+    // Cached answers and known orders may name this node.
+    noteTopologyChange();
+    noteDisplayNameStored();
     invalidateReferenceIndex();
     invalidateInternalIndex();
 
     // References: each takes itself out of the other end's list.
     const QList<QPointer<UaReference>> references = m_references.rawItems();
     for (const QPointer<UaReference>& reference : references) {
-        if (reference)
-            delete reference.data();
+        if (UaReference* r = reference.data()) {
+            r->m_heldByDeletedNode = true;
+            delete r;
+        }
     }
     m_references.clear();
 
@@ -189,8 +194,11 @@ void RoDidiNode::setDisplayName(const UaLocalizedText& text)
             }
         }
     }
-    for (qsizetype i = reached.size() - 1; i >= 0; --i)
-        reached.at(i)->m_displayName = text;
+    for (qsizetype i = reached.size() - 1; i >= 0; --i) {
+        RoDidiNode* node = reached.at(i);
+        node->m_displayName = text;
+        node->noteDisplayNameStored();
+    }
 }
 
 QString RoDidiNode::symbolicName() const

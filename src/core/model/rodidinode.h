@@ -127,6 +127,12 @@ public:
     // display names, inverse references mostly behind them. Null entries
     // (deleted elsewhere) are to be skipped.
     QList<QPointer<UaReference>> references() const;
+    // The entries whose source is this node, and those that are HasSubtype
+    // references from a supertype to this node, each in list order. Cheap on
+    // hub types, whose lists are mostly inverse references of their
+    // instances.
+    QList<QPointer<UaReference>> forwardReferences() const;
+    QList<QPointer<UaReference>> inverseSubtypeReferences() const;
     bool addReference(UaReference* reference);
     void removeReference(UaReference* reference);
     void addForwardReference(const UaNodeId& targetId, const UaNodeId& referenceTypeId);
@@ -185,7 +191,11 @@ protected:
     bool canTakeNodeId(const UaNodeId& id) const;
 
     // Stores the DisplayName without the setter's side effects (decode).
-    void storeDisplayName(const UaLocalizedText& text) { m_displayName = text; }
+    void storeDisplayName(const UaLocalizedText& text)
+    {
+        m_displayName = text;
+        noteDisplayNameStored();
+    }
 
     // Fields, stored directly by decode (without the setters' side effects).
     UaNodeId m_nodeId;
@@ -229,11 +239,12 @@ private:
 
     // Reference-list bookkeeping beside the plain list.
     void appendReferenceEntry(UaReference* reference);
-    void insertReferenceEntry(qsizetype index, UaReference* reference);
+    void insertReferenceEntry(qsizetype index, UaReference* reference, bool keepsOrder = false);
     void removeReferenceAt(qsizetype index);
     qsizetype findReferenceIndex(const UaNodeId& otherId, const UaNodeId& referenceTypeId,
                                  bool inverse) const;
     qsizetype findDuplicateIndex(const UaReference* reference) const;
+    ReferenceKeyIndex* listState() const;
     ReferenceKeyIndex* referenceIndex() const;
     void invalidateReferenceIndex() const;
     void invalidateNeighbourIndexes() const;
@@ -247,12 +258,25 @@ private:
     const DisplayNameSortKey& sortKey() const;
     void releaseSortKey();
 
+    // Long lists remember whether their entries stand in display-name order,
+    // so that the ordered insert can search instead of scanning. The order
+    // holds until a node whose name is part of such an order is renamed or
+    // deleted: that moves the order epoch on and every list checks again.
+    bool isInDisplayNameOrder(ReferenceKeyIndex* index) const;
+    void noteOrderOfAppend(UaReference* reference);
+    void noteDisplayNameStored();
+    // Moved on by anything that can change what the cached answers of
+    // supertype() and typeDefinitionId() were made from.
+    static void noteTopologyChange();
+
     GuardedList<UaReference> m_references;
     GuardedList<InternalReference> m_internalReferences;
     mutable ReferenceKeyIndex* m_referenceIndex = nullptr;
     mutable InternalKeyIndex* m_internalIndex = nullptr;
     mutable DisplayNameSortKey* m_sortKey = nullptr;
     bool m_beingDeleted = false;
+    // The DisplayName is a key of some long list's known order.
+    mutable bool m_orderKey = false;
 };
 
 // Copies the attributes of the source's node class to the destination.

@@ -68,6 +68,7 @@ void RoDidiNode::decode(AbstractDecoder* decoder)
 
     decoder->decodeQualifiedName(QStringLiteral("BrowseName"), m_browseName);
     decoder->decodeEncodeable(QStringLiteral("DisplayName"), &m_displayName);
+    noteDisplayNameStored();
     decoder->decodeString(QStringLiteral("SymbolicName"), m_symbolicName);
     decoder->decodeEncodeable(QStringLiteral("Description"), &m_description);
     decoder->decodeUInt32(QStringLiteral("WriteMask"), m_writeMask);

@@ -73,6 +73,59 @@ struct ReferenceKeyIndex
 {
     QHash<size_t, ReferenceSlot> entries;
 
+    // Whether the entries stand in display-name order (see addReference).
+    enum Order : quint8 { OrderUnknown, OrderSorted, OrderUnsorted };
+    Order order = OrderUnknown;
+    quint64 orderEpoch = 0;
+
+    // Answers of the scans over the whole list, kept while the list, the
+    // topology epoch and (for the supertype) the HasSubtype family stay.
+    quint64 queryEpoch = 0;
+    bool supertypeKnown = false;
+    bool typeDefinitionKnown = false;
+    RoDidiNode* supertype = nullptr;
+    const UaReference* typeDefinition = nullptr;
+    QList<UaNodeId> supertypeFamily;
+
+    // Entries of the node's own relations, in list order: its forward
+    // references and its inverse HasSubtype references (the few entries of
+    // a hub type that are not inverse references of its instances).
+    bool forwardKnown = false;
+    bool inverseSubtypesKnown = false;
+    QList<QPointer<UaReference>> forward;
+    QList<QPointer<UaReference>> inverseSubtypes;
+
+    static bool isInverseSubtype(const UaReference* r, const RoDidiNode* owner)
+    {
+        return r->storedTarget() == owner && r->referenceTypeId() == StandardIds::hasSubtype();
+    }
+
+    // An entry appended at the end changes only the answers it can be part of.
+    void appended(UaReference* r, const RoDidiNode* owner)
+    {
+        const bool isForward = r->storedSource() == owner;
+        if (forwardKnown && isForward)
+            forward.append(QPointer<UaReference>(r));
+        if (inverseSubtypesKnown && isInverseSubtype(r, owner))
+            inverseSubtypes.append(QPointer<UaReference>(r));
+        if (supertypeKnown && supertypeFamily.contains(r->referenceTypeId()))
+            supertypeKnown = false;
+        if (typeDefinitionKnown && (isForward || !r->storedSource())
+            && r->referenceTypeId() == StandardIds::hasTypeDefinition()) {
+            typeDefinitionKnown = false;
+        }
+    }
+
+    void listChanged()
+    {
+        supertypeKnown = false;
+        typeDefinitionKnown = false;
+        forwardKnown = false;
+        inverseSubtypesKnown = false;
+        forward.clear();
+        inverseSubtypes.clear();
+    }
+
     static size_t keyOf(const UaNodeId& source, const UaNodeId& target, const UaNodeId& type)
     {
         return hashNodeId(target, hashNodeId(source, hashNodeId(type, 0)));
@@ -81,8 +134,14 @@ struct ReferenceKeyIndex
     {
         return keyOf(r->sourceId(), r->targetId(), r->referenceTypeId());
     }
+    // The hash is made on first use by a look-up; the rest of the record
+    // serves lists that are never searched by key.
+    bool keysBuilt = false;
+
     void add(const UaReference* r)
     {
+        if (!keysBuilt)
+            return;
         ReferenceSlot& slot = entries[keyOf(r)];
         slot.first = slot.count == 0 ? r : nullptr;
         ++slot.count;
@@ -90,6 +149,8 @@ struct ReferenceKeyIndex
     // False when the index did not know the reference (it is then stale).
     bool remove(const UaReference* r)
     {
+        if (!keysBuilt)
+            return true;
         const auto it = entries.find(keyOf(r));
         if (it == entries.end())
             return false;
@@ -100,6 +161,33 @@ struct ReferenceKeyIndex
         return true;
     }
 };
+
+namespace {
+
+quint64& orderEpoch()
+{
+    static quint64 epoch = 1;
+    return epoch;
+}
+
+quint64& topologyEpoch()
+{
+    static quint64 epoch = 1;
+    return epoch;
+}
+
+} // namespace
+
+void RoDidiNode::noteTopologyChange()
+{
+    ++topologyEpoch();
+}
+
+void RoDidiNode::noteDisplayNameStored()
+{
+    if (m_orderKey)
+        ++orderEpoch();
+}
 
 // A target's DisplayName text prepared for the case-insensitive order: for
 // ASCII text the lower-case form compared code unit by code unit gives the
@@ -148,7 +236,7 @@ void RoDidiNode::releaseSortKey()
     m_sortKey = nullptr;
 }
 
-ReferenceKeyIndex* RoDidiNode::referenceIndex() const
+ReferenceKeyIndex* RoDidiNode::listState() const
 {
     if (m_beingDeleted)
         return nullptr;
@@ -156,13 +244,22 @@ ReferenceKeyIndex* RoDidiNode::referenceIndex() const
         if (m_references.rawSize() < GuardedList<UaReference>::IndexThreshold)
             return nullptr;
         m_referenceIndex = new ReferenceKeyIndex;
-        m_referenceIndex->entries.reserve(m_references.rawSize());
-        for (const QPointer<UaReference>& entry : m_references.rawItems()) {
-            if (UaReference* r = entry.data())
-                m_referenceIndex->add(r);
-        }
     }
     return m_referenceIndex;
+}
+
+ReferenceKeyIndex* RoDidiNode::referenceIndex() const
+{
+    ReferenceKeyIndex* index = listState();
+    if (index && !index->keysBuilt) {
+        index->keysBuilt = true;
+        index->entries.reserve(m_references.rawSize());
+        for (const QPointer<UaReference>& entry : m_references.rawItems()) {
+            if (UaReference* r = entry.data())
+                index->add(r);
+        }
+    }
+    return index;
 }
 
 void RoDidiNode::invalidateReferenceIndex() const
@@ -192,26 +289,114 @@ void RoDidiNode::forgetReference(const UaReference* reference)
     m_references.forget(reference);
 }
 
-void RoDidiNode::appendReferenceEntry(UaReference* reference)
+// The order the ordered insert keeps: the valid entries (those with a stored
+// target; for an inverse entry that is this node) stand in case-insensitive
+// order of their targets' display names. Checked once per order epoch;
+// entries whose target is still to be looked up leave the order unknown,
+// since the scan asks them and the answer may change.
+bool RoDidiNode::isInDisplayNameOrder(ReferenceKeyIndex* index) const
 {
-    m_references.append(reference);
-    if (m_referenceIndex)
-        m_referenceIndex->add(reference);
+    if (index->order != ReferenceKeyIndex::OrderUnknown && index->orderEpoch != orderEpoch())
+        index->order = ReferenceKeyIndex::OrderUnknown;
+    if (index->order == ReferenceKeyIndex::OrderUnknown) {
+        index->orderEpoch = orderEpoch();
+        index->order = ReferenceKeyIndex::OrderSorted;
+        const RoDidiNode* previous = nullptr;
+        for (const QPointer<UaReference>& entry : m_references.rawItems()) {
+            const UaReference* r = entry.data();
+            if (!r)
+                continue;
+            const RoDidiNode* target = r->storedTarget();
+            if (!target) {
+                if (dynamic_cast<const UaDanglingReference*>(r)) {
+                    index->order = ReferenceKeyIndex::OrderUnsorted;
+                    break;
+                }
+                continue; // a target deleted for good: passed over by every walk
+            }
+            target->m_orderKey = true;
+            if (previous && previous != target
+                && QString::compare(previous->m_displayName.text(), target->m_displayName.text(),
+                                    Qt::CaseInsensitive)
+                       > 0) {
+                index->order = ReferenceKeyIndex::OrderUnsorted;
+                break;
+            }
+            previous = target;
+        }
+    }
+    return index->order == ReferenceKeyIndex::OrderSorted;
 }
 
-void RoDidiNode::insertReferenceEntry(qsizetype index, UaReference* reference)
+// An appended entry keeps a known order when it sorts behind the last one.
+void RoDidiNode::noteOrderOfAppend(UaReference* reference)
 {
-    m_references.insert(index, reference);
-    if (m_referenceIndex)
+    ReferenceKeyIndex* index = m_referenceIndex;
+    if (!index || index->order != ReferenceKeyIndex::OrderSorted || index->orderEpoch != orderEpoch())
+        return;
+    RoDidiNode* target = reference->storedTarget();
+    if (!target) {
+        index->order = ReferenceKeyIndex::OrderUnknown;
+        return;
+    }
+    const QList<QPointer<UaReference>>& list = m_references.rawItems();
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        const UaReference* r = list.at(i).data();
+        const RoDidiNode* last = r ? r->storedTarget() : nullptr;
+        if (!last)
+            continue;
+        if (last != target
+            && QString::compare(last->m_displayName.text(), target->m_displayName.text(), Qt::CaseInsensitive)
+                   > 0) {
+            index->order = ReferenceKeyIndex::OrderUnsorted;
+            return;
+        }
+        break;
+    }
+    target->m_orderKey = true;
+}
+
+void RoDidiNode::appendReferenceEntry(UaReference* reference)
+{
+    if (m_referenceIndex) {
+        noteOrderOfAppend(reference);
         m_referenceIndex->add(reference);
+        m_referenceIndex->appended(reference, this);
+    }
+    m_references.append(reference);
+}
+
+void RoDidiNode::insertReferenceEntry(qsizetype index, UaReference* reference, bool keepsOrder)
+{
+    if (index >= m_references.rawSize()) {
+        appendReferenceEntry(reference);
+        return;
+    }
+    m_references.insert(index, reference);
+    if (m_referenceIndex) {
+        m_referenceIndex->add(reference);
+        m_referenceIndex->listChanged();
+        if (!keepsOrder)
+            m_referenceIndex->order = ReferenceKeyIndex::OrderUnknown;
+    }
 }
 
 void RoDidiNode::removeReferenceAt(qsizetype index)
 {
     UaReference* r = m_references.rawItems().at(index).data();
-    if (m_referenceIndex && r && !m_referenceIndex->remove(r))
+    if (m_referenceIndex && r && !m_referenceIndex->remove(r)) {
         invalidateReferenceIndex();
+    } else if (m_referenceIndex) {
+        m_referenceIndex->listChanged();
+        // Taking an entry out keeps a known order; an unordered list may
+        // have lost what broke its order.
+        if (m_referenceIndex->order == ReferenceKeyIndex::OrderUnsorted)
+            m_referenceIndex->order = ReferenceKeyIndex::OrderUnknown;
+    }
     m_references.removeAt(index);
+    // A list that was long and is short again keeps no record beside it.
+    if (m_referenceIndex && m_references.rawSize() < GuardedList<UaReference>::IndexThreshold / 2)
+        invalidateReferenceIndex();
 }
 
 qsizetype RoDidiNode::findDuplicateIndex(const UaReference* reference) const
@@ -239,12 +424,17 @@ qsizetype RoDidiNode::findReferenceIndex(const UaNodeId& otherId, const UaNodeId
                                          bool inverse) const
 {
     const QList<QPointer<UaReference>>& list = m_references.rawItems();
+    // An end that is stored is what source() and target() answer: an entry
+    // whose stored end is another node fails without reading its NodeIds.
     auto matches = [&](const UaReference* r) {
+        const RoDidiNode* own = inverse ? r->storedTarget() : r->storedSource();
+        if (own && own != this)
+            return false;
         if (r->m_referenceTypeId != referenceTypeId)
             return false;
         if (inverse)
-            return r->sourceId() == otherId && r->target().data() == this;
-        return r->targetId() == otherId && r->source().data() == this;
+            return r->sourceId() == otherId && (own || r->target().data() == this);
+        return r->targetId() == otherId && (own || r->source().data() == this);
     };
     if (ReferenceKeyIndex* index = referenceIndex()) {
         const size_t key = inverse ? ReferenceKeyIndex::keyOf(otherId, m_nodeId, referenceTypeId)
@@ -271,6 +461,42 @@ QList<QPointer<UaReference>> RoDidiNode::references() const
     return m_references.items();
 }
 
+QList<QPointer<UaReference>> RoDidiNode::forwardReferences() const
+{
+    ReferenceKeyIndex* index = listState();
+    if (index && index->forwardKnown)
+        return index->forward;
+    QList<QPointer<UaReference>> result;
+    for (const QPointer<UaReference>& entry : m_references.rawItems()) {
+        UaReference* r = entry.data();
+        if (r && r->storedSource() == this)
+            result.append(entry);
+    }
+    if (index) {
+        index->forward = result;
+        index->forwardKnown = true;
+    }
+    return result;
+}
+
+QList<QPointer<UaReference>> RoDidiNode::inverseSubtypeReferences() const
+{
+    ReferenceKeyIndex* index = listState();
+    if (index && index->inverseSubtypesKnown)
+        return index->inverseSubtypes;
+    QList<QPointer<UaReference>> result;
+    for (const QPointer<UaReference>& entry : m_references.rawItems()) {
+        UaReference* r = entry.data();
+        if (r && ReferenceKeyIndex::isInverseSubtype(r, this))
+            result.append(entry);
+    }
+    if (index) {
+        index->inverseSubtypes = result;
+        index->inverseSubtypesKnown = true;
+    }
+    return result;
+}
+
 bool RoDidiNode::addReference(UaReference* reference)
 {
     if (!reference)
@@ -279,6 +505,40 @@ bool RoDidiNode::addReference(UaReference* reference)
         RoDidiNode* target = r->target().data();
         if (!target) {
             insertReferenceEntry(0, r);
+            return;
+        }
+        ReferenceKeyIndex* index = listState();
+        if (index && isInDisplayNameOrder(index)) {
+            // The list is in order: the first entry whose target's name
+            // compares greater is found by halving. Entries without a
+            // stored target are passed over, as the scan passes them.
+            m_references.closeGapsIfSparse();
+            const QList<QPointer<UaReference>>& list = m_references.rawItems();
+            const QString text = target->m_displayName.text();
+            auto keyAt = [&](qsizetype i) -> const RoDidiNode* {
+                const UaReference* e = list.at(i).data();
+                return e ? e->storedTarget() : nullptr;
+            };
+            auto nextValid = [&](qsizetype i, qsizetype end) {
+                while (i < end && !keyAt(i))
+                    ++i;
+                return i;
+            };
+            const qsizetype size = list.size();
+            qsizetype lo = 0;
+            qsizetype hi = size;
+            while (lo < hi) {
+                const qsizetype mid = lo + (hi - lo) / 2;
+                const qsizetype v = nextValid(mid, hi);
+                if (v == hi
+                    || QString::compare(keyAt(v)->m_displayName.text(), text, Qt::CaseInsensitive) > 0)
+                    hi = mid;
+                else
+                    lo = v + 1;
+            }
+            const qsizetype at = nextValid(lo, size);
+            target->m_orderKey = true;
+            insertReferenceEntry(at, r, true);
             return;
         }
         const QList<QPointer<UaReference>>& list = m_references.rawItems();
@@ -515,7 +775,40 @@ UaNodeId RoDidiNode::firstForwardTargetId(const UaNodeId& referenceTypeId) const
 
 UaNodeId RoDidiNode::typeDefinitionId() const
 {
-    return firstForwardTargetId(StandardIds::hasTypeDefinition());
+    const UaNodeId hasTypeDefinition = StandardIds::hasTypeDefinition();
+    ReferenceKeyIndex* index = listState();
+    if (!index)
+        return firstForwardTargetId(hasTypeDefinition);
+    if (index->typeDefinitionKnown && index->queryEpoch == topologyEpoch())
+        return index->typeDefinition ? index->typeDefinition->targetId() : UaNodeId();
+    // The scan of firstForwardTargetId, remembering the reference it found;
+    // asking a missing source for itself may find it later, so such an
+    // answer is not kept.
+    const UaReference* found = nullptr;
+    bool keep = true;
+    const QList<QPointer<UaReference>> list = m_references.rawItems();
+    for (const QPointer<UaReference>& entry : list) {
+        UaReference* r = entry.data();
+        if (!r || r->m_referenceTypeId != hasTypeDefinition)
+            continue;
+        if (!r->storedSource())
+            keep = false;
+        if (r->source().data() == this) {
+            found = r;
+            break;
+        }
+    }
+    const UaNodeId answer = found ? found->targetId() : UaNodeId();
+    index = listState();
+    if (index && keep) {
+        if (index->queryEpoch != topologyEpoch()) {
+            index->supertypeKnown = false;
+            index->queryEpoch = topologyEpoch();
+        }
+        index->typeDefinitionKnown = true;
+        index->typeDefinition = found;
+    }
+    return answer;
 }
 
 UaNodeId RoDidiNode::modellingRuleId() const
@@ -572,18 +865,40 @@ void RoDidiNode::setModellingRule(const UaNodeId& ruleId)
 RoDidiNode* RoDidiNode::supertype() const
 {
     const QList<UaNodeId> subtypeTypes = subtypeIds(StandardIds::hasSubtype(), true);
+    // A hub type (one with an inverse reference from each of its instances)
+    // keeps the answer of its long scan.
+    ReferenceKeyIndex* index = listState();
+    if (index && index->supertypeKnown && index->queryEpoch == topologyEpoch()
+        && index->supertypeFamily == subtypeTypes) {
+        return index->supertype;
+    }
     RoDidiNode* result = nullptr;
+    // Only an answer made without looking up a missing end is kept: such a
+    // look-up may find a node later.
+    bool keep = true;
     const QList<QPointer<UaReference>> list = m_references.rawItems();
     for (const QPointer<UaReference>& entry : list) {
         UaReference* r = entry.data();
         if (!r || !subtypeTypes.contains(r->m_referenceTypeId))
             continue;
+        if (!r->storedSource() || !r->storedTarget())
+            keep = false;
         if (r->target().data() != this)
             continue;
         RoDidiNode* source = r->source().data();
         if (source == this)
             continue;
         result = source;
+    }
+    index = listState();
+    if (index && keep) {
+        if (index->queryEpoch != topologyEpoch()) {
+            index->typeDefinitionKnown = false;
+            index->queryEpoch = topologyEpoch();
+        }
+        index->supertypeKnown = true;
+        index->supertype = result;
+        index->supertypeFamily = subtypeTypes;
     }
     return result;
 }

@@ -114,20 +114,25 @@ bool UaReference::isHeld() const
 
 UaReference::~UaReference()
 {
+    RoDidiNode::noteTopologyChange();
     // A reference that no list holds (a refused duplicate) must not take its
     // stored twin out of the ends' lists.
-    if (!m_unlinking && isHeld()) {
+    if (!m_unlinking && (m_heldByDeletedNode || isHeld())) {
         m_unlinking = true;
         RoDidiNode* s = m_source.data();
         RoDidiNode* t = m_target.data();
         if (s && t) {
-            QPointer<UaReference> taken = s->takeReference(t->nodeId(), m_referenceTypeId, false);
+            // A node being deleted gives nothing out (takeReference answers
+            // null), so its side is not asked.
+            QPointer<UaReference> taken;
+            if (!s->isBeingDeleted())
+                taken = s->takeReference(t->nodeId(), m_referenceTypeId, false);
             if (taken && taken.data() != this && !taken->m_unlinking)
                 delete taken.data();
             // The source may have gone with that reference.
             s = m_source.data();
             t = m_target.data();
-            if (s && t) {
+            if (s && t && !t->isBeingDeleted()) {
                 taken = t->takeReference(s->nodeId(), m_referenceTypeId, true);
                 if (taken && taken.data() != this && !taken->m_unlinking)
                     delete taken.data();
@@ -176,6 +181,7 @@ void UaReference::setReferenceTypeId(const UaNodeId& id)
         s->invalidateReferenceIndex();
     if (RoDidiNode* t = m_target.data())
         t->invalidateReferenceIndex();
+    RoDidiNode::noteTopologyChange();
     m_referenceTypeId = id;
 }
 
@@ -214,6 +220,7 @@ void UaReference::decode(AbstractDecoder* decoder)
     decoder->decodeNodeId(QStringLiteral("ReferenceType"), m_referenceTypeId);
     m_source = findNode(sourceNodeId);
     m_target = findNode(targetNodeId);
+    RoDidiNode::noteTopologyChange();
 }
 
 UaDanglingReference::UaDanglingReference(RoDidiNode* source, const UaNodeId& targetId,
@@ -232,7 +239,7 @@ UaDanglingReference::UaDanglingReference(const UaNodeId& sourceId, RoDidiNode* t
 
 UaDanglingReference::~UaDanglingReference()
 {
-    if (!isHeld())
+    if (!m_heldByDeletedNode && !isHeld())
         return;
     RoDidiNode* s = m_source.data();
     RoDidiNode* t = m_target.data();

@@ -47,6 +47,9 @@ protected:
     mutable QPointer<RoDidiNode> m_target;
     UaNodeId m_referenceTypeId;
     bool m_unlinking = false;
+    // Set by a node that deletes the references of its own list: the
+    // destructor need not search the lists for this object.
+    bool m_heldByDeletedNode = false;
 
 protected:
     friend class RoDidiNode;

@@ -4,6 +4,7 @@
 #include "core/model/uareference.h"
 #include "graphfixture.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using GraphFixture::node;
@@ -148,6 +149,236 @@ private slots:
         };
         const QString shortOrder = build(1000, 0);
         QCOMPARE(build(2000, 40), shortOrder);
+    }
+
+    // Long lists search their place instead of scanning while they are in
+    // order; under every mix of edits the order must stay the one the plain
+    // rule gives, worked out here beside the node step by step.
+    void orderingUnderEdits_data()
+    {
+        QTest::addColumn<QString>("mix");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("forward only") << "F" << 1u;
+        QTest::newRow("forward and inverse") << "FFFI" << 2u;
+        QTest::newRow("renamed targets") << "FFFR" << 3u;
+        QTest::newRow("renamed node with inverse entries") << "FFIH" << 4u;
+        QTest::newRow("unloaded targets") << "FFFFU" << 5u;
+        QTest::newRow("re-added after rename") << "FFRM" << 6u;
+        QTest::newRow("deleted ends") << "FFFID" << 7u;
+        QTest::newRow("type definition appends") << "FFFT" << 8u;
+        QTest::newRow("inverse subtypes") << "FFISD" << 10u;
+        QTest::newRow("everything") << "FFFFIRHMDTUS" << 9u;
+    }
+
+    void orderingUnderEdits()
+    {
+        QFETCH(QString, mix);
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        const QStringList pool{"alpha", "Alpha", "beta", "B", QStringLiteral("\u00c4pfel"), "apfel", "zebra",
+                               "Zz", QStringLiteral("\u00e9clair"), "eclair", QStringLiteral("\u03a9"), "m", "n1"};
+        auto randomName = [&]() {
+            QString name = pool.at(int(random.bounded(quint32(pool.size()))));
+            if (random.bounded(3u) != 0)
+                name += QString::number(random.bounded(40u));
+            return UaLocalizedText(name, QString());
+        };
+        quint32 next = 100;
+        quint32 nextUnloaded = 900000;
+        // Each round starts a new node whose list is in order after its
+        // first forward references, then edits it at random.
+        for (int round = 0; round < 25; ++round) {
+            RoDidiNode* hub = node(id1(next++), QStringLiteral("m"));
+            // The expected list: the other end of each entry (null when not
+            // loaded) and its direction.
+            struct Entry
+            {
+                RoDidiNode* other;
+                bool forward;
+            };
+            QList<Entry> expected;
+            auto keyOf = [&](const Entry& e) -> const RoDidiNode* {
+                if (!e.forward)
+                    return hub;
+                return e.other;
+            };
+            auto insertByRule = [&](RoDidiNode* target) {
+                const QString text = target->displayName().text();
+                for (qsizetype i = 0; i < expected.size(); ++i) {
+                    const RoDidiNode* key = keyOf(expected.at(i));
+                    if (key && QString::compare(key->displayName().text(), text, Qt::CaseInsensitive) > 0) {
+                        expected.insert(i, Entry{target, true});
+                        return;
+                    }
+                }
+                expected.append(Entry{target, true});
+            };
+            auto loadedForward = [&]() -> qsizetype {
+                QList<qsizetype> candidates;
+                for (qsizetype i = 0; i < expected.size(); ++i) {
+                    if (expected.at(i).forward && expected.at(i).other)
+                        candidates.append(i);
+                }
+                if (candidates.isEmpty())
+                    return -1;
+                return candidates.at(int(random.bounded(quint32(candidates.size()))));
+            };
+            RoDidiNode* typeNode = nullptr;
+            for (int step = 0; step < 90; ++step) {
+                const QChar op = step < 50 ? QLatin1Char('F') : mix.at(int(random.bounded(quint32(mix.size()))));
+                if (op == QLatin1Char('F')) {
+                    RoDidiNode* target = node(id1(next++), QString());
+                    target->setDisplayName(randomName());
+                    hub->addForwardReference(target->nodeId(), StandardIds::organizes());
+                    insertByRule(target);
+                } else if (op == QLatin1Char('S')) {
+                    RoDidiNode* source = node(id1(next++), QString(), RoDidiNode::ObjectType);
+                    source->setDisplayName(randomName());
+                    hub->addInverseReference(source->nodeId(), StandardIds::hasSubtype());
+                    expected.append(Entry{source, false});
+                } else if (op == QLatin1Char('I')) {
+                    RoDidiNode* source = node(id1(next++), QString());
+                    source->setDisplayName(randomName());
+                    hub->addInverseReference(source->nodeId(), StandardIds::organizes());
+                    expected.append(Entry{source, false});
+                } else if (op == QLatin1Char('U')) {
+                    hub->addForwardReference(id1(nextUnloaded++), StandardIds::organizes());
+                    expected.prepend(Entry{nullptr, true});
+                } else if (op == QLatin1Char('R')) {
+                    const qsizetype i = loadedForward();
+                    if (i >= 0)
+                        expected.at(i).other->setDisplayName(randomName());
+                } else if (op == QLatin1Char('H')) {
+                    hub->setDisplayName(randomName());
+                } else if (op == QLatin1Char('M')) {
+                    const qsizetype i = loadedForward();
+                    if (i < 0)
+                        continue;
+                    RoDidiNode* target = expected.at(i).other;
+                    const UaNodeId type = target == typeNode ? StandardIds::hasTypeDefinition() : StandardIds::organizes();
+                    QVERIFY(hub->addReference(hub->findReference(target->nodeId(), type, false)));
+                    expected.removeAt(i);
+                    insertByRule(target);
+                } else if (op == QLatin1Char('D')) {
+                    QList<qsizetype> candidates;
+                    for (qsizetype i = 0; i < expected.size(); ++i) {
+                        if (expected.at(i).other && expected.at(i).other != typeNode)
+                            candidates.append(i);
+                    }
+                    if (candidates.isEmpty())
+                        continue;
+                    const qsizetype i = candidates.at(int(random.bounded(quint32(candidates.size()))));
+                    delete expected.at(i).other;
+                    expected.removeAt(i);
+                } else if (op == QLatin1Char('T')) {
+                    RoDidiNode* type = node(id1(next++), QString(), RoDidiNode::ObjectType);
+                    type->setDisplayName(randomName());
+                    for (qsizetype i = 0; i < expected.size(); ++i) {
+                        if (expected.at(i).other == typeNode && typeNode) {
+                            expected.removeAt(i);
+                            break;
+                        }
+                    }
+                    hub->setTypeDefinitionId(type->nodeId());
+                    expected.append(Entry{type, true});
+                    typeNode = type;
+                }
+                QList<Entry> actual;
+                QList<UaReference*> forward;
+                QList<UaReference*> inverseSubtypes;
+                RoDidiNode* supertype = nullptr;
+                UaNodeId typeDefinition;
+                for (const QPointer<UaReference>& r : hub->references()) {
+                    if (!r)
+                        continue;
+                    const bool isForward = r->source().data() == hub;
+                    actual.append(Entry{isForward ? r->target().data() : r->source().data(), isForward});
+                    if (isForward)
+                        forward.append(r.data());
+                    if (isForward && r->referenceTypeId() == StandardIds::hasTypeDefinition() && typeDefinition.isNull())
+                        typeDefinition = r->targetId();
+                    if (!isForward && r->referenceTypeId() == StandardIds::hasSubtype()) {
+                        inverseSubtypes.append(r.data());
+                        supertype = r->source().data();
+                    }
+                }
+                // The kept answers and views are those of the scans.
+                auto plain = [](const QList<QPointer<UaReference>>& list) {
+                    QList<UaReference*> result;
+                    for (const QPointer<UaReference>& r : list) {
+                        if (r)
+                            result.append(r.data());
+                    }
+                    return result;
+                };
+                QCOMPARE(plain(hub->forwardReferences()), forward);
+                QCOMPARE(plain(hub->inverseSubtypeReferences()), inverseSubtypes);
+                QCOMPARE(hub->supertype(), supertype);
+                QCOMPARE(hub->typeDefinitionId(), typeDefinition);
+                QCOMPARE(actual.size(), expected.size());
+                for (qsizetype i = 0; i < actual.size(); ++i) {
+                    if (actual.at(i).other != expected.at(i).other || actual.at(i).forward != expected.at(i).forward)
+                        QFAIL(qPrintable(QStringLiteral("round %1 step %2 (%3): entry %4 differs")
+                                             .arg(round)
+                                             .arg(step)
+                                             .arg(op)
+                                             .arg(i)));
+                }
+            }
+        }
+    }
+
+    // A hub type keeps its supertype and type definition answers; every
+    // change they depend on must show at once.
+    void cachedHierarchyAnswers()
+    {
+        RoDidiNode* base = node(ns0(58), QStringLiteral("BaseObjectType"), RoDidiNode::ObjectType);
+        RoDidiNode* other = node(id1(1001), QStringLiteral("Other"), RoDidiNode::ObjectType);
+        RoDidiNode* hub = node(id1(1002), QStringLiteral("Hub"), RoDidiNode::ObjectType);
+        GraphFixture::addSubtype(base->nodeId(), hub->nodeId());
+        for (quint32 i = 0; i < 100; ++i) {
+            RoDidiNode* instance = node(id1(5000 + i), QStringLiteral("i%1").arg(i));
+            instance->setTypeDefinitionId(hub->nodeId());
+        }
+        QCOMPARE(hub->supertype(), base);
+        QVERIFY(hub->typeDefinitionId().isNull());
+        QVERIFY(hub->isSubtypeOf(base->nodeId(), false));
+
+        // A later HasSubtype in list order wins; taking it out restores.
+        GraphFixture::addSubtype(other->nodeId(), hub->nodeId());
+        QCOMPARE(hub->supertype(), other);
+        delete hub->findReference(other->nodeId(), StandardIds::hasSubtype(), true).data();
+        QCOMPARE(hub->supertype(), base);
+
+        // A reference type that becomes a subtype of HasSubtype counts.
+        RoDidiNode* ownSubtype = node(id1(4001), QStringLiteral("HasOwnSubtype"), RoDidiNode::ReferenceType);
+        other->addForwardReference(hub->nodeId(), ownSubtype->nodeId());
+        QCOMPARE(hub->supertype(), base);
+        GraphFixture::addSubtype(ns0(45), ownSubtype->nodeId());
+        QCOMPARE(hub->supertype(), other);
+        hub->findReference(other->nodeId(), ownSubtype->nodeId(), true)->setReferenceTypeId(ns0(35));
+        QCOMPARE(hub->supertype(), base);
+
+        // The supertype deleted: nothing above.
+        delete base;
+        QVERIFY(!hub->supertype());
+
+        // The type definition of a node with a long list follows changes of
+        // the reference, of its target's NodeId and of the list.
+        RoDidiNode* t1 = node(id1(2001), QStringLiteral("T1"), RoDidiNode::ObjectType);
+        RoDidiNode* t2 = node(id1(2002), QStringLiteral("T2"), RoDidiNode::ObjectType);
+        hub->setTypeDefinitionId(t1->nodeId());
+        QCOMPARE(hub->typeDefinitionId(), t1->nodeId());
+        t1->setNodeId(id1(2101));
+        QCOMPARE(hub->typeDefinitionId(), id1(2101));
+        hub->setTypeDefinitionId(t2->nodeId());
+        QCOMPARE(hub->typeDefinitionId(), t2->nodeId());
+        delete t2;
+        QVERIFY(hub->typeDefinitionId().isNull());
+        hub->setTypeDefinitionId(id1(2999)); // not loaded: dangling
+        QCOMPARE(hub->typeDefinitionId(), id1(2999));
+        RoDidiNode* late = node(id1(2999), QStringLiteral("Late"), RoDidiNode::ObjectType);
+        QCOMPARE(hub->typeDefinitionId(), late->nodeId());
     }
 
     void duplicates()
