@@ -1,5 +1,6 @@
 #include "core/values/uanodeid.h"
 
+#include <QHashFunctions>
 #include <QStringList>
 
 #include <cstring>
@@ -263,4 +264,19 @@ UaNodeId UaNodeId::fromShortString(const QString& text)
         return UaNodeId(guid, ns);
 
     return UaNodeId(idText, ns);
+}
+
+size_t qHash(const UaNodeId& id, size_t seed)
+{
+    seed = qHashMulti(seed, id.namespaceIndex(), id.identifierType());
+    switch (id.identifierType()) {
+    case UaNodeId::Numeric:
+        return ::qHash(id.numericIdentifier(), seed);
+    case UaNodeId::String:
+        return ::qHash(id.stringIdentifier(), seed);
+    case UaNodeId::Guid:
+        return ::qHash(id.guidIdentifier(), seed);
+    default:
+        return ::qHash(id.opaqueIdentifier(), seed);
+    }
 }

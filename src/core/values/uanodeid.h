@@ -56,4 +56,7 @@ private:
     quint16 m_namespaceIndex = 0;
 };
 
+// Agrees with operator==: equal NodeIds hash alike.
+size_t qHash(const UaNodeId& id, size_t seed = 0);
+
 Q_DECLARE_METATYPE(UaNodeId)

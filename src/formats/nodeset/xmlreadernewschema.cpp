@@ -125,23 +125,9 @@ struct ReferenceKey
     }
 };
 
-size_t hashOf(const UaNodeId& id, size_t seed)
-{
-    switch (id.identifierType()) {
-    case UaNodeId::Numeric:
-        return qHashMulti(seed, id.namespaceIndex(), id.numericIdentifier());
-    case UaNodeId::String:
-        return qHashMulti(seed, id.namespaceIndex(), id.stringIdentifier());
-    case UaNodeId::Guid:
-        return qHashMulti(seed, id.namespaceIndex(), id.guidIdentifier());
-    default:
-        return qHashMulti(seed, id.namespaceIndex(), id.opaqueIdentifier());
-    }
-}
-
 size_t qHash(const ReferenceKey& key, size_t seed = 0)
 {
-    return hashOf(key.type, hashOf(key.target, hashOf(key.source, seed)));
+    return qHashMulti(seed, key.source, key.target, key.type);
 }
 
 } // namespace
