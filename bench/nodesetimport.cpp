@@ -4,8 +4,9 @@
 // validating its input).
 //
 // Without arguments it runs three sets (each a few times, the best time of
-// each side counting): the base model; base, DI, IA and
-// Machinery; every shipped model. With arguments it imports the NodeSet2
+// each side counting): the base model; base, DI, IA and Machinery; every
+// shipped model; then exports the models of each set, with the same figures.
+// With arguments it imports the NodeSet2
 // files given, in the order given (dependency order), and prints one line per
 // file.
 
@@ -161,12 +162,16 @@ void runSet(const QString& title, const QStringList& files)
     double floor = -1;
     int nodes = 0;
     bool ok = true;
+    QStringList uris;
     for (int run = 0; run < runs; ++run) {
         resetAddressSpace();
         double runMs = 0;
         int runNodes = 0;
+        uris.clear();
         for (const QString& file : files) {
-            const FileResult result = importFile(file);
+            QString uri;
+            const FileResult result = importFile(file, &uri);
+            uris.append(uri);
             ok = ok && result.ok;
             runMs += result.ms;
             runNodes += result.nodes;
@@ -182,6 +187,19 @@ void runSet(const QString& title, const QStringList& files)
     if (floor > 0)
         std::printf("  xmllint %8.1f ms  ratio %.2f", floor, ms / floor);
     std::printf("\n");
+
+    // The models of the last run go out again, one file each.
+    QTemporaryDir dir;
+    double exportMs = 0;
+    bool exported = true;
+    for (qsizetype i = 0; i < uris.size(); ++i) {
+        const ExportResult result = exportNamespace(uris.at(i), dir.filePath(QStringLiteral("export-%1.xml").arg(i)));
+        exported = exported && result.ok;
+        exportMs += result.ms;
+    }
+    std::printf("%-34s %s %7d nodes %9.1f ms %10.0f nodes/s  peak RSS %6ld MB\n",
+                qPrintable(QStringLiteral("  export")), exported ? "ok    " : "FAILED", nodes, exportMs,
+                exportMs > 0 ? nodes / exportMs * 1000.0 : 0.0, peakResidentKb() / 1024);
     std::fflush(stdout);
 }
 
