@@ -275,7 +275,9 @@ bool BinaryDecoder::readUtf8(QString& value)
     const qint64 start = m_memory && m_stream->device() == m_memory ? m_memory->pos() : -1;
     quint32 length = 0;
     const char* bytes = nullptr;
-    if (start >= 0 && readValue(length) && length != 0xFFFFFFFFu && (bytes = takeMemory(qint64(length)))) {
+    if (start >= 0 && readValue(length) && length == 0xFFFFFFFFu) {
+        // A null text (most locales) has no bytes to take.
+    } else if (start >= 0 && isGood() && (bytes = takeMemory(qint64(length)))) {
         const auto end = static_cast<const char*>(std::memchr(bytes, 0, length));
         text = QString::fromUtf8(bytes, end ? qsizetype(end - bytes) : qsizetype(length));
     } else {
