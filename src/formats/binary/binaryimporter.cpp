@@ -596,8 +596,30 @@ void BinaryImporter::rollback()
 
 void BinaryImporter::repairDictionaryVariables(quint16 ns)
 {
+    // Only a HasComponent target of a type system can be repaired; with both
+    // type systems loaded their own lists name every candidate, so that the
+    // walk below need not ask each Variable for its type definition.
+    QSet<const RoDidiNode*> candidates;
+    bool narrowed = true;
+    for (const UaNodeId& typeSystemId : {UaNodeId(93u, 0), UaNodeId(92u, 0)}) {
+        const RoDidiNode* typeSystem = findNode(typeSystemId);
+        if (!typeSystem) {
+            narrowed = false;
+            break;
+        }
+        const QList<QPointer<UaReference>> references = typeSystem->references();
+        for (const QPointer<UaReference>& reference : references) {
+            if (reference && reference->referenceTypeId() == StandardIds::hasComponent()
+                && reference->sourceId() == typeSystemId)
+                candidates.insert(reference->target().data());
+        }
+    }
     const QList<RoDidiNode*> nodes = nodesOfNamespace(ns);
-    QList<QPointer<RoDidiNode>> guarded(nodes.begin(), nodes.end());
+    QList<QPointer<RoDidiNode>> guarded;
+    for (RoDidiNode* node : nodes) {
+        if (!narrowed || candidates.contains(node))
+            guarded.append(QPointer<RoDidiNode>(node));
+    }
     for (const QPointer<RoDidiNode>& node : std::as_const(guarded)) {
         if (node && node->nodeClass() == RoDidiNode::Variable)
             repairDictionarySymbolicNames(node.data());
