@@ -251,14 +251,22 @@ bool checkReferences(quint16 namespaceIndex, QString& report)
 bool checkVariableDataTypes(quint16 namespaceIndex, QString& report)
 {
     bool passed = true;
+    QSet<quint64> goodTypes;
     const QList<RoDidiNode*> nodes = plainNodesOf(namespaceIndex);
     for (RoDidiNode* node : nodes) {
         if (!holdsValue(node))
             continue;
         const UaNodeId typeId = node->dataType();
-        const RoDidiNode* type = findNode(typeId);
-        if (type && type->nodeClass() == RoDidiNode::DataType)
+        quint64 key = 0;
+        const bool cacheable = numericKey(typeId, key);
+        if (cacheable && goodTypes.contains(key))
             continue;
+        const RoDidiNode* type = findNode(typeId);
+        if (type && type->nodeClass() == RoDidiNode::DataType) {
+            if (cacheable)
+                goodTypes.insert(key);
+            continue;
+        }
         report += (type ? QStringLiteral("DataType of %1 is invalid: %2 has wrong NodeClass.\n")
                         : QStringLiteral("DataType of %1 is invalid: %2 cannot be found.\n"))
                       .arg(node->nodeId().toShortString(), typeId.toShortString());
@@ -314,10 +322,9 @@ bool checkStructureLoops(quint16 namespaceIndex, QString& report)
     const QList<RoDidiNode*> nodes = plainNodesOf(namespaceIndex);
     for (RoDidiNode* node : nodes) {
         const auto* type = dynamic_cast<const UaDataType*>(node);
+        // The rare loop is looked for before the option-set question.
         if (!type || !type->definition() || !type->derivesFrom(UaNodeId(22u, 0), subtypeReferences)
-            || type->isOptionSet())
-            continue;
-        if (!type->embeddedStructureTypes().contains(type->nodeId()))
+            || !type->embeddedStructureTypes().contains(type->nodeId()) || type->isOptionSet())
             continue;
         report += QStringLiteral("Structured defined by %1 (%2) contains loops\n")
                       .arg(type->browseName().name(), type->nodeId().toShortString());
