@@ -8,6 +8,7 @@
 #include "core/values/uaextensionobject.h"
 #include "core/values/uavalue.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 
@@ -25,6 +26,70 @@ QList<QPointer<RoDidiNode>> nodesOf(quint16 ns)
     }
     return nodes;
 }
+
+// For the tests that delete nothing: plain pointers stay valid for the walk.
+QList<RoDidiNode*> plainNodesOf(quint16 ns)
+{
+    QList<RoDidiNode*> nodes;
+    const NodeRegistry& registry = nodeRegistry();
+    for (auto it = registry.lowerBound(UaNodeId(0u, ns)); it != registry.constEnd(); ++it) {
+        if (it.key().namespaceIndex() != ns)
+            break;
+        if (RoDidiNode* node = it.value().data())
+            nodes.append(node);
+    }
+    return nodes;
+}
+
+// A key for numeric NodeIds, the form of nearly every type id; other forms
+// are not cached.
+bool numericKey(const UaNodeId& id, quint64& key)
+{
+    if (id.identifierType() != UaNodeId::Numeric)
+        return false;
+    key = (quint64(id.namespaceIndex()) << 32) | id.numericIdentifier();
+    return true;
+}
+
+// Answers about DataTypes for one pass over a namespace: the values of a
+// model share few DataTypes, and nothing the pass does changes a type.
+class DataTypeAnswers
+{
+public:
+    bool isKnown(const UaNodeId& dataTypeId)
+    {
+        quint64 key = 0;
+        if (!numericKey(dataTypeId, key))
+            return isValueTypeKnown(dataTypeId);
+        const auto found = m_known.constFind(key);
+        if (found != m_known.constEnd())
+            return found.value();
+        const bool known = isValueTypeKnown(dataTypeId);
+        m_known.insert(key, known);
+        return known;
+    }
+
+    int valueType(const UaNodeId& dataTypeId)
+    {
+        quint64 key = 0;
+        const bool cacheable = numericKey(dataTypeId, key);
+        if (cacheable) {
+            const auto found = m_valueTypes.constFind(key);
+            if (found != m_valueTypes.constEnd())
+                return found.value();
+        }
+        bool traced = false;
+        const int type = valueTypeOfDataType(dataTypeId, traced);
+        // An answer that printed a line prints it again for the next value.
+        if (cacheable && !traced)
+            m_valueTypes.insert(key, type);
+        return type;
+    }
+
+private:
+    QHash<quint64, bool> m_known;
+    QHash<quint64, int> m_valueTypes;
+};
 
 bool namespaceHasNodes(quint16 ns)
 {
@@ -71,11 +136,9 @@ bool isUnsignedInteger(int kind)
 }
 
 // The finding of test 11 for one node; empty when the value fits.
-QString valueFinding(RoDidiNode* node)
+QString valueFinding(RoDidiNode* node, const UaValue& value, const UaNodeId& dataTypeId, DataTypeAnswers& answers)
 {
-    const UaValue value = node->value();
-    const UaNodeId dataTypeId = node->dataType();
-    const int expected = valueTypeOfDataType(dataTypeId);
+    const int expected = answers.valueType(dataTypeId);
     const int actual = value.valueType();
     const QString id = node->nodeId().toShortString();
     if (actual == expected && expected != UaValue::ExtensionObject) {
@@ -137,6 +200,9 @@ bool isValueTypeKnown(const UaNodeId& dataTypeId)
 bool checkReferences(quint16 namespaceIndex, QString& report)
 {
     bool passed = true;
+    // Reference types that are ReferenceType nodes; deleting references
+    // changes no node, so a type found once stays good for the pass.
+    QSet<quint64> goodTypes;
     const QList<QPointer<RoDidiNode>> nodes = nodesOf(namespaceIndex);
     for (const QPointer<RoDidiNode>& node : nodes) {
         if (!node)
@@ -147,9 +213,16 @@ bool checkReferences(quint16 namespaceIndex, QString& report)
             if (!reference)
                 continue;
             const UaNodeId typeId = reference->referenceTypeId();
-            const RoDidiNode* type = findNode(typeId);
-            if (type && type->nodeClass() == RoDidiNode::ReferenceType)
+            quint64 key = 0;
+            const bool cacheable = numericKey(typeId, key);
+            if (cacheable && goodTypes.contains(key))
                 continue;
+            const RoDidiNode* type = findNode(typeId);
+            if (type && type->nodeClass() == RoDidiNode::ReferenceType) {
+                if (cacheable)
+                    goodTypes.insert(key);
+                continue;
+            }
             const QString source = reference->sourceId().toShortString();
             const QString target = reference->targetId().toShortString();
             if (type) {
@@ -178,14 +251,22 @@ bool checkReferences(quint16 namespaceIndex, QString& report)
 bool checkVariableDataTypes(quint16 namespaceIndex, QString& report)
 {
     bool passed = true;
-    const QList<QPointer<RoDidiNode>> nodes = nodesOf(namespaceIndex);
-    for (const QPointer<RoDidiNode>& node : nodes) {
-        if (!node || !holdsValue(node))
+    QSet<quint64> goodTypes;
+    const QList<RoDidiNode*> nodes = plainNodesOf(namespaceIndex);
+    for (RoDidiNode* node : nodes) {
+        if (!holdsValue(node))
             continue;
         const UaNodeId typeId = node->dataType();
-        const RoDidiNode* type = findNode(typeId);
-        if (type && type->nodeClass() == RoDidiNode::DataType)
+        quint64 key = 0;
+        const bool cacheable = numericKey(typeId, key);
+        if (cacheable && goodTypes.contains(key))
             continue;
+        const RoDidiNode* type = findNode(typeId);
+        if (type && type->nodeClass() == RoDidiNode::DataType) {
+            if (cacheable)
+                goodTypes.insert(key);
+            continue;
+        }
         report += (type ? QStringLiteral("DataType of %1 is invalid: %2 has wrong NodeClass.\n")
                         : QStringLiteral("DataType of %1 is invalid: %2 cannot be found.\n"))
                       .arg(node->nodeId().toShortString(), typeId.toShortString());
@@ -197,15 +278,20 @@ bool checkVariableDataTypes(quint16 namespaceIndex, QString& report)
 bool collectInvalidValues(quint16 namespaceIndex, QString& report, QList<UaNodeId>& found)
 {
     bool passed = true;
-    const QList<QPointer<RoDidiNode>> nodes = nodesOf(namespaceIndex);
-    for (const QPointer<RoDidiNode>& node : nodes) {
-        if (!node || !holdsValue(node) || node->value().isNull())
+    DataTypeAnswers answers;
+    const QList<RoDidiNode*> nodes = plainNodesOf(namespaceIndex);
+    for (RoDidiNode* node : nodes) {
+        if (!holdsValue(node))
+            continue;
+        const UaValue value = node->value();
+        if (value.isNull())
             continue;
         // Judging against a DataType that is not loaded yet would condemn
         // every value of it (and the import would clear them).
-        if (!isValueTypeKnown(node->dataType()))
+        const UaNodeId dataTypeId = node->dataType();
+        if (!answers.isKnown(dataTypeId))
             continue;
-        const QString finding = valueFinding(node);
+        const QString finding = valueFinding(node, value, dataTypeId, answers);
         if (finding.isEmpty())
             continue;
         report += finding;
@@ -232,12 +318,13 @@ QList<UaNodeId> findNodesWithInvalidValues(quint16 namespaceIndex)
 bool checkStructureLoops(quint16 namespaceIndex, QString& report)
 {
     bool passed = true;
-    const QList<QPointer<RoDidiNode>> nodes = nodesOf(namespaceIndex);
-    for (const QPointer<RoDidiNode>& node : nodes) {
-        const auto* type = dynamic_cast<const UaDataType*>(node.data());
-        if (!type || !type->definition() || type->isOptionSet() || !type->derivesFrom(UaNodeId(22u, 0)))
-            continue;
-        if (!type->embeddedStructureTypes().contains(type->nodeId()))
+    const QList<UaNodeId> subtypeReferences = RoDidiNode::subtypeIds(StandardIds::hasSubtype(), true);
+    const QList<RoDidiNode*> nodes = plainNodesOf(namespaceIndex);
+    for (RoDidiNode* node : nodes) {
+        const auto* type = dynamic_cast<const UaDataType*>(node);
+        // The rare loop is looked for before the option-set question.
+        if (!type || !type->definition() || !type->derivesFrom(UaNodeId(22u, 0), subtypeReferences)
+            || !type->embeddedStructureTypes().contains(type->nodeId()) || type->isOptionSet())
             continue;
         report += QStringLiteral("Structured defined by %1 (%2) contains loops\n")
                       .arg(type->browseName().name(), type->nodeId().toShortString());

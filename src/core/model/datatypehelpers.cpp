@@ -204,6 +204,12 @@ DaStructure* toUnionDefinition(DaStructure* source)
 
 int valueTypeOfDataType(const UaNodeId& dataTypeId)
 {
+    bool traced = false;
+    return valueTypeOfDataType(dataTypeId, traced);
+}
+
+int valueTypeOfDataType(const UaNodeId& dataTypeId, bool& traced)
+{
     // Along the supertypes until a built-in type or a kind decides.
     QSet<const RoDidiNode*> passed;
     UaNodeId id = dataTypeId;
@@ -219,10 +225,12 @@ int valueTypeOfDataType(const UaNodeId& dataTypeId)
         const auto* type = dynamic_cast<const UaDataType*>(node);
         if (!type) {
             tracePrintLine(QStringLiteral("Type %1 is not a DataType").arg(id.toShortString()), 1);
+            traced = true;
             return UaValue::Null;
         }
         if (passed.contains(type)) {
             traceSupertypeLoop(dataTypeId);
+            traced = true;
             return UaValue::Null;
         }
         passed.insert(type);

@@ -39,6 +39,8 @@ DaStructure* toUnionDefinition(DaStructure* source);
 // A UaValue::ValueType: built-in DataTypes of namespace 0 by number, other
 // DataTypes by kind or from their supertype; Null for anything else.
 int valueTypeOfDataType(const UaNodeId& dataTypeId);
+// The same; `traced` becomes true when the answer printed a line.
+int valueTypeOfDataType(const UaNodeId& dataTypeId, bool& traced);
 
 // Fields of the structure definitions from the node up to Structure (i=22);
 // unions count none.

@@ -275,7 +275,9 @@ bool BinaryDecoder::readUtf8(QString& value)
     const qint64 start = m_memory && m_stream->device() == m_memory ? m_memory->pos() : -1;
     quint32 length = 0;
     const char* bytes = nullptr;
-    if (start >= 0 && readValue(length) && length != 0xFFFFFFFFu && (bytes = takeMemory(qint64(length)))) {
+    if (start >= 0 && readValue(length) && length == 0xFFFFFFFFu) {
+        // A null text (most locales) has no bytes to take.
+    } else if (start >= 0 && isGood() && (bytes = takeMemory(qint64(length)))) {
         const auto end = static_cast<const char*>(std::memchr(bytes, 0, length));
         text = QString::fromUtf8(bytes, end ? qsizetype(end - bytes) : qsizetype(length));
     } else {
@@ -454,14 +456,16 @@ namespace {
 
 // Lists of numbers, strings and byte strings: emptied first, room reserved
 // only for the count the remaining bytes can hold.
-template<typename T, typename Read>
-bool readEmptiedList(QDataStream* stream, QList<T>& values, int minimumSize, bool reserve, Read read)
+template<typename T, typename ReadCount, typename Read>
+bool readEmptiedList(ReadCount readCount, QDataStream* stream, QList<T>& values, int minimumSize, bool reserve,
+                     Read read)
 {
     if (!stream || stream->status() != QDataStream::Ok)
         return false;
     values.clear();
     quint32 count = 0;
-    if (!readScalar(stream, count) || !checkStreamCount(*stream, count, minimumSize))
+    // The count through the decoder, which takes it from memory when it can.
+    if (!readCount(count) || !checkStreamCount(*stream, count, minimumSize))
         return false;
     if (reserve && streamBytesLeft(*stream) >= 0)
         values.reserve(count);
@@ -476,13 +480,13 @@ bool readEmptiedList(QDataStream* stream, QList<T>& values, int minimumSize, boo
 
 // Lists of structured elements: appended to what the list holds; a failed
 // element is not appended.
-template<typename T, typename Read>
-bool readAppendedList(QDataStream* stream, QList<T>& values, int minimumSize, Read read)
+template<typename T, typename ReadCount, typename Read>
+bool readAppendedList(ReadCount readCount, QDataStream* stream, QList<T>& values, int minimumSize, Read read)
 {
     if (!stream || stream->status() != QDataStream::Ok)
         return false;
     quint32 count = 0;
-    if (!readScalar(stream, count) || !checkStreamCount(*stream, count, minimumSize))
+    if (!readCount(count) || !checkStreamCount(*stream, count, minimumSize))
         return false;
     for (quint32 i = 0; i < count; ++i) {
         T value;
@@ -497,22 +501,22 @@ bool readAppendedList(QDataStream* stream, QList<T>& values, int minimumSize, Re
 
 bool BinaryDecoder::decodeBooleanArray(const QString& name, QList<bool>& values)
 {
-    return readEmptiedList(m_stream, values, 1, true, [&](bool& v) { return decodeBoolean(name, v); });
+    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 1, true, [&](bool& v) { return decodeBoolean(name, v); });
 }
 
 bool BinaryDecoder::decodeSByteArray(const QString& name, QList<qint8>& values)
 {
-    return readEmptiedList(m_stream, values, 1, true, [&](qint8& v) { return decodeSByte(name, v); });
+    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 1, true, [&](qint8& v) { return decodeSByte(name, v); });
 }
 
 bool BinaryDecoder::decodeInt16Array(const QString& name, QList<qint16>& values)
 {
-    return readEmptiedList(m_stream, values, 2, true, [&](qint16& v) { return decodeInt16(name, v); });
+    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 2, true, [&](qint16& v) { return decodeInt16(name, v); });
 }
 
 bool BinaryDecoder::decodeInt32Array(const QString& name, QList<qint32>& values)
 {
-    return readEmptiedList(m_stream, values, 4, true, [&](qint32& v) { return decodeInt32(name, v); });
+    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 4, true, [&](qint32& v) { return decodeInt32(name, v); });
 }
 
 bool BinaryDecoder::decodeEnumerationArray(const QString& name, QList<qint32>& values, const UaNodeId&)
@@ -522,55 +526,55 @@ bool BinaryDecoder::decodeEnumerationArray(const QString& name, QList<qint32>& v
 
 bool BinaryDecoder::decodeInt64Array(const QString& name, QList<qint64>& values)
 {
-    return readEmptiedList(m_stream, values, 8, true, [&](qint64& v) { return decodeInt64(name, v); });
+    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 8, true, [&](qint64& v) { return decodeInt64(name, v); });
 }
 
 bool BinaryDecoder::decodeByteArray(const QString& name, QList<quint8>& values)
 {
-    return readEmptiedList(m_stream, values, 1, true, [&](quint8& v) { return decodeByte(name, v); });
+    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 1, true, [&](quint8& v) { return decodeByte(name, v); });
 }
 
 bool BinaryDecoder::decodeUInt16Array(const QString& name, QList<quint16>& values)
 {
-    return readEmptiedList(m_stream, values, 2, true, [&](quint16& v) { return decodeUInt16(name, v); });
+    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 2, true, [&](quint16& v) { return decodeUInt16(name, v); });
 }
 
 bool BinaryDecoder::decodeUInt32Array(const QString& name, QList<quint32>& values)
 {
-    return readEmptiedList(m_stream, values, 4, true, [&](quint32& v) { return decodeUInt32(name, v); });
+    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 4, true, [&](quint32& v) { return decodeUInt32(name, v); });
 }
 
 bool BinaryDecoder::decodeUInt64Array(const QString& name, QList<quint64>& values)
 {
-    return readEmptiedList(m_stream, values, 8, true, [&](quint64& v) { return decodeUInt64(name, v); });
+    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 8, true, [&](quint64& v) { return decodeUInt64(name, v); });
 }
 
 bool BinaryDecoder::decodeDoubleArray(const QString& name, QList<double>& values)
 {
-    return readEmptiedList(m_stream, values, 8, true, [&](double& v) { return decodeDouble(name, v); });
+    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 8, true, [&](double& v) { return decodeDouble(name, v); });
 }
 
 bool BinaryDecoder::decodeFloatArray(const QString& name, QList<float>& values)
 {
-    return readEmptiedList(m_stream, values, 8, true, [&](float& v) { return decodeFloat(name, v); });
+    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 8, true, [&](float& v) { return decodeFloat(name, v); });
 }
 
 bool BinaryDecoder::decodeStringArray(const QString&, QList<QString>& values)
 {
     // QStrings (UTF-16), unlike the scalar.
-    return readEmptiedList(m_stream, values, MinimumStringSize, false,
+    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, MinimumStringSize, false,
                            [&](QString& v) { return readStreamString(*m_stream, v); });
 }
 
 bool BinaryDecoder::decodeByteStringArray(const QString& name, QList<QByteArray>& values)
 {
-    return readEmptiedList(m_stream, values, MinimumStringSize, false,
+    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, MinimumStringSize, false,
                            [&](QByteArray& v) { return decodeByteString(name, v); });
 }
 
 bool BinaryDecoder::decodeGuidArray(const QString& name, QList<QUuid>& values)
 {
-    return readAppendedList(m_stream, values, GuidSize, [&](QUuid& v) { return decodeGuid(name, v); });
+    return readAppendedList([this](quint32& c) { return readValue(c); }, m_stream, values, GuidSize, [&](QUuid& v) { return decodeGuid(name, v); });
 }
 
 bool BinaryDecoder::decodeExtensionObjectArray(const QString&, QList<UaExtensionObject>& values)
@@ -598,26 +602,26 @@ bool BinaryDecoder::decodeUnionArray(const QString&, QList<UaUnion>& values, con
 
 bool BinaryDecoder::decodeNodeIdArray(const QString& name, QList<UaNodeId>& values)
 {
-    return readAppendedList(m_stream, values, MinimumNodeIdSize,
+    return readAppendedList([this](quint32& c) { return readValue(c); }, m_stream, values, MinimumNodeIdSize,
                             [&](UaNodeId& v) { return decodeNodeId(name, v); });
 }
 
 bool BinaryDecoder::decodeQualifiedNameArray(const QString& name, QList<UaQualifiedName>& values)
 {
-    return readAppendedList(m_stream, values, MinimumQualifiedNameSize,
+    return readAppendedList([this](quint32& c) { return readValue(c); }, m_stream, values, MinimumQualifiedNameSize,
                             [&](UaQualifiedName& v) { return decodeQualifiedName(name, v); });
 }
 
 bool BinaryDecoder::decodeLocalizedTextArray(const QString& name, QList<UaLocalizedText>& values)
 {
-    return readAppendedList(m_stream, values, MinimumLocalizedTextSize,
+    return readAppendedList([this](quint32& c) { return readValue(c); }, m_stream, values, MinimumLocalizedTextSize,
                             [&](UaLocalizedText& v) { return decodeLocalizedText(name, v); });
 }
 
 bool BinaryDecoder::decodeXmlElementArray(const QString&, QList<QDomNode>& values)
 {
     // Unlike the scalar, the elements are parsed with namespace processing.
-    return readAppendedList(m_stream, values, MinimumStringSize, [&](QDomNode& v) {
+    return readAppendedList([this](quint32& c) { return readValue(c); }, m_stream, values, MinimumStringSize, [&](QDomNode& v) {
         QString text;
         if (!readStreamString(*m_stream, text))
             return false;
@@ -628,11 +632,11 @@ bool BinaryDecoder::decodeXmlElementArray(const QString&, QList<QDomNode>& value
 
 bool BinaryDecoder::decodeDateTimeArray(const QString& name, QList<QDateTime>& values)
 {
-    return readAppendedList(m_stream, values, DateTimeSize,
+    return readAppendedList([this](quint32& c) { return readValue(c); }, m_stream, values, DateTimeSize,
                             [&](QDateTime& v) { return decodeDateTime(name, v); });
 }
 
 bool BinaryDecoder::decodeStatusCodeArray(const QString& name, QList<UaStatusCode>& values)
 {
-    return readAppendedList(m_stream, values, 4, [&](UaStatusCode& v) { return decodeStatusCode(name, v); });
+    return readAppendedList([this](quint32& c) { return readValue(c); }, m_stream, values, 4, [&](UaStatusCode& v) { return decodeStatusCode(name, v); });
 }

@@ -16,7 +16,10 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,20 +39,48 @@ std::unique_ptr<ImportProgress> makeProgress(const QString& title, quint32 maxim
 // The writer stores the records of one node one after another, so most
 // records name the source of the record before; that one is not looked up
 // again (the sections delete no node).
+using NumericNodes = QHash<quint64, RoDidiNode*>;
+
+bool numericKey(const UaNodeId& id, quint64& key)
+{
+    if (id.identifierType() != UaNodeId::Numeric)
+        return false;
+    key = (quint64(id.namespaceIndex()) << 32) | id.numericIdentifier();
+    return true;
+}
+
+// The nodes this import created answer from a plain table; the registry
+// knows every other.
+RoDidiNode* findEnd(const NumericNodes& imported, const UaNodeId& id)
+{
+    quint64 key = 0;
+    if (numericKey(id, key)) {
+        if (RoDidiNode* node = imported.value(key))
+            return node;
+    }
+    return findNode(id);
+}
+
 class SourceLookup
 {
 public:
+    explicit SourceLookup(const NumericNodes& imported)
+        : m_imported(imported)
+    {
+    }
+
     RoDidiNode* find(const UaNodeId& id)
     {
         if (!m_valid || id != m_id) {
             m_id = id;
-            m_node = findNode(id);
+            m_node = findEnd(m_imported, id);
             m_valid = true;
         }
         return m_node.data();
     }
 
 private:
+    const NumericNodes& m_imported;
     UaNodeId m_id;
     QPointer<RoDidiNode> m_node;
     bool m_valid = false;
@@ -87,6 +118,9 @@ struct BinaryImporter::Journal
     QList<QPointer<RoDidiNode>> nodes;
     QList<QPointer<UaReference>> references;
     QList<QPointer<InternalReference>> internalReferences;
+    // The nodes of `nodes` with a numeric NodeId; none is deleted before
+    // the references are read.
+    NumericNodes numericNodes;
 };
 
 BinaryImporter::BinaryImporter() = default;
@@ -379,6 +413,9 @@ bool BinaryImporter::readNodes()
             return false;
         } else {
             m_journal->nodes.append(QPointer<RoDidiNode>(node));
+            quint64 key = 0;
+            if (numericKey(id, key) && node->nodeId() == id)
+                m_journal->numericNodes.insert(key, node);
         }
         if (progress)
             progress->setValue(int(qMin<quint32>(i, quint32(INT_MAX))));
@@ -395,7 +432,7 @@ bool BinaryImporter::readReferences()
         makeProgress(QStringLiteral("Loading model %1 references").arg(namespaceUri()), count);
     const UaNodeId hasComponent = StandardIds::hasComponent();
     const UaNodeId hasModelParent = StandardIds::hasModelParent();
-    SourceLookup sources;
+    SourceLookup sources(m_journal->numericNodes);
     for (quint32 i = 0; i < count; ++i) {
         UaNodeId sourceId;
         UaNodeId targetId;
@@ -406,7 +443,7 @@ bool BinaryImporter::readReferences()
             return false;
         }
         RoDidiNode* source = sources.find(sourceId);
-        RoDidiNode* target = findNode(targetId);
+        RoDidiNode* target = findEnd(m_journal->numericNodes, targetId);
         if (progress)
             progress->setValue(int(qMin<quint32>(i, quint32(INT_MAX))));
         if (!source && !target) {
@@ -471,7 +508,8 @@ void BinaryImporter::attachInternalReference(InternalReference* reference, RoDid
     // the short list (the source: a hub is a target of thousands).
     RoDidiNode* holder = source ? source : target;
     const QList<QPointer<InternalReference>> list = holder->internalReferences();
-    const bool held = list.contains(QPointer<InternalReference>(reference));
+    const bool held = std::any_of(list.cbegin(), list.cend(),
+                                  [reference](const QPointer<InternalReference>& entry) { return entry.data() == reference; });
     if (held)
         m_journal->internalReferences.append(QPointer<InternalReference>(reference));
     else
@@ -485,7 +523,7 @@ bool BinaryImporter::readInternalReferences()
         return false;
     std::unique_ptr<ImportProgress> progress =
         makeProgress(QStringLiteral("Loading model %1 internal references").arg(namespaceUri()), count);
-    SourceLookup sources;
+    SourceLookup sources(m_journal->numericNodes);
     for (quint32 i = 0; i < count; ++i) {
         UaNodeId sourceId;
         UaNodeId targetId;
@@ -496,7 +534,7 @@ bool BinaryImporter::readInternalReferences()
             return false;
         }
         RoDidiNode* source = sources.find(sourceId);
-        RoDidiNode* target = findNode(targetId);
+        RoDidiNode* target = findEnd(m_journal->numericNodes, targetId);
         if (progress)
             progress->setValue(int(qMin<quint32>(i, quint32(INT_MAX))));
         if (!source && !target) {
@@ -596,8 +634,30 @@ void BinaryImporter::rollback()
 
 void BinaryImporter::repairDictionaryVariables(quint16 ns)
 {
+    // Only a HasComponent target of a type system can be repaired; with both
+    // type systems loaded their own lists name every candidate, so that the
+    // walk below need not ask each Variable for its type definition.
+    QSet<const RoDidiNode*> candidates;
+    bool narrowed = true;
+    for (const UaNodeId& typeSystemId : {UaNodeId(93u, 0), UaNodeId(92u, 0)}) {
+        const RoDidiNode* typeSystem = findNode(typeSystemId);
+        if (!typeSystem) {
+            narrowed = false;
+            break;
+        }
+        const QList<QPointer<UaReference>> references = typeSystem->references();
+        for (const QPointer<UaReference>& reference : references) {
+            if (reference && reference->referenceTypeId() == StandardIds::hasComponent()
+                && reference->sourceId() == typeSystemId)
+                candidates.insert(reference->target().data());
+        }
+    }
     const QList<RoDidiNode*> nodes = nodesOfNamespace(ns);
-    QList<QPointer<RoDidiNode>> guarded(nodes.begin(), nodes.end());
+    QList<QPointer<RoDidiNode>> guarded;
+    for (RoDidiNode* node : nodes) {
+        if (!narrowed || candidates.contains(node))
+            guarded.append(QPointer<RoDidiNode>(node));
+    }
     for (const QPointer<RoDidiNode>& node : std::as_const(guarded)) {
         if (node && node->nodeClass() == RoDidiNode::Variable)
             repairDictionarySymbolicNames(node.data());
