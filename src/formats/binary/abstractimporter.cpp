@@ -557,24 +557,9 @@ struct DeclarationStepKey
     }
 };
 
-size_t hashOf(const UaNodeId& id, size_t seed)
-{
-    switch (id.identifierType()) {
-    case UaNodeId::Numeric:
-        return qHashMulti(seed, id.namespaceIndex(), id.numericIdentifier());
-    case UaNodeId::String:
-        return qHashMulti(seed, id.namespaceIndex(), id.stringIdentifier());
-    case UaNodeId::Guid:
-        return qHashMulti(seed, id.namespaceIndex(), id.guidIdentifier());
-    default:
-        return qHashMulti(seed, id.namespaceIndex(), id.opaqueIdentifier());
-    }
-}
-
 size_t qHash(const DeclarationStepKey& key, size_t seed = 0)
 {
-    return hashOf(key.typeDefinitionAbove,
-                  hashOf(key.typeDefinition, qHashMulti(seed, key.current, key.nameSpace, key.name)));
+    return qHashMulti(seed, key.current, key.nameSpace, key.name, key.typeDefinition, key.typeDefinitionAbove);
 }
 
 using DeclarationSteps = QHash<DeclarationStepKey, DeclarationStep>;
