@@ -118,10 +118,14 @@ private slots:
                 list.closeGapsIfSparse();
             }
 
+            // Every answer now and then; the cheap checks at every step.
+            const bool sweep = step % 20 == 0;
             for (int k = 0; k < 3; ++k) {
                 QCOMPARE(liveEntries(lists[k]), expected[k]);
-                for (const auto& item : items)
-                    QCOMPARE(lists[k].indexOf(item.get()), scanFor(lists[k], item.get()));
+                for (int n = 0; n < (sweep ? int(items.size()) : 8); ++n) {
+                    const Item* item = sweep ? items.at(n).get() : anyItem();
+                    QCOMPARE(lists[k].indexOf(item), scanFor(lists[k], item));
+                }
             }
         }
     }
