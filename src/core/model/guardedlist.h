@@ -18,6 +18,55 @@
 //
 // items() answers the entries the plain list would hold, without null entries
 // of objects deleted elsewhere once gaps were closed.
+//
+// Each object also remembers where the (at most two) lists that hold it last
+// saw it. indexOf checks that hint before the position index, so taking a
+// reference out of a hub's list touches the list near its place and no hash
+// of the hub: that keeps deleting a large model from missing the cache at
+// every step. The hint is only a guess: a wrong one falls back to the search.
+
+// Kept in each object a GuardedList holds (T::m_listSlots).
+struct GuardedListSlots
+{
+    const void* list[2] = {nullptr, nullptr};
+    qint32 index[2] = {-1, -1};
+    // The object may stand twice in one list, or was in more than two lists:
+    // a hint could then name another than the first entry, so none is used.
+    bool noHints = false;
+
+    qsizetype find(const void* owner) const
+    {
+        if (list[0] == owner)
+            return index[0];
+        if (list[1] == owner)
+            return index[1];
+        return -1;
+    }
+    bool names(const void* owner) const { return list[0] == owner || list[1] == owner; }
+    void set(const void* owner, qsizetype at)
+    {
+        const qint32 i = at <= qsizetype(0x7fffffff) ? qint32(at) : -1;
+        if (list[0] == owner || (!list[0] && list[1] != owner)) {
+            list[0] = owner;
+            index[0] = i;
+        } else if (list[1] == owner || !list[1]) {
+            list[1] = owner;
+            index[1] = i;
+        } else {
+            noHints = true;
+        }
+    }
+    void drop(const void* owner)
+    {
+        for (int k = 0; k < 2; ++k) {
+            if (list[k] == owner) {
+                list[k] = nullptr;
+                index[k] = -1;
+            }
+        }
+    }
+};
+
 template <class T>
 class GuardedList
 {
@@ -40,6 +89,7 @@ public:
 
     void append(T* object)
     {
+        noteEntered(object, m_items.size());
         m_items.append(QPointer<T>(object));
         if (m_positionsValid)
             notePosition(object, m_items.size() - 1);
@@ -51,20 +101,37 @@ public:
             append(object);
             return;
         }
+        noteEntered(object, index);
         m_items.insert(index, QPointer<T>(object));
         m_positionsValid = false;
         m_positions.clear();
     }
 
-    // Raw index of the first entry that is this object, -1 when none.
-    qsizetype indexOf(const T* object) const
+    // Raw index of the first entry that is this object, -1 when none. The
+    // object must be alive: its hints are read.
+    qsizetype indexOf(const T* object) const { return search(object, true); }
+    // The same for a pointer that is only compared (it may name an object
+    // already gone).
+    qsizetype indexOfStored(const T* object) const { return search(object, false); }
+
+private:
+    qsizetype search(const T* object, bool alive) const
     {
         if (!object)
             return -1;
+        GuardedListSlots* hints = alive ? &object->m_listSlots : nullptr;
+        if (hints && !hints->noHints) {
+            const qsizetype hint = hints->find(this);
+            if (hint >= 0 && hint < m_items.size() && m_items.at(hint).data() == object)
+                return hint;
+        }
         if (m_items.size() < IndexThreshold) {
             for (qsizetype i = 0; i < m_items.size(); ++i) {
-                if (m_items.at(i).data() == object)
+                if (m_items.at(i).data() == object) {
+                    if (hints)
+                        hints->set(this, i);
                     return i;
+                }
             }
             return -1;
         }
@@ -73,6 +140,8 @@ public:
         const auto it = m_positions.constFind(object);
         if (it != m_positions.constEnd() && it.value() < m_items.size()
             && m_items.at(it.value()).data() == object) {
+            if (hints)
+                hints->set(this, it.value());
             return it.value();
         }
         if (!m_repeated && it == m_positions.constEnd())
@@ -81,6 +150,8 @@ public:
         for (qsizetype i = 0; i < m_items.size(); ++i) {
             if (m_items.at(i).data() == object) {
                 m_positions.insert(object, i);
+                if (hints)
+                    hints->set(this, i);
                 return i;
             }
         }
@@ -88,11 +159,14 @@ public:
         return -1;
     }
 
+public:
     void removeAt(qsizetype index)
     {
         if (index < 0 || index >= m_items.size())
             return;
         T* object = m_items.at(index).data();
+        if (object)
+            object->m_listSlots.drop(this);
         if (m_items.size() < IndexThreshold) {
             m_items.removeAt(index);
             m_positionsValid = false;
@@ -137,9 +211,11 @@ public:
             m_positions.remove(object);
     }
 
+    // Lets the storage go: QList::clear() on a list still shared with a copy
+    // would allocate a fresh buffer of the same capacity.
     void clear()
     {
-        m_items.clear();
+        m_items = QList<QPointer<T>>();
         m_positions.clear();
         m_positionsValid = false;
         m_repeated = false;
@@ -147,6 +223,18 @@ public:
     }
 
 private:
+    // An object entering a list that its hints already name may now stand
+    // there twice.
+    void noteEntered(T* object, qsizetype index)
+    {
+        if (!object)
+            return;
+        GuardedListSlots& hints = object->m_listSlots;
+        if (hints.names(this))
+            hints.noHints = true;
+        hints.set(this, index);
+    }
+
     void notePosition(const T* object, qsizetype index) const
     {
         if (!object)
@@ -177,8 +265,10 @@ private:
         QList<QPointer<T>> kept;
         kept.reserve(m_items.size() - m_gaps);
         for (const QPointer<T>& entry : std::as_const(m_items)) {
-            if (!entry.isNull())
+            if (T* object = entry.data()) {
+                object->m_listSlots.set(this, kept.size());
                 kept.append(entry);
+            }
         }
         m_items = kept;
         m_gaps = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/guardedlist.h"
 #include "core/values/iencodeable.h"
 #include "core/values/uanodeid.h"
 
@@ -49,6 +50,10 @@ protected:
 
 private:
     friend class RoDidiNode;
+    template <class>
+    friend class GuardedList;
+    // Where the ends' lists last saw this object.
+    mutable GuardedListSlots m_listSlots;
 };
 
 // An internal reference with one end known by NodeId only, because that node

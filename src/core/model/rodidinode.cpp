@@ -61,11 +61,13 @@ RoDidiNode::~RoDidiNode()
     invalidateInternalIndex();
 
     // References: each takes itself out of the other end's list.
-    const QList<QPointer<UaReference>> references = m_references.rawItems();
-    for (const QPointer<UaReference>& reference : references) {
-        if (UaReference* r = reference.data()) {
-            r->m_heldByDeletedNode = true;
-            delete r;
+    {
+        const QList<QPointer<UaReference>> references = m_references.rawItems();
+        for (const QPointer<UaReference>& reference : references) {
+            if (UaReference* r = reference.data()) {
+                r->m_heldByDeletedNode = true;
+                delete r;
+            }
         }
     }
     m_references.clear();
@@ -92,10 +94,12 @@ RoDidiNode::~RoDidiNode()
             scheduleDeletion(child.data());
     }
 
-    const QList<QPointer<InternalReference>> internals = m_internalReferences.rawItems();
-    for (const QPointer<InternalReference>& internal : internals) {
-        if (internal)
-            delete internal.data();
+    {
+        const QList<QPointer<InternalReference>> internals = m_internalReferences.rawItems();
+        for (const QPointer<InternalReference>& internal : internals) {
+            if (internal)
+                delete internal.data();
+        }
     }
     m_internalReferences.clear();
 

@@ -241,8 +241,12 @@ private:
     void appendReferenceEntry(UaReference* reference);
     void insertReferenceEntry(qsizetype index, UaReference* reference, bool keepsOrder = false);
     void removeReferenceAt(qsizetype index);
-    qsizetype findReferenceIndex(const UaNodeId& otherId, const UaNodeId& referenceTypeId,
-                                 bool inverse) const;
+    // alive: a reference known to be alive, whose list hints may be read.
+    qsizetype findReferenceIndex(const UaNodeId& otherId, const UaNodeId& referenceTypeId, bool inverse,
+                                 const UaReference* alive = nullptr) const;
+    // takeReference for a reference that is taking itself out of its ends.
+    QPointer<UaReference> takeReferenceFor(const UaReference* dying, const UaNodeId& otherId,
+                                           const UaNodeId& referenceTypeId, bool inverse);
     qsizetype findDuplicateIndex(const UaReference* reference) const;
     ReferenceKeyIndex* listState() const;
     ReferenceKeyIndex* referenceIndex() const;

@@ -236,6 +236,10 @@ QList<QPointer<RoDidiNode>> RoDidiNode::internalSources(int kind) const
 {
     QList<QPointer<RoDidiNode>> result;
     const QList<QPointer<InternalReference>> list = m_internalReferences.rawItems();
+    // A declaration lists thousands of instances: one allocation, not a
+    // growing list (the reallocations are what a model's deletion pays for).
+    if (list.size() >= GuardedList<InternalReference>::IndexThreshold)
+        result.reserve(list.size());
     for (const QPointer<InternalReference>& entry : list) {
         const InternalReference* r = entry.data();
         if (!r || r->kind() != kind)

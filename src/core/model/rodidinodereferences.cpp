@@ -407,7 +407,7 @@ qsizetype RoDidiNode::findDuplicateIndex(const UaReference* reference) const
         if (it == index->entries.constEnd())
             return -1;
         if (it.value().count == 1 && it.value().first) {
-            const qsizetype i = m_references.indexOf(it.value().first);
+            const qsizetype i = m_references.indexOfStored(it.value().first);
             if (i >= 0 && sameIds(list.at(i).data(), reference))
                 return i;
         }
@@ -421,7 +421,7 @@ qsizetype RoDidiNode::findDuplicateIndex(const UaReference* reference) const
 }
 
 qsizetype RoDidiNode::findReferenceIndex(const UaNodeId& otherId, const UaNodeId& referenceTypeId,
-                                         bool inverse) const
+                                         bool inverse, const UaReference* alive) const
 {
     const QList<QPointer<UaReference>>& list = m_references.rawItems();
     // An end that is stored is what source() and target() answer: an entry
@@ -443,7 +443,9 @@ qsizetype RoDidiNode::findReferenceIndex(const UaNodeId& otherId, const UaNodeId
         if (it == index->entries.constEnd())
             return -1;
         if (it.value().count == 1 && it.value().first) {
-            const qsizetype i = m_references.indexOf(it.value().first);
+            // Only a live reference's own hints may be read.
+            const UaReference* first = it.value().first;
+            const qsizetype i = first == alive ? m_references.indexOf(alive) : m_references.indexOfStored(first);
             if (i >= 0 && matches(list.at(i).data()))
                 return i;
         }
@@ -646,9 +648,15 @@ void RoDidiNode::addInverseReference(const UaNodeId& sourceId, const UaNodeId& r
 QPointer<UaReference> RoDidiNode::takeReference(const UaNodeId& otherId, const UaNodeId& referenceTypeId,
                                                 bool inverse)
 {
+    return takeReferenceFor(nullptr, otherId, referenceTypeId, inverse);
+}
+
+QPointer<UaReference> RoDidiNode::takeReferenceFor(const UaReference* dying, const UaNodeId& otherId,
+                                                   const UaNodeId& referenceTypeId, bool inverse)
+{
     if (m_beingDeleted)
         return {};
-    const qsizetype i = findReferenceIndex(otherId, referenceTypeId, inverse);
+    const qsizetype i = findReferenceIndex(otherId, referenceTypeId, inverse, dying);
     if (i < 0)
         return {};
     QPointer<UaReference> taken = m_references.rawItems().at(i);

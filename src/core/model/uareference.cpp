@@ -126,14 +126,14 @@ UaReference::~UaReference()
             // null), so its side is not asked.
             QPointer<UaReference> taken;
             if (!s->isBeingDeleted())
-                taken = s->takeReference(t->nodeId(), m_referenceTypeId, false);
+                taken = s->takeReferenceFor(this, t->nodeId(), m_referenceTypeId, false);
             if (taken && taken.data() != this && !taken->m_unlinking)
                 delete taken.data();
             // The source may have gone with that reference.
             s = m_source.data();
             t = m_target.data();
             if (s && t && !t->isBeingDeleted()) {
-                taken = t->takeReference(s->nodeId(), m_referenceTypeId, true);
+                taken = t->takeReferenceFor(this, s->nodeId(), m_referenceTypeId, true);
                 if (taken && taken.data() != this && !taken->m_unlinking)
                     delete taken.data();
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/guardedlist.h"
 #include "core/values/iencodeable.h"
 #include "core/values/uanodeid.h"
 
@@ -53,6 +54,10 @@ protected:
 
 protected:
     friend class RoDidiNode;
+    template <class>
+    friend class GuardedList;
+    // Where the ends' lists last saw this object.
+    mutable GuardedListSlots m_listSlots;
     // Whether the list of a loaded end holds this object.
     bool isHeld() const;
     // Both ends may keep an index entry for this object; it is dropped at
