@@ -62,18 +62,7 @@ struct IdKey
 
 size_t qHash(const IdKey& key, size_t seed = 0)
 {
-    const UaNodeId& id = key.id;
-    seed = qHashMulti(seed, id.namespaceIndex(), id.identifierType());
-    switch (id.identifierType()) {
-    case UaNodeId::Numeric:
-        return ::qHash(id.numericIdentifier(), seed);
-    case UaNodeId::String:
-        return ::qHash(id.stringIdentifier(), seed);
-    case UaNodeId::Guid:
-        return ::qHash(id.guidIdentifier(), seed);
-    default:
-        return ::qHash(id.opaqueIdentifier(), seed);
-    }
+    return ::qHash(key.id, seed);
 }
 
 QHash<IdKey, QPointer<RoDidiNode>>& lookup()

@@ -10,22 +10,6 @@
 
 namespace {
 
-// NodeIds as hash keys (the value type brings no hash of its own).
-size_t hashNodeId(const UaNodeId& id, size_t seed)
-{
-    seed = qHashMulti(seed, id.namespaceIndex(), id.identifierType());
-    switch (id.identifierType()) {
-    case UaNodeId::Numeric:
-        return qHash(id.numericIdentifier(), seed);
-    case UaNodeId::String:
-        return qHash(id.stringIdentifier(), seed);
-    case UaNodeId::Guid:
-        return qHash(id.guidIdentifier(), seed);
-    default:
-        return qHash(id.opaqueIdentifier(), seed);
-    }
-}
-
 struct NodeIdKey
 {
     UaNodeId id;
@@ -34,7 +18,7 @@ struct NodeIdKey
 
 size_t qHash(const NodeIdKey& key, size_t seed = 0)
 {
-    return hashNodeId(key.id, seed);
+    return ::qHash(key.id, seed);
 }
 
 using NodeIdSet = QSet<NodeIdKey>;
@@ -128,7 +112,7 @@ struct ReferenceKeyIndex
 
     static size_t keyOf(const UaNodeId& source, const UaNodeId& target, const UaNodeId& type)
     {
-        return hashNodeId(target, hashNodeId(source, hashNodeId(type, 0)));
+        return ::qHash(target, ::qHash(source, ::qHash(type, 0)));
     }
     static size_t keyOf(const UaReference* r)
     {
