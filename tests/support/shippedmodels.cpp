@@ -2,7 +2,9 @@
 
 #include "formats/binary/abstractimporter.h"
 #include "formats/binary/importentry.h"
+#include "formats/nodeset/xmlwriternewschema.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <memory>
@@ -54,4 +56,15 @@ QByteArray fileContents(const QString& fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeNodeSets(const QString& directory, const QStringList& uris, const QString& prefix, QStringList& files)
+{
+    for (qsizetype i = 0; i < uris.size(); ++i) {
+        files.append(QDir(directory).filePath(QStringLiteral("%1-%2.xml").arg(prefix).arg(i)));
+        XmlWriterNewSchema writer;
+        if (!writer.write(files.last(), uris.at(i)))
+            return false;
+    }
+    return true;
 }

@@ -18,3 +18,8 @@ QStringList shippedModelFiles();
 bool importModelFile(const QString& fileName, QString* uri = nullptr);
 
 QByteArray fileContents(const QString& fileName);
+
+// Writes each namespace as NodeSet2 XML into `directory`, named
+// "<prefix>-<position>.xml", appending the file names to `files`; false at
+// the first that fails.
+bool writeNodeSets(const QString& directory, const QStringList& uris, const QString& prefix, QStringList& files);

@@ -87,11 +87,7 @@ void TestNodeSetConversion::initTestCase()
     m_imported = snapshotNamespaces(m_uris, binaryModelFileLosses());
 
     TraceCapture capture;
-    for (int i = 0; i < m_uris.size(); ++i) {
-        m_firstXml.append(m_dir.filePath(QStringLiteral("first-%1.xml").arg(i)));
-        XmlWriterNewSchema writer;
-        QVERIFY(writer.write(m_firstXml.last(), m_uris.at(i)));
-    }
+    QVERIFY(writeNodeSets(m_dir.path(), m_uris, QStringLiteral("first"), m_firstXml));
     for (int i = 0; i < m_uris.size(); ++i) {
         BinaryExporter exporter;
         m_saved.append(exporter.exportModel(m_dir.filePath(QStringLiteral("model-%1.ua").arg(i)), m_uris.at(i)));
@@ -113,11 +109,7 @@ void TestNodeSetConversion::initTestCase()
     }
     m_converted = snapshotNamespaces(m_uris, binaryModelFileLosses());
 
-    for (int i = 0; i < m_uris.size(); ++i) {
-        m_secondXml.append(m_dir.filePath(QStringLiteral("second-%1.xml").arg(i)));
-        XmlWriterNewSchema writer;
-        QVERIFY(writer.write(m_secondXml.last(), m_uris.at(i)));
-    }
+    QVERIFY(writeNodeSets(m_dir.path(), m_uris, QStringLiteral("second"), m_secondXml));
     m_conversionErrors = capture.lines(0);
 }
 

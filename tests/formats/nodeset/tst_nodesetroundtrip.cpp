@@ -71,11 +71,7 @@ void TestNodeSetRoundTrip::initTestCase()
         m_uris.append(uri);
     }
     m_firstSnapshot = snapshotNamespaces(m_uris);
-    for (int i = 0; i < m_uris.size(); ++i) {
-        m_first.append(m_dir.filePath(QStringLiteral("first-%1.xml").arg(i)));
-        XmlWriterNewSchema writer;
-        QVERIFY(writer.write(m_first.last(), m_uris.at(i)));
-    }
+    QVERIFY(writeNodeSets(m_dir.path(), m_uris, QStringLiteral("first"), m_first));
 
     NamespaceFixture::reset();
     for (int i = 0; i < m_uris.size(); ++i) {
@@ -83,11 +79,7 @@ void TestNodeSetRoundTrip::initTestCase()
         m_creationModes.append(modelInformation(quint16(namespaceIndex(m_uris.at(i)))).creationMode());
     }
     m_secondSnapshot = snapshotNamespaces(m_uris);
-    for (int i = 0; i < m_uris.size(); ++i) {
-        m_second.append(m_dir.filePath(QStringLiteral("second-%1.xml").arg(i)));
-        XmlWriterNewSchema writer;
-        QVERIFY(writer.write(m_second.last(), m_uris.at(i)));
-    }
+    QVERIFY(writeNodeSets(m_dir.path(), m_uris, QStringLiteral("second"), m_second));
     m_errors = capture.lines(0);
 }
 
