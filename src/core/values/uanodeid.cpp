@@ -33,42 +33,39 @@ quint32 toUInt32(const QString& text, bool* ok)
 
 } // namespace
 
-UaNodeId::UaNodeId()
-    : m_identifier(QVariant::fromValue(quint32(0)))
-{
-}
+UaNodeId::UaNodeId() = default;
 
 UaNodeId::UaNodeId(quint32 id, quint16 ns)
-    : m_identifierType(Numeric), m_identifier(QVariant::fromValue(id)), m_namespaceIndex(ns)
+    : m_namespaceIndex(ns), m_identifierType(Numeric), m_numeric(id)
 {
 }
 
 UaNodeId::UaNodeId(const QString& id, quint16 ns)
-    : m_identifierType(String), m_identifier(QVariant::fromValue(id)), m_namespaceIndex(ns)
+    : m_namespaceIndex(ns), m_identifierType(String), m_identifier(QVariant::fromValue(id))
 {
 }
 
 UaNodeId::UaNodeId(const QByteArray& id, quint16 ns)
-    : m_identifierType(Opaque), m_identifier(QVariant::fromValue(id)), m_namespaceIndex(ns)
+    : m_namespaceIndex(ns), m_identifierType(Opaque), m_identifier(QVariant::fromValue(id))
 {
 }
 
 UaNodeId::UaNodeId(const QUuid& id, quint16 ns)
-    : m_identifierType(Guid), m_identifier(QVariant::fromValue(id)), m_namespaceIndex(ns)
+    : m_namespaceIndex(ns), m_identifierType(Guid), m_identifier(QVariant::fromValue(id))
 {
 }
 
 quint32 UaNodeId::numericIdentifier() const
 {
-    // Registry look-ups compare NodeIds all the time: skip the conversion
-    // machinery for the usual case.
-    if (m_identifier.metaType().id() == QMetaType::UInt)
-        return *static_cast<const quint32*>(m_identifier.constData());
+    if (m_identifierType == Numeric)
+        return m_numeric;
     return m_identifier.toUInt();
 }
 
 QString UaNodeId::stringIdentifier() const
 {
+    if (m_identifierType == Numeric)
+        return QString::number(m_numeric);
     if (m_identifier.metaType().id() == QMetaType::QString)
         return *static_cast<const QString*>(m_identifier.constData());
     return m_identifier.toString();
@@ -76,6 +73,8 @@ QString UaNodeId::stringIdentifier() const
 
 QByteArray UaNodeId::opaqueIdentifier() const
 {
+    if (m_identifierType == Numeric)
+        return QByteArray::number(m_numeric);
     return m_identifier.toByteArray();
 }
 
@@ -89,24 +88,28 @@ QUuid UaNodeId::guidIdentifier() const
 void UaNodeId::setNumericIdentifier(quint32 id)
 {
     m_identifierType = Numeric;
-    m_identifier = QVariant::fromValue(id);
+    m_numeric = id;
+    m_identifier = QVariant();
 }
 
 void UaNodeId::setStringIdentifier(const QString& id)
 {
     m_identifierType = String;
+    m_numeric = 0;
     m_identifier = QVariant::fromValue(id);
 }
 
 void UaNodeId::setGuidIdentifier(const QUuid& id)
 {
     m_identifierType = Guid;
+    m_numeric = 0;
     m_identifier = QVariant::fromValue(id);
 }
 
 void UaNodeId::setOpaqueIdentifier(const QByteArray& id)
 {
     m_identifierType = Opaque;
+    m_numeric = 0;
     m_identifier = QVariant::fromValue(id);
 }
 

@@ -51,9 +51,12 @@ public:
     static UaNodeId fromShortString(const QString& text);
 
 private:
-    int m_identifierType = Numeric;
-    QVariant m_identifier;
+    // Numeric identifiers, by far the most common, live outside the variant
+    // (which stays null for them): no variant is built or converted for them.
     quint16 m_namespaceIndex = 0;
+    quint8 m_identifierType = Numeric;
+    quint32 m_numeric = 0;
+    QVariant m_identifier;
 };
 
 // Agrees with operator==: equal NodeIds hash alike.
