@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QtTest>
 
 #include <memory>
 
@@ -40,6 +42,14 @@ QStringList shippedModelFiles()
     for (const QString& name : shippedModelNames())
         files.append(shippedModelFile(name));
     return files;
+}
+
+void addShippedModelRows()
+{
+    QTest::addColumn<int>("index");
+    const QStringList names = shippedModelNames();
+    for (int i = 0; i < names.size(); ++i)
+        QTest::newRow(qPrintable(QFileInfo(names.at(i)).fileName())) << i;
 }
 
 bool importModelFile(const QString& fileName, QString* uri)

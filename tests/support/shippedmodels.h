@@ -13,6 +13,10 @@ QString shippedModelFile(const QString& relative);
 const QStringList& shippedModelNames();
 QStringList shippedModelFiles();
 
+// A test's data rows, one per shipped model, named by its file and holding
+// its position ("index").
+void addShippedModelRows();
+
 // Imports a model file through the import entry; the namespace it defined
 // goes to `uri`.
 bool importModelFile(const QString& fileName, QString* uri = nullptr);

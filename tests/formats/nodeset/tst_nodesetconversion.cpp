@@ -120,10 +120,7 @@ void TestNodeSetConversion::cleanupTestCase()
 
 void TestNodeSetConversion::modelsConvert_data()
 {
-    QTest::addColumn<int>("index");
-    const QStringList files = shippedModelFiles();
-    for (int i = 0; i < files.size(); ++i)
-        QTest::newRow(qPrintable(QFileInfo(files.at(i)).fileName())) << i;
+    addShippedModelRows();
 }
 
 void TestNodeSetConversion::modelsConvert()

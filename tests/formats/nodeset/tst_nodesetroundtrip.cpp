@@ -90,10 +90,7 @@ void TestNodeSetRoundTrip::cleanupTestCase()
 
 void TestNodeSetRoundTrip::secondExportIsIdentical_data()
 {
-    QTest::addColumn<int>("index");
-    const QStringList files = shippedModelFiles();
-    for (int i = 0; i < files.size(); ++i)
-        QTest::newRow(qPrintable(QFileInfo(files.at(i)).fileName())) << i;
+    addShippedModelRows();
 }
 
 void TestNodeSetRoundTrip::secondExportIsIdentical()
