@@ -25,12 +25,12 @@ void encodeArray(BinaryEncoder* encoder, const QList<Value>& values)
 }
 
 template<typename Value>
-bool decodeArray(BinaryDecoder* decoder, QDataStream* stream, QList<Value>& values, const UaNodeId& dataTypeId)
+bool decodeArray(BinaryDecoder* decoder, QList<Value>& values, const UaNodeId& dataTypeId)
 {
     quint32 count = 0;
     if (!decoder->isGood() || !decoder->decodeUInt32(QString(), count))
         return false;
-    const qint64 left = stream ? streamBytesLeft(*stream) : -1;
+    const qint64 left = decoder->bytesLeft();
     if (left >= 0 && quint64(count) > quint64(left) + EmptyElementAllowance) {
         decoder->setFailed();
         return false;
@@ -95,16 +95,16 @@ bool decodeUnionBinary(BinaryDecoder* decoder, UaUnion& value)
     return decoder->isGood();
 }
 
-bool decodeGenericValueArrayBinary(BinaryDecoder* decoder, QDataStream* stream, QList<UaGenericValue>& values,
+bool decodeGenericValueArrayBinary(BinaryDecoder* decoder, QList<UaGenericValue>& values,
                                    const UaNodeId& dataTypeId)
 {
-    return decodeArray(decoder, stream, values, dataTypeId);
+    return decodeArray(decoder, values, dataTypeId);
 }
 
-bool decodeUnionArrayBinary(BinaryDecoder* decoder, QDataStream* stream, QList<UaUnion>& values,
+bool decodeUnionArrayBinary(BinaryDecoder* decoder, QList<UaUnion>& values,
                             const UaNodeId& dataTypeId)
 {
-    return decodeArray(decoder, stream, values, dataTypeId);
+    return decodeArray(decoder, values, dataTypeId);
 }
 
 namespace {

@@ -25,7 +25,7 @@ void encodeUnionArrayBinary(BinaryEncoder* encoder, const QList<UaUnion>& values
 bool decodeGenericValueBinary(BinaryDecoder* decoder, UaGenericValue& value);
 bool decodeUnionBinary(BinaryDecoder* decoder, UaUnion& value);
 // Appends; a count the remaining bytes cannot hold fails the stream.
-bool decodeGenericValueArrayBinary(BinaryDecoder* decoder, QDataStream* stream, QList<UaGenericValue>& values,
+bool decodeGenericValueArrayBinary(BinaryDecoder* decoder, QList<UaGenericValue>& values,
                                    const UaNodeId& dataTypeId);
-bool decodeUnionArrayBinary(BinaryDecoder* decoder, QDataStream* stream, QList<UaUnion>& values,
+bool decodeUnionArrayBinary(BinaryDecoder* decoder, QList<UaUnion>& values,
                             const UaNodeId& dataTypeId);

@@ -70,26 +70,82 @@ BinaryDecoder::BinaryDecoder(QDataStream* stream)
     }
 }
 
-const char* BinaryDecoder::peekMemory(qint64 size) const
+const char* BinaryDecoder::peekMemory(qint64 size)
 {
     // Bytes in memory are taken directly: the device's read path costs more
     // than the few bytes of a number or a name.
-    if (!m_memory || m_stream->status() != QDataStream::Ok || m_stream->device() != m_memory
-        || !m_memory->isReadable())
+    if (!m_memory || m_stream->status() != QDataStream::Ok)
         return nullptr;
-    const qint64 position = m_memory->pos();
-    const QByteArray& data = m_memory->data();
-    if (size < 0 || position < 0 || size > data.size() - position)
+    if (m_position < 0) {
+        if (m_stream->device() != m_memory || !m_memory->isReadable())
+            return nullptr;
+        const QByteArray& data = m_memory->data();
+        m_position = m_memory->pos();
+        m_data = data.constData();
+        m_size = data.size();
+    }
+    if (size < 0 || m_position < 0 || size > m_size - m_position)
         return nullptr; // the stream's own read reports the short read
-    return data.constData() + position;
+    return m_data + m_position;
 }
 
 const char* BinaryDecoder::takeMemory(qint64 size)
 {
     const char* bytes = peekMemory(size);
-    if (bytes)
-        m_memory->seek(m_memory->pos() + size);
+    if (bytes) {
+        m_position += size;
+        m_deviceBehind = true;
+        if (m_batchDepth == 0)
+            syncDevice();
+    }
     return bytes;
+}
+
+void BinaryDecoder::syncDevice()
+{
+    if (m_deviceBehind && m_position >= 0)
+        m_memory->seek(m_position);
+    m_deviceBehind = false;
+    // Taken again at the next read: between batches the device may move.
+    m_position = -1;
+}
+
+QDataStream* BinaryDecoder::stream()
+{
+    if (m_memory)
+        syncDevice();
+    return m_stream;
+}
+
+BinaryDecoder::ReadBatch::ReadBatch(BinaryDecoder* decoder)
+    : m_decoder(decoder)
+{
+    ++m_decoder->m_batchDepth;
+}
+
+BinaryDecoder::ReadBatch::~ReadBatch()
+{
+    if (--m_decoder->m_batchDepth == 0 && m_decoder->m_memory)
+        m_decoder->syncDevice();
+}
+
+qint64 BinaryDecoder::bytesLeft()
+{
+    if (!m_stream)
+        return 0;
+    if (peekMemory(0))
+        return m_size - m_position;
+    return streamBytesLeft(*stream());
+}
+
+bool BinaryDecoder::checkCount(quint64 count, int minimumSize)
+{
+    if (!isGood())
+        return false;
+    const qint64 left = bytesLeft();
+    if (left >= 0 && count > quint64(left) / quint64(qMax(1, minimumSize)))
+        return failCorrupt();
+    return true;
 }
 
 template<typename T>
@@ -104,7 +160,7 @@ bool BinaryDecoder::readValue(T& value)
             return true;
         }
     }
-    return readScalar(m_stream, value);
+    return readScalar(stream(), value);
 }
 
 BinaryDecoder::~BinaryDecoder() = default;
@@ -195,7 +251,7 @@ bool BinaryDecoder::readHeader()
 
 bool BinaryDecoder::decodeVariant(const QString&, QVariant& value)
 {
-    return isGood() && readStreamVariant(*m_stream, value);
+    return isGood() && readStreamVariant(*stream(), value);
 }
 
 bool BinaryDecoder::decodeBoolean(const QString&, bool& value)
@@ -271,8 +327,9 @@ bool BinaryDecoder::readUtf8(QString& value)
 {
     if (!isGood())
         return false;
+    ReadBatch batch(this);
     QString text;
-    const qint64 start = m_memory && m_stream->device() == m_memory ? m_memory->pos() : -1;
+    const qint64 start = peekMemory(0) ? m_position : -1;
     quint32 length = 0;
     const char* bytes = nullptr;
     if (start >= 0 && readValue(length) && length == 0xFFFFFFFFu) {
@@ -281,10 +338,13 @@ bool BinaryDecoder::readUtf8(QString& value)
         const auto end = static_cast<const char*>(std::memchr(bytes, 0, length));
         text = QString::fromUtf8(bytes, end ? qsizetype(end - bytes) : qsizetype(length));
     } else {
-        if (start >= 0 && isGood())
-            m_memory->seek(start); // the stream's own read takes it from the start
+        if (start >= 0 && isGood()) {
+            // The stream's own read takes it from the start.
+            m_position = start;
+            m_deviceBehind = true;
+        }
         QByteArray read;
-        if (!isGood() || !readStreamBytes(*m_stream, read))
+        if (!isGood() || !readStreamBytes(*stream(), read))
             return false;
         const qsizetype zero = read.indexOf('\0');
         if (zero >= 0)
@@ -305,7 +365,7 @@ bool BinaryDecoder::decodeString(const QString&, QString& value)
 
 bool BinaryDecoder::decodeByteString(const QString&, QByteArray& value)
 {
-    return isGood() && readStreamBytes(*m_stream, value);
+    return isGood() && readStreamBytes(*stream(), value);
 }
 
 bool BinaryDecoder::decodeGuid(const QString&, QUuid& value)
@@ -322,6 +382,7 @@ bool BinaryDecoder::decodeEncodeable(const QString&, IEncodeable* object)
 {
     if (!isGood())
         return false;
+    ReadBatch batch(this);
     if (object)
         object->decode(this);
     return isGood();
@@ -353,10 +414,11 @@ bool BinaryDecoder::decodeNodeId(const QString&, UaNodeId& value)
         const quint16 index = qFromBigEndian<quint16>(bytes);
         if (qFromBigEndian<qint32>(bytes + 2) == UaNodeId::Numeric && index < m_namespaceTable.size()) {
             value = UaNodeId(qFromBigEndian<quint32>(bytes + 6), m_namespaceTable.at(index));
-            m_memory->seek(m_memory->pos() + 2 + 4 + 4);
+            takeMemory(2 + 4 + 4);
             return true;
         }
     }
+    ReadBatch batch(this);
     quint16 fileIndex = 0;
     if (!readNamespaceIndex(fileIndex))
         return false;
@@ -380,7 +442,7 @@ bool BinaryDecoder::decodeNodeId(const QString&, UaNodeId& value)
     }
     case UaNodeId::String: {
         QString id;
-        if (!readStreamString(*m_stream, id))
+        if (!readStreamString(*stream(), id))
             return false;
         value = UaNodeId(id, namespaceIndex);
         return true;
@@ -394,7 +456,7 @@ bool BinaryDecoder::decodeNodeId(const QString&, UaNodeId& value)
     }
     case UaNodeId::Opaque: {
         QByteArray id;
-        if (!readStreamBytes(*m_stream, id))
+        if (!readStreamBytes(*stream(), id))
             return false;
         value = UaNodeId(id, namespaceIndex);
         return true;
@@ -407,6 +469,7 @@ bool BinaryDecoder::decodeNodeId(const QString&, UaNodeId& value)
 
 bool BinaryDecoder::decodeQualifiedName(const QString&, UaQualifiedName& value)
 {
+    ReadBatch batch(this);
     quint16 fileIndex = 0;
     if (!readNamespaceIndex(fileIndex))
         return false;
@@ -420,6 +483,7 @@ bool BinaryDecoder::decodeQualifiedName(const QString&, UaQualifiedName& value)
 
 bool BinaryDecoder::decodeLocalizedText(const QString&, UaLocalizedText& value)
 {
+    ReadBatch batch(this);
     QString locale;
     QString text;
     if (!readUtf8(locale) || !readUtf8(text))
@@ -432,7 +496,7 @@ bool BinaryDecoder::decodeLocalizedText(const QString&, UaLocalizedText& value)
 bool BinaryDecoder::decodeXmlElement(const QString&, QDomNode& value)
 {
     QString text;
-    if (!isGood() || !readStreamString(*m_stream, text))
+    if (!isGood() || !readStreamString(*stream(), text))
         return false;
     value = parseXml(text, false);
     return true;
@@ -440,7 +504,7 @@ bool BinaryDecoder::decodeXmlElement(const QString&, QDomNode& value)
 
 bool BinaryDecoder::decodeDateTime(const QString&, QDateTime& value)
 {
-    return isGood() && readStreamDateTime(*m_stream, value);
+    return isGood() && readStreamDateTime(*stream(), value);
 }
 
 bool BinaryDecoder::decodeStatusCode(const QString&, UaStatusCode& value)
@@ -456,18 +520,17 @@ namespace {
 
 // Lists of numbers, strings and byte strings: emptied first, room reserved
 // only for the count the remaining bytes can hold.
-template<typename T, typename ReadCount, typename Read>
-bool readEmptiedList(ReadCount readCount, QDataStream* stream, QList<T>& values, int minimumSize, bool reserve,
-                     Read read)
+template<typename T, typename Read>
+bool readEmptiedList(BinaryDecoder* decoder, QList<T>& values, int minimumSize, bool reserve, Read read)
 {
-    if (!stream || stream->status() != QDataStream::Ok)
+    if (!decoder->isGood())
         return false;
+    BinaryDecoder::ReadBatch batch(decoder);
     values.clear();
     quint32 count = 0;
-    // The count through the decoder, which takes it from memory when it can.
-    if (!readCount(count) || !checkStreamCount(*stream, count, minimumSize))
+    if (!decoder->decodeUInt32(QString(), count) || !decoder->checkCount(count, minimumSize))
         return false;
-    if (reserve && streamBytesLeft(*stream) >= 0)
+    if (reserve && decoder->bytesLeft() >= 0)
         values.reserve(count);
     for (quint32 i = 0; i < count; ++i) {
         T value {};
@@ -480,13 +543,14 @@ bool readEmptiedList(ReadCount readCount, QDataStream* stream, QList<T>& values,
 
 // Lists of structured elements: appended to what the list holds; a failed
 // element is not appended.
-template<typename T, typename ReadCount, typename Read>
-bool readAppendedList(ReadCount readCount, QDataStream* stream, QList<T>& values, int minimumSize, Read read)
+template<typename T, typename Read>
+bool readAppendedList(BinaryDecoder* decoder, QList<T>& values, int minimumSize, Read read)
 {
-    if (!stream || stream->status() != QDataStream::Ok)
+    if (!decoder->isGood())
         return false;
+    BinaryDecoder::ReadBatch batch(decoder);
     quint32 count = 0;
-    if (!readCount(count) || !checkStreamCount(*stream, count, minimumSize))
+    if (!decoder->decodeUInt32(QString(), count) || !decoder->checkCount(count, minimumSize))
         return false;
     for (quint32 i = 0; i < count; ++i) {
         T value;
@@ -501,22 +565,22 @@ bool readAppendedList(ReadCount readCount, QDataStream* stream, QList<T>& values
 
 bool BinaryDecoder::decodeBooleanArray(const QString& name, QList<bool>& values)
 {
-    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 1, true, [&](bool& v) { return decodeBoolean(name, v); });
+    return readEmptiedList(this, values, 1, true, [&](bool& v) { return decodeBoolean(name, v); });
 }
 
 bool BinaryDecoder::decodeSByteArray(const QString& name, QList<qint8>& values)
 {
-    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 1, true, [&](qint8& v) { return decodeSByte(name, v); });
+    return readEmptiedList(this, values, 1, true, [&](qint8& v) { return decodeSByte(name, v); });
 }
 
 bool BinaryDecoder::decodeInt16Array(const QString& name, QList<qint16>& values)
 {
-    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 2, true, [&](qint16& v) { return decodeInt16(name, v); });
+    return readEmptiedList(this, values, 2, true, [&](qint16& v) { return decodeInt16(name, v); });
 }
 
 bool BinaryDecoder::decodeInt32Array(const QString& name, QList<qint32>& values)
 {
-    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 4, true, [&](qint32& v) { return decodeInt32(name, v); });
+    return readEmptiedList(this, values, 4, true, [&](qint32& v) { return decodeInt32(name, v); });
 }
 
 bool BinaryDecoder::decodeEnumerationArray(const QString& name, QList<qint32>& values, const UaNodeId&)
@@ -526,60 +590,60 @@ bool BinaryDecoder::decodeEnumerationArray(const QString& name, QList<qint32>& v
 
 bool BinaryDecoder::decodeInt64Array(const QString& name, QList<qint64>& values)
 {
-    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 8, true, [&](qint64& v) { return decodeInt64(name, v); });
+    return readEmptiedList(this, values, 8, true, [&](qint64& v) { return decodeInt64(name, v); });
 }
 
 bool BinaryDecoder::decodeByteArray(const QString& name, QList<quint8>& values)
 {
-    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 1, true, [&](quint8& v) { return decodeByte(name, v); });
+    return readEmptiedList(this, values, 1, true, [&](quint8& v) { return decodeByte(name, v); });
 }
 
 bool BinaryDecoder::decodeUInt16Array(const QString& name, QList<quint16>& values)
 {
-    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 2, true, [&](quint16& v) { return decodeUInt16(name, v); });
+    return readEmptiedList(this, values, 2, true, [&](quint16& v) { return decodeUInt16(name, v); });
 }
 
 bool BinaryDecoder::decodeUInt32Array(const QString& name, QList<quint32>& values)
 {
-    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 4, true, [&](quint32& v) { return decodeUInt32(name, v); });
+    return readEmptiedList(this, values, 4, true, [&](quint32& v) { return decodeUInt32(name, v); });
 }
 
 bool BinaryDecoder::decodeUInt64Array(const QString& name, QList<quint64>& values)
 {
-    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 8, true, [&](quint64& v) { return decodeUInt64(name, v); });
+    return readEmptiedList(this, values, 8, true, [&](quint64& v) { return decodeUInt64(name, v); });
 }
 
 bool BinaryDecoder::decodeDoubleArray(const QString& name, QList<double>& values)
 {
-    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 8, true, [&](double& v) { return decodeDouble(name, v); });
+    return readEmptiedList(this, values, 8, true, [&](double& v) { return decodeDouble(name, v); });
 }
 
 bool BinaryDecoder::decodeFloatArray(const QString& name, QList<float>& values)
 {
-    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, 8, true, [&](float& v) { return decodeFloat(name, v); });
+    return readEmptiedList(this, values, 8, true, [&](float& v) { return decodeFloat(name, v); });
 }
 
 bool BinaryDecoder::decodeStringArray(const QString&, QList<QString>& values)
 {
     // QStrings (UTF-16), unlike the scalar.
-    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, MinimumStringSize, false,
-                           [&](QString& v) { return readStreamString(*m_stream, v); });
+    return readEmptiedList(this, values, MinimumStringSize, false,
+                           [&](QString& v) { return readStreamString(*stream(), v); });
 }
 
 bool BinaryDecoder::decodeByteStringArray(const QString& name, QList<QByteArray>& values)
 {
-    return readEmptiedList([this](quint32& c) { return readValue(c); }, m_stream, values, MinimumStringSize, false,
+    return readEmptiedList(this, values, MinimumStringSize, false,
                            [&](QByteArray& v) { return decodeByteString(name, v); });
 }
 
 bool BinaryDecoder::decodeGuidArray(const QString& name, QList<QUuid>& values)
 {
-    return readAppendedList([this](quint32& c) { return readValue(c); }, m_stream, values, GuidSize, [&](QUuid& v) { return decodeGuid(name, v); });
+    return readAppendedList(this, values, GuidSize, [&](QUuid& v) { return decodeGuid(name, v); });
 }
 
 bool BinaryDecoder::decodeExtensionObjectArray(const QString&, QList<UaExtensionObject>& values)
 {
-    return isGood() && decodeExtensionObjectArrayBinary(this, m_stream, values);
+    return isGood() && decodeExtensionObjectArrayBinary(this, values);
 }
 
 bool BinaryDecoder::decodeEncodeableArray(const QString&, QList<IEncodeable*>&)
@@ -592,38 +656,38 @@ bool BinaryDecoder::decodeEncodeableArray(const QString&, QList<IEncodeable*>&)
 bool BinaryDecoder::decodeGenericValueArray(const QString&, QList<UaGenericValue>& values,
                                             const UaNodeId& dataTypeId)
 {
-    return decodeGenericValueArrayBinary(this, m_stream, values, dataTypeId);
+    return decodeGenericValueArrayBinary(this, values, dataTypeId);
 }
 
 bool BinaryDecoder::decodeUnionArray(const QString&, QList<UaUnion>& values, const UaNodeId& dataTypeId)
 {
-    return decodeUnionArrayBinary(this, m_stream, values, dataTypeId);
+    return decodeUnionArrayBinary(this, values, dataTypeId);
 }
 
 bool BinaryDecoder::decodeNodeIdArray(const QString& name, QList<UaNodeId>& values)
 {
-    return readAppendedList([this](quint32& c) { return readValue(c); }, m_stream, values, MinimumNodeIdSize,
+    return readAppendedList(this, values, MinimumNodeIdSize,
                             [&](UaNodeId& v) { return decodeNodeId(name, v); });
 }
 
 bool BinaryDecoder::decodeQualifiedNameArray(const QString& name, QList<UaQualifiedName>& values)
 {
-    return readAppendedList([this](quint32& c) { return readValue(c); }, m_stream, values, MinimumQualifiedNameSize,
+    return readAppendedList(this, values, MinimumQualifiedNameSize,
                             [&](UaQualifiedName& v) { return decodeQualifiedName(name, v); });
 }
 
 bool BinaryDecoder::decodeLocalizedTextArray(const QString& name, QList<UaLocalizedText>& values)
 {
-    return readAppendedList([this](quint32& c) { return readValue(c); }, m_stream, values, MinimumLocalizedTextSize,
+    return readAppendedList(this, values, MinimumLocalizedTextSize,
                             [&](UaLocalizedText& v) { return decodeLocalizedText(name, v); });
 }
 
 bool BinaryDecoder::decodeXmlElementArray(const QString&, QList<QDomNode>& values)
 {
     // Unlike the scalar, the elements are parsed with namespace processing.
-    return readAppendedList([this](quint32& c) { return readValue(c); }, m_stream, values, MinimumStringSize, [&](QDomNode& v) {
+    return readAppendedList(this, values, MinimumStringSize, [&](QDomNode& v) {
         QString text;
-        if (!readStreamString(*m_stream, text))
+        if (!readStreamString(*stream(), text))
             return false;
         v = parseXml(text, true);
         return true;
@@ -632,11 +696,11 @@ bool BinaryDecoder::decodeXmlElementArray(const QString&, QList<QDomNode>& value
 
 bool BinaryDecoder::decodeDateTimeArray(const QString& name, QList<QDateTime>& values)
 {
-    return readAppendedList([this](quint32& c) { return readValue(c); }, m_stream, values, DateTimeSize,
+    return readAppendedList(this, values, DateTimeSize,
                             [&](QDateTime& v) { return decodeDateTime(name, v); });
 }
 
 bool BinaryDecoder::decodeStatusCodeArray(const QString& name, QList<UaStatusCode>& values)
 {
-    return readAppendedList([this](quint32& c) { return readValue(c); }, m_stream, values, 4, [&](UaStatusCode& v) { return decodeStatusCode(name, v); });
+    return readAppendedList(this, values, 4, [&](UaStatusCode& v) { return decodeStatusCode(name, v); });
 }

@@ -98,6 +98,26 @@ public:
 
     // False once the stream has failed (read past its end, corrupt data).
     bool isGood() const;
+    // Bytes left to read; -1 when the device cannot tell.
+    qint64 bytesLeft();
+    // Fails the stream (corrupt data) when count elements of at least
+    // minimumSize bytes cannot fit in the bytes left.
+    bool checkCount(quint64 count, int minimumSize);
+
+    // Within a batch, reads taken from an in-memory stream move the device
+    // once, when the outermost batch ends; outside one the device's position
+    // follows every read, so callers may look at the stream between calls.
+    class ReadBatch
+    {
+    public:
+        explicit ReadBatch(BinaryDecoder* decoder);
+        ~ReadBatch();
+        ReadBatch(const ReadBatch&) = delete;
+        ReadBatch& operator=(const ReadBatch&) = delete;
+
+    private:
+        BinaryDecoder* m_decoder;
+    };
     // Fails the stream (corrupt data).
     void setFailed() override;
 
@@ -107,13 +127,23 @@ private:
     // count bytes of an in-memory stream, taken from it; null when the
     // stream is no buffer or holds fewer.
     const char* takeMemory(qint64 count);
-    const char* peekMemory(qint64 count) const;
+    const char* peekMemory(qint64 count);
     template<typename T>
     bool readValue(T& value);
     bool failCorrupt();
+    // The stream, its device moved to where the reads from memory got.
+    QDataStream* stream();
+    void syncDevice();
 
     QDataStream* m_stream;
     QBuffer* m_memory = nullptr;
+    // Read position in m_memory's bytes, ahead of the device's inside a
+    // batch; -1 until taken from the device.
+    qint64 m_position = -1;
+    const char* m_data = nullptr;
+    qint64 m_size = 0;
+    bool m_deviceBehind = false;
+    int m_batchDepth = 0;
     QString m_sourceName;
     QList<quint16> m_namespaceTable;
     QList<quint16> m_userIndexMap;

@@ -374,6 +374,8 @@ void BinaryImporter::restoreRegistryEntry(const UaNodeId& id, RoDidiNode* node)
 
 bool BinaryImporter::readNodes()
 {
+    // The device is moved once, at the end of the section.
+    BinaryDecoder::ReadBatch batch(m_decoder.get());
     quint32 count = 0;
     if (!m_decoder->decodeUInt32(QStringLiteral("NoOfNodes"), count))
         return false;
@@ -425,6 +427,8 @@ bool BinaryImporter::readNodes()
 
 bool BinaryImporter::readReferences()
 {
+    // The device is moved once, at the end of the section.
+    BinaryDecoder::ReadBatch batch(m_decoder.get());
     quint32 count = 0;
     if (!m_decoder->decodeUInt32(QStringLiteral("NoOfReferences"), count))
         return false;
@@ -518,6 +522,8 @@ void BinaryImporter::attachInternalReference(InternalReference* reference, RoDid
 
 bool BinaryImporter::readInternalReferences()
 {
+    // The device is moved once, at the end of the section.
+    BinaryDecoder::ReadBatch batch(m_decoder.get());
     quint32 count = 0;
     if (!m_decoder->decodeUInt32(QStringLiteral("NoOfInternalReferences"), count))
         return false;

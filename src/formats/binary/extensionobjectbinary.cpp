@@ -172,12 +172,10 @@ void encodeExtensionObjectArrayBinary(BinaryEncoder* encoder, const QList<UaExte
         encodeExtensionObjectBinary(encoder, value);
 }
 
-bool decodeExtensionObjectArrayBinary(BinaryDecoder* decoder, QDataStream* stream,
-                                      QList<UaExtensionObject>& values)
+bool decodeExtensionObjectArrayBinary(BinaryDecoder* decoder, QList<UaExtensionObject>& values)
 {
     quint32 count = 0;
-    if (!decoder->decodeUInt32(QString(), count) || !stream
-        || !checkStreamCount(*stream, count, MinimumExtensionObjectSize))
+    if (!decoder->decodeUInt32(QString(), count) || !decoder->checkCount(count, MinimumExtensionObjectSize))
         return false;
     for (quint32 i = 0; i < count; ++i) {
         UaExtensionObject value;

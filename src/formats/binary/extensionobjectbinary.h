@@ -16,8 +16,7 @@ bool decodeExtensionObjectBinary(BinaryDecoder* decoder, UaExtensionObject& valu
 void encodeExtensionObjectArrayBinary(BinaryEncoder* encoder, const QList<UaExtensionObject>& values);
 // Appends; the count is capped by the bytes left and the list stops at the
 // first element that fails.
-bool decodeExtensionObjectArrayBinary(BinaryDecoder* decoder, QDataStream* stream,
-                                      QList<UaExtensionObject>& values);
+bool decodeExtensionObjectArrayBinary(BinaryDecoder* decoder, QList<UaExtensionObject>& values);
 
 // Lets extension objects decode their binary bodies with BinaryDecoder;
 // calling it again does nothing.
