@@ -195,41 +195,46 @@ void benchBaseModel(const QString& directory)
         MessageHandler handler;
         compiledXmlSchema(nodeSetEntrySchema(), handler);
     }
-    const int runs = 7;
-    Timing xmlRuns;
-    bool ok = true;
-    for (int run = 0; run < runs; ++run) {
-        resetAddressSpace();
-        bool imported = false;
-        timeImport(base, &imported, xmlRuns);
-        ok = ok && imported;
-    }
-    const qsizetype nodes = nodeRegistry().size();
-    std::printf("base model: NodeSet2 import (validated) %s, %lld nodes, median of %d: %.1f ms (CPU %.1f ms)\n",
-                ok ? "ok" : "FAILED", static_cast<long long>(nodes), runs, median(xmlRuns.wall), median(xmlRuns.cpu));
 
+    resetAddressSpace();
+    Timing xmlRuns;
+    bool xmlOk = true;
+    timeImport(base, &xmlOk, xmlRuns);
+    const qsizetype nodes = nodeRegistry().size();
     QElapsedTimer timer;
     timer.start();
     BinaryExporter exporter;
-    if (!exporter.exportModel(path, uri)) {
-        std::printf("base model: save failed\n");
+    if (!xmlOk || !exporter.exportModel(path, uri)) {
+        std::printf("base model: import or save failed\n");
         return;
     }
     const double saveMs = double(timer.nsecsElapsed()) / 1e6;
     const double megabytes = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     std::printf("base model: save %.1f ms, %.2f MB, %.2f MB/s\n", saveMs, megabytes, megabytes * 1000.0 / saveMs);
 
+    // The two kinds of run alternate, so that a slow phase of the machine
+    // falls on both alike.
+    const int runs = 9;
     Timing loadRuns;
-    ok = true;
+    bool loadOk = true;
+    qsizetype loadedNodes = 0;
     for (int run = 0; run < runs; ++run) {
+        resetAddressSpace();
+        bool imported = false;
+        timeImport(base, &imported, xmlRuns);
+        xmlOk = xmlOk && imported;
         resetAddressSpace();
         bool loaded = false;
         timeImport(path, &loaded, loadRuns);
-        ok = ok && loaded;
+        loadOk = loadOk && loaded;
+        loadedNodes = nodeRegistry().size();
     }
+    std::printf("base model: NodeSet2 import (validated) %s, %lld nodes, median of %d: %.1f ms (CPU %.1f ms)\n",
+                xmlOk ? "ok" : "FAILED", static_cast<long long>(nodes), int(xmlRuns.wall.size()),
+                median(xmlRuns.wall), median(xmlRuns.cpu));
     const double loadMs = median(loadRuns.wall);
     std::printf("base model: load %s, %lld nodes, median of %d: %.1f ms (CPU %.1f ms), %.2f MB/s\n",
-                ok ? "ok" : "FAILED", static_cast<long long>(nodeRegistry().size()), runs, loadMs,
+                loadOk ? "ok" : "FAILED", static_cast<long long>(loadedNodes), runs, loadMs,
                 median(loadRuns.cpu), megabytes * 1000.0 / loadMs);
     const double ratio = loadMs / median(xmlRuns.wall);
     const double cpuRatio = median(loadRuns.cpu) / median(xmlRuns.cpu);

@@ -106,7 +106,7 @@ void Istantiator::instantiateChildrenOnPath(RoDidiNode* instance, RoDidiNode* ty
         UaReference* reference = entry.data();
         if (!reference)
             continue;
-        const UaNodeId& referenceType = reference->referenceTypeId();
+        const UaNodeId referenceType = reference->referenceTypeId();
         if (referenceType == HasSubtypeId)
             continue;
         if (reference->storedSource() != type || !isAggregating(referenceType) || !reference->isHierarchical())

@@ -63,7 +63,7 @@ public:
     void encode(AbstractEncoder* encoder) override;
     void decode(AbstractDecoder* decoder) override;
 
-    UaNodeId nodeId() const { return m_nodeId; }
+    const UaNodeId& nodeId() const { return m_nodeId; }
     bool isBeingDeleted() const { return m_beingDeleted; }
 
     // --- attributes ---------------------------------------------------------

@@ -30,11 +30,21 @@ bool isTypeNode(const RoDidiNode* node)
            || c == RoDidiNode::DataType;
 }
 
-// Compares the stored type of a reference without copying it.
+// Whether two ends have the same NodeId; loaded ends are compared without
+// copying their NodeIds.
+bool sameEnd(const RoDidiNode* a, const RoDidiNode* b, const UaReference* first, const UaReference* second,
+             UaNodeId (UaReference::*endId)() const)
+{
+    if (a && b)
+        return a == b || a->nodeId() == b->nodeId();
+    return (first->*endId)() == (second->*endId)();
+}
+
 bool sameIds(const UaReference* a, const UaReference* b)
 {
-    return a->referenceTypeId() == b->referenceTypeId() && a->sourceId() == b->sourceId()
-           && a->targetId() == b->targetId();
+    return a->referenceTypeId() == b->referenceTypeId()
+           && sameEnd(a->storedSource(), b->storedSource(), a, b, &UaReference::sourceId)
+           && sameEnd(a->storedTarget(), b->storedTarget(), a, b, &UaReference::targetId);
 }
 
 } // namespace
@@ -898,15 +908,15 @@ RoDidiNode* RoDidiNode::supertype() const
 QList<UaNodeId> RoDidiNode::subtypeIds(const UaNodeId& typeId, bool includeSelf)
 {
     QList<UaNodeId> result;
-    NodeIdSet listed;
-    if (includeSelf) {
+    if (includeSelf)
         result.append(typeId);
-        listed.insert(NodeIdKey{typeId});
-    }
     RoDidiNode* type = findNode(typeId);
     if (!type)
         return result;
-    const UaNodeId hasSubtype = StandardIds::hasSubtype();
+    const UaNodeId& hasSubtype = StandardIds::hasSubtype();
+    // Most types asked about have no subtypes: the set against repeats is
+    // only made once there is a second level to walk.
+    NodeIdSet listed;
     auto forwardSubtypes = [&](RoDidiNode* node, bool checkRepeats, QList<RoDidiNode*>& level) {
         const QList<QPointer<UaReference>> list = node->m_references.rawItems();
         for (const QPointer<UaReference>& entry : list) {
@@ -920,12 +930,17 @@ QList<UaNodeId> RoDidiNode::subtypeIds(const UaNodeId& typeId, bool includeSelf)
             if (checkRepeats && listed.contains(key))
                 continue;
             result.append(key.id);
-            listed.insert(key);
+            if (checkRepeats)
+                listed.insert(key);
             level.append(target);
         }
     };
     QList<RoDidiNode*> level;
     forwardSubtypes(type, false, level);
+    if (level.isEmpty())
+        return result;
+    for (const UaNodeId& id : std::as_const(result))
+        listed.insert(NodeIdKey{id});
     while (!level.isEmpty()) {
         QList<RoDidiNode*> next;
         for (RoDidiNode* node : std::as_const(level))

@@ -31,7 +31,7 @@ public:
     virtual UaNodeId sourceId() const;
     virtual UaNodeId targetId() const;
 
-    UaNodeId referenceTypeId() const { return m_referenceTypeId; }
+    const UaNodeId& referenceTypeId() const { return m_referenceTypeId; }
     void setReferenceTypeId(const UaNodeId& id);
 
     // The ends as stored, without looking up a missing one.

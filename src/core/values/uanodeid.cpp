@@ -55,10 +55,8 @@ UaNodeId::UaNodeId(const QUuid& id, quint16 ns)
 {
 }
 
-quint32 UaNodeId::numericIdentifier() const
+quint32 UaNodeId::otherNumericIdentifier() const
 {
-    if (m_identifierType == Numeric)
-        return m_numeric;
     return m_identifier.toUInt();
 }
 
@@ -145,10 +143,8 @@ bool UaNodeId::operator<(const UaNodeId& other) const
     }
 }
 
-bool UaNodeId::operator==(const UaNodeId& other) const
+bool UaNodeId::sameIdentifier(const UaNodeId& other) const
 {
-    if (m_namespaceIndex != other.m_namespaceIndex || m_identifierType != other.m_identifierType)
-        return false;
     switch (m_identifierType) {
     case Numeric:
         return numericIdentifier() == other.numericIdentifier();

@@ -27,7 +27,7 @@ public:
     int identifierType() const { return m_identifierType; }
     quint16 namespaceIndex() const { return m_namespaceIndex; }
 
-    quint32 numericIdentifier() const;
+    quint32 numericIdentifier() const { return m_identifierType == Numeric ? m_numeric : otherNumericIdentifier(); }
     QString stringIdentifier() const;
     QByteArray opaqueIdentifier() const;
     QUuid guidIdentifier() const;
@@ -40,7 +40,12 @@ public:
     bool isNull() const;
 
     bool operator<(const UaNodeId& other) const;
-    bool operator==(const UaNodeId& other) const;
+    bool operator==(const UaNodeId& other) const
+    {
+        if (m_namespaceIndex != other.m_namespaceIndex || m_identifierType != other.m_identifierType)
+            return false;
+        return m_identifierType == Numeric ? m_numeric == other.m_numeric : sameIdentifier(other);
+    }
     bool operator!=(const UaNodeId& other) const { return !(*this == other); }
 
     QString identifierToString() const;
@@ -51,6 +56,10 @@ public:
     static UaNodeId fromShortString(const QString& text);
 
 private:
+    quint32 otherNumericIdentifier() const;
+    // For identifiers of one kind other than numeric.
+    bool sameIdentifier(const UaNodeId& other) const;
+
     // Numeric identifiers, by far the most common, live outside the variant
     // (which stays null for them): no variant is built or converted for them.
     quint16 m_namespaceIndex = 0;

@@ -70,35 +70,18 @@ BinaryDecoder::BinaryDecoder(QDataStream* stream)
     }
 }
 
-const char* BinaryDecoder::peekMemory(qint64 size)
+bool BinaryDecoder::takeMemoryPosition()
 {
     // Bytes in memory are taken directly: the device's read path costs more
     // than the few bytes of a number or a name.
-    if (!m_memory || m_stream->status() != QDataStream::Ok)
-        return nullptr;
-    if (m_position < 0) {
-        if (m_stream->device() != m_memory || !m_memory->isReadable())
-            return nullptr;
-        const QByteArray& data = m_memory->data();
-        m_position = m_memory->pos();
-        m_data = data.constData();
-        m_size = data.size();
-    }
-    if (size < 0 || m_position < 0 || size > m_size - m_position)
-        return nullptr; // the stream's own read reports the short read
-    return m_data + m_position;
-}
-
-const char* BinaryDecoder::takeMemory(qint64 size)
-{
-    const char* bytes = peekMemory(size);
-    if (bytes) {
-        m_position += size;
-        m_deviceBehind = true;
-        if (m_batchDepth == 0)
-            syncDevice();
-    }
-    return bytes;
+    if (!m_memory || m_stream->status() != QDataStream::Ok || m_stream->device() != m_memory
+        || !m_memory->isReadable())
+        return false;
+    const QByteArray& data = m_memory->data();
+    m_data = data.constData();
+    m_size = data.size();
+    m_position = m_memory->pos();
+    return m_position >= 0;
 }
 
 void BinaryDecoder::syncDevice()
@@ -159,6 +142,15 @@ bool BinaryDecoder::readValue(T& value)
                 value = qFromBigEndian<T>(bytes);
             return true;
         }
+    } else if constexpr (std::is_same_v<T, double>) {
+        // Written in double precision, big-endian, like the integers.
+        if (m_stream->floatingPointPrecision() == QDataStream::DoublePrecision) {
+            if (const char* bytes = takeMemory(qint64(sizeof(double)))) {
+                const quint64 bits = qFromBigEndian<quint64>(bytes);
+                std::memcpy(&value, &bits, sizeof(double));
+                return true;
+            }
+        }
     }
     return readScalar(stream(), value);
 }
@@ -178,7 +170,7 @@ void BinaryDecoder::popNamespace()
 {
 }
 
-bool BinaryDecoder::isGood() const
+bool BinaryDecoder::streamIsGood() const
 {
     return m_stream && m_stream->device() && m_stream->status() == QDataStream::Ok;
 }
@@ -190,6 +182,8 @@ void BinaryDecoder::setFailed()
 
 bool BinaryDecoder::failCorrupt()
 {
+    if (m_memory)
+        syncDevice(); // no read position is held on a failed stream
     if (m_stream)
         m_stream->setStatus(QDataStream::ReadCorruptData);
     return false;
@@ -332,8 +326,9 @@ bool BinaryDecoder::readUtf8(QString& value)
     const qint64 start = peekMemory(0) ? m_position : -1;
     quint32 length = 0;
     const char* bytes = nullptr;
-    if (start >= 0 && readValue(length) && length == 0xFFFFFFFFu) {
-        // A null text (most locales) has no bytes to take.
+    if (start >= 0 && readValue(length) && (length == 0xFFFFFFFFu || length == 0)) {
+        // A null text (most locales) has no bytes to take; an empty one
+        // needs no conversion.
     } else if (start >= 0 && isGood() && (bytes = takeMemory(qint64(length)))) {
         const auto end = static_cast<const char*>(std::memchr(bytes, 0, length));
         text = QString::fromUtf8(bytes, end ? qsizetype(end - bytes) : qsizetype(length));

@@ -97,7 +97,8 @@ public:
     void setGroupIndexMap(const QList<quint16>& map);
 
     // False once the stream has failed (read past its end, corrupt data).
-    bool isGood() const;
+    // A read position in memory is only held while the stream is good.
+    bool isGood() const { return m_position >= 0 || streamIsGood(); }
     // Bytes left to read; -1 when the device cannot tell.
     qint64 bytesLeft();
     // Fails the stream (corrupt data) when count elements of at least
@@ -126,8 +127,29 @@ private:
     bool readUtf8(QString& value);
     // count bytes of an in-memory stream, taken from it; null when the
     // stream is no buffer or holds fewer.
-    const char* takeMemory(qint64 count);
-    const char* peekMemory(qint64 count);
+    const char* takeMemory(qint64 count)
+    {
+        const char* bytes = peekMemory(count);
+        if (bytes) {
+            m_position += count;
+            m_deviceBehind = true;
+            if (m_batchDepth == 0)
+                syncDevice();
+        }
+        return bytes;
+    }
+    const char* peekMemory(qint64 count)
+    {
+        if (m_position < 0 && !takeMemoryPosition())
+            return nullptr;
+        if (count < 0 || count > m_size - m_position)
+            return nullptr; // the stream's own read reports the short read
+        return m_data + m_position;
+    }
+    // Takes the device's position for reads from memory; false when the
+    // stream is no good in-memory buffer.
+    bool takeMemoryPosition();
+    bool streamIsGood() const;
     template<typename T>
     bool readValue(T& value);
     bool failCorrupt();
