@@ -90,6 +90,7 @@ public:
     void append(T* object)
     {
         noteEntered(object, m_items.size());
+        makeFirstRoom();
         m_items.append(QPointer<T>(object));
         if (m_positionsValid)
             notePosition(object, m_items.size() - 1);
@@ -102,6 +103,7 @@ public:
             return;
         }
         noteEntered(object, index);
+        makeFirstRoom();
         m_items.insert(index, QPointer<T>(object));
         m_positionsValid = false;
         m_positions.clear();
@@ -115,6 +117,14 @@ public:
     qsizetype indexOfStored(const T* object) const { return search(object, false); }
 
 private:
+    // Most lists hold a few entries: room for three at once spares the
+    // list's growth its first two steps.
+    void makeFirstRoom()
+    {
+        if (m_items.capacity() == 0)
+            m_items.reserve(3);
+    }
+
     qsizetype search(const T* object, bool alive) const
     {
         if (!object)

@@ -151,7 +151,7 @@ QString UaArgumentPrivate::property(const QString& key) const
     if (key == QLatin1String("description") || key == QLatin1String("Description"))
         return quotedText(description.text());
     if (key == QLatin1String("descriptionComment") || key == QLatin1String("DescriptionComment"))
-        return description.text().replace(QStringLiteral("*/"), QStringLiteral("* /"));
+        return QString(description.text()).replace(QStringLiteral("*/"), QStringLiteral("* /"));
     if (key == QLatin1String("descriptionLocal") || key == QLatin1String("DescriptionLocal"))
         return description.locale();
     if (key == QLatin1String("name") || key == QLatin1String("Name"))

@@ -60,12 +60,12 @@ UaLocalizedText::~UaLocalizedText()
     d->deref();
 }
 
-QString UaLocalizedText::text() const
+const QString& UaLocalizedText::text() const
 {
     return d->text;
 }
 
-QString UaLocalizedText::locale() const
+const QString& UaLocalizedText::locale() const
 {
     return d->locale;
 }

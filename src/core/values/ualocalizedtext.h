@@ -24,8 +24,8 @@ public:
     UaLocalizedText& operator=(const UaLocalizedText& other);
     ~UaLocalizedText() override;
 
-    QString text() const;
-    QString locale() const;
+    const QString& text() const;
+    const QString& locale() const;
     void setText(const QString& text);
     void setLocale(const QString& locale);
 

@@ -69,7 +69,7 @@ quint16 UaQualifiedName::namespaceIndex() const
     return d->namespaceIndex;
 }
 
-QString UaQualifiedName::name() const
+const QString& UaQualifiedName::name() const
 {
     return d->name;
 }

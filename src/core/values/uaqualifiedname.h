@@ -18,7 +18,7 @@ public:
     virtual ~UaQualifiedName();
 
     quint16 namespaceIndex() const;
-    QString name() const;
+    const QString& name() const;
 
     void setNamespaceIndex(quint16 namespaceIndex);
     void setName(const QString& name);
