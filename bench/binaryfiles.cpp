@@ -171,8 +171,8 @@ void timeImport(const QString& file, bool* ok, Timing& timing)
     const double cpuStart = cpuMs();
     std::unique_ptr<AbstractImporter> importer(createImporter(file));
     *ok = importer && importer->import(file);
-    if (QFileInfo(file).suffix() == QLatin1String("ua"))
-        removeIncompleteReferences(quint16(qMax(0, namespaceIndex(importer ? importer->namespaceUri() : QString()))));
+    // Both kinds of load end with the clean-up that the loaders run.
+    removeIncompleteReferences(quint16(qMax(0, namespaceIndex(importer ? importer->namespaceUri() : QString()))));
     timing.cpu.append(cpuMs() - cpuStart);
     timing.wall.append(double(timer.nsecsElapsed()) / 1e6);
 }

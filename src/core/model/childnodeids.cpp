@@ -5,6 +5,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/traceoutput.h"
+#include "core/model/visitednodes.h"
 
 #include <QSet>
 #include <QUuid>
@@ -54,10 +55,10 @@ UaNodeId opaqueChildId(const UaNodeId& parentId, quint16 ns, const QString& name
     }
 }
 
-bool ownedBySubtree(RoDidiNode* node, const QSet<const RoDidiNode*>& visited)
+bool ownedBySubtree(RoDidiNode* node, const VisitedNodes& visited)
 {
     bool owned = true;
-    QSet<const RoDidiNode*> seen{node};
+    VisitedNodes seen{node};
     QList<RoDidiNode*> pending{node};
     while (!pending.isEmpty()) {
         RoDidiNode* current = pending.takeLast();
@@ -145,7 +146,7 @@ void recalculateNodeIds(RoDidiNode* node)
         return;
     // Each node is examined once in the whole run, through the first
     // reference that reaches it.
-    QSet<const RoDidiNode*> visited{node};
+    VisitedNodes visited{node};
     QList<RenumberFrame> stack{RenumberFrame{node, node->references()}};
     while (!stack.isEmpty()) {
         RenumberFrame& frame = stack.last();
@@ -197,7 +198,7 @@ bool isOwnedBySubtree(RoDidiNode* node, const QList<RoDidiNode*>& visited)
 {
     if (!node)
         return false;
-    QSet<const RoDidiNode*> visitedSet;
+    VisitedNodes visitedSet;
     for (const RoDidiNode* entry : visited)
         visitedSet.insert(entry);
     return ownedBySubtree(node, visitedSet);

@@ -7,6 +7,7 @@
 #include "core/model/uareference.h"
 #include "core/values/uaextensionobject.h"
 #include "core/values/uavalue.h"
+#include "core/model/visitednodes.h"
 
 #include <QHash>
 #include <QPointer>
@@ -179,7 +180,7 @@ bool isValueTypeKnown(const UaNodeId& dataTypeId)
     const RoDidiNode* node = findNode(dataTypeId);
     if (!node)
         return dataTypeId.namespaceIndex() == 0;
-    QSet<const RoDidiNode*> passed;
+    VisitedNodes passed;
     for (const RoDidiNode* type = node; type; type = type->supertype()) {
         // The base model is loaded before any other and its built-in types
         // decide without nodes.

@@ -8,6 +8,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/valueextensionobjects.h"
+#include "core/model/visitednodes.h"
 
 #include <QSet>
 
@@ -128,7 +129,7 @@ void deleteEncodingNodes(RoDidiNode* dataType)
         if (nodes.at(i))
             appendTargets(nodes.at(i).data(), HasDescriptionId, nodes);
     }
-    QSet<const RoDidiNode*> deleted;
+    VisitedNodes deleted;
     for (const QPointer<RoDidiNode>& node : nodes) {
         // A node reached twice, or gone with one deleted before, is skipped.
         if (!node || node.data() == dataType || deleted.contains(node.data()))

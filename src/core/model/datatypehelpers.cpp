@@ -11,6 +11,7 @@
 #include "core/values/namespacetable.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uavalue.h"
+#include "core/model/visitednodes.h"
 
 #include <QHash>
 #include <QSet>
@@ -32,7 +33,7 @@ void traceSupertypeLoop(const UaNodeId& start)
 // each once; the walk also ends at a node that is not a DataType.
 void walkStructureChain(RoDidiNode* dataType, const std::function<void(UaDataType*)>& visit)
 {
-    QSet<const RoDidiNode*> passed;
+    VisitedNodes passed;
     RoDidiNode* node = dataType;
     while (node && node->nodeId() != StructureId) {
         auto* type = dynamic_cast<UaDataType*>(node);
@@ -211,7 +212,7 @@ int valueTypeOfDataType(const UaNodeId& dataTypeId)
 int valueTypeOfDataType(const UaNodeId& dataTypeId, bool& traced)
 {
     // Along the supertypes until a built-in type or a kind decides.
-    QSet<const RoDidiNode*> passed;
+    VisitedNodes passed;
     UaNodeId id = dataTypeId;
     for (;;) {
         if (id.namespaceIndex() == 0) {

@@ -3,6 +3,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/traceoutput.h"
+#include "core/model/visitednodes.h"
 
 #include <QPair>
 #include <QSet>
@@ -45,7 +46,7 @@ RoDidiNode* searchSupertypes(RoDidiNode* type, const UaQualifiedName& browseName
 {
     if (!type)
         return nullptr;
-    QSet<const RoDidiNode*> passed{type};
+    VisitedNodes passed{type};
     for (RoDidiNode* super = next(type); super; super = next(super)) {
         if (passed.contains(super)) {
             traceSupertypeLoop(super);
@@ -59,7 +60,7 @@ RoDidiNode* searchSupertypes(RoDidiNode* type, const UaQualifiedName& browseName
 }
 
 void collectDeclarations(RoDidiNode* type, QList<RoDidiNode*>& declarations, QList<UaNodeId>& referenceTypeIds,
-                         QSet<NameKey>& names, QSet<const RoDidiNode*>& onPath, QSet<const RoDidiNode*>& done)
+                         QSet<NameKey>& names, VisitedNodes& onPath, VisitedNodes& done)
 {
     if (done.contains(type))
         return;
@@ -136,7 +137,7 @@ RoDidiNode* supertypeOf(RoDidiNode* node)
 void collectAggregatedChildren(QMap<UaQualifiedName, RoDidiNode*>& map, RoDidiNode* type)
 {
     const QList<UaNodeId> aggregating = RoDidiNode::subtypeIds(StandardIds::aggregates(), true);
-    QSet<const RoDidiNode*> passed;
+    VisitedNodes passed;
     for (RoDidiNode* current = type; current; current = supertypeOf(current)) {
         if (passed.contains(current)) {
             traceSupertypeLoop(current);
@@ -184,8 +185,8 @@ void collectDeclarationsFrom(RoDidiNode* type, QList<RoDidiNode*>& declarations,
         if (declaration)
             names.insert(nameKey(declaration->browseName()));
     }
-    QSet<const RoDidiNode*> onPath;
-    QSet<const RoDidiNode*> done;
+    VisitedNodes onPath;
+    VisitedNodes done;
     collectDeclarations(type, declarations, referenceTypeIds, names, onPath, done);
 }
 

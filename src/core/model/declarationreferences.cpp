@@ -7,6 +7,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/traceoutput.h"
+#include "core/model/visitednodes.h"
 
 #include <QHash>
 #include <QPointer>
@@ -61,8 +62,8 @@ struct TypeReference
 struct TypeSide
 {
     QPointer<RoDidiNode> origin;        // the node the sets were built from
-    QSet<const RoDidiNode*> declarations;
-    QSet<const RoDidiNode*> types;
+    VisitedNodes declarations;
+    VisitedNodes types;
     QList<QPointer<RoDidiNode>> guards; // every node in the sets
     QList<TypeReference> typeReferences;
 
@@ -233,7 +234,7 @@ void DeclarationReferenceCopier::copy(RoDidiNode* type, RoDidiNode* source, RoDi
     // The top of the instance structure that the instance belongs to.
     RoDidiNode* top = instance;
     {
-        QSet<const RoDidiNode*> passed{top};
+        VisitedNodes passed{top};
         while (top->hasModelParent() && isMandatoryOrOptional(modellingRuleOf(top))) {
             RoDidiNode* parent = top->modelParent().data();
             if (parent && passed.contains(parent))
@@ -249,7 +250,7 @@ void DeclarationReferenceCopier::copy(RoDidiNode* type, RoDidiNode* source, RoDi
     bool originIsType = true;
     if (source->nodeClass() == RoDidiNode::Object || source->nodeClass() == RoDidiNode::Variable) {
         RoDidiNode* reached = source;
-        QSet<const RoDidiNode*> passed{reached};
+        VisitedNodes passed{reached};
         while (reached->hasModelParent() && isMandatoryOrOptional(reached->modellingRuleId())) {
             RoDidiNode* parent = reached->modelParent().data();
             if (parent && passed.contains(parent))
@@ -336,7 +337,7 @@ void copyDeclarationReferences(RoDidiNode* type, RoDidiNode* source, RoDidiNode*
 bool declarationBrowsePath(RoDidiNode* declaration, RoDidiNode* stopType, QList<UaQualifiedName>& path)
 {
     RoDidiNode* current = declaration;
-    QSet<const RoDidiNode*> passed;
+    VisitedNodes passed;
     while (current) {
         if (current == stopType || !current->hasModelParent())
             return true;

@@ -12,6 +12,7 @@
 #include "core/model/uareference.h"
 #include "core/values/namespacetable.h"
 #include "core/values/traceoutput.h"
+#include "core/model/visitednodes.h"
 
 #include <QSet>
 
@@ -140,8 +141,8 @@ QList<QPointer<RoDidiNode>> namespaceStructureTypes(quint16 ns)
         qsizetype next = 0;
     };
     const UaNodeId hasSubtype = StandardIds::hasSubtype();
-    QSet<const RoDidiNode*> visited;
-    QSet<const RoDidiNode*> onPath;
+    VisitedNodes visited;
+    VisitedNodes onPath;
     QList<Frame> stack;
     auto enter = [&](RoDidiNode* node) {
         visited.insert(node);

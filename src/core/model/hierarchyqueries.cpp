@@ -5,6 +5,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/traceoutput.h"
+#include "core/model/visitednodes.h"
 
 #include <QSet>
 
@@ -54,8 +55,8 @@ public:
     }
 
 private:
-    QSet<const RoDidiNode*> m_onPath;
-    QSet<const RoDidiNode*> m_done;
+    VisitedNodes m_onPath;
+    VisitedNodes m_done;
     bool m_loopReported = false;
 };
 
@@ -135,7 +136,7 @@ QList<RoDidiNode*> ownedHierarchicalDescendants(RoDidiNode* node)
     if (!node)
         return result;
     // The node itself is never its own descendant, even through a loop.
-    QSet<const RoDidiNode*> listed{node};
+    VisitedNodes listed{node};
     QList<Frame> stack{Frame{node, node->references()}};
     while (!stack.isEmpty()) {
         Frame& frame = stack.last();

@@ -2,6 +2,7 @@
 
 #include "core/model/rodidinode.h"
 #include "core/values/traceoutput.h"
+#include "core/model/visitednodes.h"
 
 #include <QSet>
 
@@ -26,7 +27,7 @@ void traceModelParentLoop(const RoDidiNode* node)
 
 // The model parent of the node, or null when the chain ends or would come
 // back to a node already passed (a loop, reported once).
-RoDidiNode* nextModelParent(RoDidiNode* node, QSet<const RoDidiNode*>& passed)
+RoDidiNode* nextModelParent(RoDidiNode* node, VisitedNodes& passed)
 {
     if (!node->hasModelParent())
         return nullptr;
@@ -47,7 +48,7 @@ RoDidiNode* owningType(RoDidiNode* node)
 {
     if (!node)
         return nullptr;
-    QSet<const RoDidiNode*> passed{node};
+    VisitedNodes passed{node};
     for (RoDidiNode* current = node; current; current = nextModelParent(current, passed)) {
         if (current->nodeClass() & TypeMask)
             return current;
@@ -74,7 +75,7 @@ RoDidiNode* topModelParent(RoDidiNode* node)
 {
     if (!node)
         return nullptr;
-    QSet<const RoDidiNode*> passed{node};
+    VisitedNodes passed{node};
     RoDidiNode* current = node;
     while (RoDidiNode* parent = nextModelParent(current, passed))
         current = parent;
@@ -86,7 +87,7 @@ RoDidiNode* modelParentBrowsePath(RoDidiNode* node, QList<UaQualifiedName>& path
     if (!node)
         return nullptr;
     QList<UaQualifiedName> names;
-    QSet<const RoDidiNode*> passed{node};
+    VisitedNodes passed{node};
     RoDidiNode* current = node;
     while (RoDidiNode* parent = nextModelParent(current, passed)) {
         names.prepend(current->browseName());
@@ -108,7 +109,7 @@ QList<UaQualifiedName> namePathBelow(RoDidiNode* node, RoDidiNode* ancestor)
     QList<UaQualifiedName> path;
     if (!node)
         return path;
-    QSet<const RoDidiNode*> passed{node};
+    VisitedNodes passed{node};
     RoDidiNode* current = node;
     while (current != ancestor) {
         RoDidiNode* parent = nextModelParent(current, passed);
@@ -124,7 +125,7 @@ bool isSubtypeNode(RoDidiNode* type, RoDidiNode* ancestor)
 {
     if (!type || !ancestor)
         return false;
-    QSet<const RoDidiNode*> passed{type};
+    VisitedNodes passed{type};
     for (RoDidiNode* super = type->supertype(); super; super = super->supertype()) {
         if (super == ancestor)
             return true;

@@ -4,6 +4,7 @@
 #include "core/model/rodidinode.h"
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
+#include "core/model/visitednodes.h"
 
 #include <QDebug>
 #include <QSet>
@@ -158,7 +159,7 @@ QPointer<RoDidiNode> lastInternalTarget(const RoDidiNode* node)
     QPointer<RoDidiNode> d = node->instanceDeclaration();
     if (!d)
         return {};
-    QSet<const RoDidiNode*> passed{node, d.data()};
+    VisitedNodes passed{node, d.data()};
     while (true) {
         QPointer<RoDidiNode> next = d->instanceDeclaration();
         if (!next || passed.contains(next.data()))

@@ -14,6 +14,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/traceoutput.h"
+#include "core/model/visitednodes.h"
 
 using namespace IstantiatorDetail;
 
@@ -74,13 +75,13 @@ void Istantiator::instantiateChildren(RoDidiNode* instance, const UaNodeId& type
     if (!instance || !type)
         return;
     QList<const RoDidiNode*> typePath;
-    QSet<const RoDidiNode*> typesDone;
+    VisitedNodes typesDone;
     instantiateChildrenOnPath(instance, type, insideType, includeOptional, typePath, typesDone);
 }
 
 void Istantiator::instantiateChildrenOnPath(RoDidiNode* instance, RoDidiNode* type, bool insideType,
                                             bool includeOptional, QList<const RoDidiNode*>& typePath,
-                                            QSet<const RoDidiNode*>& typesDone)
+                                            VisitedNodes& typesDone)
 {
     if (typePath.contains(type)) {
         tracePrintLine(QStringLiteral("Loop of supertypes found at %1").arg(type->nodeId().toString()), 0);

@@ -3,6 +3,7 @@
 #include "core/model/placeholderqueries.h"
 #include "core/values/uanodeid.h"
 #include "core/values/uaqualifiedname.h"
+#include "core/model/visitednodes.h"
 
 #include <QHash>
 #include <QList>
@@ -142,7 +143,7 @@ private:
                            bool insideType, bool includeOptional, QList<const RoDidiNode*>& path);
     void instantiateChildrenOnPath(RoDidiNode* instance, RoDidiNode* type, bool insideType,
                                    bool includeOptional, QList<const RoDidiNode*>& typePath,
-                                   QSet<const RoDidiNode*>& typesDone);
+                                   VisitedNodes& typesDone);
     void alignInstance(RoDidiNode* instance, const UaNodeId& typeId, bool includeOptional,
                        const QList<UaQualifiedName>& names, bool declarationMode);
     void updateChild(RoDidiNode* child, RoDidiNode* declaration, bool insideType, bool includeOptional,

@@ -12,6 +12,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/traceoutput.h"
+#include "core/model/visitednodes.h"
 
 #include <QDebug>
 
@@ -528,7 +529,7 @@ QList<RoDidiNode*> Istantiator::updateInstancesOfType(RoDidiNode* type, const QL
     }
     // Nested instances are brought in line through the top of their tree; a
     // top shared by many of them is reapplied once.
-    QSet<const RoDidiNode*> reappliedTops;
+    VisitedNodes reappliedTops;
     for (const UaNodeId& id : std::as_const(ids)) {
         RoDidiNode* node = findNode(id);
         if (!node || isInstanceDeclaration(node) || !node->hasModelParent())

@@ -6,6 +6,7 @@
 #include "core/model/uareference.h"
 #include "core/model/usermanagerment.h"
 #include "core/values/settingsaccessors.h"
+#include "core/model/visitednodes.h"
 
 #include <QSet>
 
@@ -158,7 +159,7 @@ void detectStructureEncodings(quint16 ns, bool& json, bool& dictionary)
     // loop in a model file ends here). An explicit stack, so that a long
     // subtype chain cannot exhaust the call stack.
     RoDidiNode* found = nullptr;
-    QSet<const RoDidiNode*> visited;
+    VisitedNodes visited;
     QList<RoDidiNode*> stack{structure};
     while (!stack.isEmpty() && !found) {
         RoDidiNode* node = stack.takeLast();

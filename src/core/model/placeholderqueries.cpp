@@ -6,6 +6,7 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/values/traceoutput.h"
+#include "core/model/visitednodes.h"
 
 #include <QPair>
 #include <QSet>
@@ -29,8 +30,8 @@ bool isObjectOrVariable(const RoDidiNode* node)
 // in a foreign model) and nodes already answered.
 struct Walk
 {
-    QSet<const RoDidiNode*> onPath;
-    QSet<const RoDidiNode*> done;
+    VisitedNodes onPath;
+    VisitedNodes done;
     bool loopReported = false;
 
     bool enter(const RoDidiNode* node)
@@ -183,7 +184,7 @@ bool typeAddsOptionalDeclarations(RoDidiNode* type, RoDidiNode* stopType)
 
 bool checkInstanceChildren(RoDidiNode* type)
 {
-    QSet<const RoDidiNode*> passed;
+    VisitedNodes passed;
     for (RoDidiNode* current = type; current; current = supertypeOf(current)) {
         if (passed.contains(current)) {
             traceSupertypeLoop(current);
@@ -205,7 +206,7 @@ DeclarationMap collectDeclarationChildren(RoDidiNode* type)
 {
     DeclarationMap map;
     QSet<QPair<quint16, QString>> names;
-    QSet<const RoDidiNode*> passed;
+    VisitedNodes passed;
     for (RoDidiNode* current = type; current; current = supertypeOf(current)) {
         if (passed.contains(current)) {
             traceSupertypeLoop(current);

@@ -8,6 +8,7 @@
 #include "core/values/symbolicnamevalidator.h"
 #include "core/values/traceoutput.h"
 #include "documentation/nodedocumentation.h"
+#include "core/model/visitednodes.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ void RoDidiNode::setBrowseName(const UaQualifiedName& name)
     // The name travels down instances and overriding nodes, depth first; a
     // loop among them visits each node once.
     QList<RoDidiNode*> stack{this};
-    QSet<const RoDidiNode*> passed{this};
+    VisitedNodes passed{this};
     const SymbolicNameValidator& validator = SymbolicNameValidator::instance();
     const bool valid = validator.check(name.name()) == 0;
     const QString repaired = valid ? QString() : validator.makeValid(name.name());
@@ -184,7 +185,7 @@ void RoDidiNode::setDisplayName(const UaLocalizedText& text)
     // follows; the names are compared before any of them is changed.
     QList<RoDidiNode*> reached;
     QList<RoDidiNode*> stack{this};
-    QSet<const RoDidiNode*> passed{this};
+    VisitedNodes passed{this};
     while (!stack.isEmpty()) {
         RoDidiNode* node = stack.takeLast();
         reached.append(node);
@@ -253,7 +254,7 @@ void RoDidiNode::setDataType(const UaNodeId& id)
         qsizetype next;
         bool cleared;
     };
-    QSet<const RoDidiNode*> passed{this};
+    VisitedNodes passed{this};
     QList<UaNodeId> allowed;
     bool allowedKnown = false;
     QList<Frame> stack;

@@ -7,6 +7,7 @@
 #include "core/values/uanodeid.h"
 #include "core/values/uaqualifiedname.h"
 #include "core/values/uavalue.h"
+#include "core/model/visitednodes.h"
 
 #include <QDomNode>
 #include <QList>
@@ -235,7 +236,7 @@ private:
     QList<QPointer<RoDidiNode>> internalSources(int kind) const;
     void replaceSingleReference(const UaNodeId& targetId, const UaNodeId& referenceTypeId);
     UaNodeId firstForwardTargetId(const UaNodeId& referenceTypeId) const;
-    void setDataTypeVisited(const UaNodeId& id, QSet<const RoDidiNode*>& visited);
+    void setDataTypeVisited(const UaNodeId& id, VisitedNodes& visited);
 
     // Reference-list bookkeeping beside the plain list.
     void appendReferenceEntry(UaReference* reference);

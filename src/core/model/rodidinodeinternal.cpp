@@ -6,6 +6,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/traceoutput.h"
+#include "core/model/visitednodes.h"
 
 #include <QHash>
 #include <QSet>
@@ -301,7 +302,7 @@ QList<QPointer<RoDidiNode>> RoDidiNode::modelDescendants() const
         qsizetype next;
     };
     QList<QPointer<RoDidiNode>> result;
-    QSet<const RoDidiNode*> passed{this};
+    VisitedNodes passed{this};
     QList<Frame> stack{Frame{modelChildren(), 0}};
     while (!stack.isEmpty()) {
         Frame& frame = stack.last();
@@ -326,7 +327,7 @@ bool RoDidiNode::isModelAncestorOf(RoDidiNode* node) const
     // Whether this node is reached from `node` going up through HasModelParent
     // references and internal model parents; each node is passed once.
     const UaNodeId hasModelParent = StandardIds::hasModelParent();
-    QSet<const RoDidiNode*> passed{node};
+    VisitedNodes passed{node};
     QList<RoDidiNode*> stack{node};
     while (!stack.isEmpty()) {
         RoDidiNode* current = stack.takeLast();

@@ -4,6 +4,7 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/model/visitednodes.h"
 
 #include <QHash>
 #include <QSet>
@@ -558,7 +559,10 @@ bool RoDidiNode::addReference(UaReference* reference)
             appendReferenceEntry(r);
             return;
         }
-        const QString text = target->m_displayName.text();
+        const QString& text = target->m_displayName.text();
+        // Inverse entries all name this node, entries to the same target
+        // the same name: their answer is the same each time.
+        int ownIsGreater = -1;
         for (qsizetype i = 0; i < list.size(); ++i) {
             UaReference* entry = list.at(i).data();
             if (!entry)
@@ -566,9 +570,17 @@ bool RoDidiNode::addReference(UaReference* reference)
             RoDidiNode* entryTarget = entry->storedTarget();
             if (!entryTarget)
                 entryTarget = entry->target().data(); // a dangling end may have arrived
-            if (!entryTarget)
-                continue;
-            if (QString::compare(entryTarget->m_displayName.text(), text, Qt::CaseInsensitive) > 0) {
+            if (!entryTarget || entryTarget == target)
+                continue; // an equal name is never greater
+            bool greater = false;
+            if (entryTarget == this) {
+                if (ownIsGreater < 0)
+                    ownIsGreater = QString::compare(m_displayName.text(), text, Qt::CaseInsensitive) > 0 ? 1 : 0;
+                greater = ownIsGreater == 1;
+            } else {
+                greater = QString::compare(entryTarget->m_displayName.text(), text, Qt::CaseInsensitive) > 0;
+            }
+            if (greater) {
                 insertReferenceEntry(i, r);
                 return;
             }
@@ -686,7 +698,7 @@ void RoDidiNode::detachReferences()
 QList<RoDidiNode*> RoDidiNode::referencedNodes() const
 {
     QList<RoDidiNode*> result;
-    QSet<const RoDidiNode*> listed;
+    VisitedNodes listed;
     const QList<QPointer<UaReference>> list = m_references.rawItems();
     for (const QPointer<UaReference>& entry : list) {
         UaReference* r = entry.data();
@@ -957,7 +969,7 @@ bool RoDidiNode::isSubtypeOf(const UaNodeId& typeId, bool includeSelf) const
         return false;
     if (includeSelf && type == this)
         return true;
-    QSet<const RoDidiNode*> passed{this};
+    VisitedNodes passed{this};
     for (const RoDidiNode* node = supertype(); node; node = node->supertype()) {
         if (node == type)
             return true;
@@ -977,7 +989,7 @@ QList<RoDidiNode*> RoDidiNode::hierarchicalDescendants() const
         qsizetype next;
     };
     QList<RoDidiNode*> result;
-    QSet<const RoDidiNode*> listed;
+    VisitedNodes listed;
     QList<Frame> stack{Frame{this, m_references.rawItems(), 0}};
     while (!stack.isEmpty()) {
         Frame& frame = stack.last();

@@ -4,6 +4,7 @@
 #include "core/model/rodidinode.h"
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
+#include "core/model/visitednodes.h"
 
 #include <QSet>
 
@@ -41,7 +42,7 @@ using Verdict = int (*)(const RoDidiNode* node);
 bool climbReferenceType(RoDidiNode* type, Verdict verdict)
 {
     const UaNodeId hasSubtype = StandardIds::hasSubtype();
-    QSet<const RoDidiNode*> passed{type};
+    VisitedNodes passed{type};
     QPointer<RoDidiNode> current(type);
     while (true) {
         bool found = false;

@@ -7,6 +7,7 @@
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
 #include "core/values/traceoutput.h"
+#include "core/model/visitednodes.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -129,7 +130,7 @@ void traceSupertypeLoop(const RoDidiNode* node)
 
 // path: the instances whose walk is under way, to tell a loop of model
 // parents from a node reached twice.
-void markChildren(RoDidiNode* node, UsedNodeCache& cache, QSet<const RoDidiNode*>& path)
+void markChildren(RoDidiNode* node, UsedNodeCache& cache, VisitedNodes& path)
 {
     path.insert(node);
     const QList<QPointer<UaReference>> references = node->references();
@@ -172,7 +173,7 @@ void markUsedByInstance(RoDidiNode* node, UsedNodeCache& cache)
 {
     if (!node)
         return;
-    QSet<const RoDidiNode*> path;
+    VisitedNodes path;
     markChildren(node, cache, path);
 }
 
@@ -180,7 +181,7 @@ void markUsedByType(RoDidiNode* type, UsedNodeCache& cache)
 {
     // Up the supertype chain; the cache ends the walk where another walk
     // went before, the chain tells a loop from that.
-    QSet<const RoDidiNode*> chain;
+    VisitedNodes chain;
     while (type && !cache.contains(type)) {
         cache.insert(type, true);
         chain.insert(type);
@@ -198,7 +199,7 @@ namespace {
 
 // chain: the subtypes whose walk up is under way, to tell a loop of
 // supertypes from a DataType reached twice.
-void markDataType(RoDidiNode* dataType, UsedNodeCache& cache, QSet<const RoDidiNode*>& chain)
+void markDataType(RoDidiNode* dataType, UsedNodeCache& cache, VisitedNodes& chain)
 {
     if (!dataType)
         return;
@@ -242,13 +243,13 @@ void markDataType(RoDidiNode* dataType, UsedNodeCache& cache, QSet<const RoDidiN
 
 void markUsedDataType(RoDidiNode* dataType, UsedNodeCache& cache)
 {
-    QSet<const RoDidiNode*> chain;
+    VisitedNodes chain;
     markDataType(dataType, cache, chain);
 }
 
 void markUsedSupertypes(RoDidiNode* node, UsedNodeCache& cache)
 {
-    QSet<const RoDidiNode*> chain;
+    VisitedNodes chain;
     while (node && !cache.contains(node)) {
         cache.insert(node, true);
         chain.insert(node);

@@ -33,26 +33,33 @@ quint32 toUInt32(const QString& text, bool* ok)
 
 } // namespace
 
-UaNodeId::UaNodeId() = default;
-
-UaNodeId::UaNodeId(quint32 id, quint16 ns)
-    : m_namespaceIndex(ns), m_identifierType(Numeric), m_numeric(id)
-{
-}
-
 UaNodeId::UaNodeId(const QString& id, quint16 ns)
-    : m_namespaceIndex(ns), m_identifierType(String), m_identifier(QVariant::fromValue(id))
+    : m_namespaceIndex(ns), m_identifierType(String)
 {
+    new (&m_identifier) QVariant(QVariant::fromValue(id));
 }
 
 UaNodeId::UaNodeId(const QByteArray& id, quint16 ns)
-    : m_namespaceIndex(ns), m_identifierType(Opaque), m_identifier(QVariant::fromValue(id))
+    : m_namespaceIndex(ns), m_identifierType(Opaque)
 {
+    new (&m_identifier) QVariant(QVariant::fromValue(id));
 }
 
 UaNodeId::UaNodeId(const QUuid& id, quint16 ns)
-    : m_namespaceIndex(ns), m_identifierType(Guid), m_identifier(QVariant::fromValue(id))
+    : m_namespaceIndex(ns), m_identifierType(Guid)
 {
+    new (&m_identifier) QVariant(QVariant::fromValue(id));
+}
+
+void UaNodeId::setVariant(const QVariant* value)
+{
+    const bool alive = m_identifierType != Numeric;
+    if (value && alive)
+        m_identifier = *value;
+    else if (value)
+        new (&m_identifier) QVariant(*value);
+    else if (alive)
+        m_identifier.~QVariant();
 }
 
 quint32 UaNodeId::otherNumericIdentifier() const
@@ -78,37 +85,40 @@ QByteArray UaNodeId::opaqueIdentifier() const
 
 QUuid UaNodeId::guidIdentifier() const
 {
-    if (m_identifier.metaType() == QMetaType::fromType<QUuid>())
+    if (m_identifierType != Numeric && m_identifier.metaType() == QMetaType::fromType<QUuid>())
         return m_identifier.value<QUuid>();
     return QUuid();
 }
 
 void UaNodeId::setNumericIdentifier(quint32 id)
 {
+    setVariant(nullptr);
     m_identifierType = Numeric;
     m_numeric = id;
-    m_identifier = QVariant();
 }
 
 void UaNodeId::setStringIdentifier(const QString& id)
 {
+    const QVariant value = QVariant::fromValue(id);
+    setVariant(&value);
     m_identifierType = String;
     m_numeric = 0;
-    m_identifier = QVariant::fromValue(id);
 }
 
 void UaNodeId::setGuidIdentifier(const QUuid& id)
 {
+    const QVariant value = QVariant::fromValue(id);
+    setVariant(&value);
     m_identifierType = Guid;
     m_numeric = 0;
-    m_identifier = QVariant::fromValue(id);
 }
 
 void UaNodeId::setOpaqueIdentifier(const QByteArray& id)
 {
+    const QVariant value = QVariant::fromValue(id);
+    setVariant(&value);
     m_identifierType = Opaque;
     m_numeric = 0;
-    m_identifier = QVariant::fromValue(id);
 }
 
 bool UaNodeId::isNull() const

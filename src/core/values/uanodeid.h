@@ -18,11 +18,37 @@ public:
         Opaque = 3
     };
 
-    UaNodeId();
-    UaNodeId(quint32 id, quint16 ns);
+    UaNodeId() noexcept {}
+    UaNodeId(quint32 id, quint16 ns) noexcept
+        : m_namespaceIndex(ns), m_identifierType(Numeric), m_numeric(id)
+    {
+    }
     UaNodeId(const QString& id, quint16 ns);
     UaNodeId(const QByteArray& id, quint16 ns);
     UaNodeId(const QUuid& id, quint16 ns);
+
+    UaNodeId(const UaNodeId& other)
+        : m_namespaceIndex(other.m_namespaceIndex), m_identifierType(other.m_identifierType),
+          m_numeric(other.m_numeric)
+    {
+        if (m_identifierType != Numeric)
+            new (&m_identifier) QVariant(other.m_identifier);
+    }
+    UaNodeId& operator=(const UaNodeId& other)
+    {
+        if (this != &other) {
+            setVariant(other.m_identifierType != Numeric ? &other.m_identifier : nullptr);
+            m_namespaceIndex = other.m_namespaceIndex;
+            m_identifierType = other.m_identifierType;
+            m_numeric = other.m_numeric;
+        }
+        return *this;
+    }
+    ~UaNodeId()
+    {
+        if (m_identifierType != Numeric)
+            m_identifier.~QVariant();
+    }
 
     int identifierType() const { return m_identifierType; }
     quint16 namespaceIndex() const { return m_namespaceIndex; }
@@ -56,16 +82,21 @@ public:
     static UaNodeId fromShortString(const QString& text);
 
 private:
+    // Makes the variant hold a copy of value, or ends its life for null.
+    void setVariant(const QVariant* value);
     quint32 otherNumericIdentifier() const;
     // For identifiers of one kind other than numeric.
     bool sameIdentifier(const UaNodeId& other) const;
 
-    // Numeric identifiers, by far the most common, live outside the variant
-    // (which stays null for them): no variant is built or converted for them.
+    // Numeric identifiers, by far the most common, live outside the variant,
+    // which only exists for the other kinds: copying or dropping a numeric
+    // NodeId touches no variant.
     quint16 m_namespaceIndex = 0;
     quint8 m_identifierType = Numeric;
     quint32 m_numeric = 0;
-    QVariant m_identifier;
+    union {
+        QVariant m_identifier;
+    };
 };
 
 // Agrees with operator==: equal NodeIds hash alike.

@@ -25,6 +25,7 @@
 #include "core/values/traceoutput.h"
 #include "core/values/uaqualifiedname.h"
 #include "formats/binary/importdeclarations.h"
+#include "core/model/visitednodes.h"
 
 #include <QHash>
 #include <QPair>
@@ -131,7 +132,7 @@ private:
         if (found != m_chains.end())
             return found.value();
         Chain chain;
-        QSet<const RoDidiNode*> passed{type};
+        VisitedNodes passed{type};
         for (RoDidiNode* super = type->supertype(); super; super = super->supertype()) {
             if (passed.contains(super)) {
                 chain.loopAt = super;
@@ -637,7 +638,7 @@ DeclarationStep declarationStep(RoDidiNode* current, const UaQualifiedName& name
                 step.noTypeAbove = true;
                 return step;
             }
-            QSet<const RoDidiNode*> passed;
+            VisitedNodes passed;
             for (RoDidiNode* type = typeAbove; type && !found && !passed.contains(type); type = type->supertype()) {
                 passed.insert(type);
                 found = findChildByBrowseName(type, name);

@@ -12,6 +12,7 @@
 #include "core/values/namespacetable.h"
 #include "core/values/traceoutput.h"
 #include "formats/binary/binarydecoder.h"
+#include "core/model/visitednodes.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -643,7 +644,7 @@ void BinaryImporter::repairDictionaryVariables(quint16 ns)
     // Only a HasComponent target of a type system can be repaired; with both
     // type systems loaded their own lists name every candidate, so that the
     // walk below need not ask each Variable for its type definition.
-    QSet<const RoDidiNode*> candidates;
+    VisitedNodes candidates;
     bool narrowed = true;
     for (const UaNodeId& typeSystemId : {UaNodeId(93u, 0), UaNodeId(92u, 0)}) {
         const RoDidiNode* typeSystem = findNode(typeSystemId);

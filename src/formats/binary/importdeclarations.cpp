@@ -5,6 +5,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/traceoutput.h"
+#include "core/model/visitednodes.h"
 
 #include <QPointer>
 #include <QSet>
@@ -50,7 +51,7 @@ RoDidiNode* findChildByBrowseName(RoDidiNode* parent, const UaQualifiedName& bro
 RoDidiNode* findDeclaration(RoDidiNode* type, const UaQualifiedName& browseName, const UaNodeId& typeDefinitionId)
 {
     // Loops in the supertype chain of a foreign file end the search.
-    QSet<const RoDidiNode*> passed;
+    VisitedNodes passed;
     RoDidiNode* wanted = typeDefinitionId.isNull() ? nullptr : findNode(typeDefinitionId);
     for (RoDidiNode* current = type; current && !passed.contains(current); current = current->supertype()) {
         passed.insert(current);
@@ -74,7 +75,7 @@ RoDidiNode* findDeclaration(RoDidiNode* type, const UaQualifiedName& browseName,
 
 RoDidiNode* collectAncestorPath(RoDidiNode* node, QList<UaQualifiedName>& names, QList<UaNodeId>& typeDefinitions)
 {
-    QSet<const RoDidiNode*> passed{node};
+    VisitedNodes passed{node};
     RoDidiNode* current = node;
     for (;;) {
         RoDidiNode* parent = current->modelParent().data();

@@ -13,6 +13,7 @@
 #include "core/values/uavalue.h"
 #include "formats/nodeset/schemadocumentoutput.h"
 #include "formats/nodeset/xmlwriternewschema.h"
+#include "core/model/visitednodes.h"
 
 namespace {
 
@@ -246,12 +247,12 @@ void BinarySchemaWriter::writeStructuredType(QDomDocument& document, QDomElement
 
 int BinarySchemaWriter::writeSwitchBits(QDomDocument& document, QDomElement& type, RoDidiNode* node)
 {
-    QSet<const RoDidiNode*> passed;
+    VisitedNodes passed;
     return writeSwitchBits(document, type, node, passed);
 }
 
 int BinarySchemaWriter::writeSwitchBits(QDomDocument& document, QDomElement& type, RoDidiNode* node,
-                                        QSet<const RoDidiNode*>& passed)
+                                        VisitedNodes& passed)
 {
     // A supertype loop (a broken model) ends at the node met again.
     if (!node || passed.contains(node))
@@ -275,12 +276,12 @@ int BinarySchemaWriter::writeSwitchBits(QDomDocument& document, QDomElement& typ
 
 void BinarySchemaWriter::writeInheritedFields(QDomDocument& document, QDomElement& type, RoDidiNode* node)
 {
-    QSet<const RoDidiNode*> passed{node};
+    VisitedNodes passed{node};
     writeInheritedFields(document, type, node ? node->supertype() : nullptr, passed);
 }
 
 void BinarySchemaWriter::writeInheritedFields(QDomDocument& document, QDomElement& type, RoDidiNode* node,
-                                              QSet<const RoDidiNode*>& passed)
+                                              VisitedNodes& passed)
 {
     if (!continuesChain(node) || passed.contains(node))
         return;

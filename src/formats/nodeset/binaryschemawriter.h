@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/values/uanodeid.h"
+#include "core/model/visitednodes.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -45,9 +46,9 @@ private:
     QDomElement createTypeElement(QDomDocument& document, QDomElement& root, const QString& tag, RoDidiNode* node);
     QDomElement appendField(QDomDocument& document, QDomElement& type, const QString& name, const QString& typeName);
     int writeSwitchBits(QDomDocument& document, QDomElement& type, RoDidiNode* node,
-                        QSet<const RoDidiNode*>& passed);
+                        VisitedNodes& passed);
     void writeInheritedFields(QDomDocument& document, QDomElement& type, RoDidiNode* node,
-                              QSet<const RoDidiNode*>& passed);
+                              VisitedNodes& passed);
 
     QMap<UaNodeId, QString> m_basePrefixes;
     quint16 m_targetNamespace = 0;

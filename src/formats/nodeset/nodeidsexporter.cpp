@@ -6,6 +6,7 @@
 #include "core/model/uareference.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
+#include "core/model/visitednodes.h"
 
 #include <QSaveFile>
 #include <QSet>
@@ -126,7 +127,7 @@ QString NodeIdsExporter::symbolicPath(RoDidiNode* node) const
 
     // Both walks end at a node passed before: a circle of model parents or
     // of child references would otherwise never end.
-    QSet<const RoDidiNode*> passed{node};
+    VisitedNodes passed{node};
     QString path = node->symbolicName();
     RoDidiNode* current = node;
     while (RoDidiNode* parent = current->modelParent().data()) {

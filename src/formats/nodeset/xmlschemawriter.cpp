@@ -13,6 +13,7 @@
 #include "core/values/uavalue.h"
 #include "formats/nodeset/schemadocumentoutput.h"
 #include "formats/nodeset/xmlwriternewschema.h"
+#include "core/model/visitednodes.h"
 
 #include <QSet>
 
@@ -271,7 +272,7 @@ void XmlSchemaWriter::writeComplexType(QDomDocument& document, QDomElement& sche
         // Flattened: the supertypes' fields, the most basic type first as the
         // value encoder writes them. A supertype loop ends at a node met again.
         QList<const RoDidiNode*> chain;
-        QSet<const RoDidiNode*> passed{node};
+        VisitedNodes passed{node};
         for (RoDidiNode* level = supertype; level && level->nodeId() != StructureId && !passed.contains(level);
              level = level->supertype()) {
             passed.insert(level);
