@@ -24,6 +24,29 @@ size_t qHash(const NodeIdKey& key, size_t seed = 0)
 
 using NodeIdSet = QSet<NodeIdKey>;
 
+// The sign of QString::compare(a, b, Qt::CaseInsensitive), without its
+// table look-ups while both texts are ASCII (nearly every display name).
+int compareNames(const QString& a, const QString& b)
+{
+    const qsizetype common = qMin(a.size(), b.size());
+    // constData, not utf16: that one may reallocate a null or literal text.
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    for (qsizetype i = 0; i < common; ++i) {
+        ushort c = x[i].unicode();
+        ushort d = y[i].unicode();
+        if (c >= 0x80 || d >= 0x80)
+            return QString::compare(a, b, Qt::CaseInsensitive); // the prefix matched: same answer
+        if (c >= 'A' && c <= 'Z')
+            c = ushort(c + ('a' - 'A'));
+        if (d >= 'A' && d <= 'Z')
+            d = ushort(d + ('a' - 'A'));
+        if (c != d)
+            return c < d ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 bool isTypeNode(const RoDidiNode* node)
 {
     const int c = node->nodeClass();
@@ -201,7 +224,7 @@ static int compareSortKeys(const DisplayNameSortKey& a, const DisplayNameSortKey
 {
     if (a.ascii && b.ascii)
         return QString::compare(a.lower, b.lower, Qt::CaseSensitive);
-    return QString::compare(a.text, b.text, Qt::CaseInsensitive);
+    return compareNames(a.text, b.text);
 }
 
 const DisplayNameSortKey& RoDidiNode::sortKey() const
@@ -311,9 +334,7 @@ bool RoDidiNode::isInDisplayNameOrder(ReferenceKeyIndex* index) const
             }
             target->m_orderKey = true;
             if (previous && previous != target
-                && QString::compare(previous->m_displayName.text(), target->m_displayName.text(),
-                                    Qt::CaseInsensitive)
-                       > 0) {
+                && compareNames(previous->m_displayName.text(), target->m_displayName.text()) > 0) {
                 index->order = ReferenceKeyIndex::OrderUnsorted;
                 break;
             }
@@ -341,8 +362,7 @@ void RoDidiNode::noteOrderOfAppend(UaReference* reference)
         if (!last)
             continue;
         if (last != target
-            && QString::compare(last->m_displayName.text(), target->m_displayName.text(), Qt::CaseInsensitive)
-                   > 0) {
+            && compareNames(last->m_displayName.text(), target->m_displayName.text()) > 0) {
             index->order = ReferenceKeyIndex::OrderUnsorted;
             return;
         }
@@ -528,7 +548,7 @@ bool RoDidiNode::addReference(UaReference* reference)
                 const qsizetype mid = lo + (hi - lo) / 2;
                 const qsizetype v = nextValid(mid, hi);
                 if (v == hi
-                    || QString::compare(keyAt(v)->m_displayName.text(), text, Qt::CaseInsensitive) > 0)
+                    || compareNames(keyAt(v)->m_displayName.text(), text) > 0)
                     hi = mid;
                 else
                     lo = v + 1;
@@ -575,10 +595,10 @@ bool RoDidiNode::addReference(UaReference* reference)
             bool greater = false;
             if (entryTarget == this) {
                 if (ownIsGreater < 0)
-                    ownIsGreater = QString::compare(m_displayName.text(), text, Qt::CaseInsensitive) > 0 ? 1 : 0;
+                    ownIsGreater = compareNames(m_displayName.text(), text) > 0 ? 1 : 0;
                 greater = ownIsGreater == 1;
             } else {
-                greater = QString::compare(entryTarget->m_displayName.text(), text, Qt::CaseInsensitive) > 0;
+                greater = compareNames(entryTarget->m_displayName.text(), text) > 0;
             }
             if (greater) {
                 insertReferenceEntry(i, r);

@@ -528,7 +528,7 @@ void writeStreamString(QDataStream& stream, const QString& text)
     }
     stream << quint32(text.size() * 2);
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-    qToBigEndian<quint16>(text.utf16(), text.size(), bytes.data());
+    qToBigEndian<quint16>(reinterpret_cast<const quint16*>(text.constData()), text.size(), bytes.data());
     stream.writeRawData(bytes.constData(), int(bytes.size()));
 }
 

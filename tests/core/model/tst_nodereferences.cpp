@@ -59,6 +59,13 @@ private slots:
         QTest::newRow("inverse at the end") << QStringList{"<zz", "beta", "<aa", "Alpha"} << "Alpha,beta,<zz,<aa";
         QTest::newRow("forward behind inverse named lower than the node")
             << QStringList{"<x", "n2"} << "<x,n2"; // the inverse entry compares by the node's own name "n"
+        // Letters compare folded to lower case, so '[' and '_' stand before them.
+        QTest::newRow("punctuation against folded letters")
+            << QStringList{"Zeta", "[x]", "_y", "Alpha"} << "[x],_y,Alpha,Zeta";
+        QTest::newRow("prefixes first") << QStringList{"abc", "AB", "a"} << "a,AB,abc";
+        QTest::newRow("non-ASCII behind ASCII") << QStringList{"\u00C4rger", "zebra", "Apfel"}
+                                                << "Apfel,zebra,\u00C4rger";
+        QTest::newRow("non-ASCII folded") << QStringList{"\u00E4b", "\u00C4a"} << "\u00C4a,\u00E4b";
     }
 
     void ordering()
