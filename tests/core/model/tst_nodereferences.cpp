@@ -611,6 +611,23 @@ private slots:
         QVERIFY(e->isSubtypeOf(base->nodeId(), false));
     }
 
+    // A type reached on two paths, or the type itself reached again, is
+    // listed once.
+    void subtypesListedOnce()
+    {
+        RoDidiNode* top = node(id1(1), QStringLiteral("T"), RoDidiNode::ObjectType);
+        RoDidiNode* a = node(id1(2), QStringLiteral("A"), RoDidiNode::ObjectType);
+        RoDidiNode* b = node(id1(3), QStringLiteral("B"), RoDidiNode::ObjectType);
+        RoDidiNode* d = node(id1(4), QStringLiteral("D"), RoDidiNode::ObjectType);
+        GraphFixture::addSubtype(top->nodeId(), a->nodeId());
+        GraphFixture::addSubtype(top->nodeId(), b->nodeId());
+        GraphFixture::addSubtype(a->nodeId(), d->nodeId());
+        GraphFixture::addSubtype(b->nodeId(), d->nodeId());
+        QCOMPARE(names(RoDidiNode::subtypeIds(top->nodeId(), false)), (QStringList{"A", "B", "D"}));
+        GraphFixture::addSubtype(d->nodeId(), top->nodeId());
+        QCOMPARE(names(RoDidiNode::subtypeIds(top->nodeId(), true)), (QStringList{"T", "A", "B", "D"}));
+    }
+
     void subtypeLoopsEnd()
     {
         RoDidiNode* a = node(id1(1), QStringLiteral("A"), RoDidiNode::ObjectType);

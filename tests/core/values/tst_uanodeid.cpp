@@ -21,6 +21,8 @@ private slots:
     void kinds_data();
     void kinds();
     void settersKeepNamespace();
+    void assignmentAcrossKinds_data();
+    void assignmentAcrossKinds();
     void toStringForm_data();
     void toStringForm();
     void fromStringForm_data();
@@ -92,6 +94,46 @@ void TstUaNodeId::settersKeepNamespace()
     id.setNumericIdentifier(0);
     QCOMPARE(id, UaNodeId(0u, 9));
     QVERIFY(!id.isNull());
+}
+
+// Only the kinds other than numeric hold their identifier in a variant:
+// every change of kind must start or end its life exactly once (the
+// sanitizer builds see a slip).
+void TstUaNodeId::assignmentAcrossKinds_data()
+{
+    QTest::addColumn<UaNodeId>("from");
+    QTest::addColumn<UaNodeId>("to");
+    const QList<QPair<const char*, UaNodeId>> ids{{"numeric", UaNodeId(5u, 1)},
+                                                   {"string", UaNodeId(QStringLiteral("s"), 2)},
+                                                   {"guid", UaNodeId(kGuid, 3)},
+                                                   {"opaque", UaNodeId(kOpaque, 4)}};
+    for (const auto& a : ids) {
+        for (const auto& b : ids)
+            QTest::addRow("%s to %s", a.first, b.first) << a.second << b.second;
+    }
+}
+
+void TstUaNodeId::assignmentAcrossKinds()
+{
+    QFETCH(UaNodeId, from);
+    QFETCH(UaNodeId, to);
+    UaNodeId id = from;
+    id = to;
+    QCOMPARE(id, to);
+    QCOMPARE(id.stringIdentifier(), to.stringIdentifier());
+    QCOMPARE(qHash(id), qHash(to));
+    const UaNodeId& self = id;
+    id = self;
+    QCOMPARE(id, to);
+    id = from;
+    QCOMPARE(id, from);
+
+    // Lists move their elements around on insert and removal.
+    QList<UaNodeId> list{from, to, from};
+    list.removeAt(0);
+    list.insert(1, to);
+    list.prepend(from);
+    QCOMPARE(list, (QList<UaNodeId>{from, to, to, from}));
 }
 
 void TstUaNodeId::toStringForm_data()

@@ -18,6 +18,8 @@
 #include <QtTest>
 
 #include <functional>
+#include <limits>
+#include <memory>
 
 using Write = std::function<void(BinaryEncoder&)>;
 Q_DECLARE_METATYPE(Write)
@@ -81,6 +83,9 @@ private slots:
     void wrongVersionOnFileIsReported();
     void nodeIdArrayStopsAtFailedElement();
     void failedStreamLeavesTargets();
+    void mixedReadsKeepPosition_data();
+    void mixedReadsKeepPosition();
+    void doublesReadBitExact();
 };
 
 void TestBinaryEncoder::header()
@@ -545,6 +550,153 @@ void TestBinaryEncoder::failedStreamLeavesTargets()
     } probe;
     QVERIFY(!decoder.decodeEncodeable(QString(), &probe));
     QVERIFY(!probe.called);
+}
+
+
+namespace {
+
+// Values read straight from memory and values read through the stream, in
+// turn: the writer's position after each one is where the reader must be.
+struct MixedRecord
+{
+    QByteArray bytes;
+    QList<qint64> ends;
+};
+
+MixedRecord mixedRecord()
+{
+    MixedRecord record;
+    QBuffer buffer(&record.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream stream(&buffer);
+    BinaryEncoder encoder(&stream, {0, 1});
+    auto mark = [&] { record.ends.append(buffer.pos()); };
+    encoder.encodeUInt32(QString(), 7);
+    mark();
+    encoder.encodeString(QString(), QStringLiteral("Gr\u00f6\u00dfe"));
+    mark();
+    encoder.encodeDouble(QString(), -2.5);
+    mark();
+    encoder.encodeDateTime(QString(), QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC));
+    mark();
+    encoder.encodeStringArray(QString(), {QStringLiteral("a"), QString(), QStringLiteral("bc")});
+    mark();
+    encoder.encodeNodeId(QString(), UaNodeId(85u, 1));
+    mark();
+    encoder.encodeNodeId(QString(), UaNodeId(QStringLiteral("s"), 1));
+    mark();
+    encoder.encodeLocalizedText(QString(), UaLocalizedText(QStringLiteral("t"), QString()));
+    mark();
+    encoder.encodeByteString(QString(), QByteArray("\0x", 2));
+    mark();
+    encoder.encodeInt16Array(QString(), {1, -2});
+    mark();
+    encoder.encodeString(QString(), QString());
+    mark();
+    return record;
+}
+
+// Reads the record back; after each value the position is compared when
+// `check` is given.
+bool readMixed(BinaryDecoder& decoder, const std::function<void(int)>& check)
+{
+    quint32 number = 0;
+    QString text;
+    double real = 0;
+    QDateTime time;
+    QList<QString> texts;
+    UaNodeId numericId;
+    UaNodeId stringId;
+    UaLocalizedText localized;
+    QByteArray bytes;
+    QList<qint16> shorts;
+    QString empty(QStringLiteral("unchanged"));
+    bool ok = decoder.decodeUInt32(QString(), number);
+    check(0);
+    ok = ok && decoder.decodeString(QString(), text);
+    check(1);
+    ok = ok && decoder.decodeDouble(QString(), real);
+    check(2);
+    ok = ok && decoder.decodeDateTime(QString(), time);
+    check(3);
+    ok = ok && decoder.decodeStringArray(QString(), texts);
+    check(4);
+    ok = ok && decoder.decodeNodeId(QString(), numericId);
+    check(5);
+    ok = ok && decoder.decodeNodeId(QString(), stringId);
+    check(6);
+    ok = ok && decoder.decodeLocalizedText(QString(), localized);
+    check(7);
+    ok = ok && decoder.decodeByteString(QString(), bytes);
+    check(8);
+    ok = ok && decoder.decodeInt16Array(QString(), shorts);
+    check(9);
+    ok = ok && decoder.decodeString(QString(), empty);
+    check(10);
+    return ok && number == 7 && text == QStringLiteral("Gr\u00f6\u00dfe") && real == -2.5
+           && time == QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC)
+           && texts == QList<QString>{QStringLiteral("a"), QString(), QStringLiteral("bc")}
+           && numericId == UaNodeId(85u, 1) && stringId == UaNodeId(QStringLiteral("s"), 1)
+           && localized.text() == QStringLiteral("t") && bytes == QByteArray("\0x", 2)
+           && shorts == QList<qint16>{1, -2} && empty.isEmpty();
+}
+
+} // namespace
+
+void TestBinaryEncoder::mixedReadsKeepPosition_data()
+{
+    QTest::addColumn<bool>("batched");
+    QTest::newRow("each read on its own") << false;
+    QTest::newRow("inside one batch") << true;
+}
+
+void TestBinaryEncoder::mixedReadsKeepPosition()
+{
+    QFETCH(bool, batched);
+    const MixedRecord record = mixedRecord();
+    QByteArray bytes = record.bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream stream(&buffer);
+    BinaryDecoder decoder(&stream);
+    decoder.setNamespaceTable({0, 1});
+    QList<qint64> positions;
+    bool ok = false;
+    {
+        std::unique_ptr<BinaryDecoder::ReadBatch> batch;
+        if (batched)
+            batch = std::make_unique<BinaryDecoder::ReadBatch>(&decoder);
+        // Outside a batch the device follows every read; inside, what is
+        // left is still counted from where the reads got.
+        ok = readMixed(decoder, [&](int) {
+            positions.append(batched ? qint64(bytes.size()) - decoder.bytesLeft() : buffer.pos());
+        });
+    }
+    QVERIFY(ok);
+    QVERIFY(decoder.isGood());
+    QCOMPARE(positions, record.ends);
+    QCOMPARE(buffer.pos(), qint64(bytes.size()));
+    QVERIFY(stream.atEnd());
+}
+
+void TestBinaryEncoder::doublesReadBitExact()
+{
+    const QList<double> values{0.0, -0.0, std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(), 1.0 / 3};
+    const QByteArray bytes = written([&](BinaryEncoder& e) {
+        for (double value : values)
+            e.encodeDouble(QString(), value);
+    });
+    QDataStream in(bytes);
+    BinaryDecoder decoder(&in);
+    for (double expected : values) {
+        double read = 1.5;
+        QVERIFY(decoder.decodeDouble(QString(), read));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(&read), sizeof read),
+                 QByteArray(reinterpret_cast<const char*>(&expected), sizeof expected));
+    }
+    QVERIFY(in.atEnd());
 }
 
 QTEST_GUILESS_MAIN(TestBinaryEncoder)
