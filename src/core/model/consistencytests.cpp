@@ -17,29 +17,13 @@ namespace {
 
 QList<QPointer<RoDidiNode>> nodesOf(quint16 ns)
 {
-    QList<QPointer<RoDidiNode>> nodes;
-    const NodeRegistry& registry = nodeRegistry();
-    for (auto it = registry.lowerBound(UaNodeId(0u, ns)); it != registry.constEnd(); ++it) {
-        if (it.key().namespaceIndex() != ns)
-            break;
-        if (it.value())
-            nodes.append(it.value());
-    }
-    return nodes;
+    return namespaceNodes(ns);
 }
 
 // For the tests that delete nothing: plain pointers stay valid for the walk.
 QList<RoDidiNode*> plainNodesOf(quint16 ns)
 {
-    QList<RoDidiNode*> nodes;
-    const NodeRegistry& registry = nodeRegistry();
-    for (auto it = registry.lowerBound(UaNodeId(0u, ns)); it != registry.constEnd(); ++it) {
-        if (it.key().namespaceIndex() != ns)
-            break;
-        if (RoDidiNode* node = it.value().data())
-            nodes.append(node);
-    }
-    return nodes;
+    return plainNamespaceNodes(ns);
 }
 
 // A key for numeric NodeIds, the form of nearly every type id; other forms

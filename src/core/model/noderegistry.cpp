@@ -36,8 +36,32 @@ void forgetLastEntry()
     lastEntry().valid = false;
 }
 
+// The last namespace walk, valid until an entry is added or removed.
+struct NamespaceWalk
+{
+    quint64 generation = 0;
+    int ns = -1;
+    QList<QPointer<RoDidiNode>> guarded;
+    QList<RoDidiNode*> plain;
+    bool plainMade = false;
+};
+
+quint64& entriesGeneration()
+{
+    static quint64 generation = 1;
+    return generation;
+}
+
+void noteEntriesChanged()
+{
+    ++entriesGeneration();
+}
+
+NamespaceWalk& namespaceWalk(quint16 ns);
+
 void insertEntry(const UaNodeId& id, const QPointer<RoDidiNode>& entry)
 {
+    noteEntriesChanged();
     NodeRegistry& map = registry();
     LastEntry& last = lastEntry();
     if (last.valid && map.isDetached() && last.it.key() < id) {
@@ -244,9 +268,52 @@ RoDidiNode* findNode(const UaNodeId& id)
     return it.value().data();
 }
 
+namespace {
+
+NamespaceWalk& namespaceWalk(quint16 ns)
+{
+    static NamespaceWalk walk;
+    if (walk.generation == entriesGeneration() && walk.ns == ns)
+        return walk;
+    walk = NamespaceWalk();
+    const NodeRegistry& map = nodeRegistry();
+    for (auto it = map.lowerBound(UaNodeId(0u, ns)); it != map.constEnd(); ++it) {
+        if (it.key().namespaceIndex() != ns)
+            break;
+        if (it.value())
+            walk.guarded.append(it.value());
+    }
+    walk.generation = entriesGeneration();
+    walk.ns = ns;
+    return walk;
+}
+
+} // namespace
+
+QList<QPointer<RoDidiNode>> namespaceNodes(quint16 ns)
+{
+    // Every removal moves the generation on: no entry here names a node gone.
+    return namespaceWalk(ns).guarded;
+}
+
+QList<RoDidiNode*> plainNamespaceNodes(quint16 ns)
+{
+    NamespaceWalk& walk = namespaceWalk(ns);
+    if (!walk.plainMade) {
+        walk.plain.reserve(walk.guarded.size());
+        for (const QPointer<RoDidiNode>& node : std::as_const(walk.guarded)) {
+            if (RoDidiNode* n = node.data())
+                walk.plain.append(n);
+        }
+        walk.plainMade = true;
+    }
+    return walk.plain;
+}
+
 void removeNodeFromRegistry(const UaNodeId& id)
 {
     if (lookup().remove(IdKey{id})) {
+        noteEntriesChanged();
         forgetLastEntry();
         registry().remove(id);
         lowerHints(id);
@@ -338,6 +405,7 @@ void clearInformationModel()
             qDebug() << QStringLiteral("Current %1").arg(count);
     }
     forgetLastEntry();
+    noteEntriesChanged();
     registry().clear();
     lookup().clear();
     pendingErase().clear();
@@ -370,6 +438,7 @@ void leave(const UaNodeId& id, const RoDidiNode* node, bool nodeDying)
         return;
     // Only the entry of this node; a dead entry goes too.
     if (it.value().isNull() || it.value().data() == node) {
+        noteEntriesChanged();
         lookup().erase(it);
         if (nodeDying) {
             pendingErase().append(id);

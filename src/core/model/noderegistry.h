@@ -2,6 +2,7 @@
 
 #include "core/values/uanodeid.h"
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
 
@@ -22,6 +23,13 @@ const NodeRegistry& nodeRegistry();
 
 // The node stored under exactly this NodeId; null when there is none.
 RoDidiNode* findNode(const UaNodeId& id);
+
+// The live nodes of one namespace in NodeId order. The answer is kept while
+// no entry is added or removed, so that the many walks over one model that
+// an import makes walk the map once. The plain form is for walks that delete
+// no node.
+QList<QPointer<RoDidiNode>> namespaceNodes(quint16 ns);
+QList<RoDidiNode*> plainNamespaceNodes(quint16 ns);
 
 // Removes the entry stored under this NodeId, whatever node it names.
 void removeNodeFromRegistry(const UaNodeId& id);

@@ -213,15 +213,7 @@ int AbstractImporter::modelNamespaceIndex()
 
 QList<RoDidiNode*> AbstractImporter::nodesOfNamespace(quint16 ns)
 {
-    QList<RoDidiNode*> nodes;
-    const NodeRegistry& registry = nodeRegistry();
-    for (auto it = registry.lowerBound(UaNodeId(0u, ns)); it != registry.constEnd(); ++it) {
-        if (it.key().namespaceIndex() != ns)
-            break;
-        if (it.value())
-            nodes.append(it.value().data());
-    }
-    return nodes;
+    return plainNamespaceNodes(ns);
 }
 
 void AbstractImporter::decodeOptionSetValues()

@@ -33,19 +33,6 @@ BinaryExporter::OutputErrorReporter& outputErrorReporter()
     return hook;
 }
 
-QList<RoDidiNode*> nodesOfNamespace(quint16 ns)
-{
-    QList<RoDidiNode*> nodes;
-    const NodeRegistry& registry = nodeRegistry();
-    for (auto it = registry.lowerBound(UaNodeId(0u, ns)); it != registry.constEnd(); ++it) {
-        if (it.key().namespaceIndex() != ns)
-            break;
-        if (it.value())
-            nodes.append(it.value().data());
-    }
-    return nodes;
-}
-
 QByteArray stringArrayBlock(const QStringList& names)
 {
     QByteArray bytes;
@@ -115,7 +102,7 @@ bool BinaryExporter::exportModel(const QString& fileName, const QString& uri)
         name.append(QLatin1String(".ua"));
 
     buildExtensionBlocks(ns);
-    const QList<RoDidiNode*> nodes = nodesOfNamespace(ns);
+    const QList<RoDidiNode*> nodes = plainNamespaceNodes(ns);
 
     // Each pass that meets a namespace missing from the list starts again with
     // the longer list; the list can grow at most to the whole table.
@@ -232,7 +219,7 @@ QStringList BinaryExporter::collectNamespaceUris(quint16 ns)
         return list.size() == completeSize;
     };
 
-    const QList<RoDidiNode*> nodes = nodesOfNamespace(ns);
+    const QList<RoDidiNode*> nodes = plainNamespaceNodes(ns);
     for (RoDidiNode* node : nodes) {
         if (appendCompletes(node->browseName().namespaceIndex()))
             break;

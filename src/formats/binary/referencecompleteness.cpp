@@ -8,30 +8,13 @@
 
 #include <QPointer>
 
-namespace {
-
-QList<QPointer<RoDidiNode>> nodesOfNamespace(quint16 ns)
-{
-    QList<QPointer<RoDidiNode>> nodes;
-    const NodeRegistry& registry = nodeRegistry();
-    for (auto it = registry.lowerBound(UaNodeId(0u, ns)); it != registry.constEnd(); ++it) {
-        if (it.key().namespaceIndex() != ns)
-            break;
-        if (it.value())
-            nodes.append(it.value());
-    }
-    return nodes;
-}
-
-} // namespace
-
 bool removeIncompleteReferences(quint16 ns)
 {
     QList<QPointer<UaReference>> incomplete;
     QList<QPointer<InternalReference>> incompleteInternal;
 
     // Nothing is deleted during the walk.
-    const QList<QPointer<RoDidiNode>> nodes = nodesOfNamespace(ns);
+    const QList<QPointer<RoDidiNode>> nodes = namespaceNodes(ns);
     for (const QPointer<RoDidiNode>& node : nodes) {
         if (!node)
             continue;

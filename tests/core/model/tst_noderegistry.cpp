@@ -208,6 +208,35 @@ private slots:
         QVERIFY(nodeRegistry().contains(UaNodeId(2u, 5)));
     }
 
+    // The kept walk of a namespace follows every change of the entries.
+    void namespaceWalkFollowsChanges()
+    {
+        auto ids = [](const QList<RoDidiNode*>& nodes) {
+            QList<quint32> numbers;
+            for (const RoDidiNode* node : nodes)
+                numbers.append(node->nodeId().numericIdentifier());
+            return numbers;
+        };
+        RoDidiNode* a = new RoDidiNode(UaNodeId(3u, 4));
+        RoDidiNode* b = new RoDidiNode(UaNodeId(1u, 4));
+        RoDidiNode* other = new RoDidiNode(UaNodeId(2u, 5));
+        QCOMPARE(ids(plainNamespaceNodes(4)), (QList<quint32>{1, 3}));
+        QCOMPARE(ids(plainNamespaceNodes(4)), (QList<quint32>{1, 3}));
+        new RoDidiNode(UaNodeId(2u, 4));
+        QCOMPARE(ids(plainNamespaceNodes(4)), (QList<quint32>{1, 2, 3}));
+        delete b;
+        QCOMPARE(ids(plainNamespaceNodes(4)), (QList<quint32>{2, 3}));
+        QCOMPARE(namespaceNodes(4).size(), 2);
+        a->setNodeId(UaNodeId(9u, 5));
+        QCOMPARE(ids(plainNamespaceNodes(4)), (QList<quint32>{2}));
+        QCOMPARE(ids(plainNamespaceNodes(5)), (QList<quint32>{2, 9}));
+        ::removeNodeFromRegistry(UaNodeId(2u, 5));
+        QCOMPARE(ids(plainNamespaceNodes(5)), (QList<quint32>{9}));
+        delete other;
+        clearInformationModel();
+        QVERIFY(namespaceNodes(5).isEmpty());
+    }
+
     void removeNodeFromRegistry()
     {
         RoDidiNode* node = new RoDidiNode(UaNodeId(3u, 1));
