@@ -4,6 +4,7 @@
 // it from *.ua with importing it from NodeSet2 XML through the import entry
 // (validation included). The goal: the *.ua load takes at most a fifth.
 
+#include "addressspacereset.h"
 #include "core/model/checkedreferences.h"
 #include "core/model/modelinformation.h"
 #include "core/model/nodefactory.h"
@@ -137,17 +138,6 @@ void benchGeneratedModel(const QString& path)
     std::printf("load: %s, %lld ms, %.2f MB/s, %lld nodes in the registry\n", loaded ? "ok" : "FAILED",
                 static_cast<long long>(loadMs), megabytes * 1000.0 / double(loadMs),
                 static_cast<long long>(nodeRegistry().size()));
-}
-
-void resetAddressSpace()
-{
-    clearInformationModel();
-    clearNamespaces();
-    for (UserManagerment* manager : {UserManagerment::users(), UserManagerment::groups()}) {
-        const QStringList names = manager->names();
-        for (const QString& name : names)
-            manager->remove(name);
-    }
 }
 
 struct Timing

@@ -10,6 +10,7 @@
 // files given, in the order given (dependency order), and prints one line per
 // file.
 
+#include "addressspacereset.h"
 #include "core/model/noderegistry.h"
 #include "core/model/usermanagerment.h"
 #include "core/values/namespacetable.h"
@@ -77,17 +78,6 @@ double xmllintMs(const QStringList& files)
             return -1;
     }
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void resetAddressSpace()
-{
-    clearInformationModel();
-    clearNamespaces();
-    for (UserManagerment* manager : {UserManagerment::users(), UserManagerment::groups()}) {
-        const QStringList names = manager->names();
-        for (const QString& name : names)
-            manager->remove(name);
-    }
 }
 
 struct FileResult
