@@ -15,17 +15,6 @@
 
 namespace {
 
-QList<QPointer<RoDidiNode>> nodesOf(quint16 ns)
-{
-    return namespaceNodes(ns);
-}
-
-// For the tests that delete nothing: plain pointers stay valid for the walk.
-QList<RoDidiNode*> plainNodesOf(quint16 ns)
-{
-    return plainNamespaceNodes(ns);
-}
-
 // A key for numeric NodeIds, the form of nearly every type id; other forms
 // are not cached.
 bool numericKey(const UaNodeId& id, quint64& key)
@@ -188,7 +177,7 @@ bool checkReferences(quint16 namespaceIndex, QString& report)
     // Reference types that are ReferenceType nodes; deleting references
     // changes no node, so a type found once stays good for the pass.
     QSet<quint64> goodTypes;
-    const QList<QPointer<RoDidiNode>> nodes = nodesOf(namespaceIndex);
+    const QList<QPointer<RoDidiNode>> nodes = namespaceNodes(namespaceIndex);
     for (const QPointer<RoDidiNode>& node : nodes) {
         if (!node)
             continue;
@@ -237,7 +226,7 @@ bool checkVariableDataTypes(quint16 namespaceIndex, QString& report)
 {
     bool passed = true;
     QSet<quint64> goodTypes;
-    const QList<RoDidiNode*> nodes = plainNodesOf(namespaceIndex);
+    const QList<RoDidiNode*> nodes = plainNamespaceNodes(namespaceIndex);
     for (RoDidiNode* node : nodes) {
         if (!holdsValue(node))
             continue;
@@ -264,7 +253,7 @@ bool collectInvalidValues(quint16 namespaceIndex, QString& report, QList<UaNodeI
 {
     bool passed = true;
     DataTypeAnswers answers;
-    const QList<RoDidiNode*> nodes = plainNodesOf(namespaceIndex);
+    const QList<RoDidiNode*> nodes = plainNamespaceNodes(namespaceIndex);
     for (RoDidiNode* node : nodes) {
         if (!holdsValue(node))
             continue;
@@ -304,7 +293,7 @@ bool checkStructureLoops(quint16 namespaceIndex, QString& report)
 {
     bool passed = true;
     const QList<UaNodeId> subtypeReferences = RoDidiNode::subtypeIds(StandardIds::hasSubtype(), true);
-    const QList<RoDidiNode*> nodes = plainNodesOf(namespaceIndex);
+    const QList<RoDidiNode*> nodes = plainNamespaceNodes(namespaceIndex);
     for (RoDidiNode* node : nodes) {
         const auto* type = dynamic_cast<const UaDataType*>(node);
         // The rare loop is looked for before the option-set question.

@@ -57,8 +57,6 @@ void noteEntriesChanged()
     ++entriesGeneration();
 }
 
-NamespaceWalk& namespaceWalk(quint16 ns);
-
 void insertEntry(const UaNodeId& id, const QPointer<RoDidiNode>& entry)
 {
     noteEntriesChanged();

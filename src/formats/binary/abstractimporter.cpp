@@ -63,11 +63,6 @@ QList<UaNodeId> aggregatesSet()
     return RoDidiNode::subtypeIds(StandardIds::aggregates(), true);
 }
 
-QList<QPointer<RoDidiNode>> guarded(const QList<RoDidiNode*>& nodes)
-{
-    return QList<QPointer<RoDidiNode>>(nodes.begin(), nodes.end());
-}
-
 bool hasLoadedNodes(quint16 ns)
 {
     const NodeRegistry& registry = nodeRegistry();
@@ -211,11 +206,6 @@ int AbstractImporter::modelNamespaceIndex()
     return namespaceIndex(namespaceUri());
 }
 
-QList<RoDidiNode*> AbstractImporter::nodesOfNamespace(quint16 ns)
-{
-    return plainNamespaceNodes(ns);
-}
-
 void AbstractImporter::decodeOptionSetValues()
 {
     const int ns = modelNamespaceIndex();
@@ -224,7 +214,7 @@ void AbstractImporter::decodeOptionSetValues()
     // Few DataTypes serve many values (Argument); each is classified once.
     enum Kind { Other, Structure, OptionSet };
     QHash<const UaDataType*, Kind> kinds;
-    const QList<RoDidiNode*> nodes = nodesOfNamespace(quint16(ns));
+    const QList<RoDidiNode*> nodes = plainNamespaceNodes(quint16(ns));
     for (RoDidiNode* node : nodes) {
         if (node->nodeClass() != RoDidiNode::Variable && node->nodeClass() != RoDidiNode::VariableType)
             continue;
@@ -284,7 +274,7 @@ void AbstractImporter::repairStructureFieldTypes()
     const int ns = modelNamespaceIndex();
     if (ns < 0)
         return;
-    const QList<RoDidiNode*> nodes = nodesOfNamespace(quint16(ns));
+    const QList<RoDidiNode*> nodes = plainNamespaceNodes(quint16(ns));
     for (RoDidiNode* node : nodes) {
         auto* dataType = dynamic_cast<UaDataType*>(node);
         if (!dataType || !dataType->definition())
@@ -437,7 +427,7 @@ void AbstractImporter::linkOverriddenNodes()
     if (ns < 0)
         return;
     const QList<UaNodeId> aggregates = aggregatesSet();
-    const QList<RoDidiNode*> nodes = nodesOfNamespace(quint16(ns));
+    const QList<RoDidiNode*> nodes = plainNamespaceNodes(quint16(ns));
     // Many instances share a parent type, and the types share supertypes:
     // each chain and each type's own declarations are collected once. Nothing
     // here changes a reference, so they stay valid for the whole pass.
@@ -460,7 +450,7 @@ bool AbstractImporter::hasModelParents()
     if (ns < 0)
         return true;
     bool anyInstance = false;
-    const QList<RoDidiNode*> nodes = nodesOfNamespace(quint16(ns));
+    const QList<RoDidiNode*> nodes = plainNamespaceNodes(quint16(ns));
     for (RoDidiNode* node : nodes) {
         if (!isInstanceNode(node))
             continue;
@@ -681,7 +671,7 @@ void AbstractImporter::repairInstanceDeclarationReferences()
         return;
     const quint16 ns = quint16(index);
     bool changed = false;
-    const QList<QPointer<RoDidiNode>> nodes = guarded(nodesOfNamespace(ns));
+    const QList<QPointer<RoDidiNode>> nodes = namespaceNodes(ns);
     for (const QPointer<RoDidiNode>& node : nodes) {
         if (!node || node->nodeClass() != RoDidiNode::Variable || node->valueRank() != 1
             || node->dataType() != UaNodeId(296u, 0) || node->typeDefinitionId() != UaNodeId(68u, 0))

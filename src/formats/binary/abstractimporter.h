@@ -69,9 +69,6 @@ public:
 protected:
     // The index of the URI of namespaceUri(); -1 when it is not in the table.
     int modelNamespaceIndex();
-    // The nodes of the namespace in registry order, guarded: repairs may
-    // delete nodes.
-    static QList<RoDidiNode*> nodesOfNamespace(quint16 ns);
 
     // Position i: the process-wide index of the namespace the file numbers i.
     QList<quint16> namespaceIndexTable;

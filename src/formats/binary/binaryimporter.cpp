@@ -659,7 +659,7 @@ void BinaryImporter::repairDictionaryVariables(quint16 ns)
                 candidates.insert(reference->target().data());
         }
     }
-    const QList<RoDidiNode*> nodes = nodesOfNamespace(ns);
+    const QList<RoDidiNode*> nodes = plainNamespaceNodes(ns);
     QList<QPointer<RoDidiNode>> guarded;
     for (RoDidiNode* node : nodes) {
         if (!narrowed || candidates.contains(node))
@@ -680,7 +680,7 @@ void BinaryImporter::postProcess(quint16 ns)
     repairStructureFieldTypes();
     runImportConsistencyCheck(ns);
 
-    const QList<RoDidiNode*> nodes = nodesOfNamespace(ns);
+    const QList<RoDidiNode*> nodes = plainNamespaceNodes(ns);
     QList<QPointer<RoDidiNode>> guarded(nodes.begin(), nodes.end());
     for (const QPointer<RoDidiNode>& node : std::as_const(guarded)) {
         if (!node)

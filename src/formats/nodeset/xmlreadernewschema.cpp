@@ -1281,8 +1281,7 @@ void XmlReaderNewSchema::postProcess(const QString& fileName)
     if (index < 0)
         return;
     const quint16 ns = quint16(index);
-    const QList<RoDidiNode*> list = nodesOfNamespace(ns);
-    QList<QPointer<RoDidiNode>> nodes(list.begin(), list.end());
+    const QList<QPointer<RoDidiNode>> nodes = namespaceNodes(ns);
     for (const QPointer<RoDidiNode>& node : std::as_const(nodes)) {
         if (node && node->nodeClass() == RoDidiNode::DataType) {
             repairUnionDefinitions(node.data());
@@ -1306,7 +1305,7 @@ void XmlReaderNewSchema::postProcess(const QString& fileName)
     runImportConsistencyCheck(ns);
     QElapsedTimer timer;
     timer.start();
-    const QList<RoDidiNode*> again = nodesOfNamespace(ns);
+    const QList<RoDidiNode*> again = plainNamespaceNodes(ns);
     QList<QPointer<RoDidiNode>> instances;
     for (RoDidiNode* node : again) {
         if (node->nodeClass() & (RoDidiNode::Object | RoDidiNode::Variable | RoDidiNode::Method))
