@@ -36,57 +36,56 @@ quint32 toUInt32(const QString& text, bool* ok)
 UaNodeId::UaNodeId(const QString& id, quint16 ns)
     : m_namespaceIndex(ns), m_identifierType(String)
 {
-    new (&m_identifier) QVariant(QVariant::fromValue(id));
+    const QVariant value = QVariant::fromValue(id);
+    setVariant(&value);
 }
 
 UaNodeId::UaNodeId(const QByteArray& id, quint16 ns)
     : m_namespaceIndex(ns), m_identifierType(Opaque)
 {
-    new (&m_identifier) QVariant(QVariant::fromValue(id));
+    const QVariant value = QVariant::fromValue(id);
+    setVariant(&value);
 }
 
 UaNodeId::UaNodeId(const QUuid& id, quint16 ns)
     : m_namespaceIndex(ns), m_identifierType(Guid)
 {
-    new (&m_identifier) QVariant(QVariant::fromValue(id));
+    const QVariant value = QVariant::fromValue(id);
+    setVariant(&value);
 }
 
 void UaNodeId::setVariant(const QVariant* value)
 {
-    const bool alive = m_identifierType != Numeric;
-    if (value && alive)
-        m_identifier = *value;
-    else if (value)
-        new (&m_identifier) QVariant(*value);
-    else if (alive)
-        m_identifier.~QVariant();
+    release();
+    if (value)
+        m_box = new Box{QAtomicInt(1), *value};
 }
 
 quint32 UaNodeId::otherNumericIdentifier() const
 {
-    return m_identifier.toUInt();
+    return m_box->value.toUInt();
 }
 
 QString UaNodeId::stringIdentifier() const
 {
     if (m_identifierType == Numeric)
         return QString::number(m_numeric);
-    if (m_identifier.metaType().id() == QMetaType::QString)
-        return *static_cast<const QString*>(m_identifier.constData());
-    return m_identifier.toString();
+    if (m_box->value.metaType().id() == QMetaType::QString)
+        return *static_cast<const QString*>(m_box->value.constData());
+    return m_box->value.toString();
 }
 
 QByteArray UaNodeId::opaqueIdentifier() const
 {
     if (m_identifierType == Numeric)
         return QByteArray::number(m_numeric);
-    return m_identifier.toByteArray();
+    return m_box->value.toByteArray();
 }
 
 QUuid UaNodeId::guidIdentifier() const
 {
-    if (m_identifierType != Numeric && m_identifier.metaType() == QMetaType::fromType<QUuid>())
-        return m_identifier.value<QUuid>();
+    if (m_identifierType != Numeric && m_box->value.metaType() == QMetaType::fromType<QUuid>())
+        return m_box->value.value<QUuid>();
     return QUuid();
 }
 
@@ -155,6 +154,8 @@ bool UaNodeId::operator<(const UaNodeId& other) const
 
 bool UaNodeId::sameIdentifier(const UaNodeId& other) const
 {
+    if (m_box && m_box == other.m_box)
+        return true;
     switch (m_identifierType) {
     case Numeric:
         return numericIdentifier() == other.numericIdentifier();

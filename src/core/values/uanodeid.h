@@ -7,7 +7,7 @@
 #include <QVariant>
 
 // Identifies a node: a namespace index and an identifier of one of four kinds.
-// A plain value; copying copies the three fields.
+// A plain value; copies share the identifier of the kinds other than numeric.
 class UaNodeId
 {
 public:
@@ -27,28 +27,48 @@ public:
     UaNodeId(const QByteArray& id, quint16 ns);
     UaNodeId(const QUuid& id, quint16 ns);
 
-    UaNodeId(const UaNodeId& other)
+    UaNodeId(const UaNodeId& other) noexcept
         : m_namespaceIndex(other.m_namespaceIndex), m_identifierType(other.m_identifierType),
-          m_numeric(other.m_numeric)
+          m_numeric(other.m_numeric), m_box(other.m_box)
     {
-        if (m_identifierType != Numeric)
-            new (&m_identifier) QVariant(other.m_identifier);
+        if (m_box)
+            m_box->ref.ref();
     }
-    UaNodeId& operator=(const UaNodeId& other)
+    UaNodeId(UaNodeId&& other) noexcept
+        : m_namespaceIndex(other.m_namespaceIndex), m_identifierType(other.m_identifierType),
+          m_numeric(other.m_numeric), m_box(other.m_box)
+    {
+        other.m_identifierType = Numeric;
+        other.m_numeric = 0;
+        other.m_box = nullptr;
+    }
+    UaNodeId& operator=(const UaNodeId& other) noexcept
+    {
+        Box* box = other.m_box; // other may be this object
+        if (box)
+            box->ref.ref();
+        release();
+        m_namespaceIndex = other.m_namespaceIndex;
+        m_identifierType = other.m_identifierType;
+        m_numeric = other.m_numeric;
+        m_box = box;
+        return *this;
+    }
+    UaNodeId& operator=(UaNodeId&& other) noexcept
     {
         if (this != &other) {
-            setVariant(other.m_identifierType != Numeric ? &other.m_identifier : nullptr);
+            release();
             m_namespaceIndex = other.m_namespaceIndex;
             m_identifierType = other.m_identifierType;
             m_numeric = other.m_numeric;
+            m_box = other.m_box;
+            other.m_identifierType = Numeric;
+            other.m_numeric = 0;
+            other.m_box = nullptr;
         }
         return *this;
     }
-    ~UaNodeId()
-    {
-        if (m_identifierType != Numeric)
-            m_identifier.~QVariant();
-    }
+    ~UaNodeId() { release(); }
 
     int identifierType() const { return m_identifierType; }
     quint16 namespaceIndex() const { return m_namespaceIndex; }
@@ -82,24 +102,37 @@ public:
     static UaNodeId fromShortString(const QString& text);
 
 private:
-    // Makes the variant hold a copy of value, or ends its life for null.
+    // An identifier of a kind other than numeric. Copies share it; it never
+    // changes once made (a setter makes a new one), so sharing is safe.
+    struct Box
+    {
+        QAtomicInt ref;
+        QVariant value;
+    };
+
+    // Makes the identifier a fresh box holding value, or none for null.
     void setVariant(const QVariant* value);
+    void release() noexcept
+    {
+        if (m_box && !m_box->ref.deref())
+            delete m_box;
+        m_box = nullptr;
+    }
     quint32 otherNumericIdentifier() const;
     // For identifiers of one kind other than numeric.
     bool sameIdentifier(const UaNodeId& other) const;
 
-    // Numeric identifiers, by far the most common, live outside the variant,
-    // which only exists for the other kinds: copying or dropping a numeric
-    // NodeId touches no variant.
+    // Numeric identifiers, by far the most common, need no box: a NodeId is
+    // 16 bytes, and copying or dropping a numeric one touches nothing else.
+    // Every node and reference holds several, so their size is the model's.
     quint16 m_namespaceIndex = 0;
     quint8 m_identifierType = Numeric;
     quint32 m_numeric = 0;
-    union {
-        QVariant m_identifier;
-    };
+    Box* m_box = nullptr;
 };
 
 // Agrees with operator==: equal NodeIds hash alike.
 size_t qHash(const UaNodeId& id, size_t seed = 0);
 
+Q_DECLARE_TYPEINFO(UaNodeId, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(UaNodeId)
