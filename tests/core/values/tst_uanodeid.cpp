@@ -23,6 +23,9 @@ private slots:
     void settersKeepNamespace();
     void assignmentAcrossKinds_data();
     void assignmentAcrossKinds();
+    void settersLeaveCopies_data();
+    void settersLeaveCopies();
+    void movedFromStaysUsable();
     void toStringForm_data();
     void toStringForm();
     void fromStringForm_data();
@@ -134,6 +137,47 @@ void TstUaNodeId::assignmentAcrossKinds()
     list.insert(1, to);
     list.prepend(from);
     QCOMPARE(list, (QList<UaNodeId>{from, to, to, from}));
+}
+
+void TstUaNodeId::settersLeaveCopies_data()
+{
+    QTest::addColumn<UaNodeId>("original");
+    QTest::newRow("string") << UaNodeId(QStringLiteral("s"), 2);
+    QTest::newRow("guid") << UaNodeId(kGuid, 3);
+    QTest::newRow("opaque") << UaNodeId(kOpaque, 4);
+}
+
+// Copies share the identifier: changing one copy must leave the others.
+void TstUaNodeId::settersLeaveCopies()
+{
+    QFETCH(UaNodeId, original);
+    const UaNodeId kept = original;
+    const QString text = kept.identifierToString();
+    UaNodeId changed = original;
+    changed.setStringIdentifier(QStringLiteral("other"));
+    QCOMPARE(kept, original);
+    QCOMPARE(kept.identifierToString(), text);
+    changed = original;
+    changed.setOpaqueIdentifier(QByteArray("zz"));
+    changed.setGuidIdentifier(QUuid::createUuidV5(kGuid, QByteArray("x")));
+    changed.setNumericIdentifier(7);
+    QCOMPARE(kept, original);
+    QCOMPARE(kept.identifierToString(), text);
+    QCOMPARE(changed, UaNodeId(7u, original.namespaceIndex()));
+}
+
+void TstUaNodeId::movedFromStaysUsable()
+{
+    UaNodeId from(QStringLiteral("s"), 2);
+    const UaNodeId to = std::move(from);
+    QCOMPARE(to, UaNodeId(QStringLiteral("s"), 2));
+    from = to;
+    QCOMPARE(from, to);
+    UaNodeId other(kGuid, 1);
+    other = std::move(from);
+    QCOMPARE(other, to);
+    from = UaNodeId(5u, 0);
+    QCOMPARE(from, UaNodeId(5u, 0));
 }
 
 void TstUaNodeId::toStringForm_data()
