@@ -104,10 +104,10 @@ InternalReference* createInternalReference(RoDidiNode* source, const UaNodeId& s
                                            const UaNodeId& targetId, int kind)
 {
     if (!target)
-        return new InternalDanglingReference(source, targetId, kind);
+        return new InternalDanglingReference(guardOf(source), targetId, kind);
     if (!source)
-        return new InternalDanglingReference(sourceId, target, kind);
-    return new InternalReference(source, target, kind);
+        return new InternalDanglingReference(sourceId, guardOf(target), kind);
+    return new InternalReference(guardOf(source), guardOf(target), kind);
 }
 
 QPointer<RoDidiNode> InternalDanglingReference::source() const

@@ -423,7 +423,7 @@ bool enter(const UaNodeId& id, RoDidiNode* node)
 {
     if (isTakenByOther(id, node))
         return false;
-    const QPointer<RoDidiNode> entry(node);
+    const QPointer<RoDidiNode> entry = guardOf(node);
     insertEntry(id, entry);
     lookup().insert(IdKey{id}, entry);
     return true;

@@ -37,11 +37,13 @@ void scheduleDeletion(RoDidiNode* node)
 
 RoDidiNode::RoDidiNode()
     : Encodeable(nullptr)
+    , m_self(this)
 {
 }
 
 RoDidiNode::RoDidiNode(const UaNodeId& id)
     : Encodeable(nullptr)
+    , m_self(this)
     , m_nodeId(id)
 {
     if (!NodeRegistryAccess::enter(id, this)) {

@@ -65,6 +65,7 @@ public:
     void decode(AbstractDecoder* decoder) override;
 
     const UaNodeId& nodeId() const { return m_nodeId; }
+    const QPointer<RoDidiNode>& selfGuard() const { return m_self; }
     bool isBeingDeleted() const { return m_beingDeleted; }
 
     // --- attributes ---------------------------------------------------------
@@ -198,6 +199,12 @@ protected:
         noteDisplayNameStored();
     }
 
+    // A guard of this node, copied wherever a new guard of it is needed
+    // (the registry, every reference end): a copy only counts up, while
+    // guarding a plain pointer first reads the node's private data, which
+    // misses the cache for every node of a large model.
+    QPointer<RoDidiNode> m_self;
+
     // Fields, stored directly by decode (without the setters' side effects).
     UaNodeId m_nodeId;
     UaQualifiedName m_browseName;
@@ -283,6 +290,12 @@ private:
     // The DisplayName is a key of some long list's known order.
     mutable bool m_orderKey = false;
 };
+
+// A new guard of the node, null for null.
+inline QPointer<RoDidiNode> guardOf(RoDidiNode* node)
+{
+    return node ? node->selfGuard() : QPointer<RoDidiNode>();
+}
 
 // Copies the attributes of the source's node class to the destination.
 // Value mode: 0 copies, 1 copies only into a Null value, other values never.

@@ -100,8 +100,8 @@ UaReference::UaReference(QObject* parent)
 
 UaReference::UaReference(RoDidiNode* source, RoDidiNode* target, const UaNodeId& referenceTypeId)
     : QObject(nullptr)
-    , m_source(source)
-    , m_target(target)
+    , m_source(guardOf(source))
+    , m_target(guardOf(target))
     , m_referenceTypeId(referenceTypeId)
 {
 }

@@ -77,13 +77,15 @@ public:
             m_node = findEnd(m_imported, id);
             m_valid = true;
         }
-        return m_node.data();
+        return m_node;
     }
 
 private:
     const NumericNodes& m_imported;
     UaNodeId m_id;
-    QPointer<RoDidiNode> m_node;
+    // Plain: no node is deleted while a section is read, and a guard would
+    // touch the node's private data for every new source.
+    RoDidiNode* m_node = nullptr;
     bool m_valid = false;
 };
 
@@ -415,7 +417,7 @@ bool BinaryImporter::readNodes()
             delete node;
             return false;
         } else {
-            m_journal->nodes.append(QPointer<RoDidiNode>(node));
+            m_journal->nodes.append(guardOf(node));
             quint64 key = 0;
             if (numericKey(id, key) && node->nodeId() == id)
                 m_journal->numericNodes.insert(key, node);
@@ -680,9 +682,8 @@ void BinaryImporter::postProcess(quint16 ns)
     repairStructureFieldTypes();
     runImportConsistencyCheck(ns);
 
-    const QList<RoDidiNode*> nodes = plainNamespaceNodes(ns);
-    QList<QPointer<RoDidiNode>> guarded(nodes.begin(), nodes.end());
-    for (const QPointer<RoDidiNode>& node : std::as_const(guarded)) {
+    const QList<QPointer<RoDidiNode>> guarded = namespaceNodes(ns);
+    for (const QPointer<RoDidiNode>& node : guarded) {
         if (!node)
             continue;
         const int nodeClass = node->nodeClass();
