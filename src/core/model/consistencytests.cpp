@@ -186,7 +186,7 @@ bool checkReferences(quint16 namespaceIndex, QString& report)
         for (const QPointer<UaReference>& reference : references) {
             if (!reference)
                 continue;
-            const UaNodeId typeId = reference->referenceTypeId();
+            const UaNodeId& typeId = reference->referenceTypeId();
             quint64 key = 0;
             const bool cacheable = numericKey(typeId, key);
             if (cacheable && goodTypes.contains(key))

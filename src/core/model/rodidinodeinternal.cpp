@@ -227,7 +227,13 @@ QPointer<RoDidiNode> RoDidiNode::firstInternalTarget(int kind) const
     const QList<QPointer<InternalReference>> list = m_internalReferences.rawItems();
     for (const QPointer<InternalReference>& entry : list) {
         const InternalReference* r = entry.data();
-        if (r && r->kind() == kind && r->source().data() == this)
+        if (!r || r->kind() != kind)
+            continue;
+        // Only an unresolved source needs the look-up (which may resolve it).
+        const RoDidiNode* source = r->storedSource();
+        if (!source)
+            source = r->source().data();
+        if (source == this)
             return r->target();
     }
     return {};
