@@ -125,12 +125,8 @@ bool UaNodeId::isNull() const
     return m_namespaceIndex == 0 && m_identifierType == Numeric && numericIdentifier() == 0;
 }
 
-bool UaNodeId::operator<(const UaNodeId& other) const
+bool UaNodeId::lessIdentifier(const UaNodeId& other) const
 {
-    if (m_namespaceIndex != other.m_namespaceIndex)
-        return m_namespaceIndex < other.m_namespaceIndex;
-    if (m_identifierType != other.m_identifierType)
-        return m_identifierType < other.m_identifierType;
     switch (m_identifierType) {
     case Numeric:
         return numericIdentifier() < other.numericIdentifier();

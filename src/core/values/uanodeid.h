@@ -85,7 +85,14 @@ public:
 
     bool isNull() const;
 
-    bool operator<(const UaNodeId& other) const;
+    bool operator<(const UaNodeId& other) const
+    {
+        if (m_namespaceIndex != other.m_namespaceIndex)
+            return m_namespaceIndex < other.m_namespaceIndex;
+        if (m_identifierType != other.m_identifierType)
+            return m_identifierType < other.m_identifierType;
+        return m_identifierType == Numeric ? m_numeric < other.m_numeric : lessIdentifier(other);
+    }
     bool operator==(const UaNodeId& other) const
     {
         if (m_namespaceIndex != other.m_namespaceIndex || m_identifierType != other.m_identifierType)
@@ -121,6 +128,7 @@ private:
     quint32 otherNumericIdentifier() const;
     // For identifiers of one kind other than numeric.
     bool sameIdentifier(const UaNodeId& other) const;
+    bool lessIdentifier(const UaNodeId& other) const;
 
     // Numeric identifiers, by far the most common, need no box: a NodeId is
     // 16 bytes, and copying or dropping a numeric one touches nothing else.

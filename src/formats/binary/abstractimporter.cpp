@@ -211,9 +211,10 @@ void AbstractImporter::decodeOptionSetValues()
     const int ns = modelNamespaceIndex();
     if (ns < 0)
         return;
-    // Few DataTypes serve many values (Argument); each is classified once.
+    // Few DataTypes serve many values (Argument); each is classified once,
+    // by its NodeId, so that a known one needs no registry look-up.
     enum Kind { Other, Structure, OptionSet };
-    QHash<const UaDataType*, Kind> kinds;
+    QHash<UaNodeId, Kind> kinds;
     const QList<RoDidiNode*> nodes = plainNamespaceNodes(quint16(ns));
     for (RoDidiNode* node : nodes) {
         if (node->nodeClass() != RoDidiNode::Variable && node->nodeClass() != RoDidiNode::VariableType)
@@ -221,14 +222,15 @@ void AbstractImporter::decodeOptionSetValues()
         const UaValue value = node->value();
         if (value.isNull() || value.valueType() != UaValue::ExtensionObject)
             continue;
-        const auto* dataType = dynamic_cast<const UaDataType*>(findNode(node->dataType()));
-        if (!dataType)
-            continue;
-        auto kind = kinds.constFind(dataType);
-        if (kind == kinds.constEnd())
-            kind = kinds.insert(dataType, dataType->isStructure() ? Structure
-                                          : dataType->isOptionSet() ? OptionSet
-                                                                    : Other);
+        const UaNodeId dataTypeId = node->dataType();
+        auto kind = kinds.constFind(dataTypeId);
+        if (kind == kinds.constEnd()) {
+            const auto* dataType = dynamic_cast<const UaDataType*>(findNode(dataTypeId));
+            kind = kinds.insert(dataTypeId, !dataType                 ? Other
+                                            : dataType->isStructure() ? Structure
+                                            : dataType->isOptionSet() ? OptionSet
+                                                                      : Other);
+        }
         const bool isArray = value.arrayType() == UaValue::Array;
         QList<UaExtensionObject> objects = value.extensionObjects();
         if (kind.value() == Structure) {
