@@ -168,6 +168,8 @@ public:
     QList<QPointer<InternalReference>> internalReferences() const;
     void addInternalReference(InternalReference* reference);
     void removeInternalReference(InternalReference* reference);
+    // Whether the list holds this live object.
+    bool holdsInternalReference(const InternalReference* reference) const;
     void setModelParent(RoDidiNode* parent);
     void setModelParentId(const UaNodeId& parentId);
     bool hasModelParent() const;

@@ -145,6 +145,12 @@ void RoDidiNode::addInternalReference(InternalReference* reference)
     appendInternalEntry(reference);
 }
 
+bool RoDidiNode::holdsInternalReference(const InternalReference* reference) const
+{
+    // The object's own hints find it without a scan.
+    return m_internalReferences.indexOf(reference) >= 0;
+}
+
 void RoDidiNode::removeInternalReference(InternalReference* reference)
 {
     if (m_beingDeleted)

@@ -514,10 +514,7 @@ void BinaryImporter::attachInternalReference(InternalReference* reference, RoDid
     // The lists refuse an equal entry; the one end checked is the one with
     // the short list (the source: a hub is a target of thousands).
     RoDidiNode* holder = source ? source : target;
-    const QList<QPointer<InternalReference>> list = holder->internalReferences();
-    const bool held = std::any_of(list.cbegin(), list.cend(),
-                                  [reference](const QPointer<InternalReference>& entry) { return entry.data() == reference; });
-    if (held)
+    if (holder->holdsInternalReference(reference))
         m_journal->internalReferences.append(QPointer<InternalReference>(reference));
     else
         delete reference;
