@@ -26,6 +26,21 @@
 
 namespace {
 
+// Whether the bytes are ASCII and spell exactly this text.
+bool sameAscii(const QString& text, const char* bytes, qsizetype size)
+{
+    if (text.size() != size || size == 0)
+        return false;
+    const QChar* chars = text.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80 || chars[i].unicode() != byte)
+            return false;
+    }
+    return true;
+}
+
+
 const qint32 Magic = qint32(0x4BCDDC62);
 
 // Smallest stream form of one element, to cap counts read from the stream.
@@ -331,7 +346,13 @@ bool BinaryDecoder::readUtf8(QString& value)
         // needs no conversion.
     } else if (start >= 0 && isGood() && (bytes = takeMemory(qint64(length)))) {
         const auto end = static_cast<const char*>(std::memchr(bytes, 0, length));
-        text = QString::fromUtf8(bytes, end ? qsizetype(end - bytes) : qsizetype(length));
+        const qsizetype size = end ? qsizetype(end - bytes) : qsizetype(length);
+        if (sameAscii(m_lastText, bytes, size)) {
+            text = m_lastText;
+        } else {
+            text = QString::fromUtf8(bytes, size);
+            m_lastText = text;
+        }
     } else {
         if (start >= 0 && isGood()) {
             // The stream's own read takes it from the start.

@@ -166,6 +166,9 @@ private:
     qint64 m_size = 0;
     bool m_deviceBehind = false;
     int m_batchDepth = 0;
+    // The last ASCII text read: most DisplayNames repeat the BrowseName just
+    // before them, and then share its string instead of allocating one.
+    QString m_lastText;
     QString m_sourceName;
     QList<quint16> m_namespaceTable;
     QList<quint16> m_userIndexMap;

@@ -86,6 +86,8 @@ private slots:
     void mixedReadsKeepPosition_data();
     void mixedReadsKeepPosition();
     void doublesReadBitExact();
+    void repeatedTextsReadExactly_data();
+    void repeatedTextsReadExactly();
 };
 
 void TestBinaryEncoder::header()
@@ -696,6 +698,48 @@ void TestBinaryEncoder::doublesReadBitExact()
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(&read), sizeof read),
                  QByteArray(reinterpret_cast<const char*>(&expected), sizeof expected));
     }
+    QVERIFY(in.atEnd());
+}
+
+void TestBinaryEncoder::repeatedTextsReadExactly_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("secondRead");
+    QTest::newRow("same ASCII") << "Name" << "Name" << "Name";
+    QTest::newRow("last letter differs") << "Name" << "Namf" << "Namf";
+    QTest::newRow("case differs") << "name" << "Name" << "Name";
+    QTest::newRow("prefix") << "Nam" << "Name" << "Name";
+    QTest::newRow("longer before") << "Name" << "Nam" << "Nam";
+    QTest::newRow("non-ASCII repeated") << QString::fromUtf8("Größe") << QString::fromUtf8("Größe")
+                                        << QString::fromUtf8("Größe");
+    QTest::newRow("non-ASCII after ASCII") << "Grosse" << QString::fromUtf8("Größe") << QString::fromUtf8("Größe");
+    QTest::newRow("cut at zero, then equal") << "Name" << (QStringLiteral("Name") + QChar(0) + QStringLiteral("x")) << "Name";
+    QTest::newRow("empty after text") << "Name" << "" << "";
+}
+
+// Repeated texts may share one string; each must still read back as written.
+void TestBinaryEncoder::repeatedTextsReadExactly()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, secondRead);
+    const QByteArray bytes = written([&](BinaryEncoder& e) {
+        e.encodeString(QString(), first);
+        e.encodeString(QString(), second);
+        e.encodeString(QString(), first);
+    });
+    QDataStream in(bytes);
+    BinaryDecoder decoder(&in);
+    QString a, b, c;
+    QVERIFY(decoder.decodeString(QString(), a));
+    QVERIFY(decoder.decodeString(QString(), b));
+    QVERIFY(decoder.decodeString(QString(), c));
+    QCOMPARE(a, first);
+    QCOMPARE(b, secondRead);
+    QCOMPARE(c, first);
+    b.append(QLatin1Char('!'));
+    QCOMPARE(a, first);
     QVERIFY(in.atEnd());
 }
 
