@@ -43,7 +43,6 @@ struct NamespaceWalk
     int ns = -1;
     QList<QPointer<RoDidiNode>> guarded;
     QList<RoDidiNode*> plain;
-    bool plainMade = false;
 };
 
 quint64& entriesGeneration()
@@ -278,8 +277,12 @@ NamespaceWalk& namespaceWalk(quint16 ns)
     for (auto it = map.lowerBound(UaNodeId(0u, ns)); it != map.constEnd(); ++it) {
         if (it.key().namespaceIndex() != ns)
             break;
-        if (it.value())
+        // Both lists at once: each guard is read once, while it is in the
+        // cache.
+        if (RoDidiNode* node = it.value().data()) {
             walk.guarded.append(it.value());
+            walk.plain.append(node);
+        }
     }
     walk.generation = entriesGeneration();
     walk.ns = ns;
@@ -296,16 +299,7 @@ QList<QPointer<RoDidiNode>> namespaceNodes(quint16 ns)
 
 QList<RoDidiNode*> plainNamespaceNodes(quint16 ns)
 {
-    NamespaceWalk& walk = namespaceWalk(ns);
-    if (!walk.plainMade) {
-        walk.plain.reserve(walk.guarded.size());
-        for (const QPointer<RoDidiNode>& node : std::as_const(walk.guarded)) {
-            if (RoDidiNode* n = node.data())
-                walk.plain.append(n);
-        }
-        walk.plainMade = true;
-    }
-    return walk.plain;
+    return namespaceWalk(ns).plain;
 }
 
 void removeNodeFromRegistry(const UaNodeId& id)
