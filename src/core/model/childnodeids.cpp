@@ -4,10 +4,9 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
-#include "core/values/traceoutput.h"
 #include "core/model/visitednodes.h"
+#include "core/values/traceoutput.h"
 
-#include <QSet>
 #include <QUuid>
 
 namespace {

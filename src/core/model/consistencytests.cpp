@@ -5,9 +5,9 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
+#include "core/model/visitednodes.h"
 #include "core/values/uaextensionobject.h"
 #include "core/values/uavalue.h"
-#include "core/model/visitednodes.h"
 
 #include <QHash>
 #include <QPointer>

@@ -10,8 +10,6 @@
 #include "core/model/valueextensionobjects.h"
 #include "core/model/visitednodes.h"
 
-#include <QSet>
-
 namespace {
 
 const UaNodeId HasEncodingId(38u, 0);

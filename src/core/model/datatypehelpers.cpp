@@ -5,16 +5,15 @@
 #include "core/model/standardstructurecallpoints.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
+#include "core/model/visitednodes.h"
 #include "core/values/daenumeration.h"
 #include "core/values/dastructure.h"
 #include "core/values/daunion.h"
 #include "core/values/namespacetable.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uavalue.h"
-#include "core/model/visitednodes.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <functional>
 

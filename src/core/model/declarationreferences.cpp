@@ -6,12 +6,11 @@
 #include "core/model/placeholderqueries.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
-#include "core/values/traceoutput.h"
 #include "core/model/visitednodes.h"
+#include "core/values/traceoutput.h"
 
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 
 namespace {
 

@@ -10,11 +10,9 @@
 #include "core/model/rodidinode.h"
 #include "core/model/typedictionary.h"
 #include "core/model/uareference.h"
+#include "core/model/visitednodes.h"
 #include "core/values/namespacetable.h"
 #include "core/values/traceoutput.h"
-#include "core/model/visitednodes.h"
-
-#include <QSet>
 
 namespace {
 

@@ -4,10 +4,8 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
-#include "core/values/traceoutput.h"
 #include "core/model/visitednodes.h"
-
-#include <QSet>
+#include "core/values/traceoutput.h"
 
 namespace {
 

@@ -1,10 +1,8 @@
 #include "core/model/instancedeclarations.h"
 
 #include "core/model/rodidinode.h"
-#include "core/values/traceoutput.h"
 #include "core/model/visitednodes.h"
-
-#include <QSet>
+#include "core/values/traceoutput.h"
 
 namespace {
 

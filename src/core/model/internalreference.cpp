@@ -2,12 +2,11 @@
 
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
+#include "core/model/visitednodes.h"
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
-#include "core/model/visitednodes.h"
 
 #include <QDebug>
-#include <QSet>
 
 InternalReference::InternalReference()
     : QObject(nullptr)

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "core/model/placeholderqueries.h"
+#include "core/model/visitednodes.h"
 #include "core/values/uanodeid.h"
 #include "core/values/uaqualifiedname.h"
-#include "core/model/visitednodes.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 
 #include <memory>
 

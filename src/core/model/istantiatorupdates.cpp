@@ -11,8 +11,8 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
-#include "core/values/traceoutput.h"
 #include "core/model/visitednodes.h"
+#include "core/values/traceoutput.h"
 
 #include <QDebug>
 

@@ -5,10 +5,8 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/usermanagerment.h"
-#include "core/values/settingsaccessors.h"
 #include "core/model/visitednodes.h"
-
-#include <QSet>
+#include "core/values/settingsaccessors.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "core/model/instancedeclarations.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
-#include "core/values/traceoutput.h"
 #include "core/model/visitednodes.h"
+#include "core/values/traceoutput.h"
 
 #include <QPair>
 #include <QSet>

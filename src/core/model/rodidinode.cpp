@@ -5,10 +5,10 @@
 #include "core/model/internalreference.h"
 #include "core/model/noderegistry.h"
 #include "core/model/uareference.h"
+#include "core/model/visitednodes.h"
 #include "core/values/symbolicnamevalidator.h"
 #include "core/values/traceoutput.h"
 #include "documentation/nodedocumentation.h"
-#include "core/model/visitednodes.h"
 
 namespace {
 

@@ -2,17 +2,16 @@
 
 #include "core/model/guardedlist.h"
 #include "core/model/nodeaccessinfo.h"
+#include "core/model/visitednodes.h"
 #include "core/values/encodeable.h"
 #include "core/values/ualocalizedtext.h"
 #include "core/values/uanodeid.h"
 #include "core/values/uaqualifiedname.h"
 #include "core/values/uavalue.h"
-#include "core/model/visitednodes.h"
 
 #include <QDomNode>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 
 class Category;
 class InternalReference;

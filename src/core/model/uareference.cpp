@@ -2,11 +2,9 @@
 
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
+#include "core/model/visitednodes.h"
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
-#include "core/model/visitednodes.h"
-
-#include <QSet>
 
 namespace StandardIds {
 UaNodeId references() { return UaNodeId(31u, 0); }

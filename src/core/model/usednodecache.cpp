@@ -4,14 +4,13 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
+#include "core/model/visitednodes.h"
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
 #include "core/values/traceoutput.h"
-#include "core/model/visitednodes.h"
 
 #include <QDebug>
 #include <QPointer>
-#include <QSet>
 
 namespace {
 

@@ -128,8 +128,6 @@ bool UaNodeId::isNull() const
 bool UaNodeId::lessIdentifier(const UaNodeId& other) const
 {
     switch (m_identifierType) {
-    case Numeric:
-        return numericIdentifier() < other.numericIdentifier();
     case String:
         return stringIdentifier() < other.stringIdentifier();
     case Guid:
@@ -153,8 +151,6 @@ bool UaNodeId::sameIdentifier(const UaNodeId& other) const
     if (m_box && m_box == other.m_box)
         return true;
     switch (m_identifierType) {
-    case Numeric:
-        return numericIdentifier() == other.numericIdentifier();
     case String:
         return stringIdentifier() == other.stringIdentifier();
     case Guid:

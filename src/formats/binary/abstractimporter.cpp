@@ -3,34 +3,33 @@
 #include "core/model/argumentmaintenance.h"
 #include "core/model/checkedreferences.h"
 #include "core/model/consistencytests.h"
+#include "core/model/datatypehelpers.h"
 #include "core/model/declarationlookups.h"
 #include "core/model/genericvaluesupport.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/istantiator.h"
 #include "core/model/modifiednamespaces.h"
-#include "core/model/placeholderqueries.h"
-#include "core/model/datatypehelpers.h"
 #include "core/model/noderegistry.h"
+#include "core/model/placeholderqueries.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
+#include "core/model/visitednodes.h"
 #include "core/values/daabstractencoding.h"
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/symbolicnamevalidator.h"
+#include "core/values/traceoutput.h"
 #include "core/values/uaextensionobject.h"
 #include "core/values/uaoptionset.h"
-#include "core/values/traceoutput.h"
 #include "core/values/uaqualifiedname.h"
 #include "formats/binary/importdeclarations.h"
-#include "core/model/visitednodes.h"
 
 #include <QHash>
 #include <QPair>
 #include <QPointer>
-#include <QSet>
 
 namespace {
 

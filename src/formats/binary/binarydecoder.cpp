@@ -40,7 +40,6 @@ bool sameAscii(const QString& text, const char* bytes, qsizetype size)
     return true;
 }
 
-
 const qint32 Magic = qint32(0x4BCDDC62);
 
 // Smallest stream form of one element, to cap counts read from the stream.

@@ -9,10 +9,10 @@
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
 #include "core/model/usermanagerment.h"
+#include "core/model/visitednodes.h"
 #include "core/values/namespacetable.h"
 #include "core/values/traceoutput.h"
 #include "formats/binary/binarydecoder.h"
-#include "core/model/visitednodes.h"
 
 #include <QBuffer>
 #include <QDataStream>

@@ -4,11 +4,10 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
-#include "core/values/traceoutput.h"
 #include "core/model/visitednodes.h"
+#include "core/values/traceoutput.h"
 
 #include <QPointer>
-#include <QSet>
 
 namespace {
 

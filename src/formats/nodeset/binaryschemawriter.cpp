@@ -5,6 +5,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
+#include "core/model/visitednodes.h"
 #include "core/values/daenumeration.h"
 #include "core/values/daenumvalue.h"
 #include "core/values/dafield.h"
@@ -13,7 +14,6 @@
 #include "core/values/uavalue.h"
 #include "formats/nodeset/schemadocumentoutput.h"
 #include "formats/nodeset/xmlwriternewschema.h"
-#include "core/model/visitednodes.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "core/values/uanodeid.h"
 #include "core/model/visitednodes.h"
+#include "core/values/uanodeid.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QMap>
-#include <QSet>
 #include <QString>
 
 class DaEnumeration;

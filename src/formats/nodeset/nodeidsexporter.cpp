@@ -4,12 +4,11 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/model/visitednodes.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
-#include "core/model/visitednodes.h"
 
 #include <QSaveFile>
-#include <QSet>
 #include <QSettings>
 #include <QTextStream>
 

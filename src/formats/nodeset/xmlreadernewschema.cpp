@@ -32,7 +32,6 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSet>
 
 Q_LOGGING_CATEGORY(lcNodeSetReader, "quorvelle.nodesetreader")
 
