@@ -20,6 +20,7 @@ class UaReference;
 struct ReferenceKeyIndex;
 struct InternalKeyIndex;
 struct DisplayNameSortKey;
+struct ReferenceKeyHash;
 
 // One node of the address space held in memory. Every attribute of every node
 // class is a field here, so that any code can read any attribute without
@@ -247,8 +248,9 @@ private:
     void setDataTypeVisited(const UaNodeId& id, VisitedNodes& visited);
 
     // Reference-list bookkeeping beside the plain list.
-    void appendReferenceEntry(UaReference* reference);
-    void insertReferenceEntry(qsizetype index, UaReference* reference, bool keepsOrder = false);
+    void appendReferenceEntry(UaReference* reference, ReferenceKeyHash* key = nullptr);
+    void insertReferenceEntry(qsizetype index, UaReference* reference, ReferenceKeyHash* key = nullptr,
+                              bool keepsOrder = false);
     void removeReferenceAt(qsizetype index);
     // alive: a reference known to be alive, whose list hints may be read.
     qsizetype findReferenceIndex(const UaNodeId& otherId, const UaNodeId& referenceTypeId, bool inverse,
@@ -256,7 +258,13 @@ private:
     // takeReference for a reference that is taking itself out of its ends.
     QPointer<UaReference> takeReferenceFor(const UaReference* dying, const UaNodeId& otherId,
                                            const UaNodeId& referenceTypeId, bool inverse);
-    qsizetype findDuplicateIndex(const UaReference* reference) const;
+    qsizetype findDuplicateIndex(const UaReference* reference, ReferenceKeyHash& key) const;
+    // Short lists: whether an entry may have this reference's key (see
+    // findDuplicateIndex), and the names bound of the ordered insert.
+    bool mayHoldKey(ReferenceKeyHash& key) const;
+    void noteEntry(const UaReference* reference, ReferenceKeyHash* key, bool wasEmpty);
+    bool appendKeepsNameOrder(const RoDidiNode* target) const;
+    void setNameBound(const QString& name) const;
     ReferenceKeyIndex* listState() const;
     ReferenceKeyIndex* referenceIndex() const;
     void invalidateReferenceIndex() const;
@@ -287,6 +295,14 @@ private:
     mutable ReferenceKeyIndex* m_referenceIndex = nullptr;
     mutable InternalKeyIndex* m_internalIndex = nullptr;
     mutable DisplayNameSortKey* m_sortKey = nullptr;
+    // One bit per key hash of the entries of a short list; stale bits only
+    // cost a scan. Built on first use, dropped with the key index.
+    mutable quint64 m_keyMask = 0;
+    // No entry's name compares greater than this one while the order epoch
+    // stays the bound's own (0: no bound known).
+    mutable QString m_nameBound;
+    mutable quint64 m_nameBoundEpoch = 0;
+    mutable bool m_keyMaskKnown = false;
     bool m_beingDeleted = false;
     // The DisplayName is a key of some long list's known order.
     mutable bool m_orderKey = false;

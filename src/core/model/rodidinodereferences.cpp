@@ -144,13 +144,18 @@ struct ReferenceKeyIndex
         inverseSubtypes.clear();
     }
 
+    // 32 bits, as each reference keeps its own.
     static size_t keyOf(const UaNodeId& source, const UaNodeId& target, const UaNodeId& type)
     {
-        return ::qHash(target, ::qHash(source, ::qHash(type, 0)));
+        return quint32(::qHash(target, ::qHash(source, ::qHash(type, 0))));
     }
     static size_t keyOf(const UaReference* r)
     {
-        return keyOf(r->sourceId(), r->targetId(), r->referenceTypeId());
+        if (!r->m_keyHashKnown) {
+            r->m_keyHash = quint32(keyOf(r->sourceId(), r->targetId(), r->referenceTypeId()));
+            r->m_keyHashKnown = true;
+        }
+        return r->m_keyHash;
     }
     // The hash is made on first use by a look-up; the rest of the record
     // serves lists that are never searched by key.
@@ -178,6 +183,24 @@ struct ReferenceKeyIndex
             it.value().first = nullptr;
         return true;
     }
+};
+
+// The key hash of one reference, made once for both ends' checks.
+struct ReferenceKeyHash
+{
+    explicit ReferenceKeyHash(const UaReference* r) : reference(r) {}
+    size_t value()
+    {
+        if (!made) {
+            hash = ReferenceKeyIndex::keyOf(reference);
+            made = true;
+        }
+        return hash;
+    }
+
+    const UaReference* reference;
+    size_t hash = 0;
+    bool made = false;
 };
 
 namespace {
@@ -284,6 +307,7 @@ void RoDidiNode::invalidateReferenceIndex() const
 {
     delete m_referenceIndex;
     m_referenceIndex = nullptr;
+    m_keyMaskKnown = false;
 }
 
 void RoDidiNode::invalidateNeighbourIndexes() const
@@ -293,6 +317,7 @@ void RoDidiNode::invalidateNeighbourIndexes() const
         UaReference* r = entry.data();
         if (!r)
             continue;
+        r->m_keyHashKnown = false;
         if (RoDidiNode* s = r->storedSource(); s && s != this)
             s->invalidateReferenceIndex();
         if (RoDidiNode* t = r->storedTarget(); t && t != this)
@@ -371,22 +396,26 @@ void RoDidiNode::noteOrderOfAppend(UaReference* reference)
     target->m_orderKey = true;
 }
 
-void RoDidiNode::appendReferenceEntry(UaReference* reference)
+void RoDidiNode::appendReferenceEntry(UaReference* reference, ReferenceKeyHash* key)
 {
     if (m_referenceIndex) {
         noteOrderOfAppend(reference);
         m_referenceIndex->add(reference);
         m_referenceIndex->appended(reference, this);
     }
+    const bool wasEmpty = m_references.isEmpty();
     m_references.append(reference);
+    noteEntry(reference, key, wasEmpty);
 }
 
-void RoDidiNode::insertReferenceEntry(qsizetype index, UaReference* reference, bool keepsOrder)
+void RoDidiNode::insertReferenceEntry(qsizetype index, UaReference* reference, ReferenceKeyHash* key,
+                                      bool keepsOrder)
 {
     if (index >= m_references.rawSize()) {
-        appendReferenceEntry(reference);
+        appendReferenceEntry(reference, key);
         return;
     }
+    const bool wasEmpty = m_references.isEmpty();
     m_references.insert(index, reference);
     if (m_referenceIndex) {
         m_referenceIndex->add(reference);
@@ -394,6 +423,80 @@ void RoDidiNode::insertReferenceEntry(qsizetype index, UaReference* reference, b
         if (!keepsOrder)
             m_referenceIndex->order = ReferenceKeyIndex::OrderUnknown;
     }
+    noteEntry(reference, key, wasEmpty);
+}
+
+namespace {
+
+quint64 maskBit(size_t key)
+{
+    return quint64(1) << ((quint64(key) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
+} // namespace
+
+// From this length on, a duplicate check asks the key mask before it scans.
+static constexpr qsizetype KeyMaskFrom = 4;
+
+bool RoDidiNode::mayHoldKey(ReferenceKeyHash& key) const
+{
+    if (!m_keyMaskKnown) {
+        m_keyMask = 0;
+        for (const QPointer<UaReference>& entry : m_references.rawItems()) {
+            if (const UaReference* r = entry.data())
+                m_keyMask |= maskBit(ReferenceKeyIndex::keyOf(r));
+        }
+        m_keyMaskKnown = true;
+    }
+    return m_keyMask & maskBit(key.value());
+}
+
+// Keeps the key mask and the names bound of the list with a new entry.
+void RoDidiNode::noteEntry(const UaReference* reference, ReferenceKeyHash* key, bool wasEmpty)
+{
+    if (m_keyMaskKnown) {
+        if (m_references.rawSize() >= GuardedList<UaReference>::IndexThreshold)
+            m_keyMaskKnown = false; // the key index answers from here on
+        else
+            m_keyMask |= maskBit(key ? key->value() : ReferenceKeyIndex::keyOf(reference));
+    }
+    // The entry's name is its stored target's (for an inverse entry, this
+    // node's); an entry still without one may gain any name.
+    RoDidiNode* named = reference->storedTarget();
+    if (wasEmpty) {
+        if (named) {
+            named->m_orderKey = true;
+            setNameBound(named->m_displayName.text());
+        } else {
+            m_nameBoundEpoch = 0;
+        }
+        return;
+    }
+    if (m_nameBoundEpoch == 0)
+        return;
+    if (m_nameBoundEpoch != orderEpoch() || !named) {
+        m_nameBoundEpoch = 0;
+        return;
+    }
+    named->m_orderKey = true;
+    const QString& name = named->m_displayName.text();
+    if (compareNames(m_nameBound, name) < 0)
+        m_nameBound = name;
+}
+
+// Every name of the list was the bound or below it when it was set; those
+// names are marked as order keys, so renaming one moves the epoch on.
+void RoDidiNode::setNameBound(const QString& name) const
+{
+    m_nameBound = name;
+    m_nameBoundEpoch = orderEpoch();
+}
+
+// True when no entry's name compares greater than the target's: the ordered
+// insert then appends, whatever the list's order.
+bool RoDidiNode::appendKeepsNameOrder(const RoDidiNode* target) const
+{
+    return m_nameBoundEpoch == orderEpoch() && compareNames(m_nameBound, target->m_displayName.text()) <= 0;
 }
 
 void RoDidiNode::removeReferenceAt(qsizetype index)
@@ -412,13 +515,18 @@ void RoDidiNode::removeReferenceAt(qsizetype index)
     // A list that was long and is short again keeps no record beside it.
     if (m_referenceIndex && m_references.rawSize() < GuardedList<UaReference>::IndexThreshold / 2)
         invalidateReferenceIndex();
+    if (m_references.isEmpty()) {
+        m_keyMask = 0;
+        m_keyMaskKnown = true;
+        setNameBound(QString());
+    }
 }
 
-qsizetype RoDidiNode::findDuplicateIndex(const UaReference* reference) const
+qsizetype RoDidiNode::findDuplicateIndex(const UaReference* reference, ReferenceKeyHash& key) const
 {
     const QList<QPointer<UaReference>>& list = m_references.rawItems();
     if (ReferenceKeyIndex* index = referenceIndex()) {
-        const auto it = index->entries.constFind(ReferenceKeyIndex::keyOf(reference));
+        const auto it = index->entries.constFind(key.value());
         if (it == index->entries.constEnd())
             return -1;
         if (it.value().count == 1 && it.value().first) {
@@ -426,6 +534,8 @@ qsizetype RoDidiNode::findDuplicateIndex(const UaReference* reference) const
             if (i >= 0 && sameIds(list.at(i).data(), reference))
                 return i;
         }
+    } else if (list.size() >= KeyMaskFrom && !mayHoldKey(key)) {
+        return -1;
     }
     for (qsizetype i = 0; i < list.size(); ++i) {
         const UaReference* r = list.at(i).data();
@@ -518,12 +628,28 @@ bool RoDidiNode::addReference(UaReference* reference)
 {
     if (!reference)
         return false;
-    auto insertOrdered = [this](UaReference* r) {
+    ReferenceKeyHash key(reference);
+    auto insertOrdered = [this, &key](UaReference* r) {
         RoDidiNode* target = r->target().data();
         if (!target) {
-            insertReferenceEntry(0, r);
+            insertReferenceEntry(0, r, &key);
             return;
         }
+        // No entry compares greater: every walk below would append.
+        if (appendKeepsNameOrder(target)) {
+            target->m_orderKey = true;
+            appendReferenceEntry(r, &key);
+            return;
+        }
+        // A walk that passes every entry, each with its name, finds the new
+        // name the greatest of the list: it becomes the bound.
+        auto appendAsGreatest = [&](bool everyEntryNamed) {
+            appendReferenceEntry(r, &key);
+            if (everyEntryNamed) {
+                target->m_orderKey = true;
+                setNameBound(target->m_displayName.text());
+            }
+        };
         ReferenceKeyIndex* index = listState();
         if (index && isInDisplayNameOrder(index)) {
             // The list is in order: the first entry whose target's name
@@ -555,13 +681,19 @@ bool RoDidiNode::addReference(UaReference* reference)
             }
             const qsizetype at = nextValid(lo, size);
             target->m_orderKey = true;
-            insertReferenceEntry(at, r, true);
+            if (at >= size) {
+                // A known order holds no entry that can still gain a name.
+                appendAsGreatest(true);
+                return;
+            }
+            insertReferenceEntry(at, r, &key, true);
             return;
         }
         const QList<QPointer<UaReference>>& list = m_references.rawItems();
+        bool everyEntryNamed = true;
         if (list.size() >= GuardedList<UaReference>::IndexThreshold) {
             // Long lists: the same scan over prepared keys.
-            const DisplayNameSortKey key = target->sortKey();
+            const DisplayNameSortKey& sortKey = target->sortKey();
             for (qsizetype i = 0; i < list.size(); ++i) {
                 UaReference* entry = list.at(i).data();
                 if (!entry)
@@ -569,14 +701,17 @@ bool RoDidiNode::addReference(UaReference* reference)
                 RoDidiNode* entryTarget = entry->storedTarget();
                 if (!entryTarget)
                     entryTarget = entry->target().data();
-                if (!entryTarget)
+                if (!entryTarget) {
+                    everyEntryNamed = false;
                     continue;
-                if (compareSortKeys(entryTarget->sortKey(), key) > 0) {
-                    insertReferenceEntry(i, r);
+                }
+                if (compareSortKeys(entryTarget->sortKey(), sortKey) > 0) {
+                    insertReferenceEntry(i, r, &key);
                     return;
                 }
+                entryTarget->m_orderKey = true;
             }
-            appendReferenceEntry(r);
+            appendAsGreatest(everyEntryNamed);
             return;
         }
         const QString& text = target->m_displayName.text();
@@ -590,7 +725,11 @@ bool RoDidiNode::addReference(UaReference* reference)
             RoDidiNode* entryTarget = entry->storedTarget();
             if (!entryTarget)
                 entryTarget = entry->target().data(); // a dangling end may have arrived
-            if (!entryTarget || entryTarget == target)
+            if (!entryTarget) {
+                everyEntryNamed = false;
+                continue;
+            }
+            if (entryTarget == target)
                 continue; // an equal name is never greater
             bool greater = false;
             if (entryTarget == this) {
@@ -601,14 +740,15 @@ bool RoDidiNode::addReference(UaReference* reference)
                 greater = compareNames(entryTarget->m_displayName.text(), text) > 0;
             }
             if (greater) {
-                insertReferenceEntry(i, r);
+                insertReferenceEntry(i, r, &key);
                 return;
             }
+            entryTarget->m_orderKey = true;
         }
-        appendReferenceEntry(r);
+        appendAsGreatest(everyEntryNamed);
     };
 
-    const qsizetype duplicate = findDuplicateIndex(reference);
+    const qsizetype duplicate = findDuplicateIndex(reference, key);
     if (duplicate >= 0) {
         UaReference* stored = m_references.rawItems().at(duplicate).data();
         if (reference->source().data() == this && reference->target()) {
@@ -621,7 +761,7 @@ bool RoDidiNode::addReference(UaReference* reference)
     if (reference->source().data() == this)
         insertOrdered(reference);
     else
-        appendReferenceEntry(reference);
+        appendReferenceEntry(reference, &key);
     return true;
 }
 
@@ -877,6 +1017,9 @@ void RoDidiNode::replaceSingleReference(const UaNodeId& targetId, const UaNodeId
         return;
     if (RoDidiNode* target = findNode(targetId)) {
         auto* reference = new UaReference(this, target, referenceTypeId);
+        // Made while both ends are at hand: a type's list holds one such
+        // entry per instance, and its key index is built from these.
+        ReferenceKeyIndex::keyOf(reference);
         appendReferenceEntry(reference);
         if (target != this)
             target->appendReferenceEntry(reference);

@@ -182,6 +182,7 @@ void UaReference::setReferenceTypeId(const UaNodeId& id)
         t->invalidateReferenceIndex();
     RoDidiNode::noteTopologyChange();
     m_referenceTypeId = id;
+    m_keyHashKnown = false;
 }
 
 bool UaReference::isHierarchical() const
@@ -219,6 +220,7 @@ void UaReference::decode(AbstractDecoder* decoder)
     decoder->decodeNodeId(QStringLiteral("ReferenceType"), m_referenceTypeId);
     m_source = findNode(sourceNodeId);
     m_target = findNode(targetNodeId);
+    m_keyHashKnown = false;
     RoDidiNode::noteTopologyChange();
 }
 

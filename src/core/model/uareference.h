@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class RoDidiNode;
+struct ReferenceKeyIndex;
 
 // One OPC UA reference, held by both end nodes: the source holds it as a
 // forward reference, the target as an inverse one. Deleting it takes it out
@@ -51,9 +52,15 @@ protected:
     // Set by a node that deletes the references of its own list: the
     // destructor need not search the lists for this object.
     bool m_heldByDeletedNode = false;
+    // The hash of (source, target, type) that the ends' key indexes file
+    // this object under, made once: an index built over a hub's list then
+    // reads no far node. Forgotten when an end's NodeId or the type changes.
+    mutable bool m_keyHashKnown = false;
+    mutable quint32 m_keyHash = 0;
 
 protected:
     friend class RoDidiNode;
+    friend struct ReferenceKeyIndex;
     template <class>
     friend class GuardedList;
     // Where the ends' lists last saw this object.

@@ -66,6 +66,11 @@ private slots:
         QTest::newRow("non-ASCII behind ASCII") << QStringList{"\u00C4rger", "zebra", "Apfel"}
                                                 << "Apfel,zebra,\u00C4rger";
         QTest::newRow("non-ASCII folded") << QStringList{"\u00E4b", "\u00C4a"} << "\u00C4a,\u00E4b";
+        // "=z" renames the node: its inverse entries compare by the new name.
+        QTest::newRow("inverse entry after the node's rename") << QStringList{"a", "<x", "=z", "n2"} << "a,n2,<x";
+        QTest::newRow("renamed back below") << QStringList{"<x", "=a", "b", "=z", "c"} << "c,<x,b";
+        QTest::newRow("inverse entry of an unloaded source, node renamed")
+            << QStringList{"a", "<?", "=z", "n2"} << "a,n2,<-";
     }
 
     void ordering()
@@ -78,6 +83,14 @@ private slots:
             const UaNodeId other = id1(next++);
             if (name.startsWith(QLatin1Char('?'))) {
                 n->addForwardReference(other, StandardIds::organizes());
+                continue;
+            }
+            if (name.startsWith(QLatin1Char('='))) {
+                n->setDisplayName(UaLocalizedText(name.mid(1), QString()));
+                continue;
+            }
+            if (name == QLatin1String("<?")) {
+                n->addInverseReference(other, StandardIds::organizes());
                 continue;
             }
             if (name.startsWith(QLatin1Char('<'))) {
@@ -159,28 +172,41 @@ private slots:
     }
 
     // Long lists search their place instead of scanning while they are in
-    // order; under every mix of edits the order must stay the one the plain
-    // rule gives, worked out here beside the node step by step.
+    // order, and every list appends at once behind a name no entry passes;
+    // under every mix of edits the order must stay the one the plain rule
+    // gives, worked out here beside the node step by step. Short lists
+    // (a few dozen entries) and long ones take different paths.
     void orderingUnderEdits_data()
     {
         QTest::addColumn<QString>("mix");
         QTest::addColumn<quint32>("seed");
-        QTest::newRow("forward only") << "F" << 1u;
-        QTest::newRow("forward and inverse") << "FFFI" << 2u;
-        QTest::newRow("renamed targets") << "FFFR" << 3u;
-        QTest::newRow("renamed node with inverse entries") << "FFIH" << 4u;
-        QTest::newRow("unloaded targets") << "FFFFU" << 5u;
-        QTest::newRow("re-added after rename") << "FFRM" << 6u;
-        QTest::newRow("deleted ends") << "FFFID" << 7u;
-        QTest::newRow("type definition appends") << "FFFT" << 8u;
-        QTest::newRow("inverse subtypes") << "FFISD" << 10u;
-        QTest::newRow("everything") << "FFFFIRHMDTUS" << 9u;
+        QTest::addColumn<int>("opening"); // forward references before the mix starts
+        QTest::addColumn<int>("steps");
+        QTest::newRow("forward only") << "F" << 1u << 50 << 90;
+        QTest::newRow("forward and inverse") << "FFFI" << 2u << 50 << 90;
+        QTest::newRow("renamed targets") << "FFFR" << 3u << 50 << 90;
+        QTest::newRow("renamed node with inverse entries") << "FFIH" << 4u << 50 << 90;
+        QTest::newRow("unloaded targets") << "FFFFU" << 5u << 50 << 90;
+        QTest::newRow("re-added after rename") << "FFRM" << 6u << 50 << 90;
+        QTest::newRow("deleted ends") << "FFFID" << 7u << 50 << 90;
+        QTest::newRow("type definition appends") << "FFFT" << 8u << 50 << 90;
+        QTest::newRow("inverse subtypes") << "FFISD" << 10u << 50 << 90;
+        QTest::newRow("arrivals and renumbered targets") << "FFFUAN" << 11u << 50 << 90;
+        QTest::newRow("everything") << "FFFFIRHMDTUS" << 9u << 50 << 90;
+        QTest::newRow("short: forward and inverse") << "FFI" << 12u << 1 << 26;
+        QTest::newRow("short: renamed targets and node") << "FFRIH" << 13u << 2 << 26;
+        QTest::newRow("short: arrivals of unloaded targets") << "FFUA" << 14u << 0 << 26;
+        QTest::newRow("short: renumbered targets") << "FFN" << 15u << 3 << 26;
+        QTest::newRow("short: deleted ends and re-adds") << "FFIDMR" << 16u << 2 << 26;
+        QTest::newRow("short: everything") << "FFFFIRHMDTUSAN" << 17u << 2 << 26;
     }
 
     void orderingUnderEdits()
     {
         QFETCH(QString, mix);
         QFETCH(quint32, seed);
+        QFETCH(int, opening);
+        QFETCH(int, steps);
         QRandomGenerator random(seed);
         const QStringList pool{"alpha", "Alpha", "beta", "B", QStringLiteral("\u00c4pfel"), "apfel", "zebra",
                                "Zz", QStringLiteral("\u00e9clair"), "eclair", QStringLiteral("\u03a9"), "m", "n1"};
@@ -202,6 +228,7 @@ private slots:
             {
                 RoDidiNode* other;
                 bool forward;
+                UaNodeId unloaded = UaNodeId(); // the target's NodeId while it is not loaded
             };
             QList<Entry> expected;
             auto keyOf = [&](const Entry& e) -> const RoDidiNode* {
@@ -231,8 +258,8 @@ private slots:
                 return candidates.at(int(random.bounded(quint32(candidates.size()))));
             };
             RoDidiNode* typeNode = nullptr;
-            for (int step = 0; step < 90; ++step) {
-                const QChar op = step < 50 ? QLatin1Char('F') : mix.at(int(random.bounded(quint32(mix.size()))));
+            for (int step = 0; step < steps; ++step) {
+                const QChar op = step < opening ? QLatin1Char('F') : mix.at(int(random.bounded(quint32(mix.size()))));
                 if (op == QLatin1Char('F')) {
                     RoDidiNode* target = node(id1(next++), QString());
                     target->setDisplayName(randomName());
@@ -249,8 +276,33 @@ private slots:
                     hub->addInverseReference(source->nodeId(), StandardIds::organizes());
                     expected.append(Entry{source, false});
                 } else if (op == QLatin1Char('U')) {
-                    hub->addForwardReference(id1(nextUnloaded++), StandardIds::organizes());
-                    expected.prepend(Entry{nullptr, true});
+                    hub->addForwardReference(id1(nextUnloaded), StandardIds::organizes());
+                    expected.prepend(Entry{nullptr, true, id1(nextUnloaded++)});
+                } else if (op == QLatin1Char('A')) {
+                    // An unloaded target arrives; its entry stays where it is.
+                    for (Entry& e : expected) {
+                        if (!e.other && !e.unloaded.isNull()) {
+                            e.other = node(e.unloaded, QString());
+                            e.other->setDisplayName(randomName());
+                            e.unloaded = UaNodeId();
+                            break;
+                        }
+                    }
+                } else if (op == QLatin1Char('N')) {
+                    // A target gets another NodeId: its reference is still
+                    // found as the duplicate of a new one, and moves to its
+                    // place as on every re-add.
+                    const qsizetype i = loadedForward();
+                    if (i < 0 || expected.at(i).other == typeNode)
+                        continue;
+                    RoDidiNode* target = expected.at(i).other;
+                    target->setNodeId(id1(next++));
+                    auto* twin = new UaReference(hub, target, StandardIds::organizes());
+                    QVERIFY(!hub->addReference(twin));
+                    QVERIFY(!target->addReference(twin));
+                    delete twin;
+                    expected.removeAt(i);
+                    insertByRule(target);
                 } else if (op == QLatin1Char('R')) {
                     const qsizetype i = loadedForward();
                     if (i >= 0)
