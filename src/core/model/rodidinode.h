@@ -248,10 +248,12 @@ private:
     void setDataTypeVisited(const UaNodeId& id, VisitedNodes& visited);
 
     // Reference-list bookkeeping beside the plain list.
-    void appendReferenceEntry(UaReference* reference, ReferenceKeyHash* key = nullptr);
-    void insertReferenceEntry(qsizetype index, UaReference* reference, ReferenceKeyHash* key = nullptr,
+    // checked: no entry with the reference's ends and type is in the list.
+    void appendReferenceEntry(UaReference* reference, ReferenceKeyHash* key, bool checked);
+    void insertReferenceEntry(qsizetype index, UaReference* reference, ReferenceKeyHash* key, bool checked,
                               bool keepsOrder = false);
-    void removeReferenceAt(qsizetype index);
+    // leavesOtherEnd: the reference stays in the other end's list alone.
+    void removeReferenceAt(qsizetype index, bool leavesOtherEnd = true);
     // alive: a reference known to be alive, whose list hints may be read.
     qsizetype findReferenceIndex(const UaNodeId& otherId, const UaNodeId& referenceTypeId, bool inverse,
                                  const UaReference* alive = nullptr) const;
@@ -262,7 +264,7 @@ private:
     // Short lists: whether an entry may have this reference's key (see
     // findDuplicateIndex), and the names bound of the ordered insert.
     bool mayHoldKey(ReferenceKeyHash& key) const;
-    void noteEntry(const UaReference* reference, ReferenceKeyHash* key, bool wasEmpty);
+    void noteEntry(UaReference* reference, ReferenceKeyHash* key, bool wasEmpty, bool checked);
     bool appendKeepsNameOrder(const RoDidiNode* target) const;
     void setNameBound(const QString& name) const;
     ReferenceKeyIndex* listState() const;
@@ -303,6 +305,12 @@ private:
     mutable QString m_nameBound;
     mutable quint64 m_nameBoundEpoch = 0;
     mutable bool m_keyMaskKnown = false;
+    // An entry may be held by this list alone (its other end refused it,
+    // took it out, or is not loaded): a plain append may then repeat a key.
+    bool m_mayHoldStrays = false;
+    // An end's NodeId or a reference type changed: entries checked on entry
+    // may have a twin in front of them now.
+    mutable bool m_keysChanged = false;
     bool m_beingDeleted = false;
     // The DisplayName is a key of some long list's known order.
     mutable bool m_orderKey = false;

@@ -313,15 +313,20 @@ void RoDidiNode::invalidateReferenceIndex() const
 void RoDidiNode::invalidateNeighbourIndexes() const
 {
     invalidateReferenceIndex();
+    m_keysChanged = true;
     for (const QPointer<UaReference>& entry : m_references.rawItems()) {
         UaReference* r = entry.data();
         if (!r)
             continue;
         r->m_keyHashKnown = false;
-        if (RoDidiNode* s = r->storedSource(); s && s != this)
+        if (RoDidiNode* s = r->storedSource(); s && s != this) {
             s->invalidateReferenceIndex();
-        if (RoDidiNode* t = r->storedTarget(); t && t != this)
+            s->m_keysChanged = true;
+        }
+        if (RoDidiNode* t = r->storedTarget(); t && t != this) {
             t->invalidateReferenceIndex();
+            t->m_keysChanged = true;
+        }
     }
 }
 
@@ -396,7 +401,7 @@ void RoDidiNode::noteOrderOfAppend(UaReference* reference)
     target->m_orderKey = true;
 }
 
-void RoDidiNode::appendReferenceEntry(UaReference* reference, ReferenceKeyHash* key)
+void RoDidiNode::appendReferenceEntry(UaReference* reference, ReferenceKeyHash* key, bool checked)
 {
     if (m_referenceIndex) {
         noteOrderOfAppend(reference);
@@ -405,14 +410,14 @@ void RoDidiNode::appendReferenceEntry(UaReference* reference, ReferenceKeyHash* 
     }
     const bool wasEmpty = m_references.isEmpty();
     m_references.append(reference);
-    noteEntry(reference, key, wasEmpty);
+    noteEntry(reference, key, wasEmpty, checked);
 }
 
 void RoDidiNode::insertReferenceEntry(qsizetype index, UaReference* reference, ReferenceKeyHash* key,
-                                      bool keepsOrder)
+                                      bool checked, bool keepsOrder)
 {
     if (index >= m_references.rawSize()) {
-        appendReferenceEntry(reference, key);
+        appendReferenceEntry(reference, key, checked);
         return;
     }
     const bool wasEmpty = m_references.isEmpty();
@@ -423,7 +428,7 @@ void RoDidiNode::insertReferenceEntry(qsizetype index, UaReference* reference, R
         if (!keepsOrder)
             m_referenceIndex->order = ReferenceKeyIndex::OrderUnknown;
     }
-    noteEntry(reference, key, wasEmpty);
+    noteEntry(reference, key, wasEmpty, checked);
 }
 
 namespace {
@@ -452,8 +457,20 @@ bool RoDidiNode::mayHoldKey(ReferenceKeyHash& key) const
 }
 
 // Keeps the key mask and the names bound of the list with a new entry.
-void RoDidiNode::noteEntry(const UaReference* reference, ReferenceKeyHash* key, bool wasEmpty)
+// The bit of a reference's checked flags that stands for this node's list.
+static quint8 checkedBit(const UaReference* reference, const RoDidiNode* holder)
 {
+    return reference->storedSource() == holder ? 1 : 2;
+}
+
+void RoDidiNode::noteEntry(UaReference* reference, ReferenceKeyHash* key, bool wasEmpty, bool checked)
+{
+    if (checked)
+        reference->m_checkedIn |= checkedBit(reference, this);
+    else
+        reference->m_checkedIn &= quint8(~checkedBit(reference, this));
+    if (!reference->storedSource() || !reference->storedTarget())
+        m_mayHoldStrays = true;
     if (m_keyMaskKnown) {
         if (m_references.rawSize() >= GuardedList<UaReference>::IndexThreshold)
             m_keyMaskKnown = false; // the key index answers from here on
@@ -499,9 +516,14 @@ bool RoDidiNode::appendKeepsNameOrder(const RoDidiNode* target) const
     return m_nameBoundEpoch == orderEpoch() && compareNames(m_nameBound, target->m_displayName.text()) <= 0;
 }
 
-void RoDidiNode::removeReferenceAt(qsizetype index)
+void RoDidiNode::removeReferenceAt(qsizetype index, bool leavesOtherEnd)
 {
     UaReference* r = m_references.rawItems().at(index).data();
+    if (r && leavesOtherEnd && !r->m_unlinking && !r->m_heldByDeletedNode) {
+        RoDidiNode* other = r->storedSource() == this ? r->storedTarget() : r->storedSource();
+        if (other && other != this)
+            other->m_mayHoldStrays = true;
+    }
     if (m_referenceIndex && r && !m_referenceIndex->remove(r)) {
         invalidateReferenceIndex();
     } else if (m_referenceIndex) {
@@ -519,6 +541,8 @@ void RoDidiNode::removeReferenceAt(qsizetype index)
         m_keyMask = 0;
         m_keyMaskKnown = true;
         setNameBound(QString());
+        m_mayHoldStrays = false;
+        m_keysChanged = false;
     }
 }
 
@@ -561,6 +585,14 @@ qsizetype RoDidiNode::findReferenceIndex(const UaNodeId& otherId, const UaNodeId
             return r->sourceId() == otherId && (own || r->target().data() == this);
         return r->targetId() == otherId && (own || r->source().data() == this);
     };
+    // A reference taking itself out that entered this list after a
+    // duplicate check is the first entry with its ends and type: later
+    // entries with that key were refused or appended behind it.
+    if (alive && !m_keysChanged && (alive->m_checkedIn & checkedBit(alive, this))) {
+        const qsizetype at = m_references.indexOf(alive);
+        if (at >= 0 && matches(alive))
+            return at;
+    }
     if (ReferenceKeyIndex* index = referenceIndex()) {
         const size_t key = inverse ? ReferenceKeyIndex::keyOf(otherId, m_nodeId, referenceTypeId)
                                    : ReferenceKeyIndex::keyOf(m_nodeId, otherId, referenceTypeId);
@@ -629,22 +661,22 @@ bool RoDidiNode::addReference(UaReference* reference)
     if (!reference)
         return false;
     ReferenceKeyHash key(reference);
-    auto insertOrdered = [this, &key](UaReference* r) {
+    auto insertOrdered = [this, &key](UaReference* r, bool checked) {
         RoDidiNode* target = r->target().data();
         if (!target) {
-            insertReferenceEntry(0, r, &key);
+            insertReferenceEntry(0, r, &key, checked);
             return;
         }
         // No entry compares greater: every walk below would append.
         if (appendKeepsNameOrder(target)) {
             target->m_orderKey = true;
-            appendReferenceEntry(r, &key);
+            appendReferenceEntry(r, &key, checked);
             return;
         }
         // A walk that passes every entry, each with its name, finds the new
         // name the greatest of the list: it becomes the bound.
         auto appendAsGreatest = [&](bool everyEntryNamed) {
-            appendReferenceEntry(r, &key);
+            appendReferenceEntry(r, &key, checked);
             if (everyEntryNamed) {
                 target->m_orderKey = true;
                 setNameBound(target->m_displayName.text());
@@ -686,7 +718,7 @@ bool RoDidiNode::addReference(UaReference* reference)
                 appendAsGreatest(true);
                 return;
             }
-            insertReferenceEntry(at, r, &key, true);
+            insertReferenceEntry(at, r, &key, checked, true);
             return;
         }
         const QList<QPointer<UaReference>>& list = m_references.rawItems();
@@ -706,7 +738,7 @@ bool RoDidiNode::addReference(UaReference* reference)
                     continue;
                 }
                 if (compareSortKeys(entryTarget->sortKey(), sortKey) > 0) {
-                    insertReferenceEntry(i, r, &key);
+                    insertReferenceEntry(i, r, &key, checked);
                     return;
                 }
                 entryTarget->m_orderKey = true;
@@ -740,7 +772,7 @@ bool RoDidiNode::addReference(UaReference* reference)
                 greater = compareNames(entryTarget->m_displayName.text(), text) > 0;
             }
             if (greater) {
-                insertReferenceEntry(i, r, &key);
+                insertReferenceEntry(i, r, &key, checked);
                 return;
             }
             entryTarget->m_orderKey = true;
@@ -753,15 +785,23 @@ bool RoDidiNode::addReference(UaReference* reference)
         UaReference* stored = m_references.rawItems().at(duplicate).data();
         if (reference->source().data() == this && reference->target()) {
             // A target whose DisplayName changed moves to its new place.
-            removeReferenceAt(duplicate);
-            insertOrdered(stored);
+            // It may now stand behind a twin that plain appends made.
+            removeReferenceAt(duplicate, false);
+            insertOrdered(stored, false);
+        }
+        // The other end may take it: it would stand there alone.
+        if (stored != reference) {
+            RoDidiNode* other = reference->storedSource() == this ? reference->storedTarget()
+                                                                  : reference->storedSource();
+            if (other && other != this)
+                other->m_mayHoldStrays = true;
         }
         return stored == reference;
     }
     if (reference->source().data() == this)
-        insertOrdered(reference);
+        insertOrdered(reference, true);
     else
-        appendReferenceEntry(reference, &key);
+        appendReferenceEntry(reference, &key, true);
     return true;
 }
 
@@ -1020,12 +1060,15 @@ void RoDidiNode::replaceSingleReference(const UaNodeId& targetId, const UaNodeId
         // Made while both ends are at hand: a type's list holds one such
         // entry per instance, and its key index is built from these.
         ReferenceKeyIndex::keyOf(reference);
-        appendReferenceEntry(reference);
+        // This list holds no forward entry of the type any more. The
+        // target's can hold one with this node's NodeId only as an entry
+        // that this node's list does not hold.
+        appendReferenceEntry(reference, nullptr, true);
         if (target != this)
-            target->appendReferenceEntry(reference);
+            target->appendReferenceEntry(reference, nullptr, !target->m_mayHoldStrays);
     } else {
         // Resolves, and enters the target's list, once the node is loaded.
-        appendReferenceEntry(new UaDanglingReference(this, targetId, referenceTypeId));
+        appendReferenceEntry(new UaDanglingReference(this, targetId, referenceTypeId), nullptr, true);
     }
 }
 

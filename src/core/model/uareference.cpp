@@ -176,10 +176,14 @@ UaNodeId UaReference::targetId() const
 void UaReference::setReferenceTypeId(const UaNodeId& id)
 {
     // The ends index their references by type.
-    if (RoDidiNode* s = m_source.data())
+    if (RoDidiNode* s = m_source.data()) {
         s->invalidateReferenceIndex();
-    if (RoDidiNode* t = m_target.data())
+        s->m_keysChanged = true;
+    }
+    if (RoDidiNode* t = m_target.data()) {
         t->invalidateReferenceIndex();
+        t->m_keysChanged = true;
+    }
     RoDidiNode::noteTopologyChange();
     m_referenceTypeId = id;
     m_keyHashKnown = false;

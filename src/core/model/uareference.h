@@ -56,6 +56,9 @@ protected:
     // this object under, made once: an index built over a hub's list then
     // reads no far node. Forgotten when an end's NodeId or the type changes.
     mutable bool m_keyHashKnown = false;
+    // Entered the source's (bit 1) or the target's (bit 2) list after a
+    // duplicate check found no entry with its ends and type there.
+    quint8 m_checkedIn = 0;
     mutable quint32 m_keyHash = 0;
 
 protected:

@@ -144,6 +144,66 @@ private slots:
         QVERIFY(c->references().isEmpty());
     }
 
+    // A list can hold two entries with the same ends and type (a dangling
+    // entry whose source arrived and was typed, or a node renumbered onto a
+    // dangling entry's NodeId). A reference taking itself out of such a
+    // list takes the first of them, which goes with it, also on lists long
+    // enough for the key index.
+    void deletionTakesTheFirstTwin_data()
+    {
+        QTest::addColumn<bool>("renumbered");
+        QTest::addColumn<int>("padding");
+        QTest::newRow("source arrives, short list") << false << 0;
+        QTest::newRow("source arrives, long list") << false << 40;
+        QTest::newRow("renumbered, short list") << true << 0;
+        QTest::newRow("renumbered, long list") << true << 40;
+    }
+
+    void deletionTakesTheFirstTwin()
+    {
+        QFETCH(bool, renumbered);
+        QFETCH(int, padding);
+        const UaNodeId typeDefinition = StandardIds::hasTypeDefinition();
+        RoDidiNode* type = node(id1(10), QStringLiteral("T"), RoDidiNode::ObjectType);
+        for (int i = 0; i < padding; ++i) {
+            node(id1(1000 + quint32(i)), QStringLiteral("p%1").arg(i));
+            type->addInverseReference(id1(1000 + quint32(i)), StandardIds::organizes());
+        }
+        type->addInverseReference(id1(20), typeDefinition); // not loaded
+        QPointer<UaReference> dangling;
+        for (const QPointer<UaReference>& r : type->references()) {
+            if (r && r->sourceId() == id1(20))
+                dangling = r;
+        }
+        QVERIFY(dangling);
+        RoDidiNode* instance = nullptr;
+        if (renumbered) {
+            instance = node(id1(21), QStringLiteral("A"));
+            instance->addForwardReference(type->nodeId(), typeDefinition);
+            instance->setNodeId(id1(20));
+        } else {
+            instance = node(id1(20), QStringLiteral("X"));
+            instance->setTypeDefinitionId(type->nodeId());
+        }
+        QPointer<UaReference> own = instance->findReference(type->nodeId(), typeDefinition, false);
+        QVERIFY(own && own != dangling);
+        // Entries of references deleted elsewhere read as null and are
+        // skipped, as every walk does.
+        auto live = [](const RoDidiNode* n) {
+            qsizetype count = 0;
+            for (const QPointer<UaReference>& r : n->references())
+                count += r ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(live(type), padding + 2);
+        delete own.data();
+        QVERIFY(dangling.isNull());
+        QCOMPARE(live(instance), 0);
+        QCOMPARE(live(type), padding);
+        delete instance;
+        QCOMPARE(live(type), padding);
+    }
+
     // Both ends declare or meet the same reference in any order; at the end
     // each holds one entry naming the other, and deleting either end leaves
     // nothing in the other.
