@@ -81,21 +81,18 @@ RoDidiNode::~RoDidiNode()
     QPointer<RoDidiNode> overridden = overriddenNode();
     if (overridden && overridden->isBeingDeleted())
         overridden = nullptr;
-    const QList<QPointer<RoDidiNode>> nodeInstances = instances();
-    for (const QPointer<RoDidiNode>& instance : nodeInstances) {
-        if (!instance || instance.data() == this || instance->isBeingDeleted())
-            continue;
+    visitInternalSources(InstanceDeclaration, [this, &overridden](RoDidiNode* instance) {
+        if (instance == this || instance->isBeingDeleted())
+            return;
         if (overridden)
             instance->setInstanceDeclaration(overridden.data());
         else
-            scheduleDeletion(instance.data());
-    }
-
-    const QList<QPointer<RoDidiNode>> children = modelChildren();
-    for (const QPointer<RoDidiNode>& child : children) {
-        if (child && child.data() != this)
-            scheduleDeletion(child.data());
-    }
+            scheduleDeletion(instance);
+    });
+    visitInternalSources(ModelParent, [this](RoDidiNode* child) {
+        if (child != this)
+            scheduleDeletion(child);
+    });
 
     {
         const QList<QPointer<InternalReference>> internals = m_internalReferences.rawItems();

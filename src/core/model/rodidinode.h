@@ -13,6 +13,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+
 class Category;
 class InternalReference;
 class NodeDocumentation;
@@ -243,6 +245,9 @@ private:
     void setKindId(const UaNodeId& targetId, int kind);
     QPointer<RoDidiNode> firstInternalTarget(int kind) const;
     QList<QPointer<RoDidiNode>> internalSources(int kind) const;
+    // The same sources one by one, without a list of them (deleting a
+    // declaration with thousands of instances).
+    void visitInternalSources(int kind, const std::function<void(RoDidiNode*)>& visit) const;
     void replaceSingleReference(const UaNodeId& targetId, const UaNodeId& referenceTypeId);
     UaNodeId firstForwardTargetId(const UaNodeId& referenceTypeId) const;
     void setDataTypeVisited(const UaNodeId& id, VisitedNodes& visited);

@@ -247,11 +247,18 @@ QPointer<RoDidiNode> RoDidiNode::firstInternalTarget(int kind) const
 QList<QPointer<RoDidiNode>> RoDidiNode::internalSources(int kind) const
 {
     QList<QPointer<RoDidiNode>> result;
-    const QList<QPointer<InternalReference>> list = m_internalReferences.rawItems();
     // A declaration lists thousands of instances: one allocation, not a
     // growing list (the reallocations are what a model's deletion pays for).
-    if (list.size() >= GuardedList<InternalReference>::IndexThreshold)
-        result.reserve(list.size());
+    if (m_internalReferences.rawSize() >= GuardedList<InternalReference>::IndexThreshold)
+        result.reserve(m_internalReferences.rawSize());
+    visitInternalSources(kind, [&result](RoDidiNode* source) { result.append(guardOf(source)); });
+    return result;
+}
+
+void RoDidiNode::visitInternalSources(int kind, const std::function<void(RoDidiNode*)>& visit) const
+{
+    // A copy: a visit may change the list.
+    const QList<QPointer<InternalReference>> list = m_internalReferences.rawItems();
     for (const QPointer<InternalReference>& entry : list) {
         const InternalReference* r = entry.data();
         if (!r || r->kind() != kind)
@@ -261,11 +268,9 @@ QList<QPointer<RoDidiNode>> RoDidiNode::internalSources(int kind) const
             if (r->storedSource() == this || r->target().data() != this)
                 continue;
         }
-        QPointer<RoDidiNode> source = r->source();
-        if (source)
-            result.append(source);
+        if (RoDidiNode* source = r->source().data())
+            visit(source);
     }
-    return result;
 }
 
 bool RoDidiNode::hasModelParent() const
