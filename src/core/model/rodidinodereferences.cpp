@@ -438,6 +438,12 @@ quint64 maskBit(size_t key)
     return quint64(1) << ((quint64(key) * 0x9E3779B97F4A7C15ull) >> 58);
 }
 
+// The bit of a reference's checked flags that stands for this node's list.
+quint8 checkedBit(const UaReference* reference, const RoDidiNode* holder)
+{
+    return reference->storedSource() == holder ? 1 : 2;
+}
+
 } // namespace
 
 // From this length on, a duplicate check asks the key mask before it scans.
@@ -456,13 +462,8 @@ bool RoDidiNode::mayHoldKey(ReferenceKeyHash& key) const
     return m_keyMask & maskBit(key.value());
 }
 
-// Keeps the key mask and the names bound of the list with a new entry.
-// The bit of a reference's checked flags that stands for this node's list.
-static quint8 checkedBit(const UaReference* reference, const RoDidiNode* holder)
-{
-    return reference->storedSource() == holder ? 1 : 2;
-}
-
+// Keeps the checked flag, the key mask and the names bound of the list with
+// a new entry.
 void RoDidiNode::noteEntry(UaReference* reference, ReferenceKeyHash* key, bool wasEmpty, bool checked)
 {
     if (checked)
