@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <algorithm>
 #include <utility>
 
 // A list of guarded pointers in a fixed order that stays cheap when it grows
@@ -104,7 +105,11 @@ public:
         }
         noteEntered(object, index);
         makeFirstRoom();
-        m_items.insert(index, QPointer<T>(object));
+        // The room at the end is used, as QList's own insert in front of a
+        // short list would allocate a new block instead.
+        m_items.append(QPointer<T>());
+        std::move_backward(m_items.begin() + index, m_items.end() - 1, m_items.end());
+        m_items[index] = QPointer<T>(object);
         m_positionsValid = false;
         m_positions.clear();
     }

@@ -131,14 +131,18 @@ void RoDidiNode::addInternalReference(InternalReference* reference)
             return;
         }
     }
-    const QList<QPointer<InternalReference>> list = m_internalReferences.rawItems();
     const RoDidiNode* source = reference->source().data();
     const RoDidiNode* target = reference->target().data();
-    for (const QPointer<InternalReference>& entry : list) {
-        const InternalReference* r = entry.data();
-        if (r && r->kind() == reference->kind() && r->source().data() == source
-            && r->target().data() == target) {
-            return;
+    {
+        // A copy: looking up an unresolved end may add to this list. It goes
+        // before the append, which would otherwise copy the whole list.
+        const QList<QPointer<InternalReference>> list = m_internalReferences.rawItems();
+        for (const QPointer<InternalReference>& entry : list) {
+            const InternalReference* r = entry.data();
+            if (r && r->kind() == reference->kind() && r->source().data() == source
+                && r->target().data() == target) {
+                return;
+            }
         }
     }
     appendInternalEntry(reference);
