@@ -259,6 +259,8 @@ private:
                               bool keepsOrder = false);
     // leavesOtherEnd: the reference stays in the other end's list alone.
     void removeReferenceAt(qsizetype index, bool leavesOtherEnd = true);
+    // This list does not hold the reference (any more): its other end may.
+    void noteOtherEndMayHoldAlone(const UaReference* reference) const;
     // alive: a reference known to be alive, whose list hints may be read.
     qsizetype findReferenceIndex(const UaNodeId& otherId, const UaNodeId& referenceTypeId, bool inverse,
                                  const UaReference* alive = nullptr) const;

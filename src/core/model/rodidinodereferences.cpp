@@ -517,14 +517,18 @@ bool RoDidiNode::appendKeepsNameOrder(const RoDidiNode* target) const
     return m_nameBoundEpoch == orderEpoch() && compareNames(m_nameBound, target->m_displayName.text()) <= 0;
 }
 
+void RoDidiNode::noteOtherEndMayHoldAlone(const UaReference* reference) const
+{
+    RoDidiNode* other = reference->storedSource() == this ? reference->storedTarget() : reference->storedSource();
+    if (other && other != this)
+        other->m_mayHoldStrays = true;
+}
+
 void RoDidiNode::removeReferenceAt(qsizetype index, bool leavesOtherEnd)
 {
     UaReference* r = m_references.rawItems().at(index).data();
-    if (r && leavesOtherEnd && !r->m_unlinking && !r->m_heldByDeletedNode) {
-        RoDidiNode* other = r->storedSource() == this ? r->storedTarget() : r->storedSource();
-        if (other && other != this)
-            other->m_mayHoldStrays = true;
-    }
+    if (r && leavesOtherEnd && !r->m_unlinking && !r->m_heldByDeletedNode)
+        noteOtherEndMayHoldAlone(r);
     if (m_referenceIndex && r && !m_referenceIndex->remove(r)) {
         invalidateReferenceIndex();
     } else if (m_referenceIndex) {
@@ -791,12 +795,8 @@ bool RoDidiNode::addReference(UaReference* reference)
             insertOrdered(stored, false);
         }
         // The other end may take it: it would stand there alone.
-        if (stored != reference) {
-            RoDidiNode* other = reference->storedSource() == this ? reference->storedTarget()
-                                                                  : reference->storedSource();
-            if (other && other != this)
-                other->m_mayHoldStrays = true;
-        }
+        if (stored != reference)
+            noteOtherEndMayHoldAlone(reference);
         return stored == reference;
     }
     if (reference->source().data() == this)
