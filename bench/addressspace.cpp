@@ -210,6 +210,8 @@ Figures run(int target, bool clearAll)
         if (it.key().namespaceIndex() == ns)
             keys.append(it.key());
     }
+    // Removing a model deletes its nodes in one go, as clearing does.
+    const BulkNodeDeletion bulk;
     for (const UaNodeId& key : std::as_const(keys)) {
         if (RoDidiNode* node = findNode(key))
             delete node;

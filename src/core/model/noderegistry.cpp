@@ -8,6 +8,10 @@
 #include <QHash>
 #include <QtAlgorithms>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 NodeRegistry& registry()
@@ -377,8 +381,42 @@ void setClearProgressFactory(ClearProgressFactory factory)
     progressFactory() = std::move(factory);
 }
 
+void reserveNodeRegistry(qsizetype more)
+{
+    if (more > 0)
+        lookup().reserve(lookup().size() + more);
+}
+
+namespace {
+
+int& bulkDeletionDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+} // namespace
+
+BulkNodeDeletion::BulkNodeDeletion()
+{
+#ifdef __GLIBC__
+    if (bulkDeletionDepth()++ == 0)
+        mallopt(M_MXFAST, 0);
+#endif
+}
+
+BulkNodeDeletion::~BulkNodeDeletion()
+{
+#ifdef __GLIBC__
+    // glibc's default: 64 * sizeof(size_t) / 4.
+    if (--bulkDeletionDepth() == 0)
+        mallopt(M_MXFAST, int(16 * sizeof(size_t)));
+#endif
+}
+
 void clearInformationModel()
 {
+    const BulkNodeDeletion bulk;
     int count = int(nodeRegistry().size());
     std::unique_ptr<ClearProgress> progress;
     if (progressFactory())

@@ -43,6 +43,24 @@ UaNodeId uniqueNodeId(int nodeClass, quint16 namespaceIndex);
 // reporter when one is registered.
 void clearInformationModel();
 
+// Makes room in the look-up for this many more nodes, so that a reader that
+// knows how many follow does not grow it step by step.
+void reserveNodeRegistry(qsizetype more);
+
+// Held while many nodes are deleted at once (clearing the address space,
+// removing a model). glibc's fast bins keep freed small blocks apart and merge
+// them all at the next large request, long after they left the cache; meanwhile
+// a freed block is merged at once, while its neighbours (the rest of the same
+// node) are still in the cache. Loading wants the fast bins back afterwards.
+class BulkNodeDeletion
+{
+public:
+    BulkNodeDeletion();
+    ~BulkNodeDeletion();
+    BulkNodeDeletion(const BulkNodeDeletion&) = delete;
+    BulkNodeDeletion& operator=(const BulkNodeDeletion&) = delete;
+};
+
 // First numeric identifier of new nodes of a node class. The project layer
 // registers its configured values; unset, the built-in starts apply.
 using NodeIdStartHook = std::function<int(int nodeClass)>;

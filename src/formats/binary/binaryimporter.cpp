@@ -384,6 +384,12 @@ bool BinaryImporter::readNodes()
         return false;
     std::unique_ptr<ImportProgress> progress =
         makeProgress(QStringLiteral("Loading model %1 nodes").arg(namespaceUri()), count);
+    // A record takes more than 16 bytes: a count beyond that is a bad file and
+    // must not reserve memory for it.
+    const qint64 left = m_decoder->bytesLeft();
+    const qsizetype expected = left > 0 ? qsizetype(qMin<qint64>(count, left / 16)) : 0;
+    reserveNodeRegistry(expected);
+    m_journal->numericNodes.reserve(m_journal->numericNodes.size() + expected);
     for (quint32 i = 0; i < count; ++i) {
         qint32 nodeClass = 0;
         UaNodeId id;
