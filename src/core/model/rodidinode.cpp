@@ -77,13 +77,19 @@ RoDidiNode::~RoDidiNode()
 
     NodeRegistryAccess::leave(m_nodeId, this, true);
 
-    // Instances go to the declaration this one overrides, or go with it.
-    QPointer<RoDidiNode> overridden = overriddenNode();
-    if (overridden && overridden->isBeingDeleted())
-        overridden = nullptr;
-    visitInternalSources(InstanceDeclaration, [this, &overridden](RoDidiNode* instance) {
+    // Instances go to the declaration this one overrides, or go with it. That
+    // declaration is looked for at the first instance: most nodes have none.
+    QPointer<RoDidiNode> overridden;
+    bool overriddenKnown = false;
+    visitInternalSources(InstanceDeclaration, [this, &overridden, &overriddenKnown](RoDidiNode* instance) {
         if (instance == this || instance->isBeingDeleted())
             return;
+        if (!overriddenKnown) {
+            overriddenKnown = true;
+            overridden = overriddenNode();
+            if (overridden && overridden->isBeingDeleted())
+                overridden = nullptr;
+        }
         if (overridden)
             instance->setInstanceDeclaration(overridden.data());
         else
