@@ -55,9 +55,20 @@ quint64& entriesGeneration()
     return generation;
 }
 
+NamespaceWalk& cachedWalk()
+{
+    static NamespaceWalk walk;
+    return walk;
+}
+
 void noteEntriesChanged()
 {
     ++entriesGeneration();
+    // A stale walk goes at once: its guards would outlive the deleted nodes,
+    // scattered over the memory they leave free.
+    NamespaceWalk& walk = cachedWalk();
+    if (walk.ns >= 0)
+        walk = NamespaceWalk();
 }
 
 void insertEntry(const UaNodeId& id, const QPointer<RoDidiNode>& entry)
@@ -273,7 +284,7 @@ namespace {
 
 NamespaceWalk& namespaceWalk(quint16 ns)
 {
-    static NamespaceWalk walk;
+    NamespaceWalk& walk = cachedWalk();
     if (walk.generation == entriesGeneration() && walk.ns == ns)
         return walk;
     walk = NamespaceWalk();
@@ -438,7 +449,8 @@ void clearInformationModel()
     noteEntriesChanged();
     registry().clear();
     lookup().clear();
-    pendingErase().clear();
+    // Released, not only emptied: a large model's list would stay behind.
+    pendingErase() = QList<UaNodeId>();
     hints().clear();
     progress.reset();
 }
