@@ -107,6 +107,32 @@ QHash<IdKey, QPointer<RoDidiNode>>& lookup()
     return hash;
 }
 
+// Per namespace, the highest numeric identifier registered since the last
+// clear (never lowered on removal): a number above it is free without a
+// look-up, which in a large model misses the cache every time.
+std::vector<quint32>& numericBounds()
+{
+    static std::vector<quint32> bounds;
+    return bounds;
+}
+
+void noteRegistered(const UaNodeId& id)
+{
+    if (id.identifierType() != UaNodeId::Numeric)
+        return;
+    std::vector<quint32>& bounds = numericBounds();
+    const size_t ns = id.namespaceIndex();
+    if (ns >= bounds.size())
+        bounds.resize(ns + 1, 0);
+    bounds[ns] = qMax(bounds[ns], id.numericIdentifier());
+}
+
+bool certainlyFree(quint32 number, quint16 ns)
+{
+    const std::vector<quint32>& bounds = numericBounds();
+    return ns >= bounds.size() || number > bounds[ns];
+}
+
 NodeIdStartHook& startHook()
 {
     static NodeIdStartHook hook;
@@ -378,7 +404,7 @@ UaNodeId uniqueNodeId(int nodeClass, quint16 namespaceIndex)
     }
     quint32 number = state.next > start ? state.next : start;
     UaNodeId candidate(number, namespaceIndex);
-    while (findNode(candidate)) {
+    while (!certainlyFree(number, namespaceIndex) && findNode(candidate)) {
         if (number == 0xFFFFFFFFu)
             break; // the namespace is full; answer the last number
         candidate.setNumericIdentifier(++number);
@@ -451,6 +477,7 @@ void clearInformationModel()
     lookup().clear();
     // Released, not only emptied: a large model's list would stay behind.
     pendingErase() = QList<UaNodeId>();
+    numericBounds().clear();
     hints().clear();
     progress.reset();
 }
@@ -470,6 +497,7 @@ bool enter(const UaNodeId& id, RoDidiNode* node)
     const QPointer<RoDidiNode> entry = guardOf(node);
     insertEntry(id, entry);
     lookup().insert(IdKey{id}, entry);
+    noteRegistered(id);
     return true;
 }
 

@@ -111,6 +111,18 @@ private slots:
         QCOMPARE(::uniqueNodeId(RoDidiNode::Object, 1), UaNodeId(5301u, 1));
         setDefaultNodeIdStartHook([](int) { return 5000; });
         QCOMPARE(::uniqueNodeId(RoDidiNode::Object, 1), UaNodeId(5000u, 1));
+        setDefaultNodeIdStartHook({});
+        // Numbers registered directly at and beyond the hint are passed over,
+        // also the highest one a namespace has.
+        new RoDidiNode(UaNodeId(5006u, 1));
+        new RoDidiNode(UaNodeId(5303u, 1));
+        new RoDidiNode(UaNodeId(5301u, 1));
+        QCOMPARE(::uniqueNodeId(RoDidiNode::Object, 1), UaNodeId(5302u, 1));
+        new RoDidiNode(UaNodeId(5302u, 1));
+        QCOMPARE(::uniqueNodeId(RoDidiNode::Object, 1), UaNodeId(5304u, 1));
+        // Removing the highest number leaves it free again.
+        delete findNode(UaNodeId(5303u, 1));
+        QCOMPARE(::uniqueNodeId(RoDidiNode::Object, 1), UaNodeId(5303u, 1));
     }
 
     void constructorRefusesUsedNodeId()
