@@ -295,7 +295,7 @@ bool checkStructureLoops(quint16 namespaceIndex, QString& report)
     const QList<UaNodeId> subtypeReferences = RoDidiNode::subtypeIds(StandardIds::hasSubtype(), true);
     const QList<RoDidiNode*> nodes = plainNamespaceNodes(namespaceIndex);
     for (RoDidiNode* node : nodes) {
-        const auto* type = dynamic_cast<const UaDataType*>(node);
+        const auto* type = asDataType(node);
         // The rare loop is looked for before the option-set question.
         if (!type || !type->definition() || !type->derivesFrom(UaNodeId(22u, 0), subtypeReferences)
             || !type->embeddedStructureTypes().contains(type->nodeId()) || type->isOptionSet())

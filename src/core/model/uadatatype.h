@@ -84,3 +84,16 @@ public:
 QStringList& dictionaryNamespaces();
 
 bool hasBinaryDictionaryNode(quint16 namespaceIndex);
+
+// The node as a DataType node, or null. The node class is asked first: a walk
+// over a whole model asks this of every node, and the type system's answer
+// costs far more.
+inline UaDataType* asDataType(RoDidiNode* node)
+{
+    return node && node->nodeClass() == RoDidiNode::DataType ? dynamic_cast<UaDataType*>(node) : nullptr;
+}
+
+inline const UaDataType* asDataType(const RoDidiNode* node)
+{
+    return node && node->nodeClass() == RoDidiNode::DataType ? dynamic_cast<const UaDataType*>(node) : nullptr;
+}

@@ -277,7 +277,7 @@ void AbstractImporter::repairStructureFieldTypes()
         return;
     const QList<RoDidiNode*> nodes = plainNamespaceNodes(quint16(ns));
     for (RoDidiNode* node : nodes) {
-        auto* dataType = dynamic_cast<UaDataType*>(node);
+        auto* dataType = asDataType(node);
         if (!dataType || !dataType->definition())
             continue;
         DaAbstractEncoding* definition = dataType->definition();
