@@ -424,6 +424,7 @@ void reserveNodeRegistry(qsizetype more)
         lookup().reserve(lookup().size() + more);
 }
 
+#ifdef __GLIBC__
 namespace {
 
 int& bulkDeletionDepth()
@@ -436,20 +437,20 @@ int& bulkDeletionDepth()
 
 BulkNodeDeletion::BulkNodeDeletion()
 {
-#ifdef __GLIBC__
     if (bulkDeletionDepth()++ == 0)
         mallopt(M_MXFAST, 0);
-#endif
 }
 
 BulkNodeDeletion::~BulkNodeDeletion()
 {
-#ifdef __GLIBC__
     // glibc's default: 64 * sizeof(size_t) / 4.
     if (--bulkDeletionDepth() == 0)
         mallopt(M_MXFAST, int(16 * sizeof(size_t)));
-#endif
 }
+#else
+BulkNodeDeletion::BulkNodeDeletion() = default;
+BulkNodeDeletion::~BulkNodeDeletion() = default;
+#endif
 
 void clearInformationModel()
 {
