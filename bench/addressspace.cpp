@@ -211,7 +211,7 @@ Figures run(int target, bool clearAll)
             keys.append(it.key());
     }
     // Removing a model deletes its nodes in one go, as clearing does.
-    const BulkNodeDeletion bulk;
+    const BulkNodeDeletion bulk(keys.size());
     for (const UaNodeId& key : std::as_const(keys)) {
         if (RoDidiNode* node = findNode(key))
             delete node;

@@ -112,6 +112,7 @@ public:
         m_items[index] = QPointer<T>(object);
         m_positionsValid = false;
         m_positions.clear();
+        m_hintsFresh = false;
     }
 
     // Raw index of the first entry that is this object, -1 when none. The
@@ -150,6 +151,15 @@ private:
             }
             return -1;
         }
+        if (!m_positionsValid && hints && !hints->noHints && !m_hintsFresh) {
+            // Entries moved since the hints were set (an insert in the
+            // middle): setting them anew costs no memory, where the position
+            // index would be built in the middle of deleting a model.
+            refreshHints();
+            const qsizetype hint = hints->find(this);
+            if (hint >= 0 && hint < m_items.size() && m_items.at(hint).data() == object)
+                return hint;
+        }
         if (!m_positionsValid)
             rebuildPositions();
         const auto it = m_positions.constFind(object);
@@ -186,6 +196,7 @@ public:
             m_items.removeAt(index);
             m_positionsValid = false;
             m_positions.clear();
+            m_hintsFresh = false;
             return;
         }
         if (m_positionsValid && object) {
@@ -234,6 +245,7 @@ public:
         m_positions.clear();
         m_positionsValid = false;
         m_repeated = false;
+        m_hintsFresh = false;
         m_gaps = 0;
     }
 
@@ -263,6 +275,17 @@ private:
         m_positions.insert(object, index);
     }
 
+    // Every entry's hint names its place (objects standing twice or in more
+    // than two lists use none).
+    void refreshHints() const
+    {
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            if (T* object = m_items.at(i).data(); object && !object->m_listSlots.noHints)
+                object->m_listSlots.set(this, i);
+        }
+        m_hintsFresh = true;
+    }
+
     void rebuildPositions() const
     {
         m_positions.clear();
@@ -275,17 +298,27 @@ private:
 
     // Closes every null gap; entries whose object was deleted elsewhere go
     // with them (they read as null either way and every walk skips them).
+    // The entries move down in place: a hub's list is compacted in the middle
+    // of deleting a large model, and a request for a new block there makes
+    // the heap sort every block freed since its last request. A copy held by
+    // a walk keeps its entries (the list detaches first).
     void compact() const
     {
-        QList<QPointer<T>> kept;
-        kept.reserve(m_items.size() - m_gaps);
-        for (const QPointer<T>& entry : std::as_const(m_items)) {
-            if (T* object = entry.data()) {
-                object->m_listSlots.set(this, kept.size());
-                kept.append(entry);
-            }
+        QPointer<T>* entries = m_items.data();
+        const qsizetype size = m_items.size();
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            T* object = entries[i].data();
+            if (!object)
+                continue;
+            object->m_listSlots.set(this, kept);
+            if (kept != i)
+                entries[kept] = std::move(entries[i]);
+            ++kept;
         }
-        m_items = kept;
+        // The room stays, as a plain list's does.
+        m_items.resize(kept);
+        m_hintsFresh = true;
         m_gaps = 0;
         m_positionsValid = false;
         m_positions.clear();
@@ -297,4 +330,6 @@ private:
     mutable int m_gaps = 0;
     mutable bool m_positionsValid = false;
     mutable bool m_repeated = false;
+    // No entry moved since every hint was set.
+    mutable bool m_hintsFresh = false;
 };

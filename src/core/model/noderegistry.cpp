@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QtAlgorithms>
 
 #ifdef __GLIBC__
@@ -240,6 +241,13 @@ QList<UaNodeId>& pendingErase()
     return ids;
 }
 
+void reserveErasures(qsizetype nodes)
+{
+    QList<UaNodeId>& pending = pendingErase();
+    if (nodes > 0)
+        pending.reserve(pending.size() + qMin(nodes, qsizetype(registry().size())));
+}
+
 void purge()
 {
     QList<UaNodeId>& pending = pendingErase();
@@ -435,8 +443,9 @@ int& bulkDeletionDepth()
 
 } // namespace
 
-BulkNodeDeletion::BulkNodeDeletion()
+BulkNodeDeletion::BulkNodeDeletion(qsizetype nodes)
 {
+    reserveErasures(nodes);
     if (bulkDeletionDepth()++ == 0)
         mallopt(M_MXFAST, 0);
 }
@@ -448,18 +457,58 @@ BulkNodeDeletion::~BulkNodeDeletion()
         mallopt(M_MXFAST, int(16 * sizeof(size_t)));
 }
 #else
-BulkNodeDeletion::BulkNodeDeletion() = default;
+BulkNodeDeletion::BulkNodeDeletion(qsizetype nodes)
+{
+    reserveErasures(nodes);
+}
 BulkNodeDeletion::~BulkNodeDeletion() = default;
 #endif
 
+namespace {
+
+// The progress lines of a clear. Their text is built in room taken once: a
+// request for memory in the middle of freeing a large model makes glibc sort
+// every block freed since its last request, missing the cache at each, and
+// the usual debug stream asks for some on every line.
+class ClearCountLine
+{
+public:
+    ClearCountLine() { m_text.reserve(32); }
+
+    void write(int count, const char* prefix = "Current ")
+    {
+        if (!QLoggingCategory::defaultCategory()->isDebugEnabled())
+            return;
+        m_text.resize(0);
+        m_text.append(QLatin1StringView(prefix));
+        char digits[16];
+        int n = 0;
+        unsigned value = unsigned(qMax(0, count));
+        do {
+            digits[n++] = char('0' + value % 10);
+            value /= 10;
+        } while (value);
+        while (n > 0)
+            m_text.append(QLatin1Char(digits[--n]));
+        const QMessageLogContext context(__FILE__, __LINE__, Q_FUNC_INFO, "default");
+        qt_message_output(QtDebugMsg, context, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
 void clearInformationModel()
 {
-    const BulkNodeDeletion bulk;
     int count = int(nodeRegistry().size());
+    const BulkNodeDeletion bulk(count);
     std::unique_ptr<ClearProgress> progress;
     if (progressFactory())
         progress = progressFactory()(count);
-    qDebug() << QStringLiteral("No of nodes %1").arg(count);
+    ClearCountLine countLine;
+    countLine.write(count, "No of nodes ");
     // Everything goes: no deleted number needs to be remembered as free.
     hints().clear();
     const QList<UaNodeId> keys = registry().keys();
@@ -470,7 +519,7 @@ void clearInformationModel()
             progress->setValue(count);
         --count;
         if (count % 100 == 0)
-            qDebug() << QStringLiteral("Current %1").arg(count);
+            countLine.write(count);
     }
     forgetLastEntry();
     noteEntriesChanged();

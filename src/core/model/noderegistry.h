@@ -52,10 +52,13 @@ void reserveNodeRegistry(qsizetype more);
 // them all at the next large request, long after they left the cache; meanwhile
 // a freed block is merged at once, while its neighbours (the rest of the same
 // node) are still in the cache. Loading wants the fast bins back afterwards.
+// Given the number of nodes to go, the registry takes the room for their
+// entries at the start: a request for memory among the frees makes glibc sort
+// every block freed since its last one.
 class BulkNodeDeletion
 {
 public:
-    BulkNodeDeletion();
+    explicit BulkNodeDeletion(qsizetype nodes = 0);
     ~BulkNodeDeletion();
     BulkNodeDeletion(const BulkNodeDeletion&) = delete;
     BulkNodeDeletion& operator=(const BulkNodeDeletion&) = delete;

@@ -113,7 +113,15 @@ private slots:
                     e.removeAll(item);
                 items[k] = std::make_unique<Item>();
             } else if (op < 93) {
-                (void)list.items(); // closes the gaps
+                // Closes the gaps; a copy a walk holds keeps its entries.
+                const QList<QPointer<Item>> copy = list.rawItems();
+                QList<Item*> before;
+                for (const QPointer<Item>& entry : copy)
+                    before.append(entry.data());
+                (void)list.items();
+                QCOMPARE(copy.size(), before.size());
+                for (qsizetype i = 0; i < copy.size(); ++i)
+                    QCOMPARE(copy.at(i).data(), before.at(i));
             } else {
                 list.closeGapsIfSparse();
             }

@@ -19,6 +19,19 @@ struct ProgressLog
     bool destroyed = false;
 };
 
+// Qt's debug output while a clear runs.
+QStringList& debugLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void recordDebug(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtDebugMsg)
+        debugLines().append(text);
+}
+
 class RecordingProgress : public ClearProgress
 {
 public:
@@ -287,7 +300,17 @@ private slots:
                 node->addForwardReference(UaNodeId(quint32(i), quint16((i - 1) % 3)), StandardIds::organizes());
             nodes.append(node);
         }
+        debugLines().clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordDebug);
         clearInformationModel();
+        qInstallMessageHandler(previous);
+        // The count first, then every hundredth step of the countdown.
+        QStringList lines{QStringLiteral("No of nodes %1").arg(count)};
+        for (int left = count - 1; left >= 0; --left) {
+            if (left % 100 == 0)
+                lines.append(QStringLiteral("Current %1").arg(left));
+        }
+        QCOMPARE(debugLines(), lines);
         QVERIFY(nodeRegistry().isEmpty());
         for (int i = 0; i < count; ++i) {
             QVERIFY(nodes.at(i).isNull());
