@@ -15,6 +15,7 @@
 // HasTypeDefinition reference from every property (half the nodes), each
 // declaration one with an internal reference from each of its instances.
 
+#include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -234,6 +235,7 @@ void quiet(QtMsgType type, const QMessageLogContext&, const QString& text)
 
 int main(int argc, char** argv)
 {
+    restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quiet);
     buildBaseModel();

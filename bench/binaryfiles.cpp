@@ -6,6 +6,7 @@
 
 #include "addressspacereset.h"
 #include "core/model/checkedreferences.h"
+#include "core/model/hugepageheap.h"
 #include "core/model/modelinformation.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
@@ -235,6 +236,7 @@ void benchBaseModel(const QString& directory)
 
 int main(int argc, char** argv)
 {
+    restartWithHugePageHeap(argv);
     QCoreApplication application(argc, argv);
     // The repairs' lines and the debug log are not what is measured.
     setTraceOutput([](const QString&, int) {}, 1);

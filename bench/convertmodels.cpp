@@ -5,6 +5,7 @@
 //
 // Usage: bench_convertmodels <output folder> <NodeSet2 file>...
 
+#include "core/model/hugepageheap.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/values/namespacetable.h"
@@ -51,6 +52,7 @@ QString load(const QString& file)
 
 int main(int argc, char** argv)
 {
+    restartWithHugePageHeap(argv);
     QCoreApplication application(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     setTraceOutput(standardErrorTraceSink(), 0);

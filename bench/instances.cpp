@@ -5,6 +5,7 @@
 //
 // Usage: bench_instances [count ...]   (default 100 300 1000)
 
+#include "core/model/hugepageheap.h"
 #include "core/model/istantiator.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
@@ -182,6 +183,7 @@ void dropDebugMessages(QtMsgType type, const QMessageLogContext&, const QString&
 
 int main(int argc, char** argv)
 {
+    restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(dropDebugMessages);
     QList<int> counts;

@@ -11,6 +11,7 @@
 // every node so that compression moves nearly all of them; namespace 2
 // holds instances of namespace 1's types.
 
+#include "core/model/hugepageheap.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/namespacedependencies.h"
 #include "core/model/nodefactory.h"
@@ -121,6 +122,7 @@ double milliseconds(Function function)
 
 int main(int argc, char** argv)
 {
+    restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
     // Clearing the address space reports its progress on the debug stream.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {

@@ -5,6 +5,7 @@
 //
 // Arguments: the type counts to run (default 200 1000 4000).
 
+#include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -118,6 +119,7 @@ void buildModel(int types)
 
 int main(int argc, char** argv)
 {
+    restartWithHugePageHeap(argv);
     QCoreApplication application(argc, argv);
     QList<int> sizes;
     for (int i = 1; i < argc; ++i)

@@ -11,6 +11,7 @@
 // file.
 
 #include "addressspacereset.h"
+#include "core/model/hugepageheap.h"
 #include "core/model/noderegistry.h"
 #include "core/model/usermanagerment.h"
 #include "core/values/namespacetable.h"
@@ -197,6 +198,7 @@ void runSet(const QString& title, const QStringList& files)
 
 int main(int argc, char** argv)
 {
+    restartWithHugePageHeap(argv);
     QCoreApplication application(argc, argv);
     installXmlReaderFactory();
     int errorLines = 0;

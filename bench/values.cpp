@@ -1,6 +1,7 @@
 // Encode and decode throughput of a mix of values through the binary form.
 // Prints figures only; there is no threshold.
 
+#include "core/model/hugepageheap.h"
 #include "core/values/uavalue.h"
 #include "formats/binary/binarydecoder.h"
 #include "formats/binary/binaryencoder.h"
@@ -59,6 +60,7 @@ void print(const char* what, int count, qint64 bytes, qint64 nanoseconds)
 
 int main(int argc, char** argv)
 {
+    restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
     const int rounds = 5;

@@ -5,6 +5,7 @@
 //
 // Usage: bench_xmlvalidation [NodeSet2 files...]   (default: the base model)
 
+#include "core/model/hugepageheap.h"
 #include "formats/nodeset/messagehandler.h"
 #include "formats/nodeset/xmlschemas.h"
 #include "formats/nodeset/xmlvalidation.h"
@@ -126,6 +127,7 @@ void printRow(const char* what, double ms, bool ok, double floorMs)
 
 int main(int argc, char** argv)
 {
+    restartWithHugePageHeap(argv);
     QCoreApplication application(argc, argv);
     QStringList files = application.arguments().mid(1);
     if (files.isEmpty())

@@ -72,9 +72,33 @@ void noteEntriesChanged()
         walk = NamespaceWalk();
 }
 
+// While clearInformationModel walks the ordered map itself, the entries of
+// dying nodes stay for the walk to erase, and any other insert or erase marks
+// the walk disturbed: its place may be gone (or the map copied), so it finds
+// its place again.
+struct ClearWalk
+{
+    bool active = false;
+    bool disturbed = false;
+};
+
+ClearWalk& clearWalk()
+{
+    static ClearWalk walk;
+    return walk;
+}
+
+void noteWalkDisturbed()
+{
+    ClearWalk& walk = clearWalk();
+    if (walk.active)
+        walk.disturbed = true;
+}
+
 void insertEntry(const UaNodeId& id, const QPointer<RoDidiNode>& entry)
 {
     noteEntriesChanged();
+    noteWalkDisturbed();
     NodeRegistry& map = registry();
     LastEntry& last = lastEntry();
     if (last.valid && map.isDetached() && last.it.key() < id) {
@@ -251,7 +275,7 @@ void reserveErasures(qsizetype nodes)
 void purge()
 {
     QList<UaNodeId>& pending = pendingErase();
-    if (pending.isEmpty())
+    if (pending.isEmpty() || clearWalk().active)
         return;
     NodeRegistry& map = registry();
     QList<UaNodeId> still; // nodes whose destructor is still running
@@ -356,6 +380,7 @@ void removeNodeFromRegistry(const UaNodeId& id)
     if (lookup().remove(IdKey{id})) {
         noteEntriesChanged();
         forgetLastEntry();
+        noteWalkDisturbed();
         registry().remove(id);
         lowerHints(id);
     }
@@ -511,16 +536,41 @@ void clearInformationModel()
     countLine.write(count, "No of nodes ");
     // Everything goes: no deleted number needs to be remembered as free.
     hints().clear();
-    const QList<UaNodeId> keys = registry().keys();
-    for (const UaNodeId& key : keys) {
-        if (RoDidiNode* node = findNode(key))
-            delete node;
-        if (progress)
-            progress->setValue(count);
-        --count;
-        if (count % 100 == 0)
-            countLine.write(count);
+    // The map is walked in key order in place, each entry erased once its
+    // node is gone: a list of the keys and a look-up per key would each be
+    // one more walk over memory that a large model has long left in the
+    // cache. Entries of nodes that others delete stay until the walk reaches
+    // them.
+    NodeRegistry& map = registry();
+    ClearWalk& walk = clearWalk();
+    walk.active = true;
+    forgetLastEntry();
+    // A destructor that enters a node behind the walk makes it start again.
+    while (!map.isEmpty()) {
+        for (auto it = map.begin(); it != map.end();) {
+            const UaNodeId key = it.key();
+            walk.disturbed = false;
+            if (RoDidiNode* node = it.value().data())
+                delete node;
+            if (walk.disturbed) {
+                forgetLastEntry();
+                it = map.find(key);
+                if (it == map.end()) {
+                    it = map.upperBound(key);
+                    continue;
+                }
+            }
+            it = map.erase(it);
+            if (count > 0) {
+                if (progress)
+                    progress->setValue(count);
+                --count;
+                if (count % 100 == 0)
+                    countLine.write(count);
+            }
+        }
     }
+    walk = ClearWalk();
     forgetLastEntry();
     noteEntriesChanged();
     registry().clear();
@@ -561,9 +611,12 @@ void leave(const UaNodeId& id, const RoDidiNode* node, bool nodeDying)
         noteEntriesChanged();
         lookup().erase(it);
         if (nodeDying) {
-            pendingErase().append(id);
+            // A clear's walk erases the entry when it gets there.
+            if (!clearWalk().active)
+                pendingErase().append(id);
         } else {
             forgetLastEntry();
+            noteWalkDisturbed();
             registry().remove(id);
         }
         lowerHints(id);

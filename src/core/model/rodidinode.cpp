@@ -10,6 +10,8 @@
 #include "core/values/traceoutput.h"
 #include "documentation/nodedocumentation.h"
 
+#include <algorithm>
+
 namespace {
 
 // Nodes that a destructor deletes (instances, model children) are queued and
@@ -31,6 +33,34 @@ void scheduleDeletion(RoDidiNode* node)
 {
     if (node && !node->isBeingDeleted())
         deletionQueue().append(QPointer<RoDidiNode>(node));
+}
+
+// Deletes what the outermost destructor queued, round by round: the nodes
+// queued in one round go in NodeId order, not in the order of the lists that
+// named them. A declaration's instances lie far apart; deleting them as they
+// come would visit every instance of a type once per declaration.
+void deleteQueuedNodes()
+{
+    QList<QPointer<RoDidiNode>>& queue = deletionQueue();
+    while (!queue.isEmpty()) {
+        const qsizetype end = queue.size();
+        std::sort(queue.begin(), queue.begin() + end,
+                  [](const QPointer<RoDidiNode>& a, const QPointer<RoDidiNode>& b) {
+                      const RoDidiNode* x = a.data();
+                      const RoDidiNode* y = b.data();
+                      if (!x || !y)
+                          return !x && y;
+                      return x->nodeId() < y->nodeId();
+                  });
+        for (qsizetype i = 0; i < end; ++i) {
+            // A copy: deleting queues more and may move the list.
+            const QPointer<RoDidiNode> next = queue.at(i);
+            if (next && !next->isBeingDeleted())
+                delete next.data();
+        }
+        // What this round queued is the next round.
+        queue.remove(0, end);
+    }
 }
 
 } // namespace
@@ -66,7 +96,9 @@ RoDidiNode::~RoDidiNode()
     // References: each takes itself out of the other end's list.
     {
         const QList<QPointer<UaReference>> references = m_references.rawItems();
-        for (const QPointer<UaReference>& reference : references) {
+        for (qsizetype i = 0; i < references.size(); ++i) {
+            GuardedList<UaReference>::prefetchAhead(references, i);
+            const QPointer<UaReference>& reference = references.at(i);
             if (UaReference* r = reference.data()) {
                 r->m_heldByDeletedNode = true;
                 delete r;
@@ -102,9 +134,10 @@ RoDidiNode::~RoDidiNode()
 
     {
         const QList<QPointer<InternalReference>> internals = m_internalReferences.rawItems();
-        for (const QPointer<InternalReference>& internal : internals) {
-            if (internal)
-                delete internal.data();
+        for (qsizetype i = 0; i < internals.size(); ++i) {
+            GuardedList<InternalReference>::prefetchAhead(internals, i);
+            if (InternalReference* internal = internals.at(i).data())
+                delete internal;
         }
     }
     m_internalReferences.clear();
@@ -112,14 +145,8 @@ RoDidiNode::~RoDidiNode()
     delete m_documentation;
     m_documentation = nullptr;
 
-    if (deletionDepth() == 1) {
-        QList<QPointer<RoDidiNode>>& queue = deletionQueue();
-        while (!queue.isEmpty()) {
-            QPointer<RoDidiNode> next = queue.takeFirst();
-            if (next && !next->isBeingDeleted())
-                delete next.data();
-        }
-    }
+    if (deletionDepth() == 1)
+        deleteQueuedNodes();
     releaseSortKey();
     --deletionDepth();
 }

@@ -234,8 +234,9 @@ void RoDidiNode::setOverriddenNode(RoDidiNode* overridden)
 QPointer<RoDidiNode> RoDidiNode::firstInternalTarget(int kind) const
 {
     const QList<QPointer<InternalReference>> list = m_internalReferences.rawItems();
-    for (const QPointer<InternalReference>& entry : list) {
-        const InternalReference* r = entry.data();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        GuardedList<InternalReference>::prefetchAhead(list, i);
+        const InternalReference* r = list.at(i).data();
         if (!r || r->kind() != kind)
             continue;
         // Only an unresolved source needs the look-up (which may resolve it).
@@ -263,8 +264,9 @@ void RoDidiNode::visitInternalSources(int kind, const std::function<void(RoDidiN
 {
     // A copy: a visit may change the list.
     const QList<QPointer<InternalReference>> list = m_internalReferences.rawItems();
-    for (const QPointer<InternalReference>& entry : list) {
-        const InternalReference* r = entry.data();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        GuardedList<InternalReference>::prefetchAhead(list, i);
+        const InternalReference* r = list.at(i).data();
         if (!r || r->kind() != kind)
             continue;
         if (r->storedTarget() != this) {

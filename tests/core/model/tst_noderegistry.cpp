@@ -43,6 +43,28 @@ private:
     ProgressLog* m_log;
 };
 
+// A node whose destructor enters other nodes, with a copy of the registry
+// taken first (so the map is shared when the entries go in).
+class EnteringNode : public RoDidiNode
+{
+public:
+    EnteringNode(const UaNodeId& id, QList<UaNodeId> enters, QList<QPointer<RoDidiNode>>* entered)
+        : RoDidiNode(id), m_enters(std::move(enters)), m_entered(entered)
+    {
+    }
+    ~EnteringNode() override
+    {
+        const NodeRegistry copy = nodeRegistry();
+        for (const UaNodeId& id : std::as_const(m_enters))
+            m_entered->append(new RoDidiNode(id));
+        Q_UNUSED(copy);
+    }
+
+private:
+    QList<UaNodeId> m_enters;
+    QList<QPointer<RoDidiNode>>* m_entered;
+};
+
 } // namespace
 
 class TestNodeRegistry : public QObject
@@ -325,6 +347,75 @@ private slots:
             QVERIFY(log.destroyed);
         } else {
             QCOMPARE(log.maximum, -1);
+        }
+    }
+
+    // Nodes entered while the address space is cleared, ahead of the clear's
+    // place or behind it, go as well.
+    void clearTakesNodesEnteredMeanwhile_data()
+    {
+        QTest::addColumn<QList<UaNodeId>>("enters");
+        QTest::newRow("ahead") << QList<UaNodeId>{UaNodeId(9u, 2)};
+        QTest::newRow("behind") << QList<UaNodeId>{UaNodeId(1u, 0)};
+        QTest::newRow("both, and one more that enters again")
+            << QList<UaNodeId>{UaNodeId(1u, 0), UaNodeId(7u, 1), UaNodeId(9u, 2)};
+    }
+
+    void clearTakesNodesEnteredMeanwhile()
+    {
+        QFETCH(QList<UaNodeId>, enters);
+        QList<QPointer<RoDidiNode>> entered;
+        QList<QPointer<RoDidiNode>> nodes;
+        for (quint32 i = 1; i <= 5; ++i)
+            nodes.append(new RoDidiNode(UaNodeId(i, 1)));
+        nodes.append(new EnteringNode(UaNodeId(6u, 1), enters, &entered));
+        if (enters.size() > 1)
+            nodes.append(new EnteringNode(UaNodeId(8u, 1), {UaNodeId(2u, 0)}, &entered));
+        for (quint32 i = 10; i <= 12; ++i)
+            nodes.append(new RoDidiNode(UaNodeId(i, 1)));
+        clearInformationModel();
+        QCOMPARE(entered.size(), enters.size() + (enters.size() > 1 ? 1 : 0));
+        for (const QPointer<RoDidiNode>& node : std::as_const(nodes))
+            QVERIFY(node.isNull());
+        for (const QPointer<RoDidiNode>& node : std::as_const(entered))
+            QVERIFY(node.isNull());
+        QVERIFY(nodeRegistry().isEmpty());
+        QVERIFY(!findNode(UaNodeId(9u, 2)));
+        QVERIFY(!findNode(UaNodeId(1u, 0)));
+    }
+
+    // A node that a destructor gives another NodeId while the clear runs, or
+    // takes out of the registry, still goes.
+    void clearTakesNodesMovedMeanwhile_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("new NodeId behind the clear") << false;
+        QTest::newRow("taken out of the registry") << true;
+    }
+
+    void clearTakesNodesMovedMeanwhile()
+    {
+        QFETCH(bool, remove);
+        RoDidiNode* first = new RoDidiNode(UaNodeId(1u, 1));
+        QPointer<RoDidiNode> moved = new RoDidiNode(UaNodeId(5u, 1));
+        QObject::connect(first, &QObject::destroyed, [moved, remove] {
+            if (!moved)
+                return;
+            if (remove)
+                ::removeNodeFromRegistry(moved->nodeId());
+            else
+                moved->setNodeId(UaNodeId(1u, 0));
+        });
+        new RoDidiNode(UaNodeId(9u, 1));
+        clearInformationModel();
+        QVERIFY(nodeRegistry().isEmpty());
+        QVERIFY(!findNode(UaNodeId(1u, 0)));
+        if (remove) {
+            // Out of the registry, the node is no longer the registry's.
+            QVERIFY(!moved.isNull());
+            delete moved.data();
+        } else {
+            QVERIFY(moved.isNull());
         }
     }
 
