@@ -528,7 +528,8 @@ private:
 void clearInformationModel()
 {
     int count = int(nodeRegistry().size());
-    const BulkNodeDeletion bulk(count);
+    // No erase list to size: the walk below erases the entries itself.
+    const BulkNodeDeletion bulk;
     std::unique_ptr<ClearProgress> progress;
     if (progressFactory())
         progress = progressFactory()(count);
@@ -573,7 +574,6 @@ void clearInformationModel()
     walk = ClearWalk();
     forgetLastEntry();
     noteEntriesChanged();
-    registry().clear();
     lookup().clear();
     // Released, not only emptied: a large model's list would stay behind.
     pendingErase() = QList<UaNodeId>();
