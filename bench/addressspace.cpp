@@ -15,6 +15,7 @@
 // HasTypeDefinition reference from every property (half the nodes), each
 // declaration one with an internal reference from each of its instances.
 
+#include "benchmain.h"
 #include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
@@ -237,6 +238,7 @@ int main(int argc, char** argv)
 {
     restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
+    installLayers();
     qInstallMessageHandler(quiet);
     buildBaseModel();
     QTextStream out(stdout);

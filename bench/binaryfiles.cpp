@@ -4,6 +4,7 @@
 // it from *.ua with importing it from NodeSet2 XML through the import entry
 // (validation included). The goal: the *.ua load takes at most a fifth.
 
+#include "benchmain.h"
 #include "addressspacereset.h"
 #include "core/model/checkedreferences.h"
 #include "core/model/hugepageheap.h"
@@ -175,7 +176,6 @@ void benchBaseModel(const QString& directory)
         QStringLiteral("../models/Opc.Ua.NodeSet2.xml"));
     const QString uri = QStringLiteral("http://opcfoundation.org/UA/");
     const QString path = QDir(directory).filePath(QStringLiteral("Opc.Ua.NodeSet2.ua"));
-    installXmlReaderFactory();
     {
         // Compiled once per process and kept, as in the program.
         MessageHandler handler;
@@ -238,6 +238,7 @@ int main(int argc, char** argv)
 {
     restartWithHugePageHeap(argv);
     QCoreApplication application(argc, argv);
+    installLayers();
     // The repairs' lines and the debug log are not what is measured.
     setTraceOutput([](const QString&, int) {}, 1);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));

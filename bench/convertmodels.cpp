@@ -5,6 +5,7 @@
 //
 // Usage: bench_convertmodels <output folder> <NodeSet2 file>...
 
+#include "benchmain.h"
 #include "core/model/hugepageheap.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
 {
     restartWithHugePageHeap(argv);
     QCoreApplication application(argc, argv);
+    installLayers();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     setTraceOutput(standardErrorTraceSink(), 0);
     const QStringList arguments = application.arguments().mid(1);
@@ -66,7 +68,6 @@ int main(int argc, char** argv)
         std::printf("Cannot create %s\n", qPrintable(output.path()));
         return 1;
     }
-    installXmlReaderFactory();
 
     bool ok = true;
     QStringList uris;

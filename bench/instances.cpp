@@ -5,6 +5,7 @@
 //
 // Usage: bench_instances [count ...]   (default 100 300 1000)
 
+#include "benchmain.h"
 #include "core/model/hugepageheap.h"
 #include "core/model/istantiator.h"
 #include "core/model/nodefactory.h"
@@ -185,6 +186,7 @@ int main(int argc, char** argv)
 {
     restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
+    installLayers();
     qInstallMessageHandler(dropDebugMessages);
     QList<int> counts;
     for (const QString& argument : app.arguments().mid(1)) {

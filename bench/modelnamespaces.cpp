@@ -11,6 +11,7 @@
 // every node so that compression moves nearly all of them; namespace 2
 // holds instances of namespace 1's types.
 
+#include "benchmain.h"
 #include "core/model/hugepageheap.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/namespacedependencies.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv)
 {
     restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
+    installLayers();
     // Clearing the address space reports its progress on the debug stream.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type != QtDebugMsg)

@@ -5,6 +5,7 @@
 //
 // Arguments: the type counts to run (default 200 1000 4000).
 
+#include "benchmain.h"
 #include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
 {
     restartWithHugePageHeap(argv);
     QCoreApplication application(argc, argv);
+    installLayers();
     QList<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.append(QString::fromLocal8Bit(argv[i]).toInt());

@@ -10,6 +10,7 @@
 // files given, in the order given (dependency order), and prints one line per
 // file.
 
+#include "benchmain.h"
 #include "addressspacereset.h"
 #include "core/model/hugepageheap.h"
 #include "core/model/noderegistry.h"
@@ -45,10 +46,7 @@ QString sourceRoot()
 
 QString schemaFile()
 {
-    const QString shared = QStringLiteral("/work/shared/nodesets/Schema/UANodeSet.xsd");
-    if (QFileInfo::exists(shared))
-        return shared;
-    return sourceRoot() + QStringLiteral("/src/resources/UANodeSet.xsd");
+    return sourceRoot() + QStringLiteral("/src/resources/ressources/UANodeSet.xsd");
 }
 
 long peakResidentKb()
@@ -200,7 +198,7 @@ int main(int argc, char** argv)
 {
     restartWithHugePageHeap(argv);
     QCoreApplication application(argc, argv);
-    installXmlReaderFactory();
+    installLayers();
     int errorLines = 0;
     setTraceOutput([&errorLines](const QString&, int level) { errorLines += level == 0 ? 1 : 0; }, 1);
 

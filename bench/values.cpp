@@ -1,6 +1,7 @@
 // Encode and decode throughput of a mix of values through the binary form.
 // Prints figures only; there is no threshold.
 
+#include "benchmain.h"
 #include "core/model/hugepageheap.h"
 #include "core/values/uavalue.h"
 #include "formats/binary/binarydecoder.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
 {
     restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
+    installLayers();
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
     const int rounds = 5;
     const QList<quint16> table{0, 1};

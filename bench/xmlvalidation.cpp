@@ -5,6 +5,7 @@
 //
 // Usage: bench_xmlvalidation [NodeSet2 files...]   (default: the base model)
 
+#include "benchmain.h"
 #include "core/model/hugepageheap.h"
 #include "formats/nodeset/messagehandler.h"
 #include "formats/nodeset/xmlschemas.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv)
 {
     restartWithHugePageHeap(argv);
     QCoreApplication application(argc, argv);
+    installLayers();
     QStringList files = application.arguments().mid(1);
     if (files.isEmpty())
         files.append(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../models/Opc.Ua.NodeSet2.xml")));

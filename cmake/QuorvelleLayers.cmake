@@ -1,16 +1,96 @@
-# Every layer is one library made of the sources of its folder. A layer links
-# only the layers registered before it, so an upward include fails to link.
-set(QUORVELLE_LAYERS "" CACHE INTERNAL "")
-
+# Every layer is one library made of the sources of its folder under src/.
+# A layer links only the layers declared before it, and a configure-time check
+# refuses a file that includes a header of a higher layer, so an upward call
+# can neither compile in by accident nor link.
 set(QUORVELLE_WARNINGS -Wall -Wextra)
+
+# The layers low to high, as pairs of library name and folder. A folder nested
+# in another layer's folder is a layer of its own and is left out of the outer
+# one; a file belongs to the layer of the longest folder that holds it.
+function(quorvelle_declare_layers)
+    set(names "")
+    set(dirs "")
+    set(args ${ARGN})
+    list(LENGTH args count)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE 0 ${last} 2)
+        math(EXPR j "${i} + 1")
+        list(GET args ${i} name)
+        list(GET args ${j} dir)
+        list(APPEND names ${name})
+        list(APPEND dirs ${dir})
+    endforeach()
+    set(QUORVELLE_LAYER_NAMES ${names} CACHE INTERNAL "")
+    set(QUORVELLE_LAYER_DIRS ${dirs} CACHE INTERNAL "")
+    set(QUORVELLE_LAYERS "" CACHE INTERNAL "")
+endfunction()
+
+# The position of the layer that holds `path` (a path relative to src/ or to
+# tests/), or -1.
+function(quorvelle_layer_of path out)
+    set(best -1)
+    set(bestLength 0)
+    set(index 0)
+    foreach(dir ${QUORVELLE_LAYER_DIRS})
+        string(LENGTH "${dir}/" length)
+        string(SUBSTRING "${path}" 0 ${length} head)
+        if(head STREQUAL "${dir}/" AND length GREATER bestLength)
+            set(best ${index})
+            set(bestLength ${length})
+        endif()
+        math(EXPR index "${index} + 1")
+    endforeach()
+    set(${out} ${best} PARENT_SCOPE)
+endfunction()
+
+function(quorvelle_layer_index name out)
+    list(FIND QUORVELLE_LAYER_NAMES ${name} index)
+    set(${out} ${index} PARENT_SCOPE)
+endfunction()
+
+# Fails the configuration when one of `files` includes a header ("dir/x.h"
+# relative to src/) of a layer above `index`.
+function(quorvelle_check_includes index files)
+    list(GET QUORVELLE_LAYER_NAMES ${index} own)
+    foreach(file ${files})
+        file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+        foreach(line ${lines})
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
+            quorvelle_layer_of("${header}" target)
+            if(target GREATER index)
+                list(GET QUORVELLE_LAYER_NAMES ${target} higher)
+                file(RELATIVE_PATH shown "${CMAKE_SOURCE_DIR}" "${file}")
+                message(FATAL_ERROR "${shown} (layer ${own}) includes ${header} of the higher layer ${higher}")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
+# The files of `root`/`dir` (recursive) that belong to that folder's own layer.
+function(quorvelle_layer_files root dir out)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS
+        "${root}/${dir}/*.cpp" "${root}/${dir}/*.h" "${root}/${dir}/*.qrc")
+    quorvelle_layer_of("${dir}/" own)
+    set(kept "")
+    foreach(file ${files})
+        file(RELATIVE_PATH relative "${root}" "${file}")
+        quorvelle_layer_of("${relative}" layer)
+        if(layer EQUAL own)
+            list(APPEND kept "${file}")
+        endif()
+    endforeach()
+    set(${out} ${kept} PARENT_SCOPE)
+endfunction()
 
 function(quorvelle_layer name dir)
     cmake_parse_arguments(L "" "" "QT;EXTRA" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-        "${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp"
-        "${CMAKE_SOURCE_DIR}/src/${dir}/*.h"
-        "${CMAKE_SOURCE_DIR}/src/${dir}/*.qrc")
+    quorvelle_layer_index(${name} index)
+    if(index LESS 0)
+        message(FATAL_ERROR "Layer ${name} is not declared")
+    endif()
+    quorvelle_layer_files("${CMAKE_SOURCE_DIR}/src" "${dir}" sources)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    quorvelle_check_includes(${index} "${sources}")
     set(cpp ${sources})
     list(FILTER cpp INCLUDE REGEX "\\.cpp$")
     if(NOT cpp)
@@ -33,11 +113,44 @@ function(quorvelle_layer name dir)
     set(QUORVELLE_LAYERS ${QUORVELLE_LAYERS} ${name} CACHE INTERNAL "")
 endfunction()
 
-# Links a test or benchmark executable against every layer that exists.
-function(quorvelle_link_all target)
-    foreach(layer ${QUORVELLE_LAYERS})
-        target_link_libraries(${target} PRIVATE ${layer})
+# The highest built layer at or below position `index` (empty when none).
+function(quorvelle_built_layer_at index out)
+    set(result "")
+    set(i 0)
+    foreach(name ${QUORVELLE_LAYER_NAMES})
+        if(i GREATER index)
+            break()
+        endif()
+        if(TARGET ${name})
+            set(result ${name})
+        endif()
+        math(EXPR i "${i} + 1")
     endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Links an executable against one layer and, through it, those below.
+function(quorvelle_link_layer target layer)
+    target_link_libraries(${target} PRIVATE ${layer})
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src")
     target_compile_options(${target} PRIVATE ${QUORVELLE_WARNINGS})
+    quorvelle_layer_index(${layer} index)
+    quorvelle_install_function(${index} function header)
+    target_compile_definitions(${target} PRIVATE
+        QUORVELLE_LAYER_INSTALL=${function}
+        QUORVELLE_LAYER_INSTALL_HEADER="${header}")
+endfunction()
+
+# Every layer offers one install function, named after its library
+# (qv_nodeset: installNodesetLayer in formats/nodeset/nodesetlayer.h); it
+# installs the layers below it first.
+function(quorvelle_install_function index outFunction outHeader)
+    list(GET QUORVELLE_LAYER_NAMES ${index} name)
+    list(GET QUORVELLE_LAYER_DIRS ${index} dir)
+    string(REGEX REPLACE "^qv_" "" base "${name}")
+    string(SUBSTRING "${base}" 0 1 first)
+    string(TOUPPER "${first}" first)
+    string(SUBSTRING "${base}" 1 -1 rest)
+    set(${outFunction} "install${first}${rest}Layer" PARENT_SCOPE)
+    set(${outHeader} "${dir}/${base}layer.h" PARENT_SCOPE)
 endfunction()

@@ -91,10 +91,3 @@ void installArgumentDocumentationPrint()
         return printer->text();
     });
 }
-
-namespace {
-const bool registered = [] {
-    installArgumentDocumentationPrint();
-    return true;
-}();
-} // namespace

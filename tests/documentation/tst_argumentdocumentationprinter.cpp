@@ -2,6 +2,8 @@
 #include "documentation/argumentdocumentationprinter.h"
 #include "documentation/nodedocumentation.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -31,7 +33,6 @@ NodeDocumentation* documentation(const QString& brief, const QStringList& detail
 
 void TestArgumentDocumentationPrinter::init()
 {
-    installArgumentDocumentationPrint();
     setTemplateSetPathHook(nullptr);
 }
 
@@ -89,5 +90,5 @@ void TestArgumentDocumentationPrinter::argumentDocumentation()
     QCOMPARE(argument.property(QStringLiteral("Documentation")), expected);
 }
 
-QTEST_GUILESS_MAIN(TestArgumentDocumentationPrinter)
+QUORVELLE_TEST_MAIN(TestArgumentDocumentationPrinter)
 #include "tst_argumentdocumentationprinter.moc"

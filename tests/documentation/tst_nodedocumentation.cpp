@@ -1,5 +1,7 @@
 #include "documentation/nodedocumentation.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -152,5 +154,5 @@ void TestNodeDocumentation::deletesThroughBase()
     QVERIFY(deleted);
 }
 
-QTEST_GUILESS_MAIN(TestNodeDocumentation)
+QUORVELLE_TEST_MAIN(TestNodeDocumentation)
 #include "tst_nodedocumentation.moc"

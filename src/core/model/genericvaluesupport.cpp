@@ -21,10 +21,3 @@ void installGenericValueModelSupport()
         return node ? node->browseName().name() : QString();
     };
 }
-
-namespace {
-const bool s_installed = [] {
-    installGenericValueModelSupport();
-    return true;
-}();
-} // namespace

@@ -30,7 +30,6 @@ QMap<quint16, QList<QDomNode>>& extensionsMap()
     return map;
 }
 
-const bool s_observing = (registerNamespaceStateObservers(), true);
 
 QStringList namesOf(const QList<AssignedPermissions>& entries, UserManagerment* manager)
 {

@@ -78,11 +78,3 @@ void installModelDataTypeNodeAccess()
         return;
     setDataTypeNodeAccess(std::make_unique<ModelDataTypeNodeAccess>());
 }
-
-namespace {
-// Programs that link the model layer get the answers without asking.
-const bool registered = [] {
-    installModelDataTypeNodeAccess();
-    return true;
-}();
-} // namespace

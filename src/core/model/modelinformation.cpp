@@ -14,7 +14,6 @@ QMap<quint16, ModelInformation>& store()
     return records;
 }
 
-const bool s_observing = (registerNamespaceStateObservers(), true);
 
 } // namespace
 

@@ -10,7 +10,6 @@ namespace {
 ModifiedNamespaces* s_instance = nullptr;
 
 // Any program that links this object follows the namespace table.
-const bool s_observing = (registerNamespaceStateObservers(), true);
 
 } // namespace
 

@@ -485,13 +485,13 @@ bool equalBodies(const RoDidiStructure& a, const RoDidiStructure& b)
     return false;
 }
 
-const bool s_codecRegistered = [] {
+} // namespace
+
+void installGenericStructureBodyCodec()
+{
     StructureBodyCodec codec;
     codec.read = readBody;
     codec.write = writeBody;
     codec.equal = equalBodies;
     setStructureBodyCodec(codec);
-    return true;
-}();
-
-} // namespace
+}

@@ -77,3 +77,7 @@ private:
     // of the chain, deepest supertype first.
     QList<int> fieldPositions(const QString& name) const;
 };
+
+// Lets structure values read, write and compare generic structure and union
+// bodies (the values layer's install function calls it).
+void installGenericStructureBodyCodec();

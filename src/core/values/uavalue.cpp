@@ -171,9 +171,6 @@ QString extensionObjectText(const UaExtensionObject& object)
     return text;
 }
 
-// Item models and editors carry values inside QVariants under this name.
-const int metaTypeId = qRegisterMetaType<UaValue>("UaValue");
-
 } // namespace
 
 UaValue::UaValue()

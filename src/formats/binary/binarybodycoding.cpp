@@ -106,10 +106,3 @@ bool decodeUnionArrayBinary(BinaryDecoder* decoder, QList<UaUnion>& values,
 {
     return decodeArray(decoder, values, dataTypeId);
 }
-
-namespace {
-const bool s_installed = [] {
-    installBinaryBodyCoding();
-    return true;
-}();
-} // namespace

@@ -198,12 +198,3 @@ void installBinaryBodyDecoderFactory()
         return std::unique_ptr<AbstractDecoder>(std::move(decoder));
     });
 }
-
-namespace {
-// The binary decoder reads extension objects through this file, so every
-// program that reads model files registers the factory.
-const bool registered = [] {
-    installBinaryBodyDecoderFactory();
-    return true;
-}();
-} // namespace

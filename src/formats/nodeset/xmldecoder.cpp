@@ -833,10 +833,3 @@ void installXmlBodyDecoder()
         };
     }
 }
-
-namespace {
-const bool s_installed = [] {
-    installXmlBodyDecoder();
-    return true;
-}();
-} // namespace

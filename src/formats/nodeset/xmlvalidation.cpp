@@ -1,5 +1,6 @@
 #include "formats/nodeset/xmlvalidation.h"
 
+#include "core/values/askuser.h"
 #include "core/values/traceoutput.h"
 #include "formats/nodeset/messagehandler.h"
 #include "formats/nodeset/nodesetevents.h"
@@ -19,12 +20,6 @@
 #include <utility>
 
 namespace {
-
-XmlValidationErrorHook& errorHook()
-{
-    static XmlValidationErrorHook hook;
-    return hook;
-}
 
 #if LIBXML_VERSION < 21200
 // The stream validator creates its parser from these per-thread defaults;
@@ -122,23 +117,15 @@ void reportInvalid(const QString& fileName, const MessageHandler& handler)
     tracePrintLine(QStringLiteral("Error in xml file %1.").arg(fileName), 0);
     // One multi-argument arg(): the description may itself contain "%1".
     tracePrintLine(QStringLiteral("line %2, column %3: %1").arg(description, line, column), 0);
-    const XmlValidationErrorHook hook = errorHook();
-    if (hook)
-        hook(QStringLiteral("Error in XML file %1").arg(fileName),
-             QStringLiteral("Error in line %1 column %2:%3").arg(line, column, description));
+    UserQuestion question;
+    question.kind = QuestionKind::Critical;
+    question.title = QStringLiteral("Error in XML file %1").arg(fileName);
+    question.text = QStringLiteral("Error in line %1 column %2:%3").arg(line, column, description);
+    question.plainText = true;
+    askUser(question);
 }
 
 } // namespace
-
-void setXmlValidationErrorHook(XmlValidationErrorHook hook)
-{
-    errorHook() = std::move(hook);
-}
-
-XmlValidationErrorHook xmlValidationErrorHook()
-{
-    return errorHook();
-}
 
 bool validateXmlBytes(_xmlSchema* schema, const QByteArray& data, MessageHandler& handler)
 {

@@ -10,26 +10,17 @@ class QByteArray;
 class QFile;
 struct _xmlSchema;
 
-// Shows the report of a model file that does not match its schema: a modal
-// critical message box with the title and text given, whose text must be shown
-// as plain text (it quotes the file's own content). The main window registers
-// it; it also takes away a wait cursor for the box and sets it again
-// afterwards. With none registered nothing is shown, so tests and runs without
-// a window never block.
-using XmlValidationErrorHook = std::function<void(const QString& title, const QString& text)>;
-void setXmlValidationErrorHook(XmlValidationErrorHook hook);
-XmlValidationErrorHook xmlValidationErrorHook();
-
 // True when the schema loads and the file is valid against it. The file must
 // be open for reading; it is read from its start, as stored. On failure the
-// reason is traced (and shown through the hook); see validateXmlData.
+// reason is traced (and shown as a critical box through askUser); see
+// validateXmlData.
 [[nodiscard]] bool validateXmlFile(const QString& schemaFileName, QFile& inputFile);
 
 // The same for a document already in memory; fileName names it in the report.
 // A schema that does not load traces "Schema is not valid." (level 1); a
 // document that does not match traces "Error in xml file %1." and
-// "line %2, column %3: %1" (level 0) with libxml2's last report, and calls the
-// hook with "Error in XML file %1" / "Error in line %1 column %2:%3".
+// "line %2, column %3: %1" (level 0) with libxml2's last report, and asks
+// "Error in XML file %1" / "Error in line %1 column %2:%3" (plain text, Ok).
 [[nodiscard]] bool validateXmlData(const QString& schemaFileName, const QByteArray& data, const QString& fileName);
 
 // The check alone, without any report: parses the bytes once as a stream

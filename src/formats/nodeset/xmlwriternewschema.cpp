@@ -22,6 +22,8 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include "core/values/askuser.h"
+
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -38,16 +40,22 @@ PublishModelHook& publishModelHook()
     return hook;
 }
 
+bool askPublishModel()
+{
+    UserQuestion question;
+    question.kind = QuestionKind::Question;
+    question.title = QStringLiteral("Publish Model");
+    question.text = QStringLiteral("The meta data for the model like the version number has not been set. "
+                                   "Do you want to set this information?");
+    question.buttons = AskButton::Yes | AskButton::No;
+    question.defaultButton = AskButton::Yes;
+    return askUser(question).button == AskButton::Yes;
+}
+
 XmlExportProgressFactory& progressFactory()
 {
     static XmlExportProgressFactory factory;
     return factory;
-}
-
-bool& batchModeFlag()
-{
-    static bool flag = false;
-    return flag;
 }
 
 UaNodeId ns0(quint32 id)
@@ -148,16 +156,6 @@ void setXmlExportProgressFactory(XmlExportProgressFactory factory)
 QString xmlExportProgressTitle(const QString& fileName)
 {
     return QStringLiteral("Saving model %1").arg(fileName.section(QLatin1Char('/'), -1));
-}
-
-bool batchMode()
-{
-    return batchModeFlag();
-}
-
-void setBatchMode(bool on)
-{
-    batchModeFlag() = on;
 }
 
 // ---- aliases ------------------------------------------------------------------
@@ -670,7 +668,7 @@ QDomDocument XmlWriterNewSchema::createDocument(const QList<quint16>& exportedNa
     int total = countNodes();
 
     if (askForMetadata && exported.size() == 1 && !hasNamespaceMetadataNode(exported.first()) && !batchMode()
-        && total > 0 && publishModelHook()) {
+        && total > 0 && publishModelHook() && askPublishModel()) {
         NamespaceMetadata metadata = defaultNamespaceMetadata(exported.first());
         if (publishModelHook()(exported.first(), metadata)) {
             writeNamespaceMetadata(exported.first(), metadata);

@@ -120,10 +120,10 @@ private:
     bool m_userAccessLevel = false;
 };
 
-// The "Publish Model" question of an export of one namespace without
-// metadata. The main window registers a hook that asks the user and, when
-// the metadata form was accepted, fills the record and answers true. With no
-// hook registered the answer is No, so headless runs never block.
+// The metadata form behind the "Publish Model" question of an export of one
+// namespace without metadata (the question itself goes through askUser). The
+// main window registers a hook that shows the form and, when it was accepted,
+// fills the record and answers true. With no hook registered nothing changes.
 using PublishModelHook = std::function<bool(quint16 namespaceIndex, NamespaceMetadata& metadata)>;
 void setPublishModelHook(PublishModelHook hook);
 
@@ -141,10 +141,6 @@ using XmlExportProgressFactory = std::function<std::unique_ptr<XmlExportProgress
 void setXmlExportProgressFactory(XmlExportProgressFactory factory);
 // "Saving model %1" with the part of the file name after its last "/".
 QString xmlExportProgressTitle(const QString& fileName);
-
-// Set by the "-g" command-line mode: the writer asks nothing.
-bool batchMode();
-void setBatchMode(bool on);
 
 // Structure bodies known by their fields.
 void appendRange(QDomElement& parent, QDomDocument& document, const UaRange& range);

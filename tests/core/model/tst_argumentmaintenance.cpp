@@ -12,6 +12,8 @@
 #include "encodingfixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -228,5 +230,5 @@ void TestArgumentMaintenance::updateArgumentsFromDeclaration()
     QCOMPARE(argumentTexts(declarationProperty), declaration);
 }
 
-QTEST_GUILESS_MAIN(TestArgumentMaintenance)
+QUORVELLE_TEST_MAIN(TestArgumentMaintenance)
 #include "tst_argumentmaintenance.moc"

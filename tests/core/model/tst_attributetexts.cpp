@@ -1,5 +1,7 @@
 #include "core/model/attributetexts.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 class TestAttributeTexts : public QObject
@@ -73,5 +75,5 @@ void TestAttributeTexts::valueHandlingFromText()
     QCOMPARE(::valueHandlingFromText(text), value);
 }
 
-QTEST_GUILESS_MAIN(TestAttributeTexts)
+QUORVELLE_TEST_MAIN(TestAttributeTexts)
 #include "tst_attributetexts.moc"

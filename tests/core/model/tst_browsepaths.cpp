@@ -4,6 +4,8 @@
 #include "core/model/uareference.h"
 #include "graphfixture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using GraphFixture::ns0;
@@ -203,5 +205,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBrowsePaths)
+QUORVELLE_TEST_MAIN(TestBrowsePaths)
 #include "tst_browsepaths.moc"

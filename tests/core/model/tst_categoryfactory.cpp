@@ -1,5 +1,7 @@
 #include "core/model/categoryfactory.h"
 
+#include "testmain.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -115,5 +117,5 @@ void TestCategoryFactory::clear()
     QCOMPARE(lastDeleted.count(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestCategoryFactory)
+QUORVELLE_TEST_MAIN(TestCategoryFactory)
 #include "tst_categoryfactory.moc"

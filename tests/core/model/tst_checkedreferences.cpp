@@ -6,6 +6,8 @@
 #include "hierarchyfixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using namespace HierarchyFixture;
@@ -198,5 +200,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCheckedReferences)
+QUORVELLE_TEST_MAIN(TestCheckedReferences)
 #include "tst_checkedreferences.moc"

@@ -7,6 +7,8 @@
 #include "hierarchyfixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using namespace HierarchyFixture;
@@ -322,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestChildNodeIds)
+QUORVELLE_TEST_MAIN(TestChildNodeIds)
 #include "tst_childnodeids.moc"

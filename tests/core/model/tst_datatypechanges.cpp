@@ -17,6 +17,8 @@
 #include "encodingfixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QDomDocument>
 #include <QtTest>
 
@@ -356,5 +358,5 @@ void TestDataTypeChanges::resetStructureValues()
     QCOMPARE(ModifiedNamespaces::instance()->isModified(1), changed);
 }
 
-QTEST_GUILESS_MAIN(TestDataTypeChanges)
+QUORVELLE_TEST_MAIN(TestDataTypeChanges)
 #include "tst_datatypechanges.moc"

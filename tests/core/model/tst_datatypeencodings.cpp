@@ -10,6 +10,8 @@
 #include "core/values/uaextensionobject.h"
 #include "encodingfixture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using namespace EncodingFixture;
@@ -200,5 +202,5 @@ void TestDataTypeEncodings::renameDescriptions()
     QVERIFY(!binaryAgain && !xmlAgain);
 }
 
-QTEST_GUILESS_MAIN(TestDataTypeEncodings)
+QUORVELLE_TEST_MAIN(TestDataTypeEncodings)
 #include "tst_datatypeencodings.moc"

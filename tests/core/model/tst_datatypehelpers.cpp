@@ -14,6 +14,8 @@
 #include "datatypefixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 #include <functional>
@@ -420,5 +422,5 @@ void TestDataTypeHelpers::namespaceUriChange()
     setNamespaceUriProperty(nullptr, QStringLiteral("x"));
 }
 
-QTEST_GUILESS_MAIN(TestDataTypeHelpers)
+QUORVELLE_TEST_MAIN(TestDataTypeHelpers)
 #include "tst_datatypehelpers.moc"

@@ -6,6 +6,8 @@
 #include "hierarchyfixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using namespace HierarchyFixture;
@@ -226,5 +228,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeclarationLookups)
+QUORVELLE_TEST_MAIN(TestDeclarationLookups)
 #include "tst_declarationlookups.moc"

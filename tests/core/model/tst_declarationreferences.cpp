@@ -6,6 +6,8 @@
 #include "instancefixture.h"
 #include "namespacefixture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using namespace NamespaceFixture;
@@ -200,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeclarationReferences)
+QUORVELLE_TEST_MAIN(TestDeclarationReferences)
 #include "tst_declarationreferences.moc"

@@ -7,6 +7,8 @@
 #include "core/model/uareference.h"
 #include "encodingfixture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 #include <functional>
@@ -186,5 +188,5 @@ void TestEncodingChecks::checks()
     QCOMPARE(report, descriptionReport);
 }
 
-QTEST_GUILESS_MAIN(TestEncodingChecks)
+QUORVELLE_TEST_MAIN(TestEncodingChecks)
 #include "tst_encodingchecks.moc"

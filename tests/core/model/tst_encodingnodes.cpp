@@ -9,6 +9,8 @@
 #include "encodingfixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using namespace EncodingFixture;
@@ -426,5 +428,5 @@ void TestEncodingNodes::encodingSymbolicNames()
     QCOMPARE(encodingSymbolicName(UaQualifiedName(name, quint16(ns))), symbolicName);
 }
 
-QTEST_GUILESS_MAIN(TestEncodingNodes)
+QUORVELLE_TEST_MAIN(TestEncodingNodes)
 #include "tst_encodingnodes.moc"

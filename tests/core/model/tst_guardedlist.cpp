@@ -1,5 +1,7 @@
 #include "core/model/guardedlist.h"
 
+#include "testmain.h"
+
 #include <QObject>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -139,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGuardedList)
+QUORVELLE_TEST_MAIN(TestGuardedList)
 #include "tst_guardedlist.moc"

@@ -6,6 +6,8 @@
 #include "hierarchyfixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using namespace HierarchyFixture;
@@ -328,5 +330,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHierarchyQueries)
+QUORVELLE_TEST_MAIN(TestHierarchyQueries)
 #include "tst_hierarchyqueries.moc"

@@ -1,5 +1,7 @@
 #include "core/model/hugepageheap.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 class TestHugePageHeap : public QObject
@@ -55,5 +57,5 @@ void TestHugePageHeap::givenChoiceStartsNothing()
     qputenv("GLIBC_TUNABLES", before);
 }
 
-QTEST_GUILESS_MAIN(TestHugePageHeap)
+QUORVELLE_TEST_MAIN(TestHugePageHeap)
 #include "tst_hugepageheap.moc"

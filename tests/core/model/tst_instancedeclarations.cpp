@@ -6,6 +6,8 @@
 #include "hierarchyfixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using namespace HierarchyFixture;
@@ -223,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInstanceDeclarations)
+QUORVELLE_TEST_MAIN(TestInstanceDeclarations)
 #include "tst_instancedeclarations.moc"

@@ -8,6 +8,8 @@
 #include "namespacefixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using namespace NamespaceFixture;
@@ -534,5 +536,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIstantiator)
+QUORVELLE_TEST_MAIN(TestIstantiator)
 #include "tst_istantiator.moc"

@@ -8,6 +8,8 @@
 #include "namespacefixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using namespace NamespaceFixture;
@@ -481,5 +483,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIstantiatorUpdates)
+QUORVELLE_TEST_MAIN(TestIstantiatorUpdates)
 #include "tst_istantiatorupdates.moc"

@@ -7,6 +7,8 @@
 #include "namespacefixture.h"
 #include "usersettingsfile.h"
 
+#include "testmain.h"
+
 #include <QDomDocument>
 #include <QtTest>
 
@@ -278,5 +280,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelContentInformation)
+QUORVELLE_TEST_MAIN(TestModelContentInformation)
 #include "tst_modelcontentinformation.moc"

@@ -2,6 +2,8 @@
 #include "core/values/namespacetable.h"
 #include "core/values/traceoutput.h"
 
+#include "testmain.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -178,5 +180,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModifiedNamespaces)
+QUORVELLE_TEST_MAIN(TestModifiedNamespaces)
 #include "tst_modifiednamespaces.moc"

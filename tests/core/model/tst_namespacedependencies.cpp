@@ -14,6 +14,8 @@
 #include "graphfixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using GraphFixture::ns0;
@@ -310,5 +312,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNamespaceDependencies)
+QUORVELLE_TEST_MAIN(TestNamespaceDependencies)
 #include "tst_namespacedependencies.moc"

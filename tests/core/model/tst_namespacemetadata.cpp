@@ -8,6 +8,8 @@
 #include "namespacefixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -329,5 +331,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNamespaceMetadata)
+QUORVELLE_TEST_MAIN(TestNamespaceMetadata)
 #include "tst_namespacemetadata.moc"

@@ -3,6 +3,8 @@
 #include "core/model/modifiednamespaces.h"
 #include "core/values/namespacetable.h"
 
+#include "testmain.h"
+
 #include <QDomDocument>
 #include <QtTest>
 
@@ -139,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNamespaceState)
+QUORVELLE_TEST_MAIN(TestNamespaceState)
 #include "tst_namespacestate.moc"

@@ -2,6 +2,8 @@
 
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 namespace {
@@ -289,5 +291,5 @@ void TestNodeAccessInfo::damagedBytes()
     QCOMPARE(trace.lines(0), QStringList{"Access information is damaged; only its first fields were read"});
 }
 
-QTEST_GUILESS_MAIN(TestNodeAccessInfo)
+QUORVELLE_TEST_MAIN(TestNodeAccessInfo)
 #include "tst_nodeaccessinfo.moc"

@@ -13,6 +13,8 @@
 #include "datatypefixture.h"
 #include "graphfixture.h"
 
+#include "testmain.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -328,5 +330,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNodeIdCompression)
+QUORVELLE_TEST_MAIN(TestNodeIdCompression)
 #include "tst_nodeidcompression.moc"

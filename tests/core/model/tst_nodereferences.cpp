@@ -4,6 +4,8 @@
 #include "core/model/uareference.h"
 #include "graphfixture.h"
 
+#include "testmain.h"
+
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -772,5 +774,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNodeReferences)
+QUORVELLE_TEST_MAIN(TestNodeReferences)
 #include "tst_nodereferences.moc"

@@ -5,6 +5,8 @@
 #include "graphfixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using GraphFixture::ns0;
@@ -432,5 +434,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNodeRegistry)
+QUORVELLE_TEST_MAIN(TestNodeRegistry)
 #include "tst_noderegistry.moc"

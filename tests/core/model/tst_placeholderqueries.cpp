@@ -7,6 +7,8 @@
 #include "hierarchyfixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using namespace HierarchyFixture;
@@ -265,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlaceholderQueries)
+QUORVELLE_TEST_MAIN(TestPlaceholderQueries)
 #include "tst_placeholderqueries.moc"

@@ -7,6 +7,8 @@
 #include "graphfixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using GraphFixture::node;
@@ -500,5 +502,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRoDidiNode)
+QUORVELLE_TEST_MAIN(TestRoDidiNode)
 #include "tst_rodidinode.moc"

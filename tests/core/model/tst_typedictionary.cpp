@@ -8,6 +8,8 @@
 #include "encodingfixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using namespace EncodingFixture;
@@ -161,5 +163,5 @@ void TestTypeDictionary::missingBaseModel()
     QVERIFY(updateEncodingNodes(1, EncodingNodeOptions(0, 2)).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestTypeDictionary)
+QUORVELLE_TEST_MAIN(TestTypeDictionary)
 #include "tst_typedictionary.moc"

@@ -5,6 +5,8 @@
 
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 class TestUaReferenceType : public QObject
@@ -65,5 +67,5 @@ void TestUaReferenceType::refusedNodeIdChangesNothing()
     QVERIFY(!a->findReference(b->nodeId(), takenId, false));
 }
 
-QTEST_GUILESS_MAIN(TestUaReferenceType)
+QUORVELLE_TEST_MAIN(TestUaReferenceType)
 #include "tst_uareferencetype.moc"

@@ -9,6 +9,8 @@
 #include "graphfixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using GraphFixture::ns0;
@@ -230,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUsedNodeCache)
+QUORVELLE_TEST_MAIN(TestUsedNodeCache)
 #include "tst_usednodecache.moc"

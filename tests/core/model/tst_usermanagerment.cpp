@@ -7,6 +7,8 @@
 
 #include "usersettingsfile.h"
 
+#include "testmain.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -273,5 +275,5 @@ void TestUserManagerment::usedIds()
     QVERIFY(usedUserIds(0).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestUserManagerment)
+QUORVELLE_TEST_MAIN(TestUserManagerment)
 #include "tst_usermanagerment.moc"

@@ -1,5 +1,7 @@
 #include "core/model/visitednodes.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 namespace {
@@ -61,5 +63,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVisitedNodes)
+QUORVELLE_TEST_MAIN(TestVisitedNodes)
 #include "tst_visitednodes.moc"

@@ -6,6 +6,8 @@
 #include "core/values/uarange.h"
 #include "core/values/uavalue.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 class TestExtensionObjectValues : public QObject
@@ -130,5 +132,5 @@ void TestExtensionObjectValues::readersAndWriters()
     QVERIFY(scalar != UaValue(UaRange(3, 5)));
 }
 
-QTEST_GUILESS_MAIN(TestExtensionObjectValues)
+QUORVELLE_TEST_MAIN(TestExtensionObjectValues)
 #include "tst_extensionobjectvalues.moc"

@@ -1,6 +1,8 @@
 #include "core/values/featureswitches.h"
 #include "usersettingsfile.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 namespace {
@@ -150,5 +152,5 @@ void TestFeatureSwitches::changeSeenAtNextCall()
     QCOMPARE(featureSwitch("NodeAccessInfo", "Missing", false), false);
 }
 
-QTEST_GUILESS_MAIN(TestFeatureSwitches)
+QUORVELLE_TEST_MAIN(TestFeatureSwitches)
 #include "tst_featureswitches.moc"

@@ -1,5 +1,7 @@
 #include "core/values/namespacetable.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 namespace {
@@ -259,5 +261,5 @@ void TstNamespaceTable::observersInRegistrationOrder()
     QCOMPARE(m_events.size(), 3);
 }
 
-QTEST_GUILESS_MAIN(TstNamespaceTable)
+QUORVELLE_TEST_MAIN(TstNamespaceTable)
 #include "tst_namespacetable.moc"

@@ -1,5 +1,7 @@
 #include "core/values/numericrange.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 class TstNumericRange : public QObject
@@ -63,5 +65,5 @@ void TstNumericRange::setRange()
     QCOMPARE(range.toString(), QStringLiteral("9"));
 }
 
-QTEST_GUILESS_MAIN(TstNumericRange)
+QUORVELLE_TEST_MAIN(TstNumericRange)
 #include "tst_numericrange.moc"

@@ -1,6 +1,8 @@
 #include "core/values/settingsaccessors.h"
 #include "usersettingsfile.h"
 
+#include "testmain.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -337,5 +339,5 @@ void TestSettingsAccessors::sdkFolders()
         QCOMPARE(programFilesFolder(), scratch + "/" + root);
 }
 
-QTEST_GUILESS_MAIN(TestSettingsAccessors)
+QUORVELLE_TEST_MAIN(TestSettingsAccessors)
 #include "tst_settingsaccessors.moc"

@@ -3,6 +3,8 @@
 #include "core/values/uaqualifiedname.h"
 #include "core/values/uastatuscode.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 char* toString(const UaQualifiedName& n)
@@ -283,5 +285,5 @@ void TstSharedValues::statusCode()
     QVERIFY(!(UaStatusCode() == UaStatusCode(1)));
 }
 
-QTEST_GUILESS_MAIN(TstSharedValues)
+QUORVELLE_TEST_MAIN(TstSharedValues)
 #include "tst_sharedvalues.moc"

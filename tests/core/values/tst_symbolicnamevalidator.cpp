@@ -1,5 +1,7 @@
 #include "core/values/symbolicnamevalidator.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 class TestSymbolicNameValidator : public QObject
@@ -139,5 +141,5 @@ void TestSymbolicNameValidator::reservedWords()
     QCOMPARE(validator.makeValid(word), repaired);
 }
 
-QTEST_GUILESS_MAIN(TestSymbolicNameValidator)
+QUORVELLE_TEST_MAIN(TestSymbolicNameValidator)
 #include "tst_symbolicnamevalidator.moc"

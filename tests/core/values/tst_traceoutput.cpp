@@ -1,6 +1,8 @@
 #include "core/values/traceoutput.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -175,5 +177,5 @@ void TestTraceOutput::standardErrorSinkWritesUtf8()
     QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("Fehler: Größe\nélan"));
 }
 
-QTEST_GUILESS_MAIN(TestTraceOutput)
+QUORVELLE_TEST_MAIN(TestTraceOutput)
 #include "tst_traceoutput.moc"

@@ -1,5 +1,7 @@
 #include "core/values/uanodeid.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 char* toString(const UaNodeId& id)
@@ -372,5 +374,5 @@ void TstUaNodeId::equality()
     QVERIFY(UaNodeId(QByteArray::fromHex("00"), 0) != UaNodeId(QByteArray(), 0));
 }
 
-QTEST_GUILESS_MAIN(TstUaNodeId)
+QUORVELLE_TEST_MAIN(TstUaNodeId)
 #include "tst_uanodeid.moc"

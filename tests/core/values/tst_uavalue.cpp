@@ -1,5 +1,7 @@
 #include "core/values/uavalue.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 #include <limits>
@@ -513,5 +515,5 @@ void TestUaValue::metaType()
     QCOMPARE(back.toInt16(), qint16(-7));
 }
 
-QTEST_GUILESS_MAIN(TestUaValue)
+QUORVELLE_TEST_MAIN(TestUaValue)
 #include "tst_uavalue.moc"

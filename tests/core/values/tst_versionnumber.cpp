@@ -1,5 +1,7 @@
 #include "core/values/versionnumber.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 char* toString(const VersionNumber& v)
@@ -101,5 +103,5 @@ void TstVersionNumber::newerThanSupported()
     QCOMPARE(isNewerThanSupportedVersion(version), newer);
 }
 
-QTEST_GUILESS_MAIN(TstVersionNumber)
+QUORVELLE_TEST_MAIN(TstVersionNumber)
 #include "tst_versionnumber.moc"

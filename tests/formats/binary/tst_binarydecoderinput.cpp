@@ -12,6 +12,8 @@
 #include "formats/binary/binaryencoder.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QDateTime>
@@ -391,5 +393,5 @@ void TestBinaryDecoderInput::sequentialDevice()
     }
 }
 
-QTEST_GUILESS_MAIN(TestBinaryDecoderInput)
+QUORVELLE_TEST_MAIN(TestBinaryDecoderInput)
 #include "tst_binarydecoderinput.moc"

@@ -8,6 +8,8 @@
 #include "formats/binary/binaryencoder.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QDateTime>
@@ -743,5 +745,5 @@ void TestBinaryEncoder::repeatedTextsReadExactly()
     QVERIFY(in.atEnd());
 }
 
-QTEST_GUILESS_MAIN(TestBinaryEncoder)
+QUORVELLE_TEST_MAIN(TestBinaryEncoder)
 #include "tst_binaryencoder.moc"

@@ -15,6 +15,8 @@
 
 #include "namespacefixture.h"
 
+#include "testmain.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -371,5 +373,5 @@ void TestBinaryExporter::folderWithoutWritePermission()
     QCOMPARE(trace.lines(0), QStringList{QStringLiteral("Output error: Could not open output file %1").arg(path)});
 }
 
-QTEST_GUILESS_MAIN(TestBinaryExporter)
+QUORVELLE_TEST_MAIN(TestBinaryExporter)
 #include "tst_binaryexporter.moc"

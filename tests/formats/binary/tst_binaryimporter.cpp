@@ -18,6 +18,8 @@
 #include "formats/binary/binaryimporter.h"
 #include "formats/binary/referencecompleteness.h"
 
+#include "testmain.h"
+
 #include <QDir>
 #include <QDomDocument>
 #include <QRandomGenerator>
@@ -695,5 +697,5 @@ void TestBinaryImporter::regressionInputs()
     QVERIFY2(differences.isEmpty(), qPrintable(firstLines(differences)));
 }
 
-QTEST_GUILESS_MAIN(TestBinaryImporter)
+QUORVELLE_TEST_MAIN(TestBinaryImporter)
 #include "tst_binaryimporter.moc"

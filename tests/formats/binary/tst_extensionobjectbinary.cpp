@@ -11,6 +11,8 @@
 
 #include "structurefixture.h"
 
+#include "testmain.h"
+
 #include <QDataStream>
 #include <QDomDocument>
 #include <QTextStream>
@@ -283,5 +285,5 @@ void TestExtensionObjectBinary::badInput()
     QVERIFY(back.list.size() <= 1);
 }
 
-QTEST_GUILESS_MAIN(TestExtensionObjectBinary)
+QUORVELLE_TEST_MAIN(TestExtensionObjectBinary)
 #include "tst_extensionobjectbinary.moc"

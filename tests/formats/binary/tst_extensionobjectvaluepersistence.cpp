@@ -7,6 +7,8 @@
 
 #include "structurefixture.h"
 
+#include "testmain.h"
+
 #include <QDataStream>
 #include <QtTest>
 
@@ -106,5 +108,5 @@ void TestExtensionObjectValuePersistence::damagedElementEndsTheValue()
     QCOMPARE(value.valueType(), int(UaValue::Null));
 }
 
-QTEST_GUILESS_MAIN(TestExtensionObjectValuePersistence)
+QUORVELLE_TEST_MAIN(TestExtensionObjectValuePersistence)
 #include "tst_extensionobjectvaluepersistence.moc"

@@ -11,6 +11,8 @@
 #include "formats/binary/binaryimporter.h"
 #include "formats/binary/importentry.h"
 
+#include "testmain.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -257,5 +259,5 @@ void TestImportEntry::normalizeEncodingName()
     QCOMPARE(trace.lines(), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestImportEntry)
+QUORVELLE_TEST_MAIN(TestImportEntry)
 #include "tst_importentry.moc"

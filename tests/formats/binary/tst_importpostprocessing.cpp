@@ -24,6 +24,8 @@
 #include "formats/binary/binaryexporter.h"
 #include "formats/binary/binaryimporter.h"
 
+#include "testmain.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -1194,5 +1196,5 @@ void TestImportPostProcessing::binaryReaderChecksForeignDeclarations()
     QCOMPARE(found.data(), declaration);
 }
 
-QTEST_GUILESS_MAIN(TestImportPostProcessing)
+QUORVELLE_TEST_MAIN(TestImportPostProcessing)
 #include "tst_importpostprocessing.moc"

@@ -16,6 +16,8 @@
 #include "formats/binary/binaryimporter.h"
 #include "formats/binary/referencecompleteness.h"
 
+#include "testmain.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -180,5 +182,5 @@ void TestInternalReferenceArrival::arrivalOrders()
     QCOMPARE(outgoing(findNode(valveId()), kind).first()->target().data(), findNode(pumpId()));
 }
 
-QTEST_GUILESS_MAIN(TestInternalReferenceArrival)
+QUORVELLE_TEST_MAIN(TestInternalReferenceArrival)
 #include "tst_internalreferencearrival.moc"

@@ -15,6 +15,8 @@
 #include "formats/binary/namespaceaccessnames.h"
 #include "formats/binary/referencecompleteness.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using namespace BinaryModelFixture;
@@ -194,5 +196,5 @@ void TestNamespaceCleanup::dictionaryNodeRemoval()
     QCOMPARE(trace.lines(), lines);
 }
 
-QTEST_GUILESS_MAIN(TestNamespaceCleanup)
+QUORVELLE_TEST_MAIN(TestNamespaceCleanup)
 #include "tst_namespacecleanup.moc"

@@ -5,6 +5,8 @@
 #include "formats/binary/binarydecoder.h"
 #include "formats/binary/binaryencoder.h"
 
+#include "testmain.h"
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QtTest>
@@ -445,5 +447,5 @@ void TestUaValuePersistence::bitFlips()
     }
 }
 
-QTEST_GUILESS_MAIN(TestUaValuePersistence)
+QUORVELLE_TEST_MAIN(TestUaValuePersistence)
 #include "tst_uavaluepersistence.moc"

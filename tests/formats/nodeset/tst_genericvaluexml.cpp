@@ -12,6 +12,8 @@
 #include "genericvaluefixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QDomDocument>
 #include <QFile>
 #include <QLoggingCategory>
@@ -300,5 +302,5 @@ void TestGenericValueXml::unions()
         QCOMPARE(value.value().toInt32(), 4);
 }
 
-QTEST_GUILESS_MAIN(TestGenericValueXml)
+QUORVELLE_TEST_MAIN(TestGenericValueXml)
 #include "tst_genericvaluexml.moc"

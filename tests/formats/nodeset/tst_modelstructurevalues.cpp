@@ -27,6 +27,8 @@
 #include "tracecapture.h"
 #include "shippedmodels.h"
 
+#include "testmain.h"
+
 #include <QDataStream>
 #include <QDomDocument>
 #include <QLoggingCategory>
@@ -180,8 +182,6 @@ void TestModelStructureValues::initTestCase()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("quorvelle.genericvalue.debug=false"));
     NamespaceFixture::reset();
-    installXmlReaderFactory();
-    installXmlBodyDecoder();
     TraceCapture trace;
     QVERIFY(importModelFile(shippedModelFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml"))));
     QVERIFY(importModelFile(shippedModelFile(QStringLiteral("PackML/Opc.Ua.PackML.NodeSet2.xml"))));
@@ -393,5 +393,5 @@ void TestModelStructureValues::roundTrips()
     QCOMPARE(trace.lines(0), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestModelStructureValues)
+QUORVELLE_TEST_MAIN(TestModelStructureValues)
 #include "tst_modelstructurevalues.moc"

@@ -13,6 +13,8 @@
 #include "namespacefixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QFile>
 #include <QHash>
 #include <QSettings>
@@ -254,7 +256,6 @@ void TestNodeIdsExporter::publishedLists()
     QFETCH(QString, uri);
     QFETCH(QString, published);
     reset();
-    installXmlReaderFactory();
     for (const QString& file : {QStringLiteral("models/Opc.Ua.NodeSet2.xml"), QStringLiteral("nodesets/DI/Opc.Ua.Di.NodeSet2.xml"),
                                 QStringLiteral("nodesets/IA/Opc.Ua.IA.NodeSet2.xml"),
                                 QStringLiteral("nodesets/Machinery/Opc.Ua.Machinery.NodeSet2.xml")})
@@ -317,5 +318,5 @@ QString namingRule(const QString& published, const QString& written, const QStri
 
 } // namespace
 
-QTEST_GUILESS_MAIN(TestNodeIdsExporter)
+QUORVELLE_TEST_MAIN(TestNodeIdsExporter)
 #include "tst_nodeidsexporter.moc"

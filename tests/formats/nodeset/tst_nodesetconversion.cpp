@@ -16,6 +16,8 @@
 #include "tracecapture.h"
 #include "shippedmodels.h"
 
+#include "testmain.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -74,7 +76,6 @@ void TestNodeSetConversion::initTestCase()
     if (!m_dir.autoRemove())
         qInfo().noquote() << "files in" << m_dir.path();
     NamespaceFixture::reset();
-    installXmlReaderFactory();
     {
         TraceCapture capture;
         for (const QString& file : shippedModelFiles()) {
@@ -156,5 +157,5 @@ void TestNodeSetConversion::nodeSetExportIsIdentical()
     QVERIFY2(first == second, qPrintable(firstDifference(first, second)));
 }
 
-QTEST_GUILESS_MAIN(TestNodeSetConversion)
+QUORVELLE_TEST_MAIN(TestNodeSetConversion)
 #include "tst_nodesetconversion.moc"

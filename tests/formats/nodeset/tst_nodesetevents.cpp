@@ -12,6 +12,8 @@
 #include "formats/nodeset/xmlmodelinput.h"
 #include "namespacefixture.h"
 
+#include "testmain.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -172,7 +174,6 @@ private slots:
 void TestNodeSetEvents::initTestCase()
 {
     NamespaceFixture::reset();
-    installXmlReaderFactory();
 }
 
 void TestNodeSetEvents::sameTokensAsStreamReader_data()
@@ -293,5 +294,5 @@ void TestNodeSetEvents::readFromRecordedEvents()
     NamespaceFixture::reset();
 }
 
-QTEST_GUILESS_MAIN(TestNodeSetEvents)
+QUORVELLE_TEST_MAIN(TestNodeSetEvents)
 #include "tst_nodesetevents.moc"

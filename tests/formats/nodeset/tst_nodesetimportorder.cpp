@@ -12,6 +12,8 @@
 #include "formats/binary/importentry.h"
 #include "formats/nodeset/xmlmodelinput.h"
 
+#include "testmain.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -63,7 +65,6 @@ void TestNodeSetImportOrder::initTestCase()
 {
     QVERIFY(UserSettingsFile::isolate());
     NamespaceFixture::reset();
-    installXmlReaderFactory();
     TraceCapture quiet;
     const QString base = QStringLiteral(QUORVELLE_TEST_DATA "/../../models/Opc.Ua.NodeSet2.xml");
     std::unique_ptr<AbstractImporter> importer(createImporter(base));
@@ -127,5 +128,5 @@ void TestNodeSetImportOrder::repairsRunInTheReadersOrder()
     removeNamespace(QStringLiteral("http://example.com/order/"));
 }
 
-QTEST_GUILESS_MAIN(TestNodeSetImportOrder)
+QUORVELLE_TEST_MAIN(TestNodeSetImportOrder)
 #include "tst_nodesetimportorder.moc"

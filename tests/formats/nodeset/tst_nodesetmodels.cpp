@@ -2,11 +2,14 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "formats/nodeset/xmlwriternewschema.h"
 
 #include "namespacefixture.h"
 #include "tracecapture.h"
+
+#include "testmain.h"
 
 #include <QDomDocument>
 #include <QTemporaryDir>
@@ -64,6 +67,7 @@ void TestNodeSetModels::init()
 void TestNodeSetModels::cleanup()
 {
     setPublishModelHook(nullptr);
+    setAskHandler({});
     setBatchMode(false);
 }
 
@@ -104,34 +108,56 @@ void TestNodeSetModels::modelsSection()
 
 void TestNodeSetModels::publishQuestion_data()
 {
-    QTest::addColumn<bool>("hook");
-    QTest::addColumn<bool>("answer");
+    // handler: a user answers (else the default answer comes back);
+    // reply: the user's button; form: the metadata form is there;
+    // accept: the form is accepted.
+    QTest::addColumn<bool>("handler");
+    QTest::addColumn<int>("reply");
+    QTest::addColumn<bool>("form");
+    QTest::addColumn<bool>("accept");
     QTest::addColumn<bool>("batch");
     QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("formShown");
     QTest::addColumn<bool>("models");
-    QTest::newRow("no window: fixed answer No") << false << false << false << false << false;
-    QTest::newRow("answered No") << true << false << false << true << false;
-    QTest::newRow("answered Yes") << true << true << false << true << true;
-    QTest::newRow("batch mode asks nothing") << true << true << true << false << false;
+    const int yes = AskButton::Yes;
+    const int no = AskButton::No;
+    QTest::newRow("no window, no form: default Yes, nothing to show")
+        << false << 0 << false << false << false << false << false << false;
+    QTest::newRow("no window: default Yes opens the form")
+        << false << 0 << true << true << false << false << true << true;
+    QTest::newRow("answered No") << true << no << true << true << false << true << false << false;
+    QTest::newRow("answered Yes, form cancelled") << true << yes << true << false << false << true << true << false;
+    QTest::newRow("answered Yes, form accepted") << true << yes << true << true << false << true << true << true;
+    QTest::newRow("batch mode asks nothing") << true << yes << true << true << true << false << false << false;
 }
 
 void TestNodeSetModels::publishQuestion()
 {
-    QFETCH(bool, hook);
-    QFETCH(bool, answer);
+    QFETCH(bool, handler);
+    QFETCH(int, reply);
+    QFETCH(bool, form);
+    QFETCH(bool, accept);
     QFETCH(bool, batch);
     QFETCH(bool, asked);
+    QFETCH(bool, formShown);
     QFETCH(bool, models);
-    int questions = 0;
-    if (hook) {
+    QList<UserQuestion> questions;
+    if (handler) {
+        setAskHandler([&](const UserQuestion& question) {
+            questions.append(question);
+            return UserAnswer{reply, false};
+        });
+    }
+    int forms = 0;
+    if (form) {
         setPublishModelHook([&](quint16 ns, NamespaceMetadata& metadata) {
-            ++questions;
+            ++forms;
             // Filled with the defaults of the namespace.
             if (ns != 2 || metadata.namespaceUri() != QLatin1String("urn:c")
                 || metadata.namespaceVersion() != QLatin1String("1.0.0"))
                 return false;
             metadata.setNamespaceVersion(QStringLiteral("3.1"));
-            return answer;
+            return accept;
         });
     }
     setBatchMode(batch);
@@ -141,7 +167,16 @@ void TestNodeSetModels::publishQuestion()
     TraceCapture trace;
     XmlWriterNewSchema writer;
     QVERIFY(writer.write(fileName, QStringLiteral("urn:c")));
-    QCOMPARE(questions, asked ? 1 : 0);
+    QCOMPARE(questions.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(questions.first().title, QStringLiteral("Publish Model"));
+        QCOMPARE(questions.first().text,
+                 QStringLiteral("The meta data for the model like the version number has not been set. "
+                                "Do you want to set this information?"));
+        QCOMPARE(questions.first().buttons, int(AskButton::Yes | AskButton::No));
+        QCOMPARE(questions.first().defaultButton, int(AskButton::Yes));
+    }
+    QCOMPARE(forms, formShown ? 1 : 0);
     QFile file(fileName);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QDomDocument document;
@@ -158,5 +193,5 @@ void TestNodeSetModels::publishQuestion()
     }
 }
 
-QTEST_GUILESS_MAIN(TestNodeSetModels)
+QUORVELLE_TEST_MAIN(TestNodeSetModels)
 #include "tst_nodesetmodels.moc"

@@ -13,6 +13,8 @@
 #include "tracecapture.h"
 #include "shippedmodels.h"
 
+#include "testmain.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -63,7 +65,6 @@ private:
 void TestNodeSetRoundTrip::initTestCase()
 {
     NamespaceFixture::reset();
-    installXmlReaderFactory();
     TraceCapture capture;
     for (const QString& file : shippedModelFiles()) {
         QString uri;
@@ -191,5 +192,5 @@ void TestNodeSetRoundTrip::editedExportIsModified()
              int(ModelInformation::XmlOwnUnchanged));
 }
 
-QTEST_GUILESS_MAIN(TestNodeSetRoundTrip)
+QUORVELLE_TEST_MAIN(TestNodeSetRoundTrip)
 #include "tst_nodesetroundtrip.moc"

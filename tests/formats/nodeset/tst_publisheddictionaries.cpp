@@ -29,6 +29,8 @@
 #include "typedictionarypicture.h"
 #include "shippedmodels.h"
 
+#include "testmain.h"
+
 #include <QDomDocument>
 #include <QFile>
 #include <QSet>
@@ -147,7 +149,6 @@ void TestPublishedDictionaries::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     NamespaceFixture::reset();
-    installXmlReaderFactory();
     QVERIFY(loadModel(shippedModelFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml"))));
     for (const Model& model : models())
         QVERIFY2(loadModel(shippedModelFile(model.nodeSet)), qPrintable(model.nodeSet));
@@ -378,5 +379,5 @@ QString requiredDifference(const PictureDifference& d, const QSet<QString>& nume
 } // namespace
 
 
-QTEST_GUILESS_MAIN(TestPublishedDictionaries)
+QUORVELLE_TEST_MAIN(TestPublishedDictionaries)
 #include "tst_publisheddictionaries.moc"

@@ -21,6 +21,8 @@
 #include "formats/nodeset/xmlmodelinput.h"
 #include "shippedmodels.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 #include <algorithm>
@@ -128,7 +130,6 @@ private:
 
 void TestRealTypeInstances::initTestCase()
 {
-    installXmlReaderFactory();
     load(false);
 }
 
@@ -687,5 +688,5 @@ void TestRealTypeInstances::retypedToSupertype()
     QCOMPARE(childNames(lock).size(), 8);
 }
 
-QTEST_GUILESS_MAIN(TestRealTypeInstances)
+QUORVELLE_TEST_MAIN(TestRealTypeInstances)
 #include "tst_realtypeinstances.moc"

@@ -17,6 +17,8 @@
 #include "tracecapture.h"
 #include "shippedmodels.h"
 
+#include "testmain.h"
+
 #include <QDomDocument>
 #include <QFile>
 #include <QHash>
@@ -129,7 +131,6 @@ private:
 void TestShippedNodeSets::initTestCase()
 {
     NamespaceFixture::reset();
-    installXmlReaderFactory();
     for (const QString& relative : shippedModelNames()) {
         TraceCapture capture(1);
         LoadResult result;
@@ -309,5 +310,5 @@ void TestShippedNodeSets::nodesAreInAddressSpace()
     }
 }
 
-QTEST_GUILESS_MAIN(TestShippedNodeSets)
+QUORVELLE_TEST_MAIN(TestShippedNodeSets)
 #include "tst_shippednodesets.moc"

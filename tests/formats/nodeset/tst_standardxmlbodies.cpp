@@ -12,6 +12,8 @@
 #include "structurefixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QDataStream>
 #include <QDomDocument>
 #include <QtTest>
@@ -57,8 +59,6 @@ UaExtensionObject xmlBody(quint32 encodingId, const QDomNode& body)
 void TestStandardXmlBodies::init()
 {
     reset();
-    setXmlBodyDecoderFactory(nullptr);
-    installXmlBodyDecoder();
     structureType(ns0(296), ns0(22), {}, false, ns0(298), ns0(297));
     structureType(ns0(884), ns0(22), {}, false, ns0(886), ns0(885));
     structureType(ns0(887), ns0(22), {}, false, ns0(889), ns0(888));
@@ -178,5 +178,5 @@ void TestStandardXmlBodies::bodyThroughModelFile()
     QCOMPARE(read.toEUInformation().displayName().text(), QStringLiteral("m"));
 }
 
-QTEST_GUILESS_MAIN(TestStandardXmlBodies)
+QUORVELLE_TEST_MAIN(TestStandardXmlBodies)
 #include "tst_standardxmlbodies.moc"

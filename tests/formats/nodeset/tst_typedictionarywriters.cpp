@@ -21,6 +21,8 @@
 #include "formats/nodeset/xmlschemawriter.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
@@ -782,5 +784,5 @@ void TestTypeDictionaryWriters::schemaLoadsAndValuesValidate()
     QVERIFY2(problems.isEmpty(), qPrintable(problems + valueDocument.toString()));
 }
 
-QTEST_GUILESS_MAIN(TestTypeDictionaryWriters)
+QUORVELLE_TEST_MAIN(TestTypeDictionaryWriters)
 #include "tst_typedictionarywriters.moc"

@@ -28,6 +28,8 @@
 #include "tracecapture.h"
 #include "shippedmodels.h"
 
+#include "testmain.h"
+
 #include <QDataStream>
 #include <QDomDocument>
 #include <QFile>
@@ -162,8 +164,6 @@ void TestXmlBodyLifetime::extensionObjectBody()
 {
     QFETCH(int, source);
     StructureFixture::reset();
-    setXmlBodyDecoderFactory(nullptr);
-    installXmlBodyDecoder();
     StructureFixture::structureType(StructureFixture::ns0(884), StructureFixture::ns0(22), {}, false,
                                     StructureFixture::ns0(886), StructureFixture::ns0(885));
 
@@ -228,9 +228,6 @@ void TestXmlBodyLifetime::extensionObjectBody()
 void TestXmlBodyLifetime::readFragmentsOutliveTheReader()
 {
     NamespaceFixture::reset();
-    setXmlBodyDecoderFactory(nullptr);
-    installXmlBodyDecoder();
-    installXmlReaderFactory();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lifetime.xml"));
     {
@@ -297,5 +294,5 @@ void TestXmlBodyLifetime::cleanupTestCase()
     NamespaceFixture::reset();
 }
 
-QTEST_GUILESS_MAIN(TestXmlBodyLifetime)
+QUORVELLE_TEST_MAIN(TestXmlBodyLifetime)
 #include "tst_xmlbodylifetime.moc"

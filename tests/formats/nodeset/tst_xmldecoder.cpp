@@ -8,6 +8,8 @@
 #include "formats/nodeset/xmldecoder.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QDomDocument>
 #include <QtTest>
 
@@ -441,5 +443,5 @@ void TestXmlDecoder::basics()
     QVERIFY(!failing.decodeInt32(QStringLiteral("F"), value));
 }
 
-QTEST_GUILESS_MAIN(TestXmlDecoder)
+QUORVELLE_TEST_MAIN(TestXmlDecoder)
 #include "tst_xmldecoder.moc"

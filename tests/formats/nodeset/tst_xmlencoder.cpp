@@ -9,6 +9,8 @@
 #include "formats/nodeset/xmldecoder.h"
 #include "formats/nodeset/xmlencoder.h"
 
+#include "testmain.h"
+
 #include <QDomDocument>
 #include <QTest>
 #include <QTimeZone>
@@ -330,5 +332,5 @@ void TestXmlEncoder::decoderReadsBack()
     }
 }
 
-QTEST_GUILESS_MAIN(TestXmlEncoder)
+QUORVELLE_TEST_MAIN(TestXmlEncoder)
 #include "tst_xmlencoder.moc"

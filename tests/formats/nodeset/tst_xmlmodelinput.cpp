@@ -3,6 +3,7 @@
 
 #include "addressspacecomparison.h"
 #include "core/model/noderegistry.h"
+#include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "formats/binary/abstractimporter.h"
 #include "formats/binary/importentry.h"
@@ -12,6 +13,8 @@
 #include "formats/nodeset/xmlvalidation.h"
 #include "namespacefixture.h"
 #include "tracecapture.h"
+
+#include "testmain.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -57,7 +60,6 @@ private:
 void TestXmlModelInput::initTestCase()
 {
     NamespaceFixture::reset();
-    installXmlReaderFactory();
     const QString base = QStringLiteral(QUORVELLE_TEST_DATA "/../../models/Opc.Ua.NodeSet2.xml");
     TraceCapture capture;
     std::unique_ptr<AbstractImporter> importer(createImporter(base));
@@ -168,7 +170,10 @@ void TestXmlModelInput::badInputLeavesNothing()
     const QString fileName = write(QStringLiteral("bad.xml"), content);
     const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
     QStringList boxes;
-    setXmlValidationErrorHook([&boxes](const QString& title, const QString& text) { boxes << title << text; });
+    setAskHandler([&boxes](const UserQuestion& question) {
+        boxes << question.title << question.text;
+        return UserAnswer{AskButton::Ok, false};
+    });
 
     TraceCapture capture;
     {
@@ -176,7 +181,7 @@ void TestXmlModelInput::badInputLeavesNothing()
         if (importer)
             QVERIFY(!importer->import(fileName));
     }
-    setXmlValidationErrorHook({});
+    setAskHandler({});
 
     const QStringList lines = capture.lines(level);
     QCOMPARE(lines.size(), expected.size());
@@ -274,5 +279,5 @@ void TestXmlModelInput::otherFileIsReadItself()
     QCOMPARE(compareSnapshots(before, snapshotWholeAddressSpace()), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestXmlModelInput)
+QUORVELLE_TEST_MAIN(TestXmlModelInput)
 #include "tst_xmlmodelinput.moc"

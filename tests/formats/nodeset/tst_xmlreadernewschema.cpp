@@ -21,6 +21,8 @@
 #include "namespacefixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
@@ -111,7 +113,6 @@ private:
 void TestXmlReaderNewSchema::initTestCase()
 {
     NamespaceFixture::reset();
-    installXmlReaderFactory();
     TraceCapture capture;
     const QString base = QStringLiteral(QUORVELLE_TEST_DATA "/../../models/Opc.Ua.NodeSet2.xml");
     std::unique_ptr<AbstractImporter> baseImporter(createImporter(base));
@@ -354,5 +355,5 @@ void TestXmlReaderNewSchema::values()
     QCOMPARE(actual, text);
 }
 
-QTEST_GUILESS_MAIN(TestXmlReaderNewSchema)
+QUORVELLE_TEST_MAIN(TestXmlReaderNewSchema)
 #include "tst_xmlreadernewschema.moc"

@@ -16,6 +16,8 @@
 
 #include "genericvaluefixture.h"
 
+#include "testmain.h"
+
 #include <QDomDocument>
 #include <QLoggingCategory>
 #include <QTest>
@@ -84,7 +86,6 @@ private slots:
 void TestXmlStructureBodies::initTestCase()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("quorvelle.genericvalue.debug=false"));
-    installXmlBodyDecoder();
 }
 
 void TestXmlStructureBodies::structureRoundTrip_data()
@@ -181,5 +182,5 @@ void TestXmlStructureBodies::unionRoundTrip()
     QCOMPARE(back.toUnion(), value);
 }
 
-QTEST_GUILESS_MAIN(TestXmlStructureBodies)
+QUORVELLE_TEST_MAIN(TestXmlStructureBodies)
 #include "tst_xmlstructurebodies.moc"

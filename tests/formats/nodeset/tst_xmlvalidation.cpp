@@ -1,8 +1,11 @@
+#include "core/values/askuser.h"
 #include "formats/nodeset/messagehandler.h"
 #include "formats/nodeset/xmlschemas.h"
 #include "formats/nodeset/xmlvalidation.h"
 
 #include "tracecapture.h"
+
+#include "testmain.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -153,12 +156,17 @@ void TestXmlValidation::init()
 {
     QVERIFY(m_dir.isValid());
     m_hookCalls.clear();
-    setXmlValidationErrorHook([this](const QString& title, const QString& text) { m_hookCalls.append({title, text}); });
+    setAskHandler([this](const UserQuestion& question) {
+        m_hookCalls.append({question.title, question.text});
+        UserAnswer answer;
+        answer.button = defaultAnswer(question);
+        return answer;
+    });
 }
 
 void TestXmlValidation::cleanup()
 {
-    setXmlValidationErrorHook(XmlValidationErrorHook());
+    setAskHandler(AskHandler());
 }
 
 QString TestXmlValidation::writeFile(const QString& name, const QByteArray& content)
@@ -536,5 +544,5 @@ void TestXmlValidation::unreadableInputFile()
     QCOMPARE(m_hookCalls.size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestXmlValidation)
+QUORVELLE_TEST_MAIN(TestXmlValidation)
 #include "tst_xmlvalidation.moc"

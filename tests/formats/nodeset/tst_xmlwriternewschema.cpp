@@ -25,6 +25,8 @@
 #include "tracecapture.h"
 #include "usersettingsfile.h"
 
+#include "testmain.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -885,5 +887,5 @@ void TestXmlWriterNewSchema::collectors()
     QCOMPARE(names(collectStructureTypes(0)).first(), QStringLiteral("Structure"));
 }
 
-QTEST_GUILESS_MAIN(TestXmlWriterNewSchema)
+QUORVELLE_TEST_MAIN(TestXmlWriterNewSchema)
 #include "tst_xmlwriternewschema.moc"

@@ -37,7 +37,6 @@ void subtype(quint32 supertype, quint32 type)
 void reset()
 {
     // Values ask DataType nodes through it (body kinds, encodings).
-    installModelDataTypeNodeAccess();
     clearInformationModel();
     clearNamespaces();
     ModifiedNamespaces::deleteInstance();

@@ -6,6 +6,8 @@
 #include "core/values/uarange.h"
 #include "documentation/nodedocumentation.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -357,5 +359,5 @@ void TestStandardStructures::extensionObjectDetachKeepsOnlyCurrentBody()
     QVERIFY(!a.body().isNull());
 }
 
-QTEST_GUILESS_MAIN(TestStandardStructures)
+QUORVELLE_TEST_MAIN(TestStandardStructures)
 #include "tst_standardstructures.moc"

@@ -10,6 +10,8 @@
 #include "core/values/uavalue.h"
 #include "genericvaluefixture.h"
 
+#include "testmain.h"
+
 #include <QDomNode>
 #include <QtTest>
 
@@ -178,5 +180,5 @@ void TestStructureXmlForm::argumentArrayElements()
                           "pop", "end", "begin Range", Types, "Double Low", "Double High", "pop", "end", "pop"}));
 }
 
-QTEST_GUILESS_MAIN(TestStructureXmlForm)
+QUORVELLE_TEST_MAIN(TestStructureXmlForm)
 #include "tst_structurexmlform.moc"

@@ -71,7 +71,6 @@ QByteArray withLocations(const QByteArray& schema, const QMap<QString, QByteArra
 _xmlSchema* compileSchemaSet(const QByteArray& schema, const QMap<QString, QByteArray>& importedSchemas,
                              QString* error)
 {
-    installXmlResourceLoader(); // registers the embedded schemas
     if (!documents().contains(TypesLocation)) {
         QFile types(QStringLiteral(":/ressources/Opc.Ua.Types.xsd"));
         if (types.open(QIODevice::ReadOnly))

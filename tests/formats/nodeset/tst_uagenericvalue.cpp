@@ -12,6 +12,8 @@
 #include "genericvaluefixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QLoggingCategory>
 #include <QtTest>
 
@@ -437,5 +439,5 @@ void TestUaGenericValue::supertypeLoopEnds()
     QCOMPARE(hex(value.toBinary(Table)), QStringLiteral("00 00 00 00 00 00 00 00"));
 }
 
-QTEST_GUILESS_MAIN(TestUaGenericValue)
+QUORVELLE_TEST_MAIN(TestUaGenericValue)
 #include "tst_uagenericvalue.moc"

@@ -9,6 +9,8 @@
 #include "formats/binary/binaryencoder.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QDataStream>
 #include <QtTest>
 
@@ -531,5 +533,5 @@ void TestDataTypeDefinitions::ownership()
     QCOMPARE(s.optionalFieldCount(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestDataTypeDefinitions)
+QUORVELLE_TEST_MAIN(TestDataTypeDefinitions)
 #include "tst_datatypedefinitions.moc"

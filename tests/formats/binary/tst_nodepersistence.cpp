@@ -17,6 +17,8 @@
 
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QDataStream>
 #include <QDomDocument>
 #include <QtTest>
@@ -764,5 +766,5 @@ void TestNodePersistence::truncatedRecords()
     }
 }
 
-QTEST_GUILESS_MAIN(TestNodePersistence)
+QUORVELLE_TEST_MAIN(TestNodePersistence)
 #include "tst_nodepersistence.moc"

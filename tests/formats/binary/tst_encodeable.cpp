@@ -2,6 +2,8 @@
 #include "formats/binary/binarydecoder.h"
 #include "formats/binary/binaryencoder.h"
 
+#include "testmain.h"
+
 #include <QDataStream>
 #include <QtTest>
 
@@ -169,5 +171,5 @@ void TestEncodeable::abstractDecoderDefaults()
     QCOMPARE(encoder.groupIdTable(), QList<quint16>({0, 2}));
 }
 
-QTEST_GUILESS_MAIN(TestEncodeable)
+QUORVELLE_TEST_MAIN(TestEncodeable)
 #include "tst_encodeable.moc"

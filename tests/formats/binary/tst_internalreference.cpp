@@ -8,6 +8,8 @@
 #include "graphfixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using GraphFixture::node;
@@ -373,5 +375,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInternalReference)
+QUORVELLE_TEST_MAIN(TestInternalReference)
 #include "tst_internalreference.moc"

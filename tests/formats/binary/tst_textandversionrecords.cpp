@@ -3,6 +3,8 @@
 #include "formats/binary/binarydecoder.h"
 #include "formats/binary/binaryencoder.h"
 
+#include "testmain.h"
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QtTest>
@@ -138,5 +140,5 @@ void TstTextAndVersionRecords::versionTruncated()
     QCOMPARE(back, VersionNumber(1, 6, 9));
 }
 
-QTEST_GUILESS_MAIN(TstTextAndVersionRecords)
+QUORVELLE_TEST_MAIN(TstTextAndVersionRecords)
 #include "tst_textandversionrecords.moc"

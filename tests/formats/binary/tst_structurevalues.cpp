@@ -13,6 +13,8 @@
 #include "structurefixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QDataStream>
 #include <QDomDocument>
 #include <QtTest>
@@ -472,5 +474,5 @@ void TestStructureValues::decodeXmlStandardBody()
     QCOMPARE(kept.bodyType(), int(UaExtensionObject::XmlBody));
 }
 
-QTEST_GUILESS_MAIN(TestStructureValues)
+QUORVELLE_TEST_MAIN(TestStructureValues)
 #include "tst_structurevalues.moc"

@@ -15,6 +15,8 @@
 #include "genericvaluefixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QDataStream>
 #include <QtTest>
 
@@ -354,5 +356,5 @@ void TestStructureFieldEncoding::fieldWithoutDefinition()
     QCOMPARE(back.fieldValue(QStringLiteral("tail")).toInt32(), 3);
 }
 
-QTEST_GUILESS_MAIN(TestStructureFieldEncoding)
+QUORVELLE_TEST_MAIN(TestStructureFieldEncoding)
 #include "tst_structurefieldencoding.moc"

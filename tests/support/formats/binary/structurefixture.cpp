@@ -260,8 +260,6 @@ void reset()
     clearNamespaces();
     addNamespace(QStringLiteral("http://opcfoundation.org/UA/"));
     addNamespace(QStringLiteral("urn:test:model"));
-    installModelDataTypeNodeAccess();
-    installBinaryBodyDecoderFactory();
     StructureBodyCodec codec;
     codec.read = &fakeRead;
     codec.write = &fakeWrite;

@@ -3,6 +3,8 @@
 #include "formats/binary/binarydecoder.h"
 #include "formats/binary/binaryencoder.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 // 1.6.3, 2.0.1 and 0.0.0, created 2024-01-02 03:04:05.006 UTC, mode 2.
@@ -183,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelInformation)
+QUORVELLE_TEST_MAIN(TestModelInformation)
 #include "tst_modelinformation.moc"

@@ -8,6 +8,8 @@
 #include "genericvaluefixture.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using namespace GenericValueFixture;
@@ -188,5 +190,5 @@ void TestUaUnion::replacedDefinition()
     QCOMPARE(u.toBinary(Table), QByteArray());
 }
 
-QTEST_GUILESS_MAIN(TestUaUnion)
+QUORVELLE_TEST_MAIN(TestUaUnion)
 #include "tst_uaunion.moc"

@@ -7,6 +7,8 @@
 #include "formats/binary/binaryencoder.h"
 #include "graphfixture.h"
 
+#include "testmain.h"
+
 #include <QtTest>
 
 using GraphFixture::node;
@@ -337,5 +339,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUaReference)
+QUORVELLE_TEST_MAIN(TestUaReference)
 #include "tst_uareference.moc"

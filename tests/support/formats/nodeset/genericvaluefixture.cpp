@@ -51,9 +51,6 @@ void reset(const QString& modelUri)
     addNamespace(QStringLiteral("http://opcfoundation.org/UA/"));
     addNamespace(modelUri);
     dictionaryNamespaces().clear();
-    installGenericValueModelSupport();
-    installBinaryBodyCoding();
-    installXmlBodyDecoder();
 
     DataTypeFixture::buildBaseDataTypes();
     struct Type

@@ -20,6 +20,8 @@
 #include "formats/binary/binaryencoder.h"
 #include "tracecapture.h"
 
+#include "testmain.h"
+
 #include <QDataStream>
 #include <QSignalSpy>
 #include <QtTest>
@@ -607,5 +609,5 @@ void TestUaDataType::deletingTheNodeDeletesItsDefinition()
     QVERIFY(dictionaryNamespaces().contains(QStringLiteral("http://opcfoundation.org/UA/")));
 }
 
-QTEST_GUILESS_MAIN(TestUaDataType)
+QUORVELLE_TEST_MAIN(TestUaDataType)
 #include "tst_uadatatype.moc"
