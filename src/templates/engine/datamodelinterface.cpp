@@ -1,0 +1,3 @@
+#include "templates/engine/datamodelinterface.h"
+
+DataModelInterface::~DataModelInterface() = default;
