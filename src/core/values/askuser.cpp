@@ -44,8 +44,10 @@ UserAnswer askUser(const UserQuestion& question)
         return handler(question);
     }
     const bool serious = question.kind == QuestionKind::Warning || question.kind == QuestionKind::Critical;
-    const QString text = question.title.isEmpty() ? question.text
-                                                  : QStringLiteral("%1: %2").arg(question.title, question.text);
+    QString text = question.title.isEmpty() ? question.text
+                                            : QStringLiteral("%1: %2").arg(question.title, question.text);
+    if (!question.informativeText.isEmpty())
+        text += QLatin1Char(' ') + question.informativeText;
     tracePrintLine(text, serious ? 0 : 1);
     UserAnswer answer;
     answer.button = defaultAnswer(question);

@@ -45,6 +45,9 @@ struct UserQuestion
     QuestionKind kind = QuestionKind::Information;
     QString title;
     QString text;
+    // A second paragraph under the text (the window's box shows it as its
+    // informative text); may be empty.
+    QString informativeText;
     // An OR of AskButton values; Ok when left empty.
     int buttons = AskButton::Ok;
     // Answered without a user; NoButton means the first of `buttons`.

@@ -118,6 +118,18 @@ void TestAskUser::batchModeAsksNobody()
              int(AskButton::Yes));
     QCOMPARE(calls, 0);
     QCOMPARE(trace.lines(1), QStringList{QStringLiteral("t: x")});
+
+    // The informative text follows the text on the same line.
+    UserQuestion question;
+    question.kind = QuestionKind::Question;
+    question.title = QStringLiteral("Save Changes");
+    question.text = QStringLiteral("The node has been modified.");
+    question.informativeText = QStringLiteral("Do you want to save your changes?");
+    question.buttons = AskButton::Save | AskButton::Discard | AskButton::Cancel;
+    trace.clear();
+    QCOMPARE(askUser(question).button, int(AskButton::Save));
+    QCOMPARE(trace.lines(1), QStringList{QStringLiteral(
+                                 "Save Changes: The node has been modified. Do you want to save your changes?")});
 }
 
 // A box may run an event loop in which the window goes away and takes its
