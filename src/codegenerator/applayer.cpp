@@ -1,6 +1,6 @@
 #include "codegenerator/applayer.h"
 
-#include "formats/nodeset/nodesetlayer.h"
+#include "templates/engine/templateslayer.h"
 
 #include <QtGlobal>
 
@@ -15,6 +15,6 @@ void installAppLayer()
     if (installed)
         return;
     installed = true;
-    installNodesetLayer();
+    installTemplatesLayer();
     initAppResources();
 }
