@@ -1,6 +1,6 @@
 #include "codegenerator/applayer.h"
 
-#include "templates/engine/templateslayer.h"
+#include "widgets/fields/fieldslayer.h"
 
 #include <QtGlobal>
 
@@ -15,6 +15,6 @@ void installAppLayer()
     if (installed)
         return;
     installed = true;
-    installTemplatesLayer();
+    installFieldsLayer();
     initAppResources();
 }
