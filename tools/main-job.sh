@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# What exists of the program's main job, run from a build folder: convert the
-# shipped standard models from NodeSet2 XML (validated) to binary model files
-# (*.ua) in <build>/models, load those back and print what was loaded.
+# The program's main job, run from a build folder. With a display, the window
+# opens the build's copy of the sample project; without one, the batch mode
+# converts the shipped standard models (NodeSet2 XML) into binary model files
+# (*.ua) in <build>/models, in dependency order.
 set -euo pipefail
-build=$1; shift || true
-top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-if [ $# -eq 0 ]; then
-    set -- "$top"/models/*.xml
+build=$(cd "$1" && pwd); shift || true
+program="$build/quorvelle"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec "$program" "$build/examples/sample/sample.vo2pro" "$@"
 fi
-exec "$build/bench/bench_convertmodels" "$build/models" "$@"
+cd "$build/models"
+mapfile -t models < conversion-order
+set +e
+"$program" -c "${models[@]}"
+status=$?
+set -e
+# The batch modes answer 1 for success.
+if [ "$status" -ne 1 ]; then
+    echo "Converting the shipped models failed (exit code $status)" >&2
+    exit 1
+fi
+ls -l ./*.ua

@@ -1,6 +1,8 @@
 #include "codegenerator/applayer.h"
 
-#include "widgets/fields/fieldslayer.h"
+// The build names the install function of the highest layer below this one
+// that is built, so that the program installs whatever has landed beneath it.
+#include QUORVELLE_LOWER_LAYER_INSTALL_HEADER
 
 #include <QtGlobal>
 
@@ -15,6 +17,6 @@ void installAppLayer()
     if (installed)
         return;
     installed = true;
-    installFieldsLayer();
+    QUORVELLE_LOWER_LAYER_INSTALL();
     initAppResources();
 }

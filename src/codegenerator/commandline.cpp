@@ -1,0 +1,108 @@
+#include "codegenerator/commandline.h"
+
+#include "codegenerator/modelfilenames.h"
+#include "codegenerator/projectsession.h"
+#include "core/values/askuser.h"
+#include "core/values/namespacetable.h"
+#include "core/values/traceoutput.h"
+#include "formats/binary/binaryexporter.h"
+#include "formats/binary/dictionarynoderemoval.h"
+#include "formats/nodeset/abstractxmlreader.h"
+#include "formats/nodeset/xmlmodelinput.h"
+
+#include <QLoggingCategory>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Usage lines go to standard output as they stand.
+int wrongUse(const char* line)
+{
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+    return ExitCode::WrongUse;
+}
+
+bool convertModel(const QString& file)
+{
+    std::unique_ptr<AbstractXmlReader> reader(createXmlReader(file));
+    if (!reader) {
+        askUser(QuestionKind::Critical, QStringLiteral("Invalid XML file"),
+                QStringLiteral("Could not read file ") + file);
+        return false;
+    }
+    if (!reader->import(file)) {
+        tracePrintLine(QStringLiteral("Could not convert %1: the model could not be read.").arg(file), 0);
+        return false;
+    }
+    const QString uri = reader->namespaceUri();
+    const int ns = uri.isEmpty() ? -1 : namespaceIndex(uri);
+    if (ns < 0) {
+        tracePrintLine(QStringLiteral("Could not convert %1: it defines no model.").arg(file), 0);
+        return false;
+    }
+    removeDataTypeDictionaryNodes(quint16(ns));
+    const QString output = binaryModelFileName(file);
+    BinaryExporter exporter;
+    if (!exporter.exportModel(output, uri)) {
+        tracePrintLine(QStringLiteral("Could not convert %1: %2 could not be written.").arg(file, output), 0);
+        return false;
+    }
+    tracePrintLine(QStringLiteral("Model %1 converted to %2.").arg(file, output), 1);
+    return true;
+}
+
+} // namespace
+
+ProgramMode programMode(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return ProgramMode::Window;
+    const QString& first = arguments.first();
+    if (first == QLatin1String("-g"))
+        return ProgramMode::Generate;
+    if (first == QLatin1String("-c"))
+        return ProgramMode::Convert;
+    if (first.endsWith(QLatin1String(".vo2pro")))
+        return ProgramMode::Window;
+    return ProgramMode::Refused;
+}
+
+void useStandardErrorOutput()
+{
+    // Each line once (the trace sink writes it), and no debug diagnostics.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    setTraceOutput(standardErrorTraceSink(), 1);
+}
+
+int runConversion(const QStringList& files)
+{
+    if (files.isEmpty())
+        return wrongUse("Usage: -c ModelName ModelName ...");
+    for (const QString& file : files) {
+        if (!file.endsWith(QLatin1String(".xml")))
+            return wrongUse("Usage: For converting model must be valid xml files");
+        if (!convertModel(file))
+            return ExitCode::Failed;
+    }
+    return ExitCode::Succeeded;
+}
+
+int runGeneration(const QStringList& arguments)
+{
+    if (arguments.size() != 2)
+        return wrongUse("Usage: -g ProjectName");
+    const QString& project = arguments.at(1);
+    if (!project.endsWith(QLatin1String(".vo2pro")))
+        return wrongUse("Usage: -g ProjectName. ProjectName has to end with \".vo2pro\".");
+    setBatchMode(true);
+    ProjectSession session;
+    if (!session.loadProject(project))
+        return ExitCode::Failed;
+    tracePrintLine(QStringLiteral("Code generation is not built yet: %1 was loaded, nothing was generated.")
+                       .arg(project),
+                   0);
+    return ExitCode::Failed;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QStringList>
+
+// What the program does with its arguments (without the program's name).
+enum class ProgramMode {
+    Window,   // no argument, or a project file to open first
+    Generate, // "-g" and a project file
+    Convert,  // "-c" and NodeSet2 XML files
+    Refused,  // anything else: nothing is printed
+};
+
+// Decided from the first argument alone; case-sensitive.
+ProgramMode programMode(const QStringList& arguments);
+
+// Exit codes of the batch modes.
+namespace ExitCode {
+enum : int {
+    Succeeded = 1,
+    Failed = 2,
+    WrongUse = -1,
+};
+}
+
+// Sends trace lines to standard error, as every run without a window does.
+void useStandardErrorOutput();
+
+// "-c": converts each NodeSet2 XML file into a binary model file beside it
+// (its ".xml" replaced by ".ua"), in order, into one address space, so that
+// a file may build on those before it. Stops at the first file that is not
+// XML (WrongUse) or that cannot be read or written (Failed); the files
+// before it stay converted.
+int runConversion(const QStringList& files);
+
+// "-g": loads the project headless (every question its default answer) and
+// generates its code.
+int runGeneration(const QStringList& arguments);

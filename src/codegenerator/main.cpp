@@ -1,0 +1,61 @@
+// The quorvelle program: the window, or one of the batch modes ("-g", "-c"),
+// which create no window and need no display.
+
+#include "codegenerator/applayer.h"
+#include "codegenerator/commandline.h"
+#include "core/model/hugepageheap.h"
+#include "core/values/traceoutput.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+// The arguments as Qt decodes them, before an application object exists:
+// the mode decides which one is made.
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+int runBatch(int argc, char** argv, ProgramMode mode)
+{
+    QCoreApplication application(argc, argv);
+    installAppLayer();
+    useStandardErrorOutput();
+    const QStringList arguments = application.arguments().mid(1);
+    if (mode == ProgramMode::Convert)
+        return runConversion(arguments.mid(1));
+    return runGeneration(arguments);
+}
+
+int runWindow(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    installAppLayer();
+    useStandardErrorOutput();
+    tracePrintLine(QStringLiteral("The program window is not built yet; use -c or -g."), 0);
+    return ExitCode::Failed;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    restartWithHugePageHeap(argv);
+    const ProgramMode mode = programMode(argumentsOf(argc, argv));
+    switch (mode) {
+    case ProgramMode::Refused:
+        return ExitCode::WrongUse;
+    case ProgramMode::Generate:
+    case ProgramMode::Convert:
+        return runBatch(argc, argv, mode);
+    case ProgramMode::Window:
+        break;
+    }
+    return runWindow(argc, argv);
+}

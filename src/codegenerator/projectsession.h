@@ -1,0 +1,101 @@
+#pragma once
+
+#include "codegenerator/recoveryfolder.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+class ProjectModel;
+
+// The open project's life in the program: loading it, saving its models and
+// its file, closing it, and the recovery copies that keep unsaved changes
+// across a crash. It holds no widget: the window drives it and shows what it
+// signals, questions go through the one ask handler (askUser), and "-g" uses
+// it alone. In batch mode it never touches the recovery folder.
+//
+// The window connects to the signals: projectOpened (recent list, title),
+// projectLoaded (trees and views over the address space), projectClosing
+// (drop everything that shows nodes: they are deleted next), projectClosed,
+// and the action and status signals.
+class ProjectSession : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ProjectSession(QObject* parent = nullptr);
+    ~ProjectSession() override;
+
+    // The open project (the session owns it; it is also the process-wide
+    // current project), or null.
+    ProjectModel* project() const { return m_project; }
+    bool isProjectOpen() const { return m_project != nullptr; }
+    // The master template the project's template set names; empty without.
+    QString masterTemplate() const { return m_masterTemplate; }
+
+    const RecoveryFolder& recoveryFolder() const { return m_recovery; }
+
+    // At start-up: when the recovery folder holds model copies, asks
+    // "Restore Unsaved Project"; Yes restores them and loads their project,
+    // No deletes them. Nothing happens in batch mode.
+    void offerRecovery();
+    // Writes each recorded copy over its model file and loads the recorded
+    // project. A copy that cannot be restored is kept (and named in a
+    // level-0 line) for the next start; false when one was kept.
+    bool restoreProject();
+
+    // Reads the project file and its models, repairs broken references,
+    // rewrites the project file and records the project for recovery. False
+    // when the load was aborted; nothing is open then.
+    [[nodiscard]] bool loadProject(const QString& path);
+    // Closes the open project. With `ask`, each modified model is offered
+    // for saving first; false when the user cancelled or a save failed (the
+    // project stays open, its recovery copies untouched).
+    bool closeProject(bool ask);
+    // Before the program ends: the same question per modified model, then
+    // the recovery copies are dropped; false when the user cancelled.
+    bool confirmQuit();
+
+    // One "Save Changes" question per modified model, before a close.
+    // AskButton::Cancel when the user cancelled or a save failed (every
+    // model not saved stays marked modified), else AskButton::Save.
+    int maybeSaveModels();
+
+public slots:
+    // Writes recovery copies of the models changed since the last call.
+    void autoSave();
+    // Every modified model, then the project file; true when all was written.
+    bool saveAll();
+    bool saveAllModels();
+    // Rewrites the project file.
+    bool saveProject();
+    // Writes the project to a new file (the models stay where they are)
+    // and makes it the project's file.
+    bool saveProjectAs(const QString& path);
+
+signals:
+    // A text for the status bar; timeout in milliseconds, 0 keeps it.
+    void statusMessage(const QString& text, int timeout);
+    // Long work starts or ends (the window shows the wait cursor).
+    void busyChanged(bool busy);
+    // The project file was read: recent list, last project, window title.
+    void projectOpened(ProjectModel* project, const QString& path);
+    // Every model of the project is in the address space and its
+    // references were repaired.
+    void projectLoaded(ProjectModel* project);
+    // The project's nodes are deleted next.
+    void projectClosing();
+    void projectClosed();
+    void projectActionsEnabled(bool enabled);
+    // "Save" and "Save All Models".
+    void saveActionsEnabled(bool enabled);
+    // "Save Project", "Save Project File As..." and "Save".
+    void projectSaveActionsEnabled(bool enabled);
+    void outputPathChanged(const QString& path);
+
+private:
+    ProjectModel* m_project = nullptr;
+    QString m_masterTemplate;
+    RecoveryFolder m_recovery;
+    // Sources whose copies this session wrote; closing drops only those.
+    QSet<QString> m_copiedSources;
+};

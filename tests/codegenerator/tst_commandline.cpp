@@ -1,0 +1,263 @@
+#include "core/model/noderegistry.h"
+#include "core/values/namespacetable.h"
+#include "formats/binary/abstractimporter.h"
+#include "formats/binary/importentry.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The program's batch modes run as real processes without a display: usage
+// lines and exit codes, the conversion and its failures, and a recovery
+// folder that no batch run touches.
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void wrongUse_data();
+    void wrongUse();
+    void convertsBaseAndDi();
+    void conversionFailures_data();
+    void conversionFailures();
+    void folderNamedLikeAModel();
+    void recoveryFolderUntouched();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+    Run run(const QStringList& arguments, const QString& folder = QString());
+    QString copyData(const QString& relative, const QString& folder);
+    QMap<QString, QByteArray> recoveryContent() const;
+
+    QTemporaryDir m_home;
+    QString m_recovery;
+    QMap<QString, QByteArray> m_seeded;
+};
+
+namespace {
+
+const QString kBaseModel = QStringLiteral("../../models/Opc.Ua.NodeSet2.xml");
+
+int nodesOf(const QString& uri)
+{
+    const int ns = namespaceIndex(uri);
+    if (ns < 0)
+        return 0;
+    return int(namespaceNodes(quint16(ns)).size());
+}
+
+QString import(const QString& file)
+{
+    std::unique_ptr<AbstractImporter> importer(createImporter(file));
+    if (!importer || !importer->import(file))
+        return QString();
+    return importer->namespaceUri();
+}
+
+} // namespace
+
+void TestCommandLine::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    // A recovery folder as a crashed window run leaves it.
+    m_recovery = m_home.filePath(QStringLiteral("cache/brennholt/quorvelle/recovery"));
+    QVERIFY(QDir().mkpath(m_recovery));
+    QVERIFY(QFile::setPermissions(m_recovery, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QMap<QString, QByteArray> seed{
+        {QStringLiteral("restore.ini"),
+         "[Project]\nCurrentProject=/nowhere/p.vo2pro\n\n[Models]\nModels=Plant.ua\nSources=/nowhere/Plant.ua\n"},
+        {QStringLiteral("Plant.ua"), "not really a model"},
+        {QStringLiteral("p.vo2pro"), "PROJECTNAME = p\n"},
+    };
+    for (auto it = seed.begin(); it != seed.end(); ++it) {
+        QFile file(m_recovery + QLatin1Char('/') + it.key());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(it.value());
+    }
+    m_seeded = recoveryContent();
+    QCOMPARE(m_seeded.size(), 3);
+}
+
+TestCommandLine::Run TestCommandLine::run(const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder.isEmpty() ? m_home.path() : folder);
+    process.start(QStringLiteral(QUORVELLE_PROGRAM), arguments);
+    Run result;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QString TestCommandLine::copyData(const QString& relative, const QString& folder)
+{
+    const QString source = QStringLiteral(QUORVELLE_TEST_DATA "/") + relative;
+    const QString target = folder + QLatin1Char('/') + QFileInfo(source).fileName();
+    QDir().mkpath(folder);
+    QFile::remove(target);
+    return QFile::copy(source, target) ? target : QString();
+}
+
+QMap<QString, QByteArray> TestCommandLine::recoveryContent() const
+{
+    QMap<QString, QByteArray> content;
+    const QStringList names = QDir(m_recovery).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        QFile file(m_recovery + QLatin1Char('/') + name);
+        content.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable"));
+    }
+    return content;
+}
+
+void TestCommandLine::wrongUse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("usage");
+
+    QTest::newRow("-c alone") << QStringList{"-c"} << QByteArray("Usage: -c ModelName ModelName ...");
+    QTest::newRow("-c a.txt") << QStringList{"-c", "a.txt"}
+                              << QByteArray("Usage: For converting model must be valid xml files");
+    QTest::newRow("-c .XML") << QStringList{"-c", "a.XML"}
+                             << QByteArray("Usage: For converting model must be valid xml files");
+    QTest::newRow("-g alone") << QStringList{"-g"} << QByteArray("Usage: -g ProjectName");
+    QTest::newRow("-g two projects") << QStringList{"-g", "a.vo2pro", "b.vo2pro"}
+                                     << QByteArray("Usage: -g ProjectName");
+    QTest::newRow("-g .VO2PRO") << QStringList{"-g", "a.VO2PRO"}
+                                << QByteArray("Usage: -g ProjectName. ProjectName has to end with \".vo2pro\".");
+    QTest::newRow("unknown switch") << QStringList{"-x"} << QByteArray();
+    QTest::newRow("other first argument") << QStringList{"model.xml"} << QByteArray();
+    QTest::newRow("-G") << QStringList{"-G", "a.vo2pro"} << QByteArray();
+}
+
+void TestCommandLine::wrongUse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, usage);
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 255);
+    QCOMPARE(result.out, usage);
+}
+
+void TestCommandLine::convertsBaseAndDi()
+{
+    QTemporaryDir folder;
+    const QStringList xml{copyData(kBaseModel, folder.path()),
+                          copyData(QStringLiteral("nodesets/DI/Opc.Ua.Di.NodeSet2.xml"), folder.path())};
+    QVERIFY(!xml.contains(QString()));
+    const Run result = run(QStringList{QStringLiteral("-c")} + xml, folder.path());
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.out.isEmpty(), result.out.constData());
+
+    // The written files hold what the XML files hold.
+    QList<int> fromXml;
+    for (const QString& file : xml)
+        fromXml.append(nodesOf(import(file)));
+    clearInformationModel();
+    clearNamespaces();
+    for (int i = 0; i < xml.size(); ++i) {
+        const QString ua = folder.filePath(QFileInfo(xml.at(i)).completeBaseName() + QStringLiteral(".ua"));
+        QVERIFY2(QFileInfo::exists(ua), qPrintable(ua));
+        const QString uri = import(ua);
+        QVERIFY(!uri.isEmpty());
+        QVERIFY(fromXml.at(i) > 0);
+        QCOMPARE(nodesOf(uri), fromXml.at(i));
+    }
+    clearInformationModel();
+    clearNamespaces();
+}
+
+void TestCommandLine::conversionFailures_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("converted");
+    QTest::addColumn<QStringList>("notConverted");
+
+    QTest::newRow("broken after good") << QStringList{"small.xml", "broken.xml"} << 2
+                                       << QStringList{"small.ua"} << QStringList{"broken.ua"};
+    QTest::newRow("missing after good") << QStringList{"small.xml", "missing.xml"} << 2
+                                        << QStringList{"small.ua"} << QStringList{"missing.ua"};
+    QTest::newRow("other suffix after good") << QStringList{"small.xml", "notes.txt", "broken.xml"} << 255
+                                             << QStringList{"small.ua"} << QStringList{"broken.ua"};
+    QTest::newRow("required model missing") << QStringList{"small.xml"} << 2 << QStringList{}
+                                            << QStringList{"small.ua"};
+}
+
+void TestCommandLine::conversionFailures()
+{
+    QFETCH(QStringList, files);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, converted);
+    QFETCH(QStringList, notConverted);
+
+    QTemporaryDir folder;
+    QVERIFY(!copyData(QStringLiteral("commandline/small.xml"), folder.path()).isEmpty());
+    QVERIFY(!copyData(QStringLiteral("commandline/broken.xml"), folder.path()).isEmpty());
+    // The small model builds on the base model, which a row lists first
+    // unless it shows what happens without.
+    if (!converted.isEmpty()) {
+        QVERIFY(!copyData(kBaseModel, folder.path()).isEmpty());
+        files.prepend(QStringLiteral("Opc.Ua.NodeSet2.xml"));
+    }
+    const Run result = run(QStringList{QStringLiteral("-c")} + files, folder.path());
+    QCOMPARE(result.exitCode, exitCode);
+    if (exitCode == 2)
+        QVERIFY2(!result.err.isEmpty(), "a failed conversion says why");
+    for (const QString& name : converted)
+        QVERIFY2(QFileInfo::exists(folder.filePath(name)), qPrintable(name));
+    for (const QString& name : notConverted)
+        QVERIFY2(!QFileInfo::exists(folder.filePath(name)), qPrintable(name));
+}
+
+void TestCommandLine::folderNamedLikeAModel()
+{
+    QTemporaryDir folder;
+    const QString inner = folder.filePath(QStringLiteral("x.xml"));
+    QVERIFY(!copyData(kBaseModel, inner).isEmpty());
+    QVERIFY(!copyData(QStringLiteral("commandline/small.xml"), inner).isEmpty());
+    const Run result = run({QStringLiteral("-c"), QStringLiteral("x.xml/Opc.Ua.NodeSet2.xml"),
+                            QStringLiteral("x.xml/small.xml")},
+                           folder.path());
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(QFileInfo::exists(inner + QStringLiteral("/small.ua")));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("x.ua"))));
+}
+
+void TestCommandLine::recoveryFolderUntouched()
+{
+    // Every run above had the seeded folder in its cache.
+    QCOMPARE(recoveryContent(), m_seeded);
+    QTemporaryDir folder;
+    QVERIFY(!copyData(kBaseModel, folder.path()).isEmpty());
+    QCOMPARE(run({QStringLiteral("-c"), QStringLiteral("Opc.Ua.NodeSet2.xml")}, folder.path()).exitCode, 1);
+    QCOMPARE(run({QStringLiteral("-g"), QStringLiteral("missing.vo2pro")}, folder.path()).exitCode, 2);
+    QCOMPARE(recoveryContent(), m_seeded);
+    QVERIFY(QFileInfo(m_recovery).permissions() == (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                    | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser));
+}
+
+QUORVELLE_TEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
