@@ -1,0 +1,96 @@
+#include "valueeditorfixture.h"
+
+#include "datatypefixture.h"
+#include "genericvaluefixture.h"
+
+#include "core/model/uadatatype.h"
+#include "core/model/uavariable.h"
+#include "core/values/daenumeration.h"
+#include "core/values/daenumvalue.h"
+#include "core/values/uaenumvaluetype.h"
+#include "core/values/uavalue.h"
+#include "widgets/values/extensionobjectdialog.h"
+
+#include <QDialog>
+
+namespace ValueEditorFixture {
+
+void reset()
+{
+    GenericValueFixture::reset();
+}
+
+UaDataType* integerOptionSet(const UaNodeId& id, const QString& name, quint32 integerType, const QStringList& bits)
+{
+    UaDataType* type = DataTypeFixture::dataType(id, name, ns0(integerType));
+    auto* definition = new DaEnumeration;
+    definition->setName(type->browseName());
+    for (int i = 0; i < bits.size(); ++i) {
+        auto* value = new DaEnumValue(bits.at(i));
+        value->setValue(i);
+        definition->addChild(value);
+    }
+    type->setDefinition(definition);
+    return type;
+}
+
+UaDataType* enumWithStrings(const UaNodeId& id, const QString& name, const QStringList& texts)
+{
+    UaDataType* type = DataTypeFixture::dataType(id, name, ns0(29));
+    RoDidiNode* property = DataTypeFixture::addProperty(
+        type, UaNodeId(id.numericIdentifier() + 1, id.namespaceIndex()), QStringLiteral("EnumStrings"));
+    QList<UaLocalizedText> list;
+    for (const QString& text : texts)
+        list.append(UaLocalizedText(text, QStringLiteral("en")));
+    property->setValue(UaValue(list));
+    return type;
+}
+
+UaDataType* enumWithValues(const UaNodeId& id, const QString& name, const QList<QPair<qint64, QString>>& entries)
+{
+    UaDataType* type = DataTypeFixture::dataType(id, name, ns0(29));
+    RoDidiNode* property = DataTypeFixture::addProperty(
+        type, UaNodeId(id.numericIdentifier() + 1, id.namespaceIndex()), QStringLiteral("EnumValues"));
+    QList<UaEnumValueType> list;
+    for (const auto& entry : entries)
+        list.append(UaEnumValueType(entry.first, UaLocalizedText(entry.second, QStringLiteral("en")),
+                                    UaLocalizedText()));
+    property->setValue(UaValue(list));
+    return type;
+}
+
+namespace {
+
+class StandInDialog : public ExtensionObjectListDialog
+{
+public:
+    StandInDialog(ScriptedDialog* script, const QList<UaExtensionObject>& list) : m_script(script)
+    {
+        m_script->lastShown = list;
+    }
+    int exec() override
+    {
+        ++m_script->opened;
+        return m_script->accept ? QDialog::Accepted : QDialog::Rejected;
+    }
+    QList<UaExtensionObject> extensionObjects() const override { return m_script->result; }
+
+private:
+    ScriptedDialog* m_script;
+};
+
+} // namespace
+
+void installScriptedDialog(ScriptedDialog* script)
+{
+    setExtensionObjectDialogFactory([script](const QList<UaExtensionObject>& list, QWidget*) {
+        return std::unique_ptr<ExtensionObjectListDialog>(new StandInDialog(script, list));
+    });
+}
+
+void removeScriptedDialog()
+{
+    setExtensionObjectDialogFactory(ExtensionObjectDialogFactory());
+}
+
+} // namespace ValueEditorFixture
