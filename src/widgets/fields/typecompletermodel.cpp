@@ -1,0 +1,135 @@
+#include "widgets/fields/typecompletermodel.h"
+
+#include "core/model/rodidinode.h"
+#include "core/model/uareference.h"
+#include "core/values/namespacetable.h"
+
+#include <QFont>
+#include <QSet>
+
+TypeCompleterItem::TypeCompleterItem(RoDidiNode* node)
+    : m_node(guardOf(node))
+{
+}
+
+QString TypeCompleterItem::text() const
+{
+    RoDidiNode* node = m_node.data();
+    return node ? node->browseName().name() : QString();
+}
+
+TypeCompleterModel::TypeCompleterModel(QObject* parent)
+    : QAbstractItemModel(parent), m_maximumNamespaceIndex(quint16(qMax(0, namespaceCount() - 1)))
+{
+}
+
+void TypeCompleterModel::setRootNodes(RoDidiNode* root, RoDidiNode* secondRoot)
+{
+    beginResetModel();
+    if (root)
+        addTree(root);
+    if (secondRoot)
+        addTree(secondRoot);
+    endResetModel();
+}
+
+// Depth first in the order of each type's reference list, along HasSubtype
+// and its subtypes. A type is listed once, however many references lead to
+// it: a HasSubtype loop in a damaged model would otherwise never end, and a
+// type that names two supertypes is listed below the first one reached.
+void TypeCompleterModel::addTree(RoDidiNode* root)
+{
+    const QList<UaNodeId> subtypeFamily = RoDidiNode::subtypeIds(UaNodeId(45, 0), true);
+    struct Frame
+    {
+        RoDidiNode* node;
+        QList<QPointer<UaReference>> references;
+        qsizetype next;
+    };
+    QSet<const RoDidiNode*> listed;
+    for (const TypeCompleterItem& item : std::as_const(m_items))
+        listed.insert(item.node());
+    if (listed.contains(root))
+        return;
+    listed.insert(root);
+    m_items.append(TypeCompleterItem(root));
+    QList<Frame> stack{Frame{root, root->forwardReferences(), 0}};
+    while (!stack.isEmpty()) {
+        Frame& frame = stack.last();
+        if (frame.next >= frame.references.size()) {
+            stack.removeLast();
+            continue;
+        }
+        UaReference* reference = frame.references.at(frame.next++).data();
+        if (!reference || reference->source().data() != frame.node
+            || !subtypeFamily.contains(reference->referenceTypeId())) {
+            continue;
+        }
+        RoDidiNode* target = reference->target().data();
+        if (!target || listed.contains(target))
+            continue;
+        listed.insert(target);
+        m_items.append(TypeCompleterItem(target));
+        stack.append(Frame{target, target->forwardReferences(), 0});
+    }
+}
+
+void TypeCompleterModel::setMaximumNamespaceIndex(quint16 limit)
+{
+    m_maximumNamespaceIndex = limit;
+}
+
+RoDidiNode* TypeCompleterModel::nodeByName(const QString& text) const
+{
+    for (const TypeCompleterItem& item : m_items) {
+        RoDidiNode* node = item.node();
+        if (node && node->browseName().name() == text)
+            return node;
+    }
+    return nullptr;
+}
+
+QModelIndex TypeCompleterModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || row >= m_items.size())
+        return QModelIndex();
+    return createIndex(row, column, const_cast<TypeCompleterItem*>(&m_items.at(row)));
+}
+
+QModelIndex TypeCompleterModel::parent(const QModelIndex&) const
+{
+    return QModelIndex();
+}
+
+int TypeCompleterModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+int TypeCompleterModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+QVariant TypeCompleterModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.column() != 0 || index.row() >= m_items.size())
+        return QVariant();
+    RoDidiNode* node = m_items.at(index.row()).node();
+    if (!node || node->nodeId().namespaceIndex() > m_maximumNamespaceIndex)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return node->browseName().name();
+    case Qt::FontRole:
+        if (node->isAbstract()) {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
+        return QVariant();
+    default:
+        return QVariant();
+    }
+}

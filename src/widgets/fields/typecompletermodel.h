@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/model/rodidinode.h"
+
+#include <QAbstractItemModel>
+#include <QList>
+#include <QPointer>
+
+// One row of the type completion: a type node, shown by its browse name.
+class TypeCompleterItem
+{
+public:
+    explicit TypeCompleterItem(RoDidiNode* node);
+
+    // Null once the node is gone.
+    RoDidiNode* node() const { return m_node.data(); }
+    // The name part of the BrowseName, read at each call.
+    QString text() const;
+
+private:
+    QPointer<RoDidiNode> m_node;
+};
+
+// The flat list behind the type-ahead of a type chooser: every type below one
+// or two roots in depth-first order, abstract ones in italics. Rows of
+// namespaces above the limit stay counted but answer no data, so typed text
+// never matches them. Filled once; it does not follow later model changes.
+class TypeCompleterModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    explicit TypeCompleterModel(QObject* parent = nullptr);
+
+    void setRootNodes(RoDidiNode* root, RoDidiNode* secondRoot);
+    void setMaximumNamespaceIndex(quint16 limit);
+    quint16 maximumNamespaceIndex() const { return m_maximumNamespaceIndex; }
+
+    // The first listed type whose browse name is exactly the text; the
+    // namespace limit is the caller's to apply.
+    RoDidiNode* nodeByName(const QString& text) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    void addTree(RoDidiNode* root);
+
+    QList<TypeCompleterItem> m_items;
+    quint16 m_maximumNamespaceIndex;
+};
