@@ -52,6 +52,13 @@ DialogWidgetType::DialogWidgetType(QWidget* parent)
 
 DialogWidgetType::~DialogWidgetType()
 {
+    // Taking the focus away while the widget is torn down ends the line's
+    // editing; that must not reach the half-destroyed chooser.
+    m_combo->disconnect(this);
+    if (m_combo->lineEdit())
+        m_combo->lineEdit()->disconnect(this);
+    if (m_completer)
+        m_completer->disconnect(this);
     DialogWidgetType::saveRecentTypes();
 }
 
