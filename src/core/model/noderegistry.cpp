@@ -62,9 +62,16 @@ NamespaceWalk& cachedWalk()
     return walk;
 }
 
+quint64& contentGeneration()
+{
+    static quint64 generation = 1;
+    return generation;
+}
+
 void noteEntriesChanged()
 {
     ++entriesGeneration();
+    ++contentGeneration();
     // A stale walk goes at once: its guards would outlive the deleted nodes,
     // scattered over the memory they leave free.
     NamespaceWalk& walk = cachedWalk();
@@ -582,7 +589,17 @@ void clearInformationModel()
     progress.reset();
 }
 
+quint64 addressSpaceGeneration()
+{
+    return contentGeneration();
+}
+
 namespace NodeRegistryAccess {
+
+void noteContentChanged()
+{
+    ++contentGeneration();
+}
 
 bool isTakenByOther(const UaNodeId& id, const RoDidiNode* node)
 {

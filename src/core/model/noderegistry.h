@@ -31,6 +31,11 @@ RoDidiNode* findNode(const UaNodeId& id);
 QList<QPointer<RoDidiNode>> namespaceNodes(quint16 ns);
 QList<RoDidiNode*> plainNamespaceNodes(quint16 ns);
 
+// Moved on by every change of the registry's entries, of a reference (made,
+// deleted, given another type) and of a node's DataType, so that a cache of
+// what the address space holds knows when to build itself again.
+quint64 addressSpaceGeneration();
+
 // Removes the entry stored under this NodeId, whatever node it names.
 void removeNodeFromRegistry(const UaNodeId& id);
 
@@ -88,6 +93,8 @@ void setClearProgressFactory(ClearProgressFactory factory);
 // Used by RoDidiNode only: entering refuses an id held by another live node
 // (with an error line) and removal takes out only the entry naming the node.
 namespace NodeRegistryAccess {
+// References and DataTypes changing: see addressSpaceGeneration.
+void noteContentChanged();
 bool isTakenByOther(const UaNodeId& id, const RoDidiNode* node);
 bool enter(const UaNodeId& id, RoDidiNode* node);
 // nodeDying: called from the node's destructor; the ordered map drops the

@@ -276,6 +276,7 @@ void RoDidiNode::setArrayLength(quint32 length)
 
 void RoDidiNode::setDataType(const UaNodeId& id)
 {
+    NodeRegistryAccess::noteContentChanged();
     // Overriding nodes whose DataType does not fit any more follow, each
     // with its own overriding nodes before its line is written; a loop of
     // overrides visits each node once.

@@ -73,6 +73,10 @@ public:
     // --- attributes ---------------------------------------------------------
     UaQualifiedName browseName() const { return m_browseName; }
     void setBrowseName(const UaQualifiedName& name);
+    // Renumbering namespaces: the name's namespace index alone, not handed
+    // down to instances and overriding nodes, which are renumbered each on
+    // their own.
+    void setBrowseNameNamespaceIndex(quint16 ns) { m_browseName.setNamespaceIndex(ns); }
     UaLocalizedText displayName() const { return m_displayName; }
     void setDisplayName(const UaLocalizedText& text);
     // The BrowseName's name while no SymbolicName of its own is stored.

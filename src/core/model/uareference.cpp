@@ -102,6 +102,7 @@ UaReference::UaReference(RoDidiNode* source, RoDidiNode* target, const UaNodeId&
     , m_target(guardOf(target))
     , m_referenceTypeId(referenceTypeId)
 {
+    NodeRegistryAccess::noteContentChanged();
 }
 
 bool UaReference::isHeld() const
@@ -114,6 +115,7 @@ bool UaReference::isHeld() const
 UaReference::~UaReference()
 {
     RoDidiNode::noteTopologyChange();
+    NodeRegistryAccess::noteContentChanged();
     // A reference that no list holds (a refused duplicate) must not take its
     // stored twin out of the ends' lists.
     if (!m_unlinking && (m_heldByDeletedNode || isHeld())) {
@@ -185,6 +187,7 @@ void UaReference::setReferenceTypeId(const UaNodeId& id)
         t->m_keysChanged = true;
     }
     RoDidiNode::noteTopologyChange();
+    NodeRegistryAccess::noteContentChanged();
     m_referenceTypeId = id;
     m_keyHashKnown = false;
 }
@@ -226,6 +229,7 @@ void UaReference::decode(AbstractDecoder* decoder)
     m_target = findNode(targetNodeId);
     m_keyHashKnown = false;
     RoDidiNode::noteTopologyChange();
+    NodeRegistryAccess::noteContentChanged();
 }
 
 UaDanglingReference::UaDanglingReference(RoDidiNode* source, const UaNodeId& targetId,

@@ -72,6 +72,9 @@ public:
 
     int identifierType() const { return m_identifierType; }
     quint16 namespaceIndex() const { return m_namespaceIndex; }
+    // Only the namespace moves; a shared identifier box never changes, so
+    // the copies that share it are not touched.
+    void setNamespaceIndex(quint16 ns) { m_namespaceIndex = ns; }
 
     quint32 numericIdentifier() const { return m_identifierType == Numeric ? m_numeric : otherNumericIdentifier(); }
     QString stringIdentifier() const;

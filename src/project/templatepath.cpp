@@ -1,0 +1,30 @@
+#include "project/templatepath.h"
+
+#include "core/values/settingsaccessors.h"
+
+#include <QDir>
+#include <QStringList>
+
+QString resolveTemplatePath(const QString& basePath, const QString& path)
+{
+    if (!QDir::isRelativePath(path))
+        return path;
+    static const QString modelsMacro = QStringLiteral("($MODELS)/");
+    static const QString templatesMacro = QStringLiteral("($TEMPLATES)/");
+    if (path.startsWith(modelsMacro))
+        return QDir::cleanPath(programFolder() + QStringLiteral("/models/") + path.mid(modelsMacro.size()));
+    if (path.startsWith(templatesMacro))
+        return QDir::cleanPath(programFolder() + QStringLiteral("/templates/") + path.mid(templatesMacro.size()));
+
+    QStringList base = basePath.split(QLatin1Char('/'));
+    base.removeLast();
+    QStringList parts = path.split(QLatin1Char('/'));
+    // The empty first part of an absolute base is its root: going above it
+    // would turn the answer into a path against the working folder.
+    const int keep = (!base.isEmpty() && base.first().isEmpty()) ? 1 : 0;
+    while (!parts.isEmpty() && parts.first() == QLatin1String("..") && base.size() > keep) {
+        parts.removeFirst();
+        base.removeLast();
+    }
+    return QDir::cleanPath((base + parts).join(QLatin1Char('/')));
+}

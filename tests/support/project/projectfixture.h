@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class ProjectModel;
+class ProjectModelNodeModel;
+
+// Puts back the process-wide state that projects leave: no current project,
+// no locks, no base models, colours or model variables, no NodeId starts, the
+// flag cleared, and an empty address space.
+namespace ProjectFixture {
+
+void reset();
+
+// Registers each URI that is not yet in the namespace table (the first one
+// becomes namespace 0) and appends one entry per URI, named after its last
+// part, with the file "<folder>/<name>.ua".
+QList<ProjectModelNodeModel*> addModels(ProjectModel& project, const QString& folder, const QStringList& uris);
+
+} // namespace ProjectFixture
