@@ -1,6 +1,6 @@
 #include "widgets/fields/fieldslayer.h"
 
-#include "templates/engine/templateslayer.h"
+#include "project/projectlayer.h"
 
 void installFieldsLayer()
 {
@@ -8,5 +8,5 @@ void installFieldsLayer()
     if (installed)
         return;
     installed = true;
-    installTemplatesLayer();
+    installProjectLayer();
 }
