@@ -132,6 +132,12 @@ endfunction()
 # Links an executable against one layer and, through it, those below.
 function(quorvelle_link_layer target layer)
     target_link_libraries(${target} PRIVATE ${layer})
+    if(QUORVELLE_LEAN_EXECUTABLES)
+        # Each of the many test and bench programs links every layer below it
+        # statically; their own copy of the debug information would take
+        # gigabytes of build folder.
+        target_link_options(${target} PRIVATE -Wl,--strip-debug)
+    endif()
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src")
     target_compile_options(${target} PRIVATE ${QUORVELLE_WARNINGS})
     quorvelle_layer_index(${layer} index)
