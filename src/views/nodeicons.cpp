@@ -5,6 +5,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/uavalue.h"
+#include "views/uainformationmodelnode.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -143,7 +144,7 @@ RoDidiNode* iconProperty(RoDidiNode* node)
     if (!node)
         return nullptr;
     static const UaQualifiedName iconName(QStringLiteral("Icon"), 0);
-    const QList<QPointer<UaReference>> forward = node->forwardReferences();
+    const QList<QPointer<UaReference>> forward = UaInformationModelNode::forwardCandidates(node);
     for (const QPointer<UaReference>& entry : forward) {
         const UaReference* reference = entry.data();
         if (!reference || reference->storedSource() != node || reference->referenceTypeId() != ns0(46))

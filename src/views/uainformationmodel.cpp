@@ -539,7 +539,7 @@ void UaInformationModel::refreshOne(UaInformationModelNode* start, RefreshPass& 
         auto* filterItem = dynamic_cast<UaInformationModelNodeFilter*>(item);
         QList<RoDidiNode*> targets;
         if (node) {
-            const QList<QPointer<UaReference>> forward = node->forwardReferences();
+            const QList<QPointer<UaReference>> forward = UaInformationModelNode::forwardCandidates(node);
             for (const QPointer<UaReference>& entry : forward) {
                 RoDidiNode* target = UaInformationModelNode::treeChildTarget(entry.data(), node);
                 if (target && (!filterItem || filterItem->isShown(target) || filterItem->showsUnfiltered(target)))

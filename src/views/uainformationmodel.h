@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/values/uanodeid.h"
+#include "templates/engine/datamodelinterface.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QSet>
 
 #include <memory>
 
@@ -16,7 +18,11 @@ struct NamespaceFilterState;
 // The address space below one root node as a one-column tree, filled row by
 // row as views ask. It does not watch the model: its owner tells it which
 // nodes changed (updateNode) or that models came and went (rebuild).
-class UaInformationModel : public QAbstractItemModel
+//
+// It also answers the template queries of code generation: dotted paths of
+// display names over its rows, the named node lists and browsing along
+// references over the node registry.
+class UaInformationModel : public QAbstractItemModel, public DataModelInterface
 {
 public:
     // The root node is the invisible top item; its tree children are the
@@ -57,6 +63,21 @@ public:
 
     static QList<UaNodeId> subtypeIds(const UaNodeId& typeId, bool includeSelf);
 
+    // "name", "numReferences...", "path" or "...wholeName" of the row that
+    // the display names before the last element select; each matched row
+    // is filled on the way down, so the answer does not depend on what a
+    // view has expanded. Empty when an element matches no row.
+    QString value(const QString& path) override;
+    // Always empty.
+    QStringList list(const QString& path) override;
+    BrowseRecordList list(const UaNodeId& node, const QString& listName) override;
+    BrowseRecordList browse(const UaNodeId& start, const QString& mode, const UaNodeId& referenceTypeId,
+                            bool includeSubtypes, int nodeClassMask) override;
+
+    // The target of the first HasTypeDefinition reference in the node's list,
+    // whichever end the node is (a type with instances answers itself).
+    static UaNodeId firstTypeDefinitionId(const RoDidiNode* node);
+
     UaInformationModelNode* rootItem() const { return m_rootItem; }
     UaInformationModelNode* itemFromIndex(const QModelIndex& index) const;
 
@@ -77,6 +98,8 @@ private:
     void collectMatches(const UaNodeId& id, QList<UaInformationModelNode*>& result) const;
     void collectContainingStructures(const UaNodeId& id, QList<UaInformationModelNode*>& result) const;
     QList<UaInformationModelNode*> itemsOfGoneNodes() const;
+    void browseFlatRec(RoDidiNode* start, const UaNodeId& referenceTypeId, bool modelParentMode,
+                       const QSet<UaNodeId>& typeSet, int nodeClassMask, BrowseRecordList& result) const;
 
     UaInformationModelNode* m_rootItem = nullptr;
     bool m_namespaceFilter = false;

@@ -66,6 +66,14 @@ RoDidiNode* UaInformationModelNode::treeChildTarget(const UaReference* reference
     return target;
 }
 
+QList<QPointer<UaReference>> UaInformationModelNode::forwardCandidates(const RoDidiNode* node)
+{
+    QList<QPointer<UaReference>> all = node->references();
+    if (all.size() < GuardedList<UaReference>::IndexThreshold)
+        return all;
+    return node->forwardReferences();
+}
+
 DaStructure* UaInformationModelNode::shownStructure(const RoDidiNode* node)
 {
     const UaDataType* type = asDataType(node);
@@ -130,7 +138,7 @@ bool UaInformationModelNode::nodeHasTreeChild() const
     const RoDidiNode* node = m_node.data();
     if (!node)
         return false;
-    const QList<QPointer<UaReference>> forward = node->forwardReferences();
+    const QList<QPointer<UaReference>> forward = forwardCandidates(node);
     for (const QPointer<UaReference>& entry : forward) {
         if (treeChildTarget(entry.data(), node))
             return true;
@@ -151,7 +159,7 @@ void UaInformationModelNode::fetchChildren()
     RoDidiNode* node = m_node.data();
     if (!node)
         return;
-    const QList<QPointer<UaReference>> forward = node->forwardReferences();
+    const QList<QPointer<UaReference>> forward = forwardCandidates(node);
     for (const QPointer<UaReference>& entry : forward) {
         if (RoDidiNode* target = treeChildTarget(entry.data(), node))
             m_children.append(new UaInformationModelNode(target, this));

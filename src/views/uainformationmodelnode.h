@@ -69,6 +69,11 @@ public:
     // source, its target is loaded and its type is HasChild or Organizes or
     // below them. The target is handed back.
     static RoDidiNode* treeChildTarget(const UaReference* reference, const RoDidiNode* node);
+    // The references among which the node's forward ones are: its whole list
+    // while it is short (shared, no copy made), else the forward references
+    // the node keeps apart (a hub's list is mostly inverse references).
+    // Callers still test the source.
+    static QList<QPointer<UaReference>> forwardCandidates(const RoDidiNode* node);
     // The structure definition whose fields a structured DataType shows below
     // its node children: its own, for a type below Structure (not Structure
     // itself and not an option set); null otherwise.

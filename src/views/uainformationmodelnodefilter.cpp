@@ -73,7 +73,7 @@ bool UaInformationModelNodeFilter::isShown(RoDidiNode* node) const
     QList<const RoDidiNode*> explored;
     VisitedNodes visited{node};
     explored.append(node);
-    stack.append(Frame{node, node->forwardReferences(), 0});
+    stack.append(Frame{node, forwardCandidates(node), 0});
     while (!stack.isEmpty()) {
         Frame& frame = stack.last();
         if (frame.next >= frame.references.size()) {
@@ -95,7 +95,7 @@ bool UaInformationModelNodeFilter::isShown(RoDidiNode* node) const
             continue;
         visited.insert(target);
         explored.append(target);
-        stack.append(Frame{target, target->forwardReferences(), 0});
+        stack.append(Frame{target, forwardCandidates(target), 0});
     }
     // Everything reachable was seen and none of it is shown.
     for (const RoDidiNode* seen : std::as_const(explored))
@@ -124,7 +124,7 @@ void UaInformationModelNodeFilter::fetchChildren()
     RoDidiNode* own = node().data();
     if (!own)
         return;
-    const QList<QPointer<UaReference>> forward = own->forwardReferences();
+    const QList<QPointer<UaReference>> forward = forwardCandidates(own);
     for (const QPointer<UaReference>& entry : forward) {
         if (UaInformationModelNode* item = makeChildItem(treeChildTarget(entry.data(), own)))
             appendChild(item);
@@ -142,7 +142,7 @@ bool UaInformationModelNodeFilter::hasChildren() const
     const RoDidiNode* own = node().data();
     if (!own)
         return false;
-    const QList<QPointer<UaReference>> forward = own->forwardReferences();
+    const QList<QPointer<UaReference>> forward = forwardCandidates(own);
     for (const QPointer<UaReference>& entry : forward) {
         RoDidiNode* target = treeChildTarget(entry.data(), own);
         if (target && (isShown(target) || showsUnfiltered(target)))
