@@ -1,8 +1,10 @@
 #include "codegenerator/windowaskhandler.h"
 
+#include "widgets/fields/dialogaskagain.h"
+
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
+#include <QLabel>
 #include <QCursor>
 #include <QList>
 #include <QMessageBox>
@@ -49,10 +51,99 @@ private:
     QList<QCursor> m_cursors;
 };
 
+QStyle::StandardPixmap pixmapOf(QuestionKind kind)
+{
+    switch (kind) {
+    case QuestionKind::Information:
+        return QStyle::SP_MessageBoxInformation;
+    case QuestionKind::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case QuestionKind::Critical:
+        return QStyle::SP_MessageBoxCritical;
+    case QuestionKind::Question:
+        break;
+    }
+    return QStyle::SP_MessageBoxQuestion;
+}
+
+QString buttonText(int button)
+{
+    switch (button) {
+    case AskButton::Ok:
+        return QMessageBox::tr("&OK");
+    case AskButton::Save:
+        return QMessageBox::tr("&Save");
+    case AskButton::Open:
+        return QMessageBox::tr("&Open");
+    case AskButton::Yes:
+        return QMessageBox::tr("&Yes");
+    case AskButton::No:
+        return QMessageBox::tr("&No");
+    case AskButton::Cancel:
+        return QMessageBox::tr("&Cancel");
+    case AskButton::Discard:
+        return QMessageBox::tr("&Discard");
+    case AskButton::Abort:
+        return QMessageBox::tr("&Abort");
+    case AskButton::Retry:
+        return QMessageBox::tr("&Retry");
+    case AskButton::Ignore:
+        return QMessageBox::tr("&Ignore");
+    case AskButton::Close:
+        return QMessageBox::tr("&Close");
+    default:
+        return QMessageBox::tr("&OK");
+    }
+}
+
+// A question that may be switched off: the two-button ask-again dialog. Its
+// accept button is the question's first button, its reject button the next
+// one (the same one when there is only one).
+UserAnswer askWithAskAgain(const UserQuestion& question, QWidget* parent)
+{
+    QList<int> answers;
+    for (int bit = AskButton::Ok; bit <= AskButton::RestoreDefaults; bit <<= 1) {
+        if (question.buttons & bit)
+            answers.append(bit);
+    }
+    QStringList texts;
+    for (int answer : std::as_const(answers))
+        texts.append(buttonText(answer));
+    for (int i = 0; i < question.customButtons.size(); ++i) {
+        answers.append(AskButton::Custom + i);
+        texts.append(question.customButtons.at(i));
+    }
+    if (answers.isEmpty()) {
+        answers.append(AskButton::Ok);
+        texts.append(buttonText(AskButton::Ok));
+    }
+    const int rejectAt = answers.size() > 1 ? 1 : 0;
+    QString text = question.text;
+    if (!question.informativeText.isEmpty())
+        text += QStringLiteral("\n\n") + question.informativeText;
+    DialogAskAgain dialog(question.title, text, texts.at(0), texts.at(rejectAt), pixmapOf(question.kind), parent);
+    if (question.plainText) {
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            label->setTextFormat(Qt::PlainText);
+    }
+    int result = QDialog::Rejected;
+    {
+        CursorsAway away;
+        result = dialog.exec();
+    }
+    UserAnswer answer;
+    answer.button = result == QDialog::Accepted ? answers.at(0) : answers.at(rejectAt);
+    answer.dontAskAgain = !dialog.askAgain();
+    return answer;
+}
+
 } // namespace
 
 UserAnswer WindowAskHandler::operator()(const UserQuestion& question) const
 {
+    if (!question.dontAskAgainKey.isEmpty())
+        return askWithAskAgain(question, m_parent.data());
+
     const int buttons = question.buttons == AskButton::NoButton && question.customButtons.isEmpty()
                             ? int(AskButton::Ok)
                             : question.buttons;
@@ -73,12 +164,6 @@ UserAnswer WindowAskHandler::operator()(const UserQuestion& question) const
         box.setDefaultButton(button);
     }
 
-    QCheckBox* dontAskAgain = nullptr;
-    if (!question.dontAskAgainKey.isEmpty()) {
-        dontAskAgain = new QCheckBox(QMessageBox::tr("Don't ask again"), &box);
-        box.setCheckBox(dontAskAgain);
-    }
-
     {
         CursorsAway away;
         box.exec();
@@ -93,7 +178,6 @@ UserAnswer WindowAskHandler::operator()(const UserQuestion& question) const
         answer.button = int(box.standardButton(clicked));
     if (answer.button == AskButton::NoButton)
         answer.button = wanted;
-    answer.dontAskAgain = dontAskAgain && dontAskAgain->isChecked();
     return answer;
 }
 

@@ -1,6 +1,7 @@
 #include "codegenerator/windowaskhandler.h"
 
 #include "testmain.h"
+#include "widgets/fields/dialogaskagain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,7 +29,6 @@ struct Seen
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttonTexts;
     QString defaultText;
-    bool hasCheckBox = false;
     bool cursorOverridden = true;
     QWidget* parent = nullptr;
 };
@@ -49,7 +49,6 @@ void whenBoxOpens(Seen& seen, std::function<void(QMessageBox*)> act)
         for (QAbstractButton* button : box->buttons())
             seen.buttonTexts.append(button->text());
         seen.defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
-        seen.hasCheckBox = box->checkBox() != nullptr;
         seen.cursorOverridden = QApplication::overrideCursor() != nullptr;
         seen.parent = box->parentWidget();
         act(box);
@@ -161,7 +160,6 @@ void TestWindowAskHandler::answers()
     QVERIFY(seen.shown);
     QCOMPARE(got.button, answer);
     QVERIFY(!got.dontAskAgain);
-    QVERIFY(!seen.hasCheckBox);
     QCOMPARE(seen.title, question.title);
     QCOMPARE(seen.text, question.text);
     QCOMPARE(seen.informativeText, question.informativeText);
@@ -175,40 +173,73 @@ void TestWindowAskHandler::answers()
 
 void TestWindowAskHandler::dontAskAgain_data()
 {
+    QTest::addColumn<int>("buttons");
     QTest::addColumn<bool>("tick");
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("ticked, Yes") << true << true;
-    QTest::newRow("ticked, No") << true << false;
-    QTest::newRow("not ticked, No") << false << false;
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("answer");
+    const int yesNo = AskButton::Yes | AskButton::No;
+    const QStringList yesNoTexts{QStringLiteral("&Yes"), QStringLiteral("&No")};
+    QTest::newRow("ticked, Yes") << yesNo << true << true << yesNoTexts << int(AskButton::Yes);
+    QTest::newRow("ticked, No") << yesNo << true << false << yesNoTexts << int(AskButton::No);
+    QTest::newRow("not ticked, No") << yesNo << false << false << yesNoTexts << int(AskButton::No);
+    QTest::newRow("OK and Cancel, Cancel") << int(AskButton::Ok | AskButton::Cancel) << true << false
+                                           << QStringList{QStringLiteral("&OK"), QStringLiteral("&Cancel")}
+                                           << int(AskButton::Cancel);
+    QTest::newRow("one button, closed") << int(AskButton::Ok) << false << false
+                                        << QStringList{QStringLiteral("&OK"), QStringLiteral("&OK")}
+                                        << int(AskButton::Ok);
 }
 
 void TestWindowAskHandler::dontAskAgain()
 {
+    QFETCH(int, buttons);
     QFETCH(bool, tick);
-    QFETCH(bool, yes);
+    QFETCH(bool, accept);
+    QFETCH(QStringList, texts);
+    QFETCH(int, answer);
     QWidget window;
     WindowAskHandler::install(&window);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     UserQuestion question;
     question.kind = QuestionKind::Question;
     question.title = QStringLiteral("Newer Template Set");
     question.text = QStringLiteral("Use the newer version?");
-    question.buttons = AskButton::Yes | AskButton::No;
+    question.informativeText = QStringLiteral("It was found beside the old one.");
+    question.buttons = buttons;
     question.defaultButton = AskButton::Yes;
     question.dontAskAgainKey = QStringLiteral("NewerTemplateSet");
 
-    Seen seen;
-    whenBoxOpens(seen, [tick, yes](QMessageBox* box) {
-        QCheckBox* check = box->checkBox();
+    bool seen = false;
+    QTimer::singleShot(0, [&]() {
+        auto* dialog = qobject_cast<DialogAskAgain*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        seen = true;
+        QCOMPARE(dialog->windowTitle(), question.title);
+        QCOMPARE(dialog->parentWidget(), &window);
+        QVERIFY(!QApplication::overrideCursor());
+        QStringList labels;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            labels.append(label->text());
+        QVERIFY(labels.contains(QStringLiteral("Use the newer version?\n\nIt was found beside the old one.")));
+        QStringList shown;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            shown.append(button->text());
+        QCOMPARE(shown, texts);
+        QCheckBox* check = dialog->findChild<QCheckBox*>();
         QVERIFY(check);
-        QCOMPARE(check->text(), QStringLiteral("Don't ask again"));
         QVERIFY(!check->isChecked());
         check->setChecked(tick);
-        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        if (accept)
+            dialog->accept();
+        else
+            dialog->reject();
     });
     const UserAnswer got = askUser(question);
-    QVERIFY(seen.hasCheckBox);
-    QCOMPARE(got.button, yes ? int(AskButton::Yes) : int(AskButton::No));
+    QVERIFY(seen);
+    QCOMPARE(got.button, answer);
     QCOMPARE(got.dontAskAgain, tick);
+    QVERIFY(QApplication::overrideCursor());
 }
 
 void TestWindowAskHandler::waitCursorComesBack()

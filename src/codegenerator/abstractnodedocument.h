@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class MainWindow;
+class RoDidiNode;
+
+// A document in the central area that edits one node: it holds the edit
+// until save() applies it, and reports accepted edits through its signals.
+// The extensions document of a node has the same face.
+class AbstractNodeDocument : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AbstractNodeDocument(QWidget* parent = nullptr);
+
+    // Null once the node is gone.
+    virtual RoDidiNode* node() const = 0;
+    virtual bool isModified() const = 0;
+    // Validates and applies the edit; false when it is refused.
+    [[nodiscard]] virtual bool save() = 0;
+    // Drops the edit.
+    virtual void discard() = 0;
+    // Takes another node and reloads the form.
+    virtual void setNode(RoDidiNode* node) = 0;
+    // Makes the form read-only.
+    virtual void disableAll() = 0;
+
+signals:
+    void ok();
+    void cancel();
+    void sigAddSubtype(RoDidiNode* type);
+    void typeAdded(RoDidiNode* parent, RoDidiNode* added);
+    void referenceTypeAdded(RoDidiNode* parent, RoDidiNode* added);
+    void dataTypeAdded(RoDidiNode* parent, RoDidiNode* added);
+    void instanceAdded(RoDidiNode* parent, RoDidiNode* added);
+    void nodeAdded(RoDidiNode* parent, RoDidiNode* added);
+    void typeModified(RoDidiNode* node);
+    void instanceModified(RoDidiNode* node);
+    void nodeToBeDeleted(RoDidiNode* node);
+    void addOptionSet(RoDidiNode* node);
+    void extensionsSaved();
+};
+
+// The documents the window opens, by the node they are made for.
+enum class NodeDocumentKind {
+    ModifyHistory,
+    ModifyInstanceDeclaration,
+    ModifyInstance,
+    ModifyMethod,
+    ModifyNode,
+    ModifyReferenceType,
+    ModifyEnumeratedDataType,
+    ModifyBitfield,
+    ModifyStructure,
+    ModifySimpleDataType,
+    AddNode,
+    AddReferenceType,
+    AddEnumeratedDataType,
+    AddStructure,
+    AddSimpleDataType,
+    AddInstance,
+    AddBitfield,
+    AddHistory,
+    Extensions
+};
+
+// Makes the document of a kind for the node (the parent of an Add document's
+// new node); null when that kind is not available.
+using NodeDocumentFactory =
+    std::function<AbstractNodeDocument*(NodeDocumentKind kind, RoDidiNode* node, MainWindow* window)>;
+
+void setNodeDocumentFactory(NodeDocumentFactory factory);
+AbstractNodeDocument* createNodeDocument(NodeDocumentKind kind, RoDidiNode* node, MainWindow* window);

@@ -1,0 +1,1164 @@
+#include "codegenerator/mainwindow.h"
+
+#include "codegenerator/abstractmodelview.h"
+#include "codegenerator/abstractnodedocument.h"
+#include "codegenerator/attributessummary.h"
+#include "codegenerator/informationmodelaccess.h"
+#include "codegenerator/outputedit.h"
+#include "codegenerator/projectsession.h"
+#include "codegenerator/treeview.h"
+#include "codegenerator/treeviewproject.h"
+#include "codegenerator/windowaskhandler.h"
+#include "core/model/categoryfactory.h"
+#include "core/model/instancedeclarations.h"
+#include "core/model/rodidinode.h"
+#include "core/model/uadatatype.h"
+#include "core/values/askuser.h"
+#include "core/values/featureswitches.h"
+#include "core/values/settingsaccessors.h"
+#include "core/values/traceoutput.h"
+#include "project/modellocking.h"
+#include "project/projectmodel.h"
+#include "project/projectmodelnode.h"
+#include "project/projectupdate.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QNetworkAccessManager>
+#include <QSettings>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QWhatsThis>
+
+namespace {
+
+// Settings names of the views' dock flags, by view mode.
+const char* const viewSettingsNames[] = {"Type", "Model", "Extensions"};
+
+int flagSlot(int viewMode)
+{
+    return viewMode >= 1 && viewMode <= 3 ? viewMode - 1 : -1;
+}
+
+// Which signals of a document go where.
+enum Wiring {
+    TypeModifiedToType = 1 << 0,
+    TypeModifiedToDeclaration = 1 << 1,
+    InstanceModified = 1 << 2,
+    AddSubtype = 1 << 3,
+    TypeAddedSignal = 1 << 4,
+    NodeToBeDeleted = 1 << 5,
+    AddOptionSet = 1 << 6,
+    ReferenceTypeAddedSignal = 1 << 7,
+    DataTypeAddedSignal = 1 << 8,
+    InstanceAddedSignal = 1 << 9,
+    NodeAddedSignal = 1 << 10,
+};
+
+struct DocumentChoice
+{
+    NodeDocumentKind kind = NodeDocumentKind::ModifyNode;
+    bool readOnly = false;
+    int wiring = 0;
+};
+
+bool isNs0(const UaNodeId& id, quint32 number)
+{
+    return id.namespaceIndex() == 0 && id.identifierType() == 0 && id.numericIdentifier() == number;
+}
+
+bool isHistorical(const RoDidiNode* node)
+{
+    const UaNodeId typeDefinition = node->typeDefinitionId();
+    if (typeDefinition.isNull())
+        return false;
+    return RoDidiNode::subtypeIds(UaNodeId(2318, 0), true).contains(typeDefinition);
+}
+
+// The Modify document for a node. Enumeration and Structure themselves come
+// before the kinds they head, so that their documents are the read-only ones.
+DocumentChoice modifyDocumentFor(RoDidiNode* node)
+{
+    const int typeWiring = TypeModifiedToType | AddSubtype;
+    switch (node->nodeClass()) {
+    case RoDidiNode::Object:
+        if (isHistorical(node))
+            return {NodeDocumentKind::ModifyHistory, false, InstanceModified};
+        [[fallthrough]];
+    case RoDidiNode::Variable:
+        if (isInstanceDeclaration(node))
+            return {NodeDocumentKind::ModifyInstanceDeclaration, false, TypeModifiedToDeclaration};
+        return {NodeDocumentKind::ModifyInstance, false, InstanceModified};
+    case RoDidiNode::Method:
+        return {NodeDocumentKind::ModifyMethod, false, TypeModifiedToType};
+    case RoDidiNode::ObjectType:
+    case RoDidiNode::VariableType:
+        return {NodeDocumentKind::ModifyNode, false, typeWiring};
+    case RoDidiNode::ReferenceType:
+        return {NodeDocumentKind::ModifyReferenceType, false, typeWiring};
+    case RoDidiNode::DataType: {
+        UaDataType* dataType = asDataType(node);
+        const UaNodeId& id = node->nodeId();
+        if (isNs0(id, 29))
+            return {NodeDocumentKind::ModifyEnumeratedDataType, true, AddSubtype};
+        if (dataType && dataType->isEnumeration())
+            return {NodeDocumentKind::ModifyEnumeratedDataType, false, typeWiring};
+        if (dataType && dataType->isOptionSet())
+            return {NodeDocumentKind::ModifyBitfield, false, TypeModifiedToType};
+        if (isNs0(id, 22))
+            return {NodeDocumentKind::ModifyStructure, true, AddSubtype | NodeToBeDeleted};
+        if (dataType && dataType->isStructure())
+            return {NodeDocumentKind::ModifyStructure, false, typeWiring | TypeAddedSignal | NodeToBeDeleted};
+        return {NodeDocumentKind::ModifySimpleDataType, false, typeWiring | AddOptionSet};
+    }
+    default:
+        return {NodeDocumentKind::ModifyNode, true, 0};
+    }
+}
+
+// What decides whether an open document can show another node.
+struct DocumentShape
+{
+    int nodeClass;
+    bool declaration;
+    int dataTypeKind;
+    bool operator==(const DocumentShape& other) const
+    {
+        return nodeClass == other.nodeClass && declaration == other.declaration
+               && dataTypeKind == other.dataTypeKind;
+    }
+};
+
+DocumentShape shapeOf(RoDidiNode* node)
+{
+    UaDataType* dataType = asDataType(node);
+    return {node->nodeClass(), isInstanceDeclaration(node), dataType ? int(dataType->dataTypeKind()) : -1};
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    WindowAskHandler::install(this);
+
+    m_form.setupUi(this);
+    m_form.menuProject->setEnabled(false);
+    m_session = new ProjectSession(this);
+    connectSession();
+
+    m_modelView = createModelView(this);
+    m_form.vboxLayout->addWidget(m_modelView);
+
+    m_network = new QNetworkAccessManager(this);
+
+    createMenus();
+    createAttributesDock();
+    createViewDock();
+    createOutputWindow();
+    connectActions();
+    readSettings();
+
+    m_form.tvProject->setMainWindow(this);
+    m_recentProjectLimit = 5;
+
+    setProjectActionsEnabled(false);
+    m_form.actSaveAllModels->setEnabled(false);
+    m_form.actSaveAll->setEnabled(false);
+    m_form.actSaveProject->setEnabled(false);
+    m_form.actSaveProjectAs->setEnabled(false);
+}
+
+MainWindow::~MainWindow()
+{
+    // Trace lines and questions must not reach this window once it goes.
+    setTraceOutput(TraceSink(), 0);
+    WindowAskHandler::uninstall(this);
+    connectViews(false);
+    delete m_session;
+    m_session = nullptr;
+    CategoryFactory::deleteInstance();
+    ProjectUpdate::deleteInstance();
+}
+
+ProjectModel* MainWindow::currentProject()
+{
+    return ProjectModel::currentProject();
+}
+
+bool MainWindow::extensionsFeaturesEnabled() const
+{
+    return nodeAccessInfoEnabled() || documentationEnabled() || simpleExtensionsViewEnabled();
+}
+
+// --- building ---------------------------------------------------------------
+
+QAction* MainWindow::addMenuAction(QMenu* menu, const QString& text, void (MainWindow::*slot)())
+{
+    auto* action = new QAction(text, this);
+    if (menu)
+        menu->addAction(action);
+    if (slot)
+        connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void MainWindow::createMenus()
+{
+    MainWindowForm& f = m_form;
+
+    m_recentProjectsMenu = new QMenu(tr("Recent Projects"), this);
+    f.menu_File->insertMenu(f.actQuit, m_recentProjectsMenu);
+    connect(m_recentProjectsMenu, &QMenu::triggered, this, &MainWindow::sltLoadProjectAction);
+    connect(f.actEditExtensions, &QAction::triggered, this, &MainWindow::sltViewExtensions);
+
+    m_actSetOutputPath = addMenuAction(f.menuProject, tr("Set Output Path..."), &MainWindow::sltSetOutputPath);
+    m_actSetOutputPath->setWhatsThis(tr("Select an existing folder as target for the generated code"));
+    QAction* openOutput =
+        addMenuAction(f.menuProject, tr("&Open Output Folder..."), &MainWindow::sltOpenOutputPath);
+    openOutput->setWhatsThis(tr("Opens the target of the codegeneration"));
+    f.menuProject->addSeparator();
+    QAction* overwrite = addMenuAction(f.menuProject, tr("&Overwrite generated files manually..."),
+                                       &MainWindow::sltCopyTempFiles);
+    overwrite->setWhatsThis(tr("If there are files generated but not overwritten in the code generation "
+                               "destination folder, you can select these files and overwrite them."));
+
+    m_modelsMenu = new QMenu(tr("Models Menu"), this);
+    m_actAddStandardModel = addMenuAction(m_modelsMenu, tr("Add Standard Model..."), &MainWindow::sltAddStandardModel);
+    f.menuProject->insertAction(f.actAddExistingModel, m_actAddStandardModel);
+    m_modelsMenu->addAction(f.actAddExistingModel);
+    m_modelsMenu->addAction(f.actAddNewModel);
+    connect(f.actAddExistingModel, &QAction::triggered, this, &MainWindow::sltAddExistingModel);
+    connect(f.actAddNewModel, &QAction::triggered, this, &MainWindow::sltAddNewModel);
+    QAction* exportModels = addMenuAction(m_modelsMenu, tr("Export Models..."), &MainWindow::sltExportMultipleModels);
+    QAction* accessNames = addMenuAction(m_modelsMenu, tr("Edit names for NodeAccessInfo..."),
+                                         &MainWindow::sltEditNodeAccessInfoGroups);
+    f.tvProject->setModelsMenu(m_modelsMenu);
+    connect(f.actChange_TemplateSet, &QAction::triggered, this, &MainWindow::sltChangeTemplateSet);
+
+    m_modelMenu = new QMenu(tr("Model Menu"), this);
+    m_actGenerate = addMenuAction(m_modelMenu, tr("Generate Namespace"), &MainWindow::sltSetGenerate);
+    m_actGenerate->setIcon(QIcon(QStringLiteral(":icons/gear.png")));
+    m_actDontGenerate = addMenuAction(m_modelMenu, tr("Don't Generate Namespace"), &MainWindow::sltUnsetGenerate);
+    m_actDontGenerate->setVisible(false);
+    m_actModelSettings = addMenuAction(m_modelMenu, tr("&Model Settings..."), &MainWindow::sltRenameProjectNode);
+    m_actModelSettings->setWhatsThis(
+        tr("Changes the settings of the model. These settings are thefilename, the NamespaceURI and all project "
+           "depending settings. If the filename or NamespaceURI changes,a copy of the model is created. The new "
+           "settings are used for the current project."));
+    QAction* removeModel = addMenuAction(m_modelMenu, tr("Remove Model..."), &MainWindow::sltRemoveModel);
+    removeModel->setWhatsThis(
+        tr("Check if model can be removed and remove if there are no references to other models"));
+    const QList<QAction*> modelEntries = {
+        removeModel,
+        addMenuAction(m_modelMenu, tr("Update From File..."), &MainWindow::sltExternalUpdate),
+        addMenuAction(m_modelMenu, tr("Compress Numeric NodeIds..."), &MainWindow::sltCompress),
+        addMenuAction(m_modelMenu, tr("Set Model Color..."), &MainWindow::sltSetColor),
+        addMenuAction(m_modelMenu, tr("Publish Model..."), &MainWindow::sltPublishModel),
+        addMenuAction(m_modelMenu, tr("Export XML"), &MainWindow::sltSaveXML),
+        addMenuAction(m_modelMenu, tr("Export NodeIds"), &MainWindow::sltExportNodeIds),
+        addMenuAction(m_modelMenu, tr("Export HTML..."), &MainWindow::sltExportHtml),
+    };
+    const QString lockText = tr("Lock model for editing. If a model is locked, no nodes can be added to the model");
+    QAction* lock = addMenuAction(m_modelMenu, tr("Lock Model"), &MainWindow::sltLockModel);
+    lock->setIcon(QIcon(QStringLiteral(":/icons/encrypted.png")));
+    lock->setWhatsThis(lockText);
+    QAction* unlock = addMenuAction(m_modelMenu, tr("Unlock Model"), &MainWindow::sltUnlockModel);
+    unlock->setIcon(QIcon(QStringLiteral(":/icons/unencrypted.png")));
+    unlock->setWhatsThis(lockText);
+    QAction* modelExtensions = addMenuAction(m_modelMenu, tr("Set model extensions..."), nullptr);
+    connect(modelExtensions, &QAction::triggered, this, [this](bool) { sltModelExtensions(); });
+    QAction* encodingNodes = addMenuAction(m_modelMenu, tr("Update Encoding Nodes..."), nullptr);
+    encodingNodes->setWhatsThis(tr("Opens a dialog for adding and removing encoding nodes."));
+    connect(encodingNodes, &QAction::triggered, this, [this](bool) { sltUpdateEncodingNodes(); });
+    QAction* consistency = addMenuAction(m_modelMenu, tr("Check Consistency..."), &MainWindow::sltCheckConsistency);
+    f.tvProject->setModelMenu(m_modelMenu);
+    m_actRemove = addMenuAction(nullptr, tr("Remove"), &MainWindow::sltRemoveProjectNode);
+
+    m_settingsMenu = new QMenu(tr("Settings"), this);
+    f.menubar->insertMenu(f.menuHelp->menuAction(), m_settingsMenu);
+    QAction* editSettings = addMenuAction(m_settingsMenu, tr("Edit Settings..."), &MainWindow::sltEditSettings);
+    m_actSelectNamespaces = addMenuAction(m_settingsMenu, tr("Select Namespaces for TreeView..."),
+                                          &MainWindow::sltSelectNamespacesForTreeView);
+    m_actSelectNamespaces->setEnabled(false);
+    QAction* nodeIdNumbers =
+        addMenuAction(m_settingsMenu, tr("Select NodeIds for new nodes..."), &MainWindow::sltSelectNodeIdNumbers);
+    nodeIdNumbers->setToolTip(
+        tr("Select a range of numeric identifier that are used for the NodeIds of newly created nodes."));
+
+    QAction* updateInstances =
+        addMenuAction(f.menu_Edit, tr("Apply Type Changes to Instances"), &MainWindow::sltUpdateInstances);
+    updateInstances->setToolTip(tr("This action must only be triggered once (when the project is loaded)."));
+    QAction* removeUnreferenced =
+        addMenuAction(f.menu_Edit, tr("Remove unreferenced nodes"), &MainWindow::sltRemoveUnreferencedNodes);
+    removeUnreferenced->setToolTip(tr("Removes the nodes that are not referenced hierarchically by the root node."));
+    removeUnreferenced->setWhatsThis(
+        tr("Removes the nodes that are not referenced hierarchically by the root node.\nIf base models have "
+           "changed it can occur that referenced nodes do not belong to the addressspace anymore."));
+    QAction* findUnreferenced =
+        addMenuAction(f.menu_Edit, tr("Find unreferenced nodes"), &MainWindow::sltFindUnreferencedNodes);
+    findUnreferenced->setToolTip(tr("Find the nodes that are not referenced hierarchically by the root node."));
+    findUnreferenced->setWhatsThis(
+        tr("Find the nodes that are not referenced hierarchically by the root node.\nIf base models have changed "
+           "it can occur that referenced nodes do not belong to the addressspace anymore."));
+    QAction* removeMethodTypes = addMenuAction(f.menu_Edit, tr("Remove HasTypeDefinition References from Method to Method"),
+                                               &MainWindow::sltRemoveHasTypeDefinitionMethod);
+    m_editActions = {updateInstances, removeUnreferenced, findUnreferenced, removeMethodTypes};
+
+    // Not built yet: their places are kept, disabled.
+    markPending({m_actSetOutputPath, openOutput, overwrite, m_actAddStandardModel, exportModels, accessNames,
+                 m_actGenerate, m_actDontGenerate, m_actModelSettings});
+    markPending(modelEntries);
+    markPending({lock, unlock, modelExtensions, encodingNodes, consistency, m_actRemove, editSettings,
+                 m_actSelectNamespaces, nodeIdNumbers});
+    markPending(m_editActions);
+}
+
+void MainWindow::createAttributesDock()
+{
+    m_attributesDock = new QDockWidget(tr("Attributes"), this);
+    m_attributesDock->setAllowedAreas(Qt::AllDockWidgetAreas);
+    m_attributesDock->setObjectName(QStringLiteral("AttributesWidow"));
+    m_attributesView = new QTreeView(m_attributesDock);
+    m_attributesView->setWhatsThis(tr("View the attributes of the current item"));
+    m_attributesModel = new AttributesSummary(this);
+    m_attributesView->setModel(m_attributesModel);
+    m_attributesDock->setWidget(m_attributesView);
+    addDockWidget(Qt::RightDockWidgetArea, m_attributesDock);
+    m_attributesDock->show();
+
+    connect(m_form.tvProject, &TreeViewProject::sigCurrentChanged, this, &MainWindow::sltProjectClicked);
+    connect(m_modelView, &AbstractModelView::sigSelected, this, &MainWindow::sltNodeSelecetd);
+    connect(m_modelView, &AbstractModelView::backEnabledChanged, this, &MainWindow::setBackEnabled);
+    connect(m_modelView, &AbstractModelView::forwardEnabledChanged, this, &MainWindow::setForwardEnabled);
+}
+
+void MainWindow::createViewDock()
+{
+    m_viewDock = new QDockWidget(tr("View"), this);
+    m_viewDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    m_viewDock->setObjectName(QStringLiteral("View"));
+    m_overview = m_modelView->createOverview(m_viewDock);
+    m_overview->setWhatsThis(tr("View of the information model"));
+    m_viewDock->setWidget(m_overview);
+    addDockWidget(Qt::RightDockWidgetArea, m_viewDock);
+    m_viewDock->show();
+}
+
+void MainWindow::createOutputWindow()
+{
+    m_outputEdit = new OutputEdit;
+    m_form.horizontalLayout->addWidget(m_outputEdit);
+    const QPointer<OutputEdit> edit = m_outputEdit;
+    setTraceOutput(
+        [edit](const QString& text, int level) {
+            if (!edit)
+                return;
+            edit->appendText(text, level);
+            edit->repaint();
+        },
+        1);
+}
+
+void MainWindow::connectActions()
+{
+    MainWindowForm& f = m_form;
+    connect(f.actQuit, &QAction::triggered, this, &QWidget::close);
+    connect(f.actCompile, &QAction::triggered, this, &MainWindow::sltCompile);
+    connect(f.actFind, &QAction::triggered, this, &MainWindow::sltFind);
+    connect(f.actAddNode, &QAction::triggered, this, &MainWindow::sltAddNode);
+    connect(f.actAddReference, &QAction::triggered, this, &MainWindow::sltAddReference);
+    connect(f.actChangeNode, &QAction::triggered, this, &MainWindow::sltChangeNode);
+    connect(f.actDeleteNode, &QAction::triggered, this, &MainWindow::sltDeleteNode);
+    connect(f.actSaveAll, &QAction::triggered, this, &MainWindow::sltSaveAll);
+    connect(f.actLoadProject, &QAction::triggered, this, &MainWindow::sltLoadProject);
+    connect(f.actSaveProject, &QAction::triggered, this, &MainWindow::sltSaveProject);
+    connect(f.actSaveProjectAs, &QAction::triggered, this, &MainWindow::sltSaveProjectAs);
+    connect(f.actSaveAllModels, &QAction::triggered, this, &MainWindow::sltSaveAllModels);
+    connect(f.actNewProject, &QAction::triggered, this, &MainWindow::sltNewProjectWizard);
+    connect(f.actViewModel, &QAction::triggered, this, &MainWindow::sltViewModel);
+    connect(f.actViewTypes, &QAction::triggered, this, &MainWindow::sltViewTypes);
+    connect(f.actHelpContents, &QAction::triggered, this, &MainWindow::sltHelpContents);
+    connect(f.actOpenHandbook, &QAction::triggered, this, &MainWindow::sltHelpContents);
+    connect(f.actHelpAbout, &QAction::triggered, this, &MainWindow::sltHelpAbout);
+    connect(f.actWhatsThis, &QAction::triggered, this, &MainWindow::sltHelpWhatsThis);
+    m_actAddArguments = addMenuAction(nullptr, tr("Add Arguments"), &MainWindow::sltAddArguments);
+
+    m_treeMenu = new QMenu(this);
+    using Slot = void (MainWindow::*)();
+    const QList<QPair<QString, Slot>> entries = {
+        {tr("Add New Type"), &MainWindow::sltAddType},
+        {tr("Modify Type"), &MainWindow::sltModifyType},
+        {tr("Modify Instance Declaration"), &MainWindow::sltModifyInstanceDeclaration},
+        {tr("Add Instance"), &MainWindow::sltAddInstance},
+        {tr("Modify Instance"), &MainWindow::sltModifyInstance},
+        {tr("Add/Remove Children"), &MainWindow::sltCheckChildren},
+        {tr("Add New ReferenceType"), &MainWindow::sltAddType},
+        {tr("Modify ReferenceType"), &MainWindow::sltModifyType},
+        {tr("Add New Enumerated DataType"), &MainWindow::sltAddType},
+        {tr("Modify Enumerated DataType"), &MainWindow::sltModifyType},
+        {tr("Add New Structured DataType"), &MainWindow::sltAddType},
+        {tr("Modify Structured DataType"), &MainWindow::sltModifyType},
+        {tr("Add New Union DataType"), &MainWindow::sltAddType},
+        {tr("Modify Union DataType"), &MainWindow::sltModifyType},
+        {tr("Add New OptionSet DataType"), &MainWindow::sltAddBitfieldType},
+        {tr("Modify OptionSet DataType"), &MainWindow::sltModifyType},
+        {tr("Add HistoricalConfiguration"), &MainWindow::sltAddHistory},
+        {tr("Modify HistoricalConfiguration"), &MainWindow::sltModifyHistory},
+        {tr("Select Aggregates"), &MainWindow::sltSelectAggregates},
+    };
+    for (const auto& entry : entries)
+        m_treeActions.append(addMenuAction(m_treeMenu, entry.first, entry.second));
+    m_treeMenu->addAction(f.actDeleteNode);
+    m_treeActions.append(f.actDeleteNode);
+    QAction* recalculate = addMenuAction(m_treeMenu, tr("Recalculate NodeIds"), &MainWindow::sltRecalculateNodeIds);
+    recalculate->setToolTip(
+        tr("Creates new NodeIds for the children of the selected node depending on the identifier type of the "
+           "selected node. E.g. if the selected node has a string NodeId, the children will get string NodeIds, "
+           "too. The identifier will be composed of the identifier of the node and the browse name of the child. "
+           "The NodeIds will be updated recursively for all children."));
+    m_treeActions.append(recalculate);
+    m_treeActions.append(addMenuAction(m_treeMenu, tr("Additional References..."),
+                                       &MainWindow::sltSelectAdditionalReferences));
+    f.tvInformationModel->contextMenu = m_treeMenu;
+    f.tvInformationModel->setMainWindow(this);
+
+    m_viewGroup = new QActionGroup(this);
+    m_viewGroup->setExclusive(true);
+    m_viewGroup->addAction(f.actViewModel);
+    m_viewGroup->addAction(f.actViewTypes);
+
+    for (QDockWidget* dock : {f.dwInformationModel, f.dwProject, f.dwErrorWindow, m_attributesDock, m_viewDock})
+        f.menu_View->addAction(dock->toggleViewAction());
+    f.menu_View->addSeparator();
+    for (QToolBar* bar : {f.ProjectToolbar, f.ViewToolbar, f.ApplicationToolbar})
+        f.menu_View->addAction(bar->toggleViewAction());
+
+    m_actCheckForUpdates = new QAction(tr("Check for Updates..."), this);
+    connect(m_actCheckForUpdates, &QAction::triggered, this, &MainWindow::sltHelpCheckForUpdates);
+    f.menuHelp->insertAction(f.actHelpAbout, m_actCheckForUpdates);
+    f.menuHelp->insertSeparator(f.actHelpAbout);
+    f.actBack->setEnabled(false);
+    f.actForward->setEnabled(false);
+
+    markPending({f.actCompile, f.actCancel, f.actFind, f.actAddNode, f.actAddReference, f.actChangeNode,
+                 f.actDeleteNode, f.actNewProject, f.actChange_TemplateSet, f.actAddExistingModel, f.actAddNewModel,
+                 f.actHelpContents, f.actOpenHandbook, f.actHelpAbout, m_actAddArguments, m_actCheckForUpdates});
+    markPending({m_treeActions.at(TreeView::AddRemoveChildren), m_treeActions.at(TreeView::SelectAggregates),
+                 m_treeActions.at(TreeView::RecalculateNodeIds), m_treeActions.at(TreeView::AdditionalReferences)});
+}
+
+void MainWindow::markPending(const QList<QAction*>& actions)
+{
+    for (QAction* action : actions) {
+        m_pending.insert(action);
+        action->setEnabled(false);
+    }
+}
+
+void MainWindow::setCommandEnabled(QAction* action, bool enabled)
+{
+    action->setEnabled(enabled && !m_pending.contains(action));
+}
+
+// --- enabling ---------------------------------------------------------------
+
+void MainWindow::setProjectActionsEnabled(bool enabled)
+{
+    MainWindowForm& f = m_form;
+    for (QAction* action : {f.actAddNode, f.actAddReference, f.actChangeNode, f.actDeleteNode, f.actFind,
+                            f.actCompile, f.actViewModel, f.actViewTypes})
+        setCommandEnabled(action, enabled);
+    for (int position : {int(TreeView::AddNewType), int(TreeView::ModifyType), int(TreeView::AddInstance),
+                         int(TreeView::AddRemoveChildren)})
+        setCommandEnabled(m_treeActions.at(position), enabled);
+    for (QAction* action : std::as_const(m_editActions))
+        setCommandEnabled(action, enabled);
+    setCommandEnabled(f.actEditExtensions, enabled && extensionsFeaturesEnabled());
+    m_modelView->setOverviewInteractive(enabled);
+    m_projectOpen = enabled;
+    if (!enabled)
+        m_modelView->clear();
+}
+
+void MainWindow::setSaveActionsEnabled(bool enabled)
+{
+    setCommandEnabled(m_form.actSaveAllModels, enabled);
+    setCommandEnabled(m_form.actSaveAll, enabled);
+}
+
+void MainWindow::setProjectSaveActionsEnabled(bool enabled)
+{
+    setCommandEnabled(m_form.actSaveProject, enabled);
+    setCommandEnabled(m_form.actSaveProjectAs, enabled);
+    setCommandEnabled(m_form.actSaveAll, enabled);
+}
+
+void MainWindow::setBackEnabled(bool enabled)
+{
+    if (!m_nodeDocument)
+        m_form.actBack->setEnabled(enabled);
+}
+
+void MainWindow::setForwardEnabled(bool enabled)
+{
+    if (!m_nodeDocument)
+        m_form.actForward->setEnabled(enabled);
+}
+
+// --- settings ---------------------------------------------------------------
+
+void MainWindow::readSettings()
+{
+    const std::unique_ptr<QSettings> settings = openUserSettings();
+    settings->beginGroup(QStringLiteral("MainWindow"));
+    const QVariant state = settings->value(QStringLiteral("windowState"));
+    if (state.isValid())
+        restoreState(state.toByteArray(), 0);
+    const QVariant geometry = settings->value(QStringLiteral("windowGeometry"));
+    if (geometry.isValid())
+        restoreGeometry(geometry.toByteArray());
+    settings->beginGroup(QStringLiteral("DockWidgets"));
+    for (int mode = TypesView; mode <= ExtensionsView; ++mode) {
+        settings->beginGroup(QLatin1String(viewSettingsNames[flagSlot(mode)]));
+        DockFlags& flags = m_dockFlags[flagSlot(mode)];
+        flags.attributes = settings->value(QStringLiteral("AttributesWindow"), false).toBool();
+        flags.view = settings->value(QStringLiteral("SmallViewWindow"), false).toBool();
+        settings->endGroup();
+    }
+    settings->endGroup();
+    m_lastModelName = settings->value(QStringLiteral("LastModelName")).toString();
+    m_lastProject = settings->value(QStringLiteral("LastProject")).toString();
+    m_recentProjects = settings->value(QStringLiteral("RecentProjects")).toStringList();
+    settings->endGroup();
+    rebuildRecentProjectsMenu();
+}
+
+void MainWindow::writeSettings()
+{
+    const std::unique_ptr<QSettings> settings = openUserSettings();
+    settings->beginGroup(QStringLiteral("MainWindow"));
+    settings->setValue(QStringLiteral("windowState"), saveState(0));
+    settings->setValue(QStringLiteral("windowGeometry"), saveGeometry());
+    settings->setValue(QStringLiteral("LastModelName"), m_lastModelName);
+    settings->setValue(QStringLiteral("LastProject"), m_lastProject);
+    settings->setValue(QStringLiteral("RecentProjects"), m_recentProjects);
+    settings->beginGroup(QStringLiteral("DockWidgets"));
+    for (int mode = TypesView; mode <= ExtensionsView; ++mode) {
+        settings->beginGroup(QLatin1String(viewSettingsNames[flagSlot(mode)]));
+        const DockFlags& flags = m_dockFlags[flagSlot(mode)];
+        settings->setValue(QStringLiteral("AttributesWindow"), flags.attributes);
+        settings->setValue(QStringLiteral("SmallViewWindow"), flags.view);
+        settings->endGroup();
+    }
+    settings->endGroup();
+    settings->endGroup();
+    settings->sync();
+}
+
+MainWindow::DockFlags MainWindow::dockFlags(int viewMode) const
+{
+    const int slot = flagSlot(viewMode);
+    return slot >= 0 ? m_dockFlags[slot] : DockFlags{};
+}
+
+void MainWindow::rebuildRecentProjectsMenu()
+{
+    m_recentProjectsMenu->clear();
+    QStringList kept;
+    for (const QString& path : std::as_const(m_recentProjects)) {
+        if (!QFileInfo::exists(path))
+            continue;
+        kept.append(path);
+        m_recentProjectsMenu->addAction(path);
+    }
+    m_recentProjects = kept;
+    setCommandEnabled(m_recentProjectsMenu->menuAction(), !m_recentProjects.isEmpty());
+}
+
+void MainWindow::addRecentProject(const QString& path)
+{
+    const qsizetype at = m_recentProjects.indexOf(path);
+    if (at == 0)
+        return;
+    if (at > 0) {
+        m_recentProjects.move(at, 0);
+    } else {
+        while (m_recentProjects.size() >= m_recentProjectLimit)
+            m_recentProjects.removeLast();
+        m_recentProjects.prepend(path);
+    }
+    rebuildRecentProjectsMenu();
+}
+
+// --- trees and panel ----------------------------------------------------------
+
+void MainWindow::setInformationModel(QAbstractItemModel* model)
+{
+    if (model == m_informationModel)
+        return;
+    QAbstractItemModel* previous = m_informationModel;
+    m_informationModel = model;
+    if (model)
+        model->setParent(this);
+    m_lastIndex = QModelIndex();
+    m_form.tvInformationModel->setModel(model);
+    delete previous;
+}
+
+RoDidiNode* MainWindow::currentNode() const
+{
+    return nodeOfIndex(m_form.tvInformationModel->currentIndex());
+}
+
+void MainWindow::sltNodeSelecetd(RoDidiNode* node)
+{
+    bool editable = false;
+    if (node && currentProject())
+        editable = !ProjectModel::baseModelIndices().contains(node->nodeId().namespaceIndex());
+    m_attributesModel->sltSetNodeData(node, editable);
+}
+
+void MainWindow::sltProjectClicked(const QModelIndex& index)
+{
+    ProjectModel* project = currentProject();
+    if (!project || !index.isValid() || index.model() != project)
+        return;
+    auto* node = static_cast<ProjectModelNode*>(index.internalPointer());
+    if (!node)
+        return;
+    switch (node->kind()) {
+    case ProjectModelNode::RootKind:
+        m_attributesModel->setProjectData(project);
+        break;
+    case ProjectModelNode::ModelKind: {
+        auto* entry = static_cast<ProjectModelNodeModel*>(node);
+        m_attributesModel->setModelData(entry);
+        ProjectModel::selectModel(entry);
+        break;
+    }
+    case ProjectModelNode::TemplateSetKind:
+        m_attributesModel->setTemplateSetData(project);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::sltInformationModelClicked(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    RoDidiNode* node = nodeOfIndex(index);
+    sltNodeSelecetd(node);
+    if (index == m_lastIndex || !node)
+        return;
+    switch (m_viewMode) {
+    case TypesView:
+        if (!m_nodeDocument || !maybeSaveNodeDocument(false))
+            return;
+        showNodeInDocument(node);
+        break;
+    case ExtensionsView:
+        if (m_extensionsDocument && maybeSaveExtensions()) {
+            m_extensionsDocument->setNode(node);
+            m_lastIndex = index;
+        }
+        removeNodeDocument();
+        return;
+    case GraphicsView:
+        removeNodeDocument();
+        break;
+    default:
+        break;
+    }
+    m_lastIndex = index;
+}
+
+void MainWindow::connectViews(bool connectThem)
+{
+    if (connectThem == m_viewsConnected)
+        return;
+    m_viewsConnected = connectThem;
+    if (!connectThem) {
+        for (const QMetaObject::Connection& connection : std::as_const(m_viewConnections))
+            disconnect(connection);
+        m_viewConnections.clear();
+        return;
+    }
+    TreeView* tree = m_form.tvInformationModel;
+    m_viewConnections = {
+        connect(tree, &TreeView::sigCurrentChanged, m_modelView, &AbstractModelView::sltReceivedIndex),
+        connect(tree, &TreeView::sigCurrentChanged, this, &MainWindow::sltInformationModelClicked),
+        connect(tree, &QAbstractItemView::clicked, m_modelView, &AbstractModelView::sltReceivedIndex),
+        connect(m_form.actBack, &QAction::triggered, m_modelView, &AbstractModelView::sltBack),
+        connect(m_form.actForward, &QAction::triggered, m_modelView, &AbstractModelView::sltForward),
+    };
+}
+
+// --- central area -------------------------------------------------------------
+
+int MainWindow::documentsShown() const
+{
+    int shown = 0;
+    for (int i = 0; i < m_form.vboxLayout->count(); ++i) {
+        if (qobject_cast<AbstractNodeDocument*>(m_form.vboxLayout->itemAt(i)->widget()))
+            ++shown;
+    }
+    return shown;
+}
+
+void MainWindow::applyDockFlags(int viewMode)
+{
+    const DockFlags flags = dockFlags(viewMode);
+    m_attributesDock->setVisible(flags.attributes);
+    m_viewDock->setVisible(flags.view);
+}
+
+void MainWindow::storeDockFlags(int viewMode)
+{
+    const int slot = flagSlot(viewMode);
+    if (slot < 0)
+        return;
+    m_dockFlags[slot].attributes = !m_attributesDock->isHidden();
+    m_dockFlags[slot].view = !m_viewDock->isHidden();
+}
+
+void MainWindow::removeNodeDocument()
+{
+    AbstractNodeDocument* document = m_nodeDocument;
+    m_nodeDocument = nullptr;
+    if (!document)
+        return;
+    // The document may be the sender of the signal that got us here.
+    disconnect(document, nullptr, this, nullptr);
+    m_form.vboxLayout->removeWidget(document);
+    document->hide();
+    document->deleteLater();
+}
+
+void MainWindow::removeExtensionsDocument()
+{
+    AbstractNodeDocument* document = m_extensionsDocument;
+    m_extensionsDocument = nullptr;
+    if (!document)
+        return;
+    disconnect(document, nullptr, this, nullptr);
+    m_form.vboxLayout->removeWidget(document);
+    document->hide();
+    document->deleteLater();
+}
+
+bool MainWindow::leaveView()
+{
+    switch (m_viewMode) {
+    case TypesView:
+        if (!maybeSaveNodeDocument(false))
+            return false;
+        removeNodeDocument();
+        m_form.actViewTypes->setChecked(false);
+        storeDockFlags(TypesView);
+        return true;
+    case GraphicsView:
+        storeDockFlags(GraphicsView);
+        m_form.actForward->setEnabled(false);
+        m_form.actBack->setEnabled(false);
+        m_form.actViewModel->setChecked(false);
+        m_form.actFind->setEnabled(false);
+        m_modelView->hide();
+        return true;
+    case ExtensionsView:
+        storeDockFlags(ExtensionsView);
+        if (!maybeSaveExtensions())
+            return false;
+        removeExtensionsDocument();
+        m_form.actEditExtensions->setChecked(false);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void MainWindow::sltViewModel()
+{
+    if (!leaveView())
+        return;
+    applyDockFlags(GraphicsView);
+    setCommandEnabled(m_form.actFind, true);
+    m_form.actForward->setEnabled(true);
+    m_form.actBack->setEnabled(true);
+    m_modelView->show();
+    m_form.actViewModel->setChecked(true);
+    m_viewMode = GraphicsView;
+}
+
+void MainWindow::sltViewTypes()
+{
+    if (!leaveView())
+        return;
+    RoDidiNode* node = currentNode();
+    if (m_projectOpen && node) {
+        applyDockFlags(TypesView);
+        showModifyDocument(node);
+        if (m_nodeDocument) {
+            m_viewMode = TypesView;
+            connectDocument();
+            m_form.actViewTypes->setChecked(true);
+            return;
+        }
+    }
+    // Nothing to edit (or no document for it): back to the graphical view.
+    m_viewMode = 0;
+    sltViewModel();
+}
+
+void MainWindow::sltViewExtensions()
+{
+    if (!leaveView())
+        return;
+    AbstractNodeDocument* document = createNodeDocument(NodeDocumentKind::Extensions, currentNode(), this);
+    if (!document) {
+        m_form.actEditExtensions->setChecked(false);
+        m_viewMode = 0;
+        sltViewModel();
+        return;
+    }
+    applyDockFlags(ExtensionsView);
+    m_form.actEditExtensions->setChecked(true);
+    m_extensionsDocument = document;
+    connect(document, &AbstractNodeDocument::extensionsSaved, this, &MainWindow::sltExtensionsSaved);
+    m_form.vboxLayout->addWidget(document);
+    QCoreApplication::processEvents();
+    m_viewMode = ExtensionsView;
+}
+
+void MainWindow::refreshView()
+{
+    switch (m_viewMode) {
+    case TypesView:
+        sltViewTypes();
+        break;
+    case GraphicsView:
+        sltViewModel();
+        break;
+    case ExtensionsView:
+        sltViewExtensions();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::connectDocument()
+{
+    AbstractNodeDocument* document = m_nodeDocument;
+    if (document) {
+        void (MainWindow::*back)() = nullptr;
+        switch (m_viewMode) {
+        case TypesView:
+            back = &MainWindow::sltModifyType;
+            break;
+        case GraphicsView:
+            back = &MainWindow::sltViewModel;
+            break;
+        case ExtensionsView:
+            back = &MainWindow::sltViewExtensions;
+            break;
+        default:
+            break;
+        }
+        if (back) {
+            connect(document, &AbstractNodeDocument::ok, this, back);
+            connect(document, &AbstractNodeDocument::cancel, this, back);
+        }
+    }
+    m_viewMode = TypesView;
+}
+
+void MainWindow::placeNodeDocument(AbstractNodeDocument* document, int wiring)
+{
+    m_nodeDocument = document;
+    if (wiring & TypeModifiedToType)
+        connect(document, &AbstractNodeDocument::typeModified, this, &MainWindow::sltTypeModified);
+    if (wiring & TypeModifiedToDeclaration)
+        connect(document, &AbstractNodeDocument::typeModified, this, &MainWindow::sltInstanceDeclarationModified);
+    if (wiring & InstanceModified)
+        connect(document, &AbstractNodeDocument::instanceModified, this, &MainWindow::sltInstanceModified);
+    if (wiring & AddSubtype)
+        connect(document, &AbstractNodeDocument::sigAddSubtype, this, &MainWindow::sltAddSubtype);
+    if (wiring & TypeAddedSignal)
+        connect(document, &AbstractNodeDocument::typeAdded, this, &MainWindow::sltTypeAdded);
+    if (wiring & ReferenceTypeAddedSignal)
+        connect(document, &AbstractNodeDocument::referenceTypeAdded, this, &MainWindow::sltTypeAdded);
+    if (wiring & DataTypeAddedSignal)
+        connect(document, &AbstractNodeDocument::dataTypeAdded, this, &MainWindow::sltTypeAdded);
+    if (wiring & InstanceAddedSignal)
+        connect(document, &AbstractNodeDocument::instanceAdded, this, &MainWindow::sltTypeAdded);
+    if (wiring & NodeAddedSignal)
+        connect(document, &AbstractNodeDocument::nodeAdded, this, &MainWindow::sltTypeAdded);
+    if (wiring & NodeToBeDeleted)
+        connect(document, &AbstractNodeDocument::nodeToBeDeleted, this, &MainWindow::sltDeleteVariableType);
+    if (wiring & AddOptionSet)
+        connect(document, &AbstractNodeDocument::addOptionSet, this, [this](RoDidiNode*) { sltAddBitfieldType(); });
+    m_form.vboxLayout->addWidget(document);
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::showModifyDocument(RoDidiNode* node)
+{
+    if (!node)
+        return;
+    const DocumentChoice choice = modifyDocumentFor(node);
+    AbstractNodeDocument* document = createNodeDocument(choice.kind, node, this);
+    if (!document)
+        return;
+    if (choice.readOnly)
+        document->disableAll();
+    placeNodeDocument(document, choice.wiring);
+}
+
+void MainWindow::showNodeInDocument(RoDidiNode* node)
+{
+    if (!node)
+        return;
+    RoDidiNode* shown = m_nodeDocument ? m_nodeDocument->node() : nullptr;
+    if (shown && shapeOf(shown) == shapeOf(node)) {
+        m_nodeDocument->setNode(node);
+        return;
+    }
+    removeNodeDocument();
+    showModifyDocument(node);
+    m_form.actViewTypes->setChecked(true);
+    connectDocument();
+}
+
+bool MainWindow::maybeSaveNodeDocument(bool discard)
+{
+    if (!m_nodeDocument || !m_nodeDocument->isModified())
+        return true;
+    UserQuestion question;
+    question.kind = QuestionKind::Question;
+    question.title = tr("Save Changes");
+    question.text = tr("The node has been modified.");
+    question.informativeText = tr("Do you want to save your changes?");
+    question.buttons = AskButton::Save | AskButton::Discard | AskButton::Cancel;
+    question.defaultButton = AskButton::Save;
+    switch (askUser(question).button) {
+    case AskButton::Save:
+        // The tree rows of the node follow once the item model is in place.
+        return m_nodeDocument && m_nodeDocument->save();
+    case AskButton::Discard:
+        if (discard && m_nodeDocument)
+            m_nodeDocument->discard();
+        return true;
+    default: {
+        TreeView* tree = m_form.tvInformationModel;
+        if (QItemSelectionModel* selection = tree->selectionModel()) {
+            selection->setCurrentIndex(m_lastIndex, QItemSelectionModel::ClearAndSelect);
+            selection->clearSelection();
+        }
+        return false;
+    }
+    }
+}
+
+bool MainWindow::maybeSaveExtensions()
+{
+    if (!m_extensionsDocument || !m_extensionsDocument->node() || !m_extensionsDocument->isModified())
+        return true;
+    UserQuestion question;
+    question.kind = QuestionKind::Question;
+    question.title = tr("Save Changes");
+    question.text = tr("The extensions of the node have been modified.");
+    question.informativeText = tr("Do you want to save your changes?");
+    question.buttons = AskButton::Save | AskButton::Discard | AskButton::Cancel;
+    question.defaultButton = AskButton::Save;
+    switch (askUser(question).button) {
+    case AskButton::Save:
+        return m_extensionsDocument && m_extensionsDocument->save();
+    case AskButton::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::maybeSaveEdits()
+{
+    return maybeSaveNodeDocument(false) && maybeSaveExtensions();
+}
+
+void MainWindow::modifyWithDocumentKind(int kind)
+{
+    RoDidiNode* node = currentNode();
+    if (!m_projectOpen || !node)
+        return;
+    if (m_viewMode != TypesView && !leaveView())
+        return;
+    if (m_nodeDocument) {
+        showNodeInDocument(node);
+        return;
+    }
+    if (kind < 0) {
+        showModifyDocument(node);
+    } else {
+        AbstractNodeDocument* document = createNodeDocument(NodeDocumentKind(kind), node, this);
+        if (document) {
+            placeNodeDocument(document, kind == int(NodeDocumentKind::ModifyInstance)
+                                            ? int(InstanceModified)
+                                            : int(TypeModifiedToDeclaration));
+        }
+    }
+    if (!m_nodeDocument) {
+        // Nothing could be opened; the view that was left comes back.
+        m_viewMode = 0;
+        sltViewModel();
+        return;
+    }
+    connectDocument();
+}
+
+void MainWindow::sltModifyType()
+{
+    modifyWithDocumentKind(-1);
+}
+
+void MainWindow::sltModifyHistory()
+{
+    sltModifyType();
+}
+
+void MainWindow::sltModifyInstance()
+{
+    modifyWithDocumentKind(int(NodeDocumentKind::ModifyInstance));
+}
+
+void MainWindow::sltModifyInstanceDeclaration()
+{
+    modifyWithDocumentKind(int(NodeDocumentKind::ModifyInstanceDeclaration));
+}
+
+void MainWindow::openAddDocument(int kind, RoDidiNode* node)
+{
+    const NodeDocumentKind documentKind = NodeDocumentKind(kind);
+    AbstractNodeDocument* document = createNodeDocument(documentKind, node, this);
+    if (!document) {
+        m_viewMode = 0;
+        sltViewModel();
+        return;
+    }
+    int wiring = AddSubtype;
+    switch (documentKind) {
+    case NodeDocumentKind::AddNode:
+        wiring |= TypeAddedSignal;
+        break;
+    case NodeDocumentKind::AddReferenceType:
+        wiring |= ReferenceTypeAddedSignal;
+        break;
+    case NodeDocumentKind::AddEnumeratedDataType:
+    case NodeDocumentKind::AddStructure:
+    case NodeDocumentKind::AddSimpleDataType:
+    case NodeDocumentKind::AddBitfield:
+        wiring |= DataTypeAddedSignal;
+        break;
+    case NodeDocumentKind::AddInstance:
+        wiring |= InstanceAddedSignal;
+        break;
+    case NodeDocumentKind::AddHistory:
+        wiring |= NodeAddedSignal;
+        break;
+    default:
+        break;
+    }
+    placeNodeDocument(document, wiring);
+    connectDocument();
+}
+
+void MainWindow::sltAddType()
+{
+    if (m_projectOpen)
+        sltAddSubtype(currentNode());
+}
+
+void MainWindow::sltAddSubtype(RoDidiNode* type)
+{
+    if (!m_projectOpen || !type)
+        return;
+    if (ModelLocking::instance()->allModelsLocked())
+        return;
+    int kind = -1;
+    switch (type->nodeClass()) {
+    case RoDidiNode::ObjectType:
+    case RoDidiNode::VariableType:
+        kind = int(NodeDocumentKind::AddNode);
+        break;
+    case RoDidiNode::ReferenceType:
+        kind = int(NodeDocumentKind::AddReferenceType);
+        break;
+    case RoDidiNode::DataType: {
+        UaDataType* dataType = asDataType(type);
+        if (dataType && dataType->isEnumeration())
+            kind = int(NodeDocumentKind::AddEnumeratedDataType);
+        else if (dataType && dataType->isStructure())
+            kind = int(NodeDocumentKind::AddStructure);
+        else
+            kind = int(NodeDocumentKind::AddSimpleDataType);
+        break;
+    }
+    default:
+        return;
+    }
+    // Saving the open document may report edits that must not move the tree.
+    const QPointer<RoDidiNode> guard(type);
+    m_selectionSuppressed = true;
+    const bool left = leaveView();
+    m_selectionSuppressed = false;
+    if (!left || !guard)
+        return;
+    openAddDocument(kind, guard);
+}
+
+void MainWindow::sltAddInstance()
+{
+    RoDidiNode* node = currentNode();
+    if (!m_projectOpen || !node || !leaveView())
+        return;
+    openAddDocument(int(NodeDocumentKind::AddInstance), node);
+}
+
+void MainWindow::sltAddBitfieldType()
+{
+    if (!m_projectOpen || !leaveView())
+        return;
+    openAddDocument(int(NodeDocumentKind::AddBitfield), currentNode());
+}
+
+void MainWindow::sltAddHistory()
+{
+    if (!m_projectOpen || !leaveView())
+        return;
+    openAddDocument(int(NodeDocumentKind::AddHistory), currentNode());
+}
+
+void MainWindow::sltExtensionsSaved()
+{
+    autoSave();
+    setSaveActionsEnabled(true);
+}
+
+// --- help -------------------------------------------------------------------
+
+void MainWindow::sltHelpWhatsThis()
+{
+    if (QWhatsThis::inWhatsThisMode())
+        QWhatsThis::leaveWhatsThisMode();
+    else
+        QWhatsThis::enterWhatsThisMode();
+}

@@ -1,0 +1,302 @@
+#pragma once
+
+#include "codegenerator/abstractnodedocument.h"
+#include "codegenerator/mainwindowform.h"
+#include "core/values/uanodeid.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+class AbstractModelView;
+class AttributesSummary;
+class OutputEdit;
+class ProjectModel;
+class ProjectSession;
+class QAbstractItemModel;
+class QActionGroup;
+class QDockWidget;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTreeView;
+class RoDidiNode;
+
+// The program's one top-level window: menus, tool bars, the project and
+// information-model trees, the attribute panel, the overview and the output
+// pane around a central area that shows the graphical view or one node
+// document. It owns what it shows; the open project is process-wide.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The views of the central area, as viewMode() answers them.
+    enum ViewMode { TypesView = 1, GraphicsView = 2, ExtensionsView = 3 };
+
+    // Whether the two docks built in code are shown in a view.
+    struct DockFlags
+    {
+        bool attributes = true;
+        bool view = true;
+    };
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The open project or null; readers never own it.
+    static ProjectModel* currentProject();
+
+    MainWindowForm* form() { return &m_form; }
+    const MainWindowForm* form() const { return &m_form; }
+
+    int viewMode() const { return m_viewMode; }
+    bool extensionsFeaturesEnabled() const;
+
+    void setProjectActionsEnabled(bool enabled);
+    void setSaveActionsEnabled(bool enabled);
+    void setProjectSaveActionsEnabled(bool enabled);
+    bool isProjectOpen() const { return m_projectOpen; }
+    void setBackEnabled(bool enabled);
+    void setForwardEnabled(bool enabled);
+
+    void readSettings();
+    void writeSettings();
+    void rebuildRecentProjectsMenu();
+    QStringList recentProjects() const { return m_recentProjects; }
+    // Most recent first, at most recentProjectLimit() entries.
+    void addRecentProject(const QString& path);
+    int recentProjectLimit() const { return m_recentProjectLimit; }
+    QString lastProject() const { return m_lastProject; }
+    void setLastProject(const QString& path) { m_lastProject = path; }
+    QString lastModelName() const { return m_lastModelName; }
+    void setLastModelName(const QString& path) { m_lastModelName = path; }
+    QString outputPath() const { return m_outputPath; }
+    void setOutputPath(const QString& path) { m_outputPath = path; }
+    QString masterTemplate() const { return m_masterTemplate; }
+    void setMasterTemplate(const QString& path) { m_masterTemplate = path; }
+    DockFlags dockFlags(int viewMode) const;
+
+    // The item model of the information-model tree; the window owns it.
+    QAbstractItemModel* informationModel() const { return m_informationModel; }
+    void setInformationModel(QAbstractItemModel* model);
+
+    // The node of the information-model tree's current index, or null.
+    RoDidiNode* currentNode() const;
+
+    AbstractModelView* modelView() const { return m_modelView; }
+    OutputEdit* outputEdit() const { return m_outputEdit; }
+    AttributesSummary* attributesModel() const { return m_attributesModel; }
+    QTreeView* attributesView() const { return m_attributesView; }
+    QDockWidget* attributesDock() const { return m_attributesDock; }
+    QDockWidget* viewDock() const { return m_viewDock; }
+    QWidget* overview() const { return m_overview; }
+
+    // --- the project's life -------------------------------------------------
+    ProjectSession* session() const { return m_session; }
+    // Asks about unsaved edits, closes the open project and loads the path.
+    void openProject(const QString& path);
+    // Loads a project file into the window; false when the load was aborted.
+    bool loadProject(const QString& path);
+
+    // --- central area -------------------------------------------------------
+    AbstractNodeDocument* nodeDocument() const { return m_nodeDocument; }
+    AbstractNodeDocument* extensionsDocument() const { return m_extensionsDocument; }
+    QModelIndex lastIndex() const { return m_lastIndex; }
+    // Documents placed in the central area (never more than one).
+    int documentsShown() const;
+    // False when the user keeps the edit of the open document.
+    bool leaveView();
+    void refreshView();
+    void connectDocument();
+    bool maybeSaveNodeDocument(bool discard);
+    bool maybeSaveExtensions();
+    bool maybeSaveEdits();
+    void connectViews(bool connectThem);
+    void showModifyDocument(RoDidiNode* node);
+    void showNodeInDocument(RoDidiNode* node);
+
+    // --- menus and actions made in code -----------------------------------
+    QMenu* recentProjectsMenu() const { return m_recentProjectsMenu; }
+    QMenu* modelsMenu() const { return m_modelsMenu; }
+    QMenu* modelMenu() const { return m_modelMenu; }
+    QMenu* settingsMenu() const { return m_settingsMenu; }
+    QMenu* treeMenu() const { return m_treeMenu; }
+    QAction* generateAction() const { return m_actGenerate; }
+    QAction* dontGenerateAction() const { return m_actDontGenerate; }
+    QAction* modelSettingsAction() const { return m_actModelSettings; }
+    QAction* removeAction() const { return m_actRemove; }
+    QAction* selectNamespacesAction() const { return m_actSelectNamespaces; }
+    QAction* setOutputPathAction() const { return m_actSetOutputPath; }
+    QAction* addArgumentsAction() const { return m_actAddArguments; }
+    QAction* checkForUpdatesAction() const { return m_actCheckForUpdates; }
+    QList<QAction*> editActions() const { return m_editActions; }
+    // The commands whose slots are not built yet: their actions exist in
+    // their places and stay disabled.
+    bool isPending(QAction* action) const { return m_pending.contains(action); }
+
+public slots:
+    void sltCompile();
+    void sltSaveAll();
+    void sltSaveAllModels();
+    void sltLoadProject();
+    void sltLoadProjectAction(QAction* action);
+    void sltSaveProject();
+    void sltSaveProjectAs();
+    void autoSave();
+    void sltHelpCheckForUpdates();
+    void sltUpdateReplyFinished(QNetworkReply* reply);
+    void sltHelpAbout();
+    void sltHelpWhatsThis();
+    void sltHelpContents();
+    void sltAddNode();
+    void sltAddReference();
+    void sltChangeNode();
+    void sltDeleteNode();
+    void sltUpdateInformationModelTreeViews(const QList<UaNodeId>& nodeIds);
+    void sltAddArguments();
+    void sltAddExistingModel();
+    void sltAddNewModel();
+    void sltAddStandardModel();
+    void sltExportMultipleModels();
+    void sltEditNodeAccessInfoGroups();
+    void sltSetOutputPath();
+    void sltOpenOutputPath();
+    void sltCopyTempFiles();
+    void sltChangeTemplateSet();
+    void sltNewProjectWizard();
+    void sltSetGenerate();
+    void sltUnsetGenerate();
+    void sltSetColor();
+    void sltRemoveModel();
+    void sltExternalUpdate();
+    void sltCompress();
+    void sltPublishModel();
+    void sltSaveXML();
+    void sltExportNodeIds();
+    void sltExportHtml();
+    void sltLockModel();
+    void sltUnlockModel();
+    void sltModelExtensions();
+    void sltUpdateEncodingNodes();
+    void sltCheckConsistency();
+    void sltRenameProjectNode();
+    void sltRemoveProjectNode();
+    void sltEditSettings();
+    void sltSelectNamespacesForTreeView();
+    void sltSelectNodeIdNumbers();
+    void sltViewModel();
+    void sltViewTypes();
+    void sltViewExtensions();
+    void sltExtensionsSaved();
+    void sltFind();
+    void sltFindNode(const QString& text);
+    void sltProjectClicked(const QModelIndex& index);
+    void sltInformationModelClicked(const QModelIndex& index);
+    void sltNodeSelecetd(RoDidiNode* node);
+    void sltAddType();
+    void sltAddBitfieldType();
+    void sltAddHistory();
+    void sltModifyHistory();
+    void sltSelectAggregates();
+    void sltRecalculateNodeIds();
+    void sltSelectAdditionalReferences();
+    void sltTypeAdded(RoDidiNode* parent, RoDidiNode* added);
+    void sltModifyType();
+    void sltTypeModified(RoDidiNode* node);
+    void sltAddInstance();
+    void sltModifyInstance();
+    void sltCheckChildren();
+    void sltAddSubtype(RoDidiNode* type);
+    void sltModifyInstanceDeclaration();
+    void sltInstanceDeclarationModified(RoDidiNode* node);
+    void sltInstanceModified(RoDidiNode* node);
+    void sltDeleteVariableType(RoDidiNode* node);
+    void sltUpdateInstances();
+    void sltRemoveUnreferencedNodes();
+    void sltFindUnreferencedNodes();
+    void sltRemoveHasTypeDefinitionMethod();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void projectOpened(ProjectModel* project, const QString& path);
+    void projectLoaded(ProjectModel* project);
+    void projectClosing();
+    void projectClosed();
+    void setBusy(bool busy);
+    void showStatus(const QString& text, int timeout);
+
+private:
+    void connectSession();
+    void createMenus();
+    void createAttributesDock();
+    void createViewDock();
+    void createOutputWindow();
+    void connectActions();
+    QAction* addMenuAction(QMenu* menu, const QString& text, void (MainWindow::*slot)());
+    void markPending(const QList<QAction*>& actions);
+    void setCommandEnabled(QAction* action, bool enabled);
+
+    void applyDockFlags(int viewMode);
+    void storeDockFlags(int viewMode);
+    // Places a new node document, wires its change signals by kind and lets
+    // it be laid out.
+    void placeNodeDocument(AbstractNodeDocument* document, int kind);
+    void removeNodeDocument();
+    void removeExtensionsDocument();
+    void modifyWithDocumentKind(int kind);
+    void openAddDocument(int kind, RoDidiNode* node);
+
+    MainWindowForm m_form;
+    ProjectSession* m_session = nullptr;
+    int m_busyDepth = 0;
+    QAbstractItemModel* m_informationModel = nullptr;
+    bool m_projectOpen = false;
+    QString m_outputPath;
+    QString m_masterTemplate;
+    QString m_lastModelName;
+    QString m_lastProject;
+    QStringList m_recentProjects;
+    int m_recentProjectLimit = 5;
+    AbstractModelView* m_modelView = nullptr;
+    QPointer<AbstractNodeDocument> m_nodeDocument;
+    QPointer<AbstractNodeDocument> m_extensionsDocument;
+    int m_viewMode = GraphicsView;
+    // The mode in which the open node document was opened.
+    int m_documentOpenedIn = 0;
+    DockFlags m_dockFlags[3];
+    QDockWidget* m_attributesDock = nullptr;
+    QDockWidget* m_viewDock = nullptr;
+    QTreeView* m_attributesView = nullptr;
+    AttributesSummary* m_attributesModel = nullptr;
+    QWidget* m_overview = nullptr;
+    OutputEdit* m_outputEdit = nullptr;
+    QNetworkAccessManager* m_network = nullptr;
+    bool m_automaticCheck = false;
+    QModelIndex m_lastIndex;
+    bool m_selectionSuppressed = false;
+    bool m_viewsConnected = false;
+    QList<QMetaObject::Connection> m_viewConnections;
+
+    QMenu* m_recentProjectsMenu = nullptr;
+    QMenu* m_modelsMenu = nullptr;
+    QMenu* m_modelMenu = nullptr;
+    QMenu* m_settingsMenu = nullptr;
+    QMenu* m_treeMenu = nullptr;
+    QAction* m_actAddStandardModel = nullptr;
+    QAction* m_actGenerate = nullptr;
+    QAction* m_actDontGenerate = nullptr;
+    QAction* m_actModelSettings = nullptr;
+    QAction* m_actRemove = nullptr;
+    QAction* m_actSelectNamespaces = nullptr;
+    QAction* m_actSetOutputPath = nullptr;
+    QAction* m_actAddArguments = nullptr;
+    QAction* m_actCheckForUpdates = nullptr;
+    QList<QAction*> m_editActions;
+    QList<QAction*> m_treeActions;
+    QActionGroup* m_viewGroup = nullptr;
+    QSet<QAction*> m_pending;
+};

@@ -1,0 +1,276 @@
+#include "codegenerator/treeview.h"
+
+#include "codegenerator/informationmodelaccess.h"
+#include "codegenerator/mainwindow.h"
+#include "core/model/instancedeclarations.h"
+#include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
+#include "core/model/uadatatype.h"
+#include "core/model/uareference.h"
+#include "core/model/visitednodes.h"
+#include "core/values/daabstractencoding.h"
+#include "project/modellocking.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSet>
+
+namespace {
+
+bool isNs0(const UaNodeId& id, quint32 number)
+{
+    return id.namespaceIndex() == 0 && id.identifierType() == 0 && id.numericIdentifier() == number;
+}
+
+bool isType(const RoDidiNode* node)
+{
+    const int nodeClass = node->nodeClass();
+    return nodeClass == RoDidiNode::ObjectType || nodeClass == RoDidiNode::VariableType
+           || nodeClass == RoDidiNode::ReferenceType || nodeClass == RoDidiNode::DataType;
+}
+
+QSet<UaNodeId> subtypeSet(quint32 number, bool includeSelf)
+{
+    const QList<UaNodeId> ids = RoDidiNode::subtypeIds(UaNodeId(number, 0), includeSelf);
+    return QSet<UaNodeId>(ids.begin(), ids.end());
+}
+
+bool isStandardFolder(const UaNodeId& id)
+{
+    if (id.namespaceIndex() != 0 || id.identifierType() != 0)
+        return false;
+    switch (id.numericIdentifier()) {
+    case 84:
+    case 86:
+    case 87:
+    case 88:
+    case 89:
+    case 90:
+    case 91:
+    case 3048:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TreeView::TreeView(QWidget* parent) : QTreeView(parent)
+{
+    connect(this, &QTreeView::expanded, this, &TreeView::sltResizeColumnToContents);
+    connect(this, &QTreeView::collapsed, this, &TreeView::sltResizeColumnToContents);
+}
+
+void TreeView::setModel(QAbstractItemModel* model)
+{
+    QTreeView::setModel(model);
+    sltResizeColumnToContents();
+}
+
+void TreeView::sltResizeColumnToContents()
+{
+    resizeColumnToContents(0);
+}
+
+void TreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    emit sigCurrentChanged(current);
+    QTreeView::currentChanged(current, previous);
+}
+
+bool TreeView::isWithinType(RoDidiNode* node)
+{
+    const QSet<UaNodeId> childTypes = subtypeSet(34, true) + subtypeSet(35, true);
+    // Organizes may form legal loops; a node met twice ends the walk.
+    VisitedNodes passed;
+    while (node) {
+        if (isType(node))
+            return true;
+        if (passed.contains(node))
+            return false;
+        passed.insert(node);
+        RoDidiNode* source = nullptr;
+        bool found = false;
+        const QList<QPointer<UaReference>> references = node->references();
+        for (const QPointer<UaReference>& reference : references) {
+            if (!reference || reference->targetId() != node->nodeId()
+                || !childTypes.contains(reference->referenceTypeId()))
+                continue;
+            found = true;
+            source = reference->source().data();
+            break;
+        }
+        if (!found)
+            return false;
+        node = source;
+    }
+    return false;
+}
+
+bool TreeView::prepareContextMenu(const QPoint& position)
+{
+    if (!model() || !contextMenu || ModelLocking::instance()->allModelsLocked())
+        return false;
+    const QList<QAction*> entries = contextMenu->actions();
+    if (entries.size() < MenuEntryCount)
+        return false;
+    for (QAction* entry : entries)
+        entry->setVisible(false);
+
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid() || !(model()->flags(index) & Qt::ItemIsEnabled))
+        return false;
+    RoDidiNode* node = nodeOfIndex(index);
+    if (!node)
+        return false;
+
+    bool shown = false;
+    auto show = [&entries, &shown](int position) {
+        entries.at(position)->setVisible(true);
+        shown = true;
+    };
+
+    const UaNodeId& id = node->nodeId();
+    const int nodeClass = node->nodeClass();
+    const bool editable = ModelLocking::instance()->canLock(id.namespaceIndex());
+    const bool browsing = !m_mainWindow || m_mainWindow->viewMode() != 1;
+    const UaNodeId typeDefinition = node->typeDefinitionId();
+    const bool historical = subtypeSet(2318, true).contains(typeDefinition);
+    const bool isObject = nodeClass == RoDidiNode::Object;
+    const bool isVariable = nodeClass == RoDidiNode::Variable;
+    const bool instanceClass = isObject || isVariable;
+    const bool withinType = instanceClass && isWithinType(node);
+
+    if (nodeClass == RoDidiNode::ObjectType || nodeClass == RoDidiNode::VariableType) {
+        if (!isNs0(id, 68) && !isNs0(id, 62))
+            show(AddNewType);
+        if (browsing)
+            show(ModifyType);
+    }
+
+    if (browsing && instanceClass && withinType)
+        show(ModifyInstanceDeclaration);
+
+    if (!isStandardFolder(id)) {
+        if (isObject && !historical && !isInstanceDeclaration(node))
+            show(AddInstance);
+        else if (isVariable && !historical && !isInstanceDeclaration(node) && !isNs0(typeDefinition, 68))
+            show(AddInstance);
+    }
+
+    if (instanceClass && !withinType && !historical && editable) {
+        if (browsing)
+            show(ModifyInstance);
+        if (!isStandardFolder(id) && id.identifierType() != 3)
+            show(RecalculateNodeIds);
+    }
+
+    if (nodeClass == RoDidiNode::ReferenceType && !isNs0(id, 31)) {
+        show(AddNewReferenceType);
+        if (browsing && editable)
+            show(ModifyReferenceType);
+    }
+
+    if (UaDataType* dataType = asDataType(node)) {
+        const bool modify = browsing && editable;
+        if (isNs0(id, 29)) {
+            show(AddNewEnumeratedDataType);
+        } else if (subtypeSet(29, false).contains(id)) {
+            if (modify)
+                show(ModifyEnumeratedDataType);
+        } else if (isNs0(id, 22)) {
+            show(AddNewStructuredDataType);
+        } else if (isNs0(id, 12756)) {
+            show(AddNewUnionDataType);
+        } else if (subtypeSet(12756, false).contains(id)) {
+            if (modify)
+                show(ModifyUnionDataType);
+        } else if (isNs0(id, 12755) || isNs0(id, 3) || isNs0(id, 5) || isNs0(id, 7) || isNs0(id, 9)) {
+            show(AddNewOptionSetDataType);
+            if (!isNs0(id, 12755))
+                show(AddNewType);
+            if (modify)
+                show(ModifyType);
+        } else if (dataType->isOptionSet()) {
+            if (modify)
+                show(ModifyOptionSetDataType);
+        } else if (subtypeSet(22, false).contains(id) && !isNs0(id, 12755)) {
+            if (modify)
+                show(ModifyStructuredDataType);
+            const DaAbstractEncoding* definition = dataType->definition();
+            if (definition && definition->definitionType() == 0)
+                show(AddNewStructuredDataType);
+        } else {
+            show(AddNewType);
+            if (modify)
+                show(ModifyType);
+        }
+    }
+
+    if (editable && (instanceClass || nodeClass == RoDidiNode::View))
+        show(AddHistoricalConfiguration);
+    if (browsing && editable && isObject && historical)
+        show(ModifyHistoricalConfiguration);
+
+    if (editable && isNs0(typeDefinition, 61)) {
+        const QPointer<RoDidiNode> parent = node->modelParent();
+        if (parent && node->browseName() == UaQualifiedName(QStringLiteral("AggregateFunctions"), 0)
+            && isNs0(parent->typeDefinitionId(), 2318))
+            show(SelectAggregates);
+    }
+
+    if (editable) {
+        if (instanceClass || nodeClass == RoDidiNode::Method) {
+            RoDidiNode* parent = nodeOfIndex(index.parent());
+            if (parent) {
+                const int parentClass = parent->nodeClass();
+                if (parentClass == RoDidiNode::ObjectType || parentClass == RoDidiNode::VariableType
+                    || parentClass == RoDidiNode::ReferenceType) {
+                    show(DeleteNode);
+                } else if (UaDataType* parentType = asDataType(parent)) {
+                    const QString name = node->browseName().name();
+                    const bool ns0Name = node->browseName().namespaceIndex() == 0;
+                    const bool fixedProperty =
+                        isVariable && isNs0(typeDefinition, 68) && ns0Name
+                        && ((parentType->isEnumeration()
+                             && (name == QLatin1String("EnumStrings") || name == QLatin1String("EnumValues")))
+                            || (parentType->isOptionSet() && name == QLatin1String("OptionSetValues")));
+                    if (!fixedProperty)
+                        show(DeleteNode);
+                } else {
+                    const QPointer<RoDidiNode> declaration = node->instanceDeclaration();
+                    if (!declaration || !isNs0(declaration->modellingRuleId(), 78))
+                        show(DeleteNode);
+                }
+            }
+        } else {
+            show(DeleteNode);
+        }
+    }
+
+    bool additionalReferences = false;
+    if (editable
+        && (instanceClass || nodeClass == RoDidiNode::ObjectType || nodeClass == RoDidiNode::VariableType)) {
+        const QPointer<RoDidiNode> parent = node->modelParent();
+        if ((parent || !node->modelChildren().isEmpty())
+            && (!parent || parent->nodeClass() != RoDidiNode::DataType)) {
+            show(AdditionalReferences);
+            additionalReferences = true;
+        }
+    }
+
+    if (!additionalReferences && !shown)
+        return false;
+    if (isVariable && (isNs0(typeDefinition, 72) || isNs0(typeDefinition, 69)))
+        return false;
+    return true;
+}
+
+void TreeView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The scroll area hands the event over in viewport coordinates.
+    if (prepareContextMenu(event->pos()))
+        contextMenu->exec(event->globalPos());
+}

@@ -1,0 +1,446 @@
+#include "codegenerator/abstractmodelview.h"
+#include "codegenerator/informationmodelaccess.h"
+#include "codegenerator/mainwindow.h"
+#include "codegenerator/treeview.h"
+
+#include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
+#include "core/model/uareference.h"
+#include "core/values/askuser.h"
+#include "core/values/namespacetable.h"
+#include "namespacefixture.h"
+#include "nodetreemodel.h"
+#include "project/modellocking.h"
+#include "projectfixture.h"
+#include "testmain.h"
+#include "testnodedocument.h"
+#include "usersettingsfile.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QTest>
+
+#include <memory>
+
+using NamespaceFixture::ns0;
+
+Q_DECLARE_METATYPE(NodeDocumentKind)
+
+namespace {
+
+UaNodeId ns1(quint32 id)
+{
+    return UaNodeId(id, 1);
+}
+
+// Types and instances of every node class in namespace 1 over the small
+// standard address space.
+void buildModel()
+{
+    ProjectFixture::reset();
+    NamespaceFixture::reset();
+    NamespaceFixture::buildBaseModel();
+    addNamespace(QStringLiteral("urn:central"));
+    using NamespaceFixture::addSubtype;
+    using NamespaceFixture::makeNode;
+    makeNode(RoDidiNode::ObjectType, ns0(2318), QStringLiteral("HistoricalDataConfigurationType"));
+    addSubtype(ns0(NamespaceFixture::BaseObjectType), ns0(2318));
+    makeNode(RoDidiNode::DataType, ns0(29), QStringLiteral("Enumeration"));
+    addSubtype(ns0(24), ns0(29));
+    makeNode(RoDidiNode::DataType, ns0(12755), QStringLiteral("OptionSet"));
+    addSubtype(ns0(22), ns0(12755));
+
+    makeNode(RoDidiNode::ObjectType, ns1(100), QStringLiteral("PumpType"));
+    addSubtype(ns0(NamespaceFixture::BaseObjectType), ns1(100));
+    makeNode(RoDidiNode::ObjectType, ns1(101), QStringLiteral("ValveType"));
+    addSubtype(ns0(NamespaceFixture::BaseObjectType), ns1(101));
+    NamespaceFixture::addDeclaration(findNode(ns1(100)), RoDidiNode::Variable, ns1(102), QStringLiteral("Speed"),
+                                     StandardIds::hasComponent(), ns0(NamespaceFixture::BaseDataVariableType),
+                                     ns0(NamespaceFixture::Mandatory));
+    RoDidiNode* level = makeNode(RoDidiNode::Variable, ns1(200), QStringLiteral("Level"));
+    level->addForwardReference(ns0(NamespaceFixture::BaseDataVariableType), StandardIds::hasTypeDefinition());
+    RoDidiNode* history = makeNode(RoDidiNode::Object, ns1(201), QStringLiteral("History"));
+    history->addForwardReference(ns0(2318), StandardIds::hasTypeDefinition());
+    RoDidiNode* pump = makeNode(RoDidiNode::Object, ns1(202), QStringLiteral("Pump1"));
+    pump->addForwardReference(ns1(100), StandardIds::hasTypeDefinition());
+    makeNode(RoDidiNode::Method, ns1(300), QStringLiteral("Start"));
+    makeNode(RoDidiNode::ReferenceType, ns1(400), QStringLiteral("Feeds"));
+    addSubtype(ns0(33), ns1(400));
+    makeNode(RoDidiNode::DataType, ns1(500), QStringLiteral("Mode"));
+    addSubtype(ns0(29), ns1(500));
+    makeNode(RoDidiNode::DataType, ns1(501), QStringLiteral("Point"));
+    addSubtype(ns0(22), ns1(501));
+    makeNode(RoDidiNode::DataType, ns1(502), QStringLiteral("Flags"));
+    addSubtype(ns0(12755), ns1(502));
+    makeNode(RoDidiNode::DataType, ns1(503), QStringLiteral("Celsius"));
+    addSubtype(ns0(24), ns1(503));
+    makeNode(RoDidiNode::View, ns1(600), QStringLiteral("Overview"));
+}
+
+} // namespace
+
+class TestCentralArea : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<TestDocumentFactory> m_factory;
+    NodeTreeModel* m_tree = nullptr;
+    QList<UserQuestion> m_asked;
+    int m_answer = AskButton::Cancel;
+
+    TreeView* tree() const { return m_window->form()->tvInformationModel; }
+    void select(const UaNodeId& id)
+    {
+        tree()->setCurrentIndex(m_tree->indexOf(findNode(id)));
+    }
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void documentKinds_data();
+    void documentKinds();
+    void saveChangesOnLeaving_data();
+    void saveChangesOnLeaving();
+    void cancelPutsTheTreeBack();
+    void okReturnsToTheViewItCameFrom_data();
+    void okReturnsToTheViewItCameFrom();
+    void editModelWithoutNodeShowsTheGraphics();
+    void documentReusedForTheSameShape_data();
+    void documentReusedForTheSameShape();
+    void readOnlyDocumentOffersSubtypes();
+    void addTypeWhenEverythingIsLocked();
+    void historyIgnoredWhileADocumentIsOpen();
+};
+
+void TestCentralArea::initTestCase()
+{
+    QVERIFY(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+    NodeTreeModel::installReader();
+}
+
+void TestCentralArea::init()
+{
+    buildModel();
+    m_factory = std::make_unique<TestDocumentFactory>();
+    m_window = std::make_unique<MainWindow>();
+    m_asked.clear();
+    m_answer = AskButton::Cancel;
+    setAskHandler([this](const UserQuestion& question) {
+        m_asked.append(question);
+        return UserAnswer{m_answer, false};
+    });
+    m_tree = new NodeTreeModel;
+    for (quint32 id : {100u, 101u, 102u, 200u, 201u, 202u, 300u, 400u, 500u, 501u, 502u, 503u, 600u})
+        m_tree->add(findNode(ns1(id)));
+    for (quint32 id : {22u, 29u})
+        m_tree->add(findNode(ns0(id)));
+    m_window->setInformationModel(m_tree);
+    m_window->setProjectActionsEnabled(true);
+    m_window->connectViews(true);
+}
+
+void TestCentralArea::cleanup()
+{
+    m_window.reset();
+    m_factory.reset();
+    setAskHandler({});
+    flushDeletes();
+}
+
+void TestCentralArea::cleanupTestCase()
+{
+    setIndexNodeReader({});
+    ProjectFixture::reset();
+    NamespaceFixture::reset();
+}
+
+void TestCentralArea::documentKinds_data()
+{
+    QTest::addColumn<UaNodeId>("node");
+    QTest::addColumn<NodeDocumentKind>("kind");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("object type") << ns1(100) << NodeDocumentKind::ModifyNode << false;
+    QTest::newRow("instance declaration") << ns1(102) << NodeDocumentKind::ModifyInstanceDeclaration << false;
+    QTest::newRow("variable") << ns1(200) << NodeDocumentKind::ModifyInstance << false;
+    QTest::newRow("historical configuration") << ns1(201) << NodeDocumentKind::ModifyHistory << false;
+    QTest::newRow("object") << ns1(202) << NodeDocumentKind::ModifyInstance << false;
+    QTest::newRow("method") << ns1(300) << NodeDocumentKind::ModifyMethod << false;
+    QTest::newRow("reference type") << ns1(400) << NodeDocumentKind::ModifyReferenceType << false;
+    QTest::newRow("enumeration") << ns1(500) << NodeDocumentKind::ModifyEnumeratedDataType << false;
+    QTest::newRow("Enumeration itself") << ns0(29) << NodeDocumentKind::ModifyEnumeratedDataType << true;
+    QTest::newRow("structure") << ns1(501) << NodeDocumentKind::ModifyStructure << false;
+    QTest::newRow("Structure itself") << ns0(22) << NodeDocumentKind::ModifyStructure << true;
+    QTest::newRow("option set") << ns1(502) << NodeDocumentKind::ModifyBitfield << false;
+    QTest::newRow("simple data type") << ns1(503) << NodeDocumentKind::ModifySimpleDataType << false;
+    QTest::newRow("view") << ns1(600) << NodeDocumentKind::ModifyNode << true;
+}
+
+void TestCentralArea::documentKinds()
+{
+    QFETCH(UaNodeId, node);
+    QFETCH(NodeDocumentKind, kind);
+    QFETCH(bool, readOnly);
+    select(node);
+    m_window->form()->actViewTypes->trigger();
+    QCOMPARE(m_window->viewMode(), int(MainWindow::TypesView));
+    QCOMPARE(m_factory->requests().size(), 1);
+    QCOMPARE(m_factory->requests().first().kind, kind);
+    QCOMPARE(m_factory->requests().first().node, findNode(node));
+    TestNodeDocument* document = m_factory->last();
+    QVERIFY(document);
+    QCOMPARE(m_window->nodeDocument(), document);
+    QCOMPARE(document->isReadOnly(), readOnly);
+    QVERIFY(m_window->form()->actViewTypes->isChecked());
+    QVERIFY(!m_window->form()->actViewModel->isChecked());
+    QVERIFY(m_window->modelView()->isHidden());
+}
+
+void TestCentralArea::saveChangesOnLeaving_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveSucceeds");
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<int>("saves");
+    QTest::newRow("Save") << int(AskButton::Save) << true << true << 1;
+    QTest::newRow("Save refused") << int(AskButton::Save) << false << false << 1;
+    QTest::newRow("Discard") << int(AskButton::Discard) << true << true << 0;
+    QTest::newRow("Cancel") << int(AskButton::Cancel) << true << false << 0;
+}
+
+void TestCentralArea::saveChangesOnLeaving()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, saveSucceeds);
+    QFETCH(bool, left);
+    QFETCH(int, saves);
+    select(ns1(100));
+    m_window->sltViewTypes();
+    QPointer<TestNodeDocument> document = m_factory->last();
+    QVERIFY(document);
+
+    // An unmodified document goes without a question.
+    QVERIFY(m_window->maybeSaveNodeDocument(false));
+    QVERIFY(m_asked.isEmpty());
+
+    document->setModified(true);
+    document->setSaveSucceeds(saveSucceeds);
+    m_answer = answer;
+    m_window->form()->actViewModel->trigger();
+    flushDeletes();
+
+    QCOMPARE(m_asked.size(), 1);
+    const UserQuestion& question = m_asked.first();
+    QCOMPARE(question.title, QStringLiteral("Save Changes"));
+    QCOMPARE(question.text, QStringLiteral("The node has been modified."));
+    QCOMPARE(question.informativeText, QStringLiteral("Do you want to save your changes?"));
+    QCOMPARE(question.buttons, int(AskButton::Save | AskButton::Discard | AskButton::Cancel));
+    QCOMPARE(question.defaultButton, int(AskButton::Save));
+    if (document)
+        QCOMPARE(document->saves(), saves);
+    if (left) {
+        QVERIFY(document.isNull());
+        QVERIFY(!m_window->nodeDocument());
+        QCOMPARE(m_window->viewMode(), int(MainWindow::GraphicsView));
+        QVERIFY(!m_window->modelView()->isHidden());
+        QVERIFY(m_window->form()->actViewModel->isChecked());
+    } else {
+        QVERIFY(document);
+        QCOMPARE(m_window->nodeDocument(), document.data());
+        QVERIFY(document->isModified());
+        QCOMPARE(document->discards(), 0);
+        QCOMPARE(m_window->viewMode(), int(MainWindow::TypesView));
+        QVERIFY(m_window->modelView()->isHidden());
+    }
+}
+
+void TestCentralArea::cancelPutsTheTreeBack()
+{
+    select(ns1(100));
+    QCOMPARE(m_window->lastIndex(), m_tree->indexOf(findNode(ns1(100))));
+    m_window->sltViewTypes();
+    QPointer<TestNodeDocument> document = m_factory->last();
+    QVERIFY(document);
+    document->setModified(true);
+
+    m_answer = AskButton::Cancel;
+    select(ns1(200));
+    flushDeletes();
+    QCOMPARE(m_asked.size(), 1);
+    QVERIFY(document);
+    QCOMPARE(m_window->nodeDocument(), document.data());
+    QCOMPARE(document->node(), findNode(ns1(100)));
+    QVERIFY(document->isModified());
+    QCOMPARE(tree()->currentIndex(), m_tree->indexOf(findNode(ns1(100))));
+    QCOMPARE(m_window->lastIndex(), m_tree->indexOf(findNode(ns1(100))));
+    QVERIFY(!tree()->selectionModel()->hasSelection());
+    QCOMPARE(m_window->currentNode(), findNode(ns1(100)));
+
+    // Saving lets the selection go on to the other node, in a new document.
+    m_answer = AskButton::Save;
+    select(ns1(200));
+    flushDeletes();
+    QCOMPARE(m_asked.size(), 2);
+    QVERIFY(document.isNull());
+    auto* shown = qobject_cast<TestNodeDocument*>(m_window->nodeDocument());
+    QVERIFY(shown);
+    QCOMPARE(shown->node(), findNode(ns1(200)));
+    QCOMPARE(shown->kind(), NodeDocumentKind::ModifyInstance);
+    QCOMPARE(m_window->lastIndex(), m_tree->indexOf(findNode(ns1(200))));
+}
+
+void TestCentralArea::okReturnsToTheViewItCameFrom_data()
+{
+    QTest::addColumn<bool>("fromTypesView");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("from the graphics view, ok") << false << false;
+    QTest::newRow("from the graphics view, cancel") << false << true;
+    QTest::newRow("from the types view, ok") << true << false;
+    QTest::newRow("from the types view, cancel") << true << true;
+}
+
+void TestCentralArea::okReturnsToTheViewItCameFrom()
+{
+    QFETCH(bool, fromTypesView);
+    QFETCH(bool, cancel);
+    select(ns1(100));
+    if (fromTypesView)
+        m_window->sltViewTypes();
+    else
+        m_window->sltModifyType();
+    QCOMPARE(m_window->viewMode(), int(MainWindow::TypesView));
+    QPointer<TestNodeDocument> document = m_factory->last();
+    QVERIFY(document);
+    QCOMPARE(m_factory->requests().size(), 1);
+
+    if (cancel)
+        emit document->cancel();
+    else
+        emit document->ok();
+    flushDeletes();
+
+    if (fromTypesView) {
+        // The Modify document of the current node is shown again.
+        QCOMPARE(m_window->viewMode(), int(MainWindow::TypesView));
+        QVERIFY(document);
+        QCOMPARE(m_window->nodeDocument(), document.data());
+        QCOMPARE(document->nodeChanges(), 1);
+        QCOMPARE(document->node(), findNode(ns1(100)));
+        QVERIFY(m_window->modelView()->isHidden());
+    } else {
+        QCOMPARE(m_window->viewMode(), int(MainWindow::GraphicsView));
+        QVERIFY(document.isNull());
+        QVERIFY(!m_window->nodeDocument());
+        QVERIFY(!m_window->modelView()->isHidden());
+        QVERIFY(m_window->form()->actViewModel->isChecked());
+    }
+}
+
+void TestCentralArea::editModelWithoutNodeShowsTheGraphics()
+{
+    tree()->setCurrentIndex(QModelIndex());
+    m_window->form()->actViewTypes->trigger();
+    QVERIFY(m_factory->requests().isEmpty());
+    QCOMPARE(m_window->viewMode(), int(MainWindow::GraphicsView));
+    QVERIFY(!m_window->modelView()->isHidden());
+    QVERIFY(m_window->form()->actViewModel->isChecked());
+    QVERIFY(!m_window->form()->actViewTypes->isChecked());
+
+    // Nor does a node without a document for it leave the central area empty.
+    select(ns1(100));
+    m_factory->setAvailable(false);
+    m_window->form()->actViewTypes->trigger();
+    QCOMPARE(m_factory->requests().size(), 1);
+    QCOMPARE(m_window->viewMode(), int(MainWindow::GraphicsView));
+    QVERIFY(!m_window->modelView()->isHidden());
+}
+
+void TestCentralArea::documentReusedForTheSameShape_data()
+{
+    QTest::addColumn<UaNodeId>("next");
+    QTest::addColumn<bool>("reused");
+    QTest::addColumn<NodeDocumentKind>("kind");
+    QTest::newRow("another object type") << ns1(101) << true << NodeDocumentKind::ModifyNode;
+    QTest::newRow("a variable") << ns1(200) << false << NodeDocumentKind::ModifyInstance;
+    QTest::newRow("an instance declaration") << ns1(102) << false << NodeDocumentKind::ModifyInstanceDeclaration;
+    QTest::newRow("a data type") << ns1(503) << false << NodeDocumentKind::ModifySimpleDataType;
+}
+
+void TestCentralArea::documentReusedForTheSameShape()
+{
+    QFETCH(UaNodeId, next);
+    QFETCH(bool, reused);
+    QFETCH(NodeDocumentKind, kind);
+    select(ns1(100));
+    m_window->sltViewTypes();
+    QPointer<TestNodeDocument> first = m_factory->last();
+    QVERIFY(first);
+
+    select(next);
+    flushDeletes();
+    auto* shown = qobject_cast<TestNodeDocument*>(m_window->nodeDocument());
+    QVERIFY(shown);
+    QCOMPARE(shown->node(), findNode(next));
+    QCOMPARE(shown->kind(), kind);
+    QCOMPARE(shown == first.data(), reused);
+    QCOMPARE(first.isNull(), !reused);
+    QCOMPARE(m_window->documentsShown(), 1);
+    QCOMPARE(m_window->viewMode(), int(MainWindow::TypesView));
+}
+
+void TestCentralArea::readOnlyDocumentOffersSubtypes()
+{
+    select(ns0(22));
+    m_window->sltViewTypes();
+    TestNodeDocument* structure = m_factory->last();
+    QVERIFY(structure);
+    QVERIFY(structure->isReadOnly());
+    emit structure->sigAddSubtype(findNode(ns0(22)));
+    flushDeletes();
+    QCOMPARE(m_factory->requests().size(), 2);
+    QCOMPARE(m_factory->requests().last().kind, NodeDocumentKind::AddStructure);
+    QCOMPARE(m_factory->requests().last().node, findNode(ns0(22)));
+    QCOMPARE(m_window->viewMode(), int(MainWindow::TypesView));
+    QCOMPARE(m_window->documentsShown(), 1);
+}
+
+void TestCentralArea::addTypeWhenEverythingIsLocked()
+{
+    select(ns1(100));
+    QVERIFY(ModelLocking::instance()->lock(1));
+    m_window->sltAddType();
+    QVERIFY(m_factory->requests().isEmpty());
+    QCOMPARE(m_window->viewMode(), int(MainWindow::GraphicsView));
+
+    QVERIFY(ModelLocking::instance()->unlock(1));
+    m_window->sltAddType();
+    QCOMPARE(m_factory->requests().size(), 1);
+    QCOMPARE(m_factory->requests().first().kind, NodeDocumentKind::AddNode);
+    QCOMPARE(m_window->viewMode(), int(MainWindow::TypesView));
+}
+
+void TestCentralArea::historyIgnoredWhileADocumentIsOpen()
+{
+    m_window->setBackEnabled(true);
+    QVERIFY(m_window->form()->actBack->isEnabled());
+    select(ns1(100));
+    m_window->sltViewTypes();
+    QVERIFY(m_window->nodeDocument());
+    emit m_window->modelView()->backEnabledChanged(true);
+    emit m_window->modelView()->forwardEnabledChanged(true);
+    QVERIFY(!m_window->form()->actBack->isEnabled());
+    QVERIFY(!m_window->form()->actForward->isEnabled());
+    m_window->sltViewModel();
+    flushDeletes();
+    emit m_window->modelView()->backEnabledChanged(false);
+    QVERIFY(!m_window->form()->actBack->isEnabled());
+    emit m_window->modelView()->forwardEnabledChanged(true);
+    QVERIFY(m_window->form()->actForward->isEnabled());
+}
+
+QUORVELLE_TEST_MAIN(TestCentralArea)
+#include "tst_centralarea.moc"

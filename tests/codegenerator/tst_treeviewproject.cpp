@@ -1,0 +1,339 @@
+// The project tree's menus: which entries of the window's models-folder and
+// model menus show for the selected row, by model kind, lock state and
+// feature switches; and the model colour dialog.
+
+#include "codegenerator/dialogsetcolor.h"
+#include "codegenerator/lumocolorlisteditor.h"
+#include "codegenerator/mainwindow.h"
+#include "codegenerator/treeviewproject.h"
+
+#include "core/values/askuser.h"
+#include "project/modellocking.h"
+#include "project/projectmodel.h"
+#include "project/projectmodelnode.h"
+#include "projectfixture.h"
+#include "testmain.h"
+#include "usersettingsfile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList uris{QStringLiteral("http://opcfoundation.org/UA/"), QStringLiteral("http://opcfoundation.org/UA/DI/"),
+                       QStringLiteral("urn:plant"),    QStringLiteral("urn:line"),
+                       QStringLiteral("urn:locked"),   QStringLiteral("urn:models-folder")};
+
+enum Entry {
+    Generate = 1 << 0,
+    DontGenerate = 1 << 1,
+    Settings = 1 << 2,
+    Remove = 1 << 3,
+    Update = 1 << 4,
+    Compress = 1 << 5,
+    Colour = 1 << 6,
+    Publish = 1 << 7,
+    ExportXml = 1 << 8,
+    ExportIds = 1 << 9,
+    ExportHtml = 1 << 10,
+    Lock = 1 << 11,
+    Unlock = 1 << 12,
+    Extensions = 1 << 13,
+    Encoding = 1 << 14,
+    Consistency = 1 << 15,
+};
+
+int visibleMask(QMenu* menu)
+{
+    int mask = 0;
+    const QList<QAction*> actions = menu->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        if (actions.at(i)->isVisible())
+            mask |= 1 << i;
+    }
+    return mask;
+}
+
+} // namespace
+
+class TestTreeViewProject : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<ProjectModel> m_project;
+    QList<ProjectModelNodeModel*> m_entries;
+
+    TreeViewProject* tree() const { return m_window->form()->tvProject; }
+    QModelIndex entryIndex(int row) const { return m_project->index(row, 0, m_project->modelsIndex()); }
+    void selectOnly(const QModelIndex& index)
+    {
+        tree()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    }
+    // A project over the six models: base and DI are base models, the plant
+    // model is free, the line model is marked for generation, one model is
+    // locked and one has a fixed lock (it lies in the models folder).
+    void buildProject(bool baseUriIsBaseModel)
+    {
+        ProjectFixture::reset();
+        m_project = std::make_unique<ProjectModel>();
+        m_entries = ProjectFixture::addModels(*m_project, QStringLiteral("/work/models"), uris);
+        if (baseUriIsBaseModel)
+            m_project->markAsBaseModel(m_entries.at(0));
+        m_project->markAsBaseModel(m_entries.at(1));
+        m_entries.at(3)->setGenerate(true);
+        QVERIFY(ModelLocking::instance()->lock(4));
+        ModelLocking::instance()->setLockFixed(5);
+        tree()->setModel(m_project.get());
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void modelMenu_data();
+    void modelMenu();
+    void unchangedEntriesKeepTheirState();
+    void modelsFolderMenu_data();
+    void modelsFolderMenu();
+    void noMenuForOtherRows();
+    void currentNodeIsTheFirstSelected();
+    void colourList_data();
+    void colourList();
+    void colourDialog_data();
+    void colourDialog();
+};
+
+void TestTreeViewProject::initTestCase()
+{
+    QVERIFY(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+}
+
+void TestTreeViewProject::init()
+{
+    UserSettingsFile::remove();
+    m_window = std::make_unique<MainWindow>();
+    setAskHandler([](const UserQuestion&) { return UserAnswer{AskButton::Cancel, false}; });
+}
+
+void TestTreeViewProject::cleanup()
+{
+    m_window.reset();
+    m_project.reset();
+    setAskHandler({});
+    ProjectFixture::reset();
+}
+
+void TestTreeViewProject::cleanupTestCase()
+{
+    ProjectFixture::reset();
+}
+
+void TestTreeViewProject::modelMenu_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("baseUriIsBaseModel");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("expected");
+
+    const int baseModel = Remove | Colour | ExportIds | Encoding;
+    const int free = Generate | Settings | Remove | Update | Compress | Colour | Publish | ExportXml | ExportIds | Lock
+                     | Encoding | Consistency;
+    const int notLockable = Generate | Settings | Remove | Update | Colour | ExportXml | ExportIds | Encoding
+                            | Consistency;
+    const QByteArray none;
+    const QByteArray accessInfo("[NodeAccessInfo]\nEnabled=true\n");
+    const QByteArray simpleView("[SimpleExtensionsView]\nEnabled=true\n");
+
+    QTest::newRow("base model with the base URI") << 0 << true << none << baseModel;
+    QTest::newRow("base model") << 1 << true << none << (baseModel | Settings);
+    QTest::newRow("free model") << 2 << true << none << free;
+    QTest::newRow("free model, access information") << 2 << true << accessInfo << (free | Extensions);
+    QTest::newRow("free model, simple extensions") << 2 << true << simpleView << (free | Extensions);
+    QTest::newRow("model marked for generation") << 3 << true << none << ((free & ~Generate) | DontGenerate);
+    QTest::newRow("locked model") << 4 << true << accessInfo << (notLockable | Unlock);
+    QTest::newRow("fixed lock") << 5 << true << accessInfo << notLockable;
+    // Not a base model, but the base URI (with its fixed lock): "Generate
+    // Namespace" keeps its state (visible as created), no settings.
+    QTest::newRow("base URI, not a base model") << 0 << false << none << (free & ~Settings & ~Compress & ~Publish & ~Lock);
+}
+
+void TestTreeViewProject::modelMenu()
+{
+    QFETCH(int, row);
+    QFETCH(bool, baseUriIsBaseModel);
+    QFETCH(QByteArray, settings);
+    QFETCH(int, expected);
+    if (!settings.isEmpty())
+        UserSettingsFile::write(settings);
+    buildProject(baseUriIsBaseModel);
+    // The base namespace comes from the models folder: its lock is fixed.
+    if (!baseUriIsBaseModel)
+        ModelLocking::instance()->setLockFixed(0);
+    selectOnly(entryIndex(row));
+    QMenu* menu = tree()->prepareContextMenu();
+    QCOMPARE(menu, m_window->modelMenu());
+    QCOMPARE(visibleMask(menu), expected);
+}
+
+void TestTreeViewProject::unchangedEntriesKeepTheirState()
+{
+    buildProject(false);
+    ModelLocking::instance()->setLockFixed(0);
+    // After a model marked for generation "Generate Namespace" is hidden...
+    selectOnly(entryIndex(3));
+    QMenu* menu = tree()->prepareContextMenu();
+    QVERIFY(menu);
+    QVERIFY(!menu->actions().at(TreeViewProject::GenerateNamespace)->isVisible());
+    // ...and the base URI leaves it so, while "Don't Generate" goes.
+    selectOnly(entryIndex(0));
+    QCOMPARE(tree()->prepareContextMenu(), menu);
+    QVERIFY(!menu->actions().at(TreeViewProject::GenerateNamespace)->isVisible());
+    QVERIFY(!menu->actions().at(TreeViewProject::DontGenerateNamespace)->isVisible());
+    // Entries no rule touches keep what a caller set.
+    menu->actions().at(TreeViewProject::RemoveModel)->setVisible(false);
+    selectOnly(entryIndex(2));
+    tree()->prepareContextMenu();
+    QVERIFY(!menu->actions().at(TreeViewProject::RemoveModel)->isVisible());
+    QVERIFY(menu->actions().at(TreeViewProject::GenerateNamespace)->isVisible());
+}
+
+void TestTreeViewProject::modelsFolderMenu_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList adds{"Add Standard Model...", "Add &Existing Model...", "Add &New Model..."};
+    QTest::newRow("switches off") << QByteArray() << adds;
+    QTest::newRow("export of several models")
+        << QByteArray("[MultipleNamespaces]\nExportEnabled=true\n") << (adds + QStringList{"Export Models..."});
+    QTest::newRow("access information, roles")
+        << QByteArray("[NodeAccessInfo]\nEnabled=true\nMode=0\n")
+        << (adds + QStringList{"Edit Roles for NodeAccessInfo..."});
+    QTest::newRow("access information, users and groups")
+        << QByteArray("[NodeAccessInfo]\nEnabled=true\nMode=1\n[MultipleNamespaces]\nExportEnabled=true\n")
+        << (adds + QStringList{"Export Models...", "Edit Users and Groups for NodeAccessInfo..."});
+}
+
+void TestTreeViewProject::modelsFolderMenu()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QStringList, expected);
+    if (!settings.isEmpty())
+        UserSettingsFile::write(settings);
+    buildProject(true);
+    selectOnly(m_project->modelsIndex());
+    QMenu* menu = tree()->prepareContextMenu();
+    QCOMPARE(menu, m_window->modelsMenu());
+    QStringList shown;
+    for (QAction* action : menu->actions()) {
+        if (action->isVisible())
+            shown.append(action->text());
+    }
+    QCOMPARE(shown, expected);
+}
+
+void TestTreeViewProject::noMenuForOtherRows()
+{
+    buildProject(true);
+    const QModelIndex root = m_project->index(0, 0);
+    selectOnly(root);
+    QVERIFY(!tree()->prepareContextMenu());
+    const QModelIndex templates = m_project->index(1, 0, root);
+    QCOMPARE(static_cast<ProjectModelNode*>(templates.internalPointer()), m_project->templateSetNode());
+    selectOnly(templates);
+    QVERIFY(!tree()->prepareContextMenu());
+    tree()->selectionModel()->clearSelection();
+    QVERIFY(!tree()->prepareContextMenu());
+    // Without a model nothing opens either.
+    TreeViewProject bare;
+    bare.setModelMenu(m_window->modelMenu());
+    QVERIFY(!bare.prepareContextMenu());
+}
+
+void TestTreeViewProject::currentNodeIsTheFirstSelected()
+{
+    buildProject(true);
+    tree()->collapseAll();
+    QVERIFY(!tree()->isExpanded(m_project->modelsIndex()));
+    // A row inside a collapsed branch, and the template set after it.
+    QItemSelectionModel* selection = tree()->selectionModel();
+    selection->select(m_project->index(1, 0, m_project->index(0, 0)), QItemSelectionModel::ClearAndSelect);
+    selection->select(entryIndex(4), QItemSelectionModel::Select);
+    QCOMPARE(tree()->currentNode(), static_cast<ProjectModelNode*>(m_entries.at(4)));
+    // The menu follows the selection, not the current row.
+    tree()->setCurrentIndex(m_project->modelsIndex());
+    selection->select(entryIndex(4), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(tree()->prepareContextMenu(), m_window->modelMenu());
+}
+
+void TestTreeViewProject::colourList_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a named colour") << QColor(Qt::red) << QStringLiteral("red");
+    QTest::newRow("several names: the first in Qt's order") << QColor(0, 255, 255) << QStringLiteral("aqua");
+    QTest::newRow("grey and gray") << QColor(128, 128, 128) << QStringLiteral("gray");
+    QTest::newRow("no name") << QColor(1, 2, 3) << QString();
+    QTest::newRow("a name, but transparent") << QColor(255, 0, 0, 10) << QString();
+    QTest::newRow("invalid") << QColor() << QString();
+}
+
+void TestTreeViewProject::colourList()
+{
+    QFETCH(QColor, colour);
+    QFETCH(QString, shown);
+    LumoColorListEditor editor;
+    QCOMPARE(editor.comboBox()->count(), int(QColor::colorNames().size()));
+    QVERIFY(!editor.comboBox()->hasFrame());
+    QCOMPARE(editor.comboBox()->itemText(0), QColor::colorNames().first());
+    editor.setColor(colour);
+    QCOMPARE(editor.comboBox()->currentText(), shown);
+    if (shown.isEmpty()) {
+        QCOMPARE(editor.comboBox()->currentIndex(), -1);
+        QVERIFY(!editor.color().isValid());
+    } else {
+        QCOMPARE(editor.color(), colour);
+    }
+}
+
+void TestTreeViewProject::colourDialog_data()
+{
+    QTest::addColumn<QColor>("start");
+    QTest::addColumn<QString>("choose"); // empty: keep what is preselected
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QColor>("result");
+    QTest::newRow("accepted with another colour") << QColor(Qt::red) << QStringLiteral("blue") << true
+                                                  << QColor(Qt::blue);
+    QTest::newRow("cancelled") << QColor(Qt::red) << QStringLiteral("blue") << false << QColor(Qt::red);
+    QTest::newRow("unnamed colour accepted as is") << QColor(1, 2, 3) << QString() << true << QColor();
+    QTest::newRow("unnamed colour cancelled") << QColor(1, 2, 3) << QString() << false << QColor(1, 2, 3);
+}
+
+void TestTreeViewProject::colourDialog()
+{
+    QFETCH(QColor, start);
+    QFETCH(QString, choose);
+    QFETCH(bool, accept);
+    QFETCH(QColor, result);
+    DialogSetColor dialog(start);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Set Model Color"));
+    QCOMPARE(dialog.color(), start);
+    QVERIFY(dialog.okButton()->isDefault());
+    QCOMPARE(dialog.focusProxy(), dialog.editor());
+    if (!choose.isEmpty())
+        dialog.editor()->comboBox()->setCurrentText(choose);
+    QTest::mouseClick(accept ? dialog.okButton() : dialog.cancelButton(), Qt::LeftButton);
+    QCOMPARE(dialog.result(), accept ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(dialog.color(), result);
+}
+
+QUORVELLE_TEST_MAIN(TestTreeViewProject)
+#include "tst_treeviewproject.moc"
