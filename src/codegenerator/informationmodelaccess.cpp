@@ -1,11 +1,14 @@
 #include "codegenerator/informationmodelaccess.h"
 
+#include "core/model/rodidinode.h"
+#include "views/uainformationmodel.h"
+#include "views/uainformationmodelnode.h"
+
 #include <utility>
 
 namespace {
 
 IndexNodeReader g_reader;
-InformationModelFactory g_factory;
 
 } // namespace
 
@@ -16,17 +19,12 @@ void setIndexNodeReader(IndexNodeReader reader)
 
 RoDidiNode* nodeOfIndex(const QModelIndex& index)
 {
-    if (!index.isValid() || !g_reader)
+    if (!index.isValid())
         return nullptr;
-    return g_reader(index);
-}
-
-void setInformationModelFactory(InformationModelFactory factory)
-{
-    g_factory = std::move(factory);
-}
-
-QAbstractItemModel* createInformationModel(RoDidiNode* root, QObject* parent)
-{
-    return g_factory && root ? g_factory(root, parent) : nullptr;
+    if (g_reader)
+        return g_reader(index);
+    if (!dynamic_cast<const UaInformationModel*>(index.model()))
+        return nullptr;
+    const auto* item = static_cast<const UaInformationModelNode*>(index.internalPointer());
+    return item ? item->node().data() : nullptr;
 }

@@ -21,6 +21,8 @@
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "project/projectupdate.h"
+#include "views/uainformationmodel.h"
+#include "views/uainformationmodelnode.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -144,6 +146,11 @@ DocumentShape shapeOf(RoDidiNode* node)
 }
 
 } // namespace
+
+void tracePrintInfo(const QString& text)
+{
+    tracePrint(text, 1);
+}
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
@@ -705,6 +712,17 @@ void MainWindow::connectViews(bool connectThem)
 
 // --- central area -------------------------------------------------------------
 
+void MainWindow::updateNodeInTree(RoDidiNode* node)
+{
+    auto* model = dynamic_cast<UaInformationModel*>(m_informationModel);
+    if (!model || !node)
+        return;
+    const UaNodeId id = node->nodeId();
+    model->updateNode(id);
+    for (UaInformationModelNode* item : model->findItems(id))
+        model->refreshItem(item);
+}
+
 int MainWindow::documentsShown() const
 {
     int shown = 0;
@@ -951,9 +969,12 @@ bool MainWindow::maybeSaveNodeDocument(bool discard)
     question.buttons = AskButton::Save | AskButton::Discard | AskButton::Cancel;
     question.defaultButton = AskButton::Save;
     switch (askUser(question).button) {
-    case AskButton::Save:
-        // The tree rows of the node follow once the item model is in place.
-        return m_nodeDocument && m_nodeDocument->save();
+    case AskButton::Save: {
+        if (!m_nodeDocument || !m_nodeDocument->save())
+            return false;
+        updateNodeInTree(m_nodeDocument->node());
+        return true;
+    }
     case AskButton::Discard:
         if (discard && m_nodeDocument)
             m_nodeDocument->discard();

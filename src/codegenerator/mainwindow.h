@@ -84,6 +84,8 @@ public:
 
     // The node of the information-model tree's current index, or null.
     RoDidiNode* currentNode() const;
+    // Brings the tree's rows of the node and their child rows up to date.
+    void updateNodeInTree(RoDidiNode* node);
 
     AbstractModelView* modelView() const { return m_modelView; }
     OutputEdit* outputEdit() const { return m_outputEdit; }
@@ -300,3 +302,7 @@ private:
     QActionGroup* m_viewGroup = nullptr;
     QSet<QAction*> m_pending;
 };
+
+// Writes the text to the trace output as information, as given: no line
+// break is added.
+void tracePrintInfo(const QString& text);

@@ -15,6 +15,7 @@
 #include "core/values/namespacetable.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "views/uainformationmodel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,7 +155,7 @@ void MainWindow::projectLoaded(ProjectModel* project)
     RoDidiNode* root = base < 0 ? nullptr : findNode(UaNodeId(84, quint16(base)));
     if (!root)
         return;
-    setInformationModel(createInformationModel(root, this));
+    setInformationModel(new UaInformationModel(root, this));
     setProjectActionsEnabled(true);
     connectViews(true);
     TreeView* tree = m_form.tvInformationModel;

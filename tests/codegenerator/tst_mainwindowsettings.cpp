@@ -1,6 +1,8 @@
 #include "codegenerator/mainwindow.h"
 
+#include "codegenerator/outputedit.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/traceoutput.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
 
@@ -85,6 +87,14 @@ void TestMainWindowSettings::firstStart()
     QVERIFY(!window.recentProjectsMenu()->menuAction()->isEnabled());
     QVERIFY(window.lastProject().isEmpty());
     QVERIFY(!MainWindow::currentProject());
+
+    // The output pane is where trace lines go while the window lives.
+    tracePrintLine(QStringLiteral("Loading failed"), 0);
+    tracePrintLine(QStringLiteral("Details"), 2);
+    tracePrintInfo(QStringLiteral("Saving "));
+    tracePrintInfo(QStringLiteral("done"));
+    QCOMPARE(window.outputEdit()->toPlainText(), QStringLiteral("Loading failed\nSaving done"));
+    QCOMPARE(traceLevel(), 1);
 }
 
 void TestMainWindowSettings::recentListFromSettings_data()

@@ -15,6 +15,7 @@
 #include "namespacefixture.h"
 #include "nodetreemodel.h"
 #include "project/modellocking.h"
+#include "views/uainformationmodel.h"
 #include "projectfixture.h"
 #include "shippedmodels.h"
 #include "testmain.h"
@@ -82,6 +83,7 @@ private slots:
     void noMenuOffTheRows();
     void organizesLoopEnds();
     void columnFollowsExpansion();
+    void informationModelIndexesNameTheirNodes();
 };
 
 void TestTreeViewMenu::buildUserModel()
@@ -426,6 +428,24 @@ void TestTreeViewMenu::columnFollowsExpansion()
     tree->collapse(pumpType);
     QCOMPARE(tree->columnWidth(0), collapsed);
     tree->expandAll();
+}
+
+void TestTreeViewMenu::informationModelIndexesNameTheirNodes()
+{
+    setIndexNodeReader({});
+    UaInformationModel model(findNode(ns0(84)));
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        RoDidiNode* node = nodeOfIndex(model.index(row, 0));
+        QVERIFY(node);
+        names.append(node->browseName().name());
+    }
+    QVERIFY(names.contains(QStringLiteral("Objects")));
+    QVERIFY(names.contains(QStringLiteral("Types")));
+    // Rows of other models name no node without a reader.
+    QVERIFY(!nodeOfIndex(m_tree->index(0, 0)));
+    NodeTreeModel::installReader();
+    QCOMPARE(nodeOfIndex(m_tree->index(0, 0)), findNode(ns0(58)));
 }
 
 QUORVELLE_TEST_MAIN(TestTreeViewMenu)
