@@ -13,6 +13,7 @@
 #include "core/model/instancedeclarations.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uadatatype.h"
+#include "core/model/uareference.h"
 #include "core/values/askuser.h"
 #include "core/values/featureswitches.h"
 #include "core/values/settingsaccessors.h"
@@ -72,11 +73,6 @@ struct DocumentChoice
     int wiring = 0;
 };
 
-bool isNs0(const UaNodeId& id, quint32 number)
-{
-    return id.namespaceIndex() == 0 && id.identifierType() == 0 && id.numericIdentifier() == number;
-}
-
 bool isHistorical(const RoDidiNode* node)
 {
     const UaNodeId typeDefinition = node->typeDefinitionId();
@@ -109,13 +105,13 @@ DocumentChoice modifyDocumentFor(RoDidiNode* node)
     case RoDidiNode::DataType: {
         UaDataType* dataType = asDataType(node);
         const UaNodeId& id = node->nodeId();
-        if (isNs0(id, 29))
+        if (StandardIds::is(id, 29))
             return {NodeDocumentKind::ModifyEnumeratedDataType, true, AddSubtype};
         if (dataType && dataType->isEnumeration())
             return {NodeDocumentKind::ModifyEnumeratedDataType, false, typeWiring};
         if (dataType && dataType->isOptionSet())
             return {NodeDocumentKind::ModifyBitfield, false, TypeModifiedToType};
-        if (isNs0(id, 22))
+        if (StandardIds::is(id, 22))
             return {NodeDocumentKind::ModifyStructure, true, AddSubtype | NodeToBeDeleted};
         if (dataType && dataType->isStructure())
             return {NodeDocumentKind::ModifyStructure, false, typeWiring | TypeAddedSignal | NodeToBeDeleted};
@@ -749,10 +745,10 @@ void MainWindow::storeDockFlags(int viewMode)
     m_dockFlags[slot].view = !m_viewDock->isHidden();
 }
 
-void MainWindow::removeNodeDocument()
+void MainWindow::dropDocument(QPointer<AbstractNodeDocument>& slot)
 {
-    AbstractNodeDocument* document = m_nodeDocument;
-    m_nodeDocument = nullptr;
+    AbstractNodeDocument* document = slot;
+    slot = nullptr;
     if (!document)
         return;
     // The document may be the sender of the signal that got us here.
@@ -762,16 +758,14 @@ void MainWindow::removeNodeDocument()
     document->deleteLater();
 }
 
+void MainWindow::removeNodeDocument()
+{
+    dropDocument(m_nodeDocument);
+}
+
 void MainWindow::removeExtensionsDocument()
 {
-    AbstractNodeDocument* document = m_extensionsDocument;
-    m_extensionsDocument = nullptr;
-    if (!document)
-        return;
-    disconnect(document, nullptr, this, nullptr);
-    m_form.vboxLayout->removeWidget(document);
-    document->hide();
-    document->deleteLater();
+    dropDocument(m_extensionsDocument);
 }
 
 bool MainWindow::leaveView()
@@ -957,18 +951,23 @@ void MainWindow::showNodeInDocument(RoDidiNode* node)
     connectDocument();
 }
 
+int MainWindow::askSaveChanges(const QString& text)
+{
+    UserQuestion question;
+    question.kind = QuestionKind::Question;
+    question.title = tr("Save Changes");
+    question.text = text;
+    question.informativeText = tr("Do you want to save your changes?");
+    question.buttons = AskButton::Save | AskButton::Discard | AskButton::Cancel;
+    question.defaultButton = AskButton::Save;
+    return askUser(question).button;
+}
+
 bool MainWindow::maybeSaveNodeDocument(bool discard)
 {
     if (!m_nodeDocument || !m_nodeDocument->isModified())
         return true;
-    UserQuestion question;
-    question.kind = QuestionKind::Question;
-    question.title = tr("Save Changes");
-    question.text = tr("The node has been modified.");
-    question.informativeText = tr("Do you want to save your changes?");
-    question.buttons = AskButton::Save | AskButton::Discard | AskButton::Cancel;
-    question.defaultButton = AskButton::Save;
-    switch (askUser(question).button) {
+    switch (askSaveChanges(tr("The node has been modified."))) {
     case AskButton::Save: {
         if (!m_nodeDocument || !m_nodeDocument->save())
             return false;
@@ -994,14 +993,7 @@ bool MainWindow::maybeSaveExtensions()
 {
     if (!m_extensionsDocument || !m_extensionsDocument->node() || !m_extensionsDocument->isModified())
         return true;
-    UserQuestion question;
-    question.kind = QuestionKind::Question;
-    question.title = tr("Save Changes");
-    question.text = tr("The extensions of the node have been modified.");
-    question.informativeText = tr("Do you want to save your changes?");
-    question.buttons = AskButton::Save | AskButton::Discard | AskButton::Cancel;
-    question.defaultButton = AskButton::Save;
-    switch (askUser(question).button) {
+    switch (askSaveChanges(tr("The extensions of the node have been modified."))) {
     case AskButton::Save:
         return m_extensionsDocument && m_extensionsDocument->save();
     case AskButton::Discard:

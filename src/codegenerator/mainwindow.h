@@ -247,9 +247,12 @@ private:
     // Places a new node document, wires its change signals by kind and lets
     // it be laid out.
     void placeNodeDocument(AbstractNodeDocument* document, int kind);
+    void dropDocument(QPointer<AbstractNodeDocument>& slot);
     void removeNodeDocument();
     void removeExtensionsDocument();
     void modifyWithDocumentKind(int kind);
+    // The "Save Changes" question with Save, Discard and Cancel; the answer.
+    int askSaveChanges(const QString& text);
     void openAddDocument(int kind, RoDidiNode* node);
 
     MainWindowForm m_form;

@@ -18,11 +18,6 @@
 
 namespace {
 
-bool isNs0(const UaNodeId& id, quint32 number)
-{
-    return id.namespaceIndex() == 0 && id.identifierType() == 0 && id.numericIdentifier() == number;
-}
-
 bool isType(const RoDidiNode* node)
 {
     const int nodeClass = node->nodeClass();
@@ -144,7 +139,7 @@ bool TreeView::prepareContextMenu(const QPoint& position)
     const bool withinType = instanceClass && isWithinType(node);
 
     if (nodeClass == RoDidiNode::ObjectType || nodeClass == RoDidiNode::VariableType) {
-        if (!isNs0(id, 68) && !isNs0(id, 62))
+        if (!StandardIds::is(id, 68) && !StandardIds::is(id, 62))
             show(AddNewType);
         if (browsing)
             show(ModifyType);
@@ -156,7 +151,7 @@ bool TreeView::prepareContextMenu(const QPoint& position)
     if (!isStandardFolder(id)) {
         if (isObject && !historical && !isInstanceDeclaration(node))
             show(AddInstance);
-        else if (isVariable && !historical && !isInstanceDeclaration(node) && !isNs0(typeDefinition, 68))
+        else if (isVariable && !historical && !isInstanceDeclaration(node) && !StandardIds::is(typeDefinition, 68))
             show(AddInstance);
     }
 
@@ -167,7 +162,7 @@ bool TreeView::prepareContextMenu(const QPoint& position)
             show(RecalculateNodeIds);
     }
 
-    if (nodeClass == RoDidiNode::ReferenceType && !isNs0(id, 31)) {
+    if (nodeClass == RoDidiNode::ReferenceType && !StandardIds::is(id, 31)) {
         show(AddNewReferenceType);
         if (browsing && editable)
             show(ModifyReferenceType);
@@ -175,28 +170,28 @@ bool TreeView::prepareContextMenu(const QPoint& position)
 
     if (UaDataType* dataType = asDataType(node)) {
         const bool modify = browsing && editable;
-        if (isNs0(id, 29)) {
+        if (StandardIds::is(id, 29)) {
             show(AddNewEnumeratedDataType);
         } else if (subtypeSet(29, false).contains(id)) {
             if (modify)
                 show(ModifyEnumeratedDataType);
-        } else if (isNs0(id, 22)) {
+        } else if (StandardIds::is(id, 22)) {
             show(AddNewStructuredDataType);
-        } else if (isNs0(id, 12756)) {
+        } else if (StandardIds::is(id, 12756)) {
             show(AddNewUnionDataType);
         } else if (subtypeSet(12756, false).contains(id)) {
             if (modify)
                 show(ModifyUnionDataType);
-        } else if (isNs0(id, 12755) || isNs0(id, 3) || isNs0(id, 5) || isNs0(id, 7) || isNs0(id, 9)) {
+        } else if (StandardIds::is(id, 12755) || StandardIds::is(id, 3) || StandardIds::is(id, 5) || StandardIds::is(id, 7) || StandardIds::is(id, 9)) {
             show(AddNewOptionSetDataType);
-            if (!isNs0(id, 12755))
+            if (!StandardIds::is(id, 12755))
                 show(AddNewType);
             if (modify)
                 show(ModifyType);
         } else if (dataType->isOptionSet()) {
             if (modify)
                 show(ModifyOptionSetDataType);
-        } else if (subtypeSet(22, false).contains(id) && !isNs0(id, 12755)) {
+        } else if (subtypeSet(22, false).contains(id) && !StandardIds::is(id, 12755)) {
             if (modify)
                 show(ModifyStructuredDataType);
             const DaAbstractEncoding* definition = dataType->definition();
@@ -214,10 +209,10 @@ bool TreeView::prepareContextMenu(const QPoint& position)
     if (browsing && editable && isObject && historical)
         show(ModifyHistoricalConfiguration);
 
-    if (editable && isNs0(typeDefinition, 61)) {
+    if (editable && StandardIds::is(typeDefinition, 61)) {
         const QPointer<RoDidiNode> parent = node->modelParent();
         if (parent && node->browseName() == UaQualifiedName(QStringLiteral("AggregateFunctions"), 0)
-            && isNs0(parent->typeDefinitionId(), 2318))
+            && StandardIds::is(parent->typeDefinitionId(), 2318))
             show(SelectAggregates);
     }
 
@@ -233,7 +228,7 @@ bool TreeView::prepareContextMenu(const QPoint& position)
                     const QString name = node->browseName().name();
                     const bool ns0Name = node->browseName().namespaceIndex() == 0;
                     const bool fixedProperty =
-                        isVariable && isNs0(typeDefinition, 68) && ns0Name
+                        isVariable && StandardIds::is(typeDefinition, 68) && ns0Name
                         && ((parentType->isEnumeration()
                              && (name == QLatin1String("EnumStrings") || name == QLatin1String("EnumValues")))
                             || (parentType->isOptionSet() && name == QLatin1String("OptionSetValues")));
@@ -241,7 +236,7 @@ bool TreeView::prepareContextMenu(const QPoint& position)
                         show(DeleteNode);
                 } else {
                     const QPointer<RoDidiNode> declaration = node->instanceDeclaration();
-                    if (!declaration || !isNs0(declaration->modellingRuleId(), 78))
+                    if (!declaration || !StandardIds::is(declaration->modellingRuleId(), 78))
                         show(DeleteNode);
                 }
             }
@@ -263,7 +258,7 @@ bool TreeView::prepareContextMenu(const QPoint& position)
 
     if (!additionalReferences && !shown)
         return false;
-    if (isVariable && (isNs0(typeDefinition, 72) || isNs0(typeDefinition, 69)))
+    if (isVariable && (StandardIds::is(typeDefinition, 72) || StandardIds::is(typeDefinition, 69)))
         return false;
     return true;
 }
