@@ -170,6 +170,11 @@ bool DialogWidgetType::isInTypeTree(const UaNodeId& id) const
     return inTypeTreeOf(rootNode(), findNode(id));
 }
 
+bool DialogWidgetType::canRestore(const UaNodeId& id) const
+{
+    return findNode(id) && isInTypeTree(id);
+}
+
 QString DialogWidgetType::entryText(const UaNodeId& id) const
 {
     RoDidiNode* node = findNode(id);
@@ -299,10 +304,17 @@ void DialogWidgetType::fillTypes()
     if (rootKeys(root->nodeId().numericIdentifier(), keys)) {
         m_addText = keys.addText;
         readStoredTypes(keys);
+        createCompleter(root, nullptr);
     } else {
-        m_addText = addTextForOtherRoots();
-        setDefaultRecentTypes({root->nodeId()});
+        fillForOtherRoot(root);
     }
+}
+
+void DialogWidgetType::fillForOtherRoot(RoDidiNode* root)
+{
+    resetForFill();
+    m_addText = addTextForOtherRoots();
+    setDefaultRecentTypes({root->nodeId()});
     createCompleter(root, nullptr);
 }
 
@@ -331,7 +343,7 @@ void DialogWidgetType::restoreRecentTypes(const QVariant& stored)
     m_recentTypes.clear();
     for (const QString& text : storedTexts(stored)) {
         const UaNodeId id = UaNodeId::fromString(text);
-        if (findNode(id) && isInTypeTree(id) && !m_recentTypes.contains(id))
+        if (canRestore(id) && !m_recentTypes.contains(id))
             m_recentTypes.append(id);
     }
     showRecentTypes();
@@ -395,8 +407,12 @@ void DialogWidgetType::putOnTop(const UaNodeId& id)
 
 void DialogWidgetType::insertRecentType(const UaNodeId& id)
 {
-    if (!findNode(id) || !isInTypeTree(id))
-        return;
+    if (findNode(id) && isInTypeTree(id))
+        placeRecentType(id);
+}
+
+void DialogWidgetType::placeRecentType(const UaNodeId& id)
+{
     m_hasGivenEntry = false;
     putOnTop(id);
     rebuildCombo(&id);

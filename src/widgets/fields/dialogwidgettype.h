@@ -3,6 +3,7 @@
 #include "core/model/rodidinode.h"
 #include "core/values/uanodeid.h"
 #include "widgets/fields/nodepicker.h"
+#include "widgets/fields/typecompletermodel.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,7 +13,6 @@
 
 class QComboBox;
 class QCompleter;
-class TypeCompleterModel;
 
 // The field in which a type below a root is chosen: an editable combo of the
 // types chosen recently below that root (kept per root in the user's
@@ -66,6 +66,9 @@ protected:
     virtual bool isInTypeTree(const UaNodeId& id) const;
     // The text of a recent entry: the DisplayName, empty for a missing node.
     virtual QString entryText(const UaNodeId& id) const;
+    // Whether a stored NodeId comes back into the recent list: a loaded
+    // type of the tree.
+    virtual bool canRestore(const UaNodeId& id) const;
 
     // The settings of a root of the single-root table; false for other roots.
     struct RootKeys
@@ -96,6 +99,10 @@ protected:
     void showRecentTypes();
     void selectStoredType(const QVariant& value);
     void createCompleter(RoDidiNode* root, RoDidiNode* secondRoot);
+    // The fill of a root outside the table: the root itself, nothing stored.
+    void fillForOtherRoot(RoDidiNode* root);
+    // insertRecentType without its checks.
+    void placeRecentType(const UaNodeId& id);
     // Puts the type on top of the recent list; a type that was not in it
     // pushes out the seventh.
     void putOnTop(const UaNodeId& id);
