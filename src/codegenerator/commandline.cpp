@@ -1,6 +1,6 @@
 #include "codegenerator/commandline.h"
 
-#include "codegenerator/modelfilenames.h"
+#include "project/modelfilenames.h"
 #include "codegenerator/projectsession.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"

@@ -7,7 +7,7 @@
 #include "core/values/traceoutput.h"
 
 #include <QApplication>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 namespace {
@@ -24,7 +24,10 @@ QStringList argumentsOf(int argc, char** argv)
 
 int runBatch(int argc, char** argv, ProgramMode mode)
 {
-    QCoreApplication application(argc, argv);
+    // Nothing is shown, yet icons and colours of the project want a GUI
+    // application: the offscreen platform needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     installAppLayer();
     useStandardErrorOutput();
     const QStringList arguments = application.arguments().mid(1);

@@ -1,66 +1,478 @@
 #include "codegenerator/projectsession.h"
 
+#include "core/model/categoryfactory.h"
+#include "core/model/modelcontentinformation.h"
+#include "core/model/modifiednamespaces.h"
+#include "core/model/noderegistry.h"
+#include "core/model/uadatatype.h"
+#include "core/model/usermanagerment.h"
 #include "core/values/askuser.h"
+#include "core/values/namespacetable.h"
+#include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
+#include "formats/binary/binaryexporter.h"
+#include "formats/binary/referencecompleteness.h"
+#include "formats/nodeset/binaryschemawriter.h"
+#include "formats/nodeset/xmlschemawriter.h"
+#include "project/modelfilenames.h"
+#include "project/modellocking.h"
+#include "project/projectmodel.h"
+#include "project/projectmodelnode.h"
+#include "project/projectreader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+
+#include <memory>
+
+namespace {
+
+const QString kBaseNamespaceUri = QStringLiteral("http://opcfoundation.org/UA/");
+const QString kMainWindowGroup = QStringLiteral("MainWindow");
+
+QString fileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString folderOf(const QString& path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+// Writes the bytes of `from` over `to` through a sibling temporary file that
+// is renamed over it, so that `to` is either the old file or the whole new
+// one.
+bool replaceFileWith(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    if (target.write(bytes) != bytes.size()) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
+}
+
+ModifiedNamespaces* modifiedNamespaces()
+{
+    return ModifiedNamespaces::instance();
+}
+
+} // namespace
 
 ProjectSession::ProjectSession(QObject* parent)
     : QObject(parent)
 {
 }
 
-ProjectSession::~ProjectSession() = default;
+ProjectSession::~ProjectSession()
+{
+    if (ProjectModel::currentProject() == m_project)
+        ProjectModel::setCurrentProject(nullptr);
+}
+
+// --- recovery ---------------------------------------------------------------
 
 void ProjectSession::offerRecovery()
 {
+    if (batchMode() || !m_recovery.prepare() || m_recovery.modelCopies().isEmpty())
+        return;
+    const int answer = askUser(
+        QuestionKind::Question, QStringLiteral("Restore Unsaved Project"),
+        QStringLiteral("Do you want to recover the project that is temporary stored on your computer?"),
+        AskButton::Yes | AskButton::No, AskButton::Yes);
+    if (answer == AskButton::Yes) {
+        restoreProject();
+        return;
+    }
+    // The user gave the copies up.
+    for (const QStringList& names : {m_recovery.modelCopies(), m_recovery.projectCopies()}) {
+        for (const QString& name : names)
+            QFile::remove(m_recovery.filePath(name));
+    }
+    m_recovery.clearRecord();
 }
 
 bool ProjectSession::restoreProject()
 {
-    return false;
+    if (batchMode() || !m_recovery.isUsable() || m_recovery.modelCopies().isEmpty())
+        return true;
+    const QString project = m_recovery.currentProject();
+    QList<RecoveryEntry> entries;
+    const bool trusted = m_recovery.readEntries(entries);
+    if (!trusted) {
+        tracePrintLine(QStringLiteral("The record of the recovery copies in %1 is damaged; the copies are kept "
+                                      "there.")
+                           .arg(m_recovery.path()),
+                       0);
+        entries.clear();
+    }
+
+    QList<RecoveryEntry> kept;
+    auto keep = [&kept](const RecoveryEntry& entry, const QString& why) {
+        tracePrintLine(QStringLiteral("The recovery copy %1 of %2 is kept: %3.").arg(entry.copy, entry.source, why),
+                       0);
+        kept.append(entry);
+    };
+    for (const RecoveryEntry& entry : std::as_const(entries)) {
+        const QString copy = m_recovery.filePath(entry.copy);
+        if (!QFileInfo::exists(copy))
+            continue;
+        // A source must be the model file the record names.
+        if (fileNameOf(entry.source) != entry.model) {
+            keep(entry, QStringLiteral("the record does not name that file"));
+            continue;
+        }
+        if (!QFileInfo::exists(entry.source)) {
+            keep(entry, QStringLiteral("the model file no longer exists"));
+            continue;
+        }
+        QString target = entry.source;
+        if (entry.source.endsWith(QLatin1String(".xml"))) {
+            const QString text = QStringLiteral("Cannot restore XML file. Unsaved model gets loaded. If you want to "
+                                                "restore the model, call \"Update From File...\".");
+            tracePrintLine(text, 0);
+            askUser(QuestionKind::Critical, QStringLiteral("Cannot restore model"), text);
+            target = binaryModelFileName(entry.source);
+        }
+        if (!replaceFileWith(copy, target)) {
+            keep(entry, QStringLiteral("%1 could not be written").arg(target));
+            continue;
+        }
+        QFile::remove(copy);
+    }
+
+    m_recovery.clearRecord();
+    if (!kept.isEmpty() || !trusted) {
+        m_recovery.setCurrentProject(project);
+        if (!kept.isEmpty())
+            m_recovery.setEntries(kept);
+    } else {
+        for (const QString& name : m_recovery.projectCopies())
+            QFile::remove(m_recovery.filePath(name));
+    }
+    if (!project.isEmpty()) {
+        if (!loadProject(project))
+            return false;
+    }
+    return kept.isEmpty() && trusted;
 }
+
+void ProjectSession::dropRecoveryCopies()
+{
+    if (!m_project || batchMode() || !m_recovery.isUsable())
+        return;
+    QFile::remove(m_recovery.filePath(fileNameOf(m_project->fileName())));
+    QList<RecoveryEntry> entries;
+    if (m_recovery.readEntries(entries)) {
+        for (const RecoveryEntry& entry : std::as_const(entries)) {
+            if (m_copiedSources.contains(entry.source))
+                QFile::remove(m_recovery.filePath(entry.copy));
+        }
+    }
+    m_recovery.removeEntries(QStringList(m_copiedSources.begin(), m_copiedSources.end()));
+    m_copiedSources.clear();
+    // Copies kept from an earlier run stay recorded with their project.
+    if (!m_recovery.readEntries(entries) || entries.isEmpty())
+        m_recovery.clearRecord();
+}
+
+void ProjectSession::autoSave()
+{
+    if (!m_project || batchMode())
+        return;
+    const QList<quint16> changed = modifiedNamespaces()->takeChangedSinceAutoSave();
+    if (changed.isEmpty() || !m_recovery.prepare()) {
+        for (quint16 ns : changed)
+            modifiedNamespaces()->setChangedSinceAutoSave(ns);
+        return;
+    }
+    const QList<ProjectModelNodeModel*> models = m_project->models();
+    for (quint16 ns : changed) {
+        const ProjectModelNodeModel* entry = models.value(ns);
+        if (!entry || ProjectModel::isBaseModelFile(entry->fileName()))
+            continue;
+        const QString source = entry->fileName();
+        const QString copy = m_recovery.copyNameFor(source);
+        BinaryExporter exporter;
+        if (!exporter.exportModel(m_recovery.filePath(copy), entry->namespaceUri())) {
+            tracePrintLine(QStringLiteral("The recovery copy of %1 could not be written; it is tried again at the "
+                                          "next change.")
+                               .arg(source),
+                           0);
+            modifiedNamespaces()->setChangedSinceAutoSave(ns);
+            continue;
+        }
+        m_recovery.enterModel(source);
+        m_copiedSources.insert(source);
+    }
+}
+
+// --- opening and closing ---------------------------------------------------------
 
 bool ProjectSession::loadProject(const QString& path)
 {
-    // The project layer is not there yet.
-    tracePrintLine(QStringLiteral("Cannot load %1: projects are not built yet.").arg(path), 0);
-    return false;
+    if (path.isEmpty())
+        return false;
+    const std::unique_ptr<QSettings> settings = openUserSettings();
+    settings->beginGroup(kMainWindowGroup);
+    const QString previousFolder = folderOf(settings->value(QStringLiteral("LastProject")).toString());
+    const QString previousModel = settings->value(QStringLiteral("LastModelName")).toString();
+    settings->endGroup();
+
+    emit statusMessage(QStringLiteral("Loading Project..."), 0);
+    emit busyChanged(true);
+    m_masterTemplate.clear();
+    tracePrint(QStringLiteral("ProjectFile ") + path + QLatin1Char('\n'), 1);
+
+    ProjectReader reader;
+    reader.setModelLoadedCallback([this]() { emit projectActionsEnabled(true); });
+    m_project = reader.read(path, this, &m_masterTemplate);
+    // Headless, a model that could not be loaded fails the run instead of
+    // being dropped from the project file.
+    if (m_project && batchMode() && !reader.allModelsLoaded()) {
+        tracePrintLine(QStringLiteral("Not every model of %1 could be loaded.").arg(path), 0);
+        delete m_project;
+        m_project = nullptr;
+    }
+    ProjectModel::setCurrentProject(m_project);
+    if (!m_project) {
+        closeProject(true);
+        emit busyChanged(false);
+        emit statusMessage(QStringLiteral("Aborted."), 1000);
+        tracePrint(QStringLiteral("Loading Project Aborted.\n"), 1);
+        return false;
+    }
+
+    emit projectOpened(m_project, path);
+    emit outputPathChanged(m_project->outputPath());
+    if (!batchMode()) {
+        const QList<ProjectModelNodeModel*> models = m_project->models();
+        const QString lastModel = models.isEmpty() ? previousFolder + QLatin1Char('/') + fileNameOf(previousModel)
+                                                   : models.last()->fileName();
+        settings->beginGroup(kMainWindowGroup);
+        settings->setValue(QStringLiteral("LastModelName"), lastModel);
+        settings->endGroup();
+    }
+
+    const int baseNamespace = namespaceIndex(kBaseNamespaceUri);
+    const bool hasRoot = baseNamespace >= 0 && findNode(UaNodeId(84u, quint16(baseNamespace)));
+    if (hasRoot) {
+        QList<quint16> namespaces;
+        for (int ns = 0; ns < namespaceCount(); ++ns)
+            namespaces.append(quint16(ns));
+        removeIncompleteReferences(namespaces);
+        emit projectActionsEnabled(true);
+    }
+    emit projectLoaded(m_project);
+    if (hasRoot)
+        saveProject();
+    emit projectSaveActionsEnabled(true);
+    emit busyChanged(false);
+    emit statusMessage(QStringLiteral("Finished."), 1000);
+
+    if (!batchMode() && m_recovery.prepare()) {
+        const QString copy = m_recovery.filePath(fileNameOf(path));
+        if (!QFileInfo::exists(copy))
+            QFile::copy(path, copy);
+        m_recovery.setCurrentProject(path);
+    }
+    tracePrint(QStringLiteral("Project Loaded.\n"), 1);
+    return true;
 }
 
-bool ProjectSession::closeProject(bool)
+bool ProjectSession::closeProject(bool ask)
 {
+    if (ask && maybeSaveModels() == AskButton::Cancel)
+        return false;
+    dropRecoveryCopies();
+
+    emit busyChanged(true);
+    emit projectClosing();
+    if (ProjectModel::currentProject() == m_project)
+        ProjectModel::setCurrentProject(nullptr);
+    delete m_project;
+    m_project = nullptr;
+    m_masterTemplate.clear();
+
+    clearInformationModel();
+    clearNamespaces();
+    ProjectModel::clearModelVariables();
+    ProjectModel::clearBaseModels();
+    ModelLocking::deleteInstance();
+    ModifiedNamespaces::deleteInstance();
+    ModelContentInformation::deleteInstance();
+    CategoryFactory::deleteInstance();
+    UserManagerment::deleteInstances();
+    emit busyChanged(false);
+    emit projectClosed();
     return true;
 }
 
 bool ProjectSession::confirmQuit()
 {
+    if (!m_project)
+        return true;
+    if (maybeSaveModels() == AskButton::Cancel)
+        return false;
+    dropRecoveryCopies();
     return true;
 }
 
 int ProjectSession::maybeSaveModels()
 {
-    return AskButton::Save;
+    if (!m_project)
+        return AskButton::Save;
+    const QList<quint16> modified = modifiedNamespaces()->takeModified();
+    const QList<ProjectModelNodeModel*> models = m_project->models();
+    int result = AskButton::Save;
+    for (quint16 ns : modified) {
+        const ProjectModelNodeModel* entry = models.value(ns);
+        // Once cancelled, and for models whose files are never written, the
+        // changes stay marked.
+        if (result == AskButton::Cancel || !entry || ProjectModel::isBaseModelFile(entry->fileName())) {
+            modifiedNamespaces()->setModified(ns);
+            continue;
+        }
+        UserQuestion question;
+        question.kind = QuestionKind::Question;
+        question.title = QStringLiteral("Save Changes");
+        question.text = QStringLiteral("The model with namespace URI \"%1\" has been modified.")
+                            .arg(entry->namespaceUri());
+        question.informativeText = QStringLiteral("Do you want to save your changes?");
+        question.buttons = AskButton::Save | AskButton::Discard | AskButton::Cancel;
+        question.defaultButton = AskButton::Save;
+        const int answer = askUser(question).button;
+        if (answer == AskButton::Save) {
+            emit busyChanged(true);
+            const bool saved = writeModel(ns, *entry, false);
+            emit busyChanged(false);
+            if (!saved) {
+                // The project stays open: closing would drop the changes.
+                modifiedNamespaces()->setModified(ns);
+                result = AskButton::Cancel;
+            }
+            continue;
+        }
+        modifiedNamespaces()->setModified(ns);
+        if (answer != AskButton::Discard)
+            result = AskButton::Cancel;
+    }
+    return result;
 }
 
-void ProjectSession::autoSave()
+// --- saving -----------------------------------------------------------------
+
+bool ProjectSession::writeModel(quint16 ns, const ProjectModelNodeModel& entry, bool dictionaries)
 {
+    const QString binary = binaryModelFileName(entry.fileName());
+    const QString base = binary.left(binary.size() - 3);
+    bool ok = true;
+    if (dictionaries && hasBinaryDictionaryNode(ns)) {
+        BinarySchemaWriter bsd;
+        ok = bsd.write(base + QStringLiteral(".bsd"), ns) && ok;
+        XmlSchemaWriter xsd;
+        ok = xsd.write(base + QStringLiteral(".xsd"), ns) && ok;
+    }
+    if (!ProjectModel::isBaseModelFile(entry.fileName())) {
+        BinaryExporter exporter;
+        if (exporter.exportModel(binary, entry.namespaceUri()))
+            tracePrintLine(QStringLiteral("Model %1 saved").arg(binary), 1);
+        else
+            ok = false;
+    }
+    if (!ok)
+        tracePrintLine(QStringLiteral("The model %1 could not be saved; it stays marked as modified.").arg(binary), 0);
+    return ok;
 }
 
 bool ProjectSession::saveAll()
 {
-    return false;
+    if (!m_project)
+        return true;
+    const bool models = saveAllModels();
+    const bool project = saveProject();
+    const bool ok = models && project;
+    if (ok)
+        emit saveActionsEnabled(false);
+    return ok;
 }
 
 bool ProjectSession::saveAllModels()
 {
-    return false;
+    if (!m_project)
+        return true;
+    emit statusMessage(QStringLiteral("Saving Model..."), 0);
+    emit busyChanged(true);
+    const QList<quint16> modified = modifiedNamespaces()->takeModified();
+    const QList<ProjectModelNodeModel*> models = m_project->models();
+    QStringList failed;
+    for (quint16 ns : modified) {
+        const ProjectModelNodeModel* entry = models.value(ns);
+        if (!entry)
+            continue;
+        if (!writeModel(ns, *entry, true)) {
+            modifiedNamespaces()->setModified(ns);
+            failed.append(entry->fileName());
+        }
+    }
+    emit busyChanged(false);
+    if (!failed.isEmpty()) {
+        askUser(QuestionKind::Warning, QStringLiteral("Models not saved"),
+                QStringLiteral("These models could not be saved and stay marked as modified:\n%1")
+                    .arg(failed.join(QLatin1Char('\n'))));
+        emit statusMessage(QStringLiteral("Saving failed"), 1000);
+        return false;
+    }
+    emit statusMessage(QStringLiteral("Finished"), 1000);
+    emit saveActionsEnabled(false);
+    return true;
 }
 
 bool ProjectSession::saveProject()
 {
+    if (!m_project)
+        return false;
+    ProjectModel::setModified(true);
+    if (m_project->saveIfModified())
+        return true;
+    askUser(QuestionKind::Warning, QStringLiteral("Project not saved"),
+            QStringLiteral("The project file %1 could not be written.").arg(m_project->fileName()));
     return false;
 }
 
-bool ProjectSession::saveProjectAs(const QString&)
+bool ProjectSession::saveProjectAs(const QString& path)
 {
-    return false;
+    if (!m_project || path.isEmpty())
+        return false;
+    const QString oldFile = m_project->fileName();
+    const QString oldName = m_project->projectName();
+    QString name = fileNameOf(path);
+    if (name.endsWith(QLatin1String(".vo2pro")))
+        name.chop(7);
+    m_project->setFileName(path);
+    m_project->setProjectName(name);
+    if (!saveProject()) {
+        // Still the old file: the window keeps showing that one.
+        m_project->setFileName(oldFile);
+        m_project->setProjectName(oldName);
+        return false;
+    }
+    emit projectOpened(m_project, path);
+    askUser(QuestionKind::Information, QStringLiteral("Project cloned."),
+            QStringLiteral("The project file is cloned. To clone the models, too, trigger the \"Rename...\" action in "
+                           "the context menu of the model and choose a new filename for the model. Otherwise you are "
+                           "still working with the same model.\nYou can call \"Project -> Project Settings...\" to "
+                           "select another template set."));
+    return true;
 }

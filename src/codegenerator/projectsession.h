@@ -7,6 +7,7 @@
 #include <QString>
 
 class ProjectModel;
+class ProjectModelNodeModel;
 
 // The open project's life in the program: loading it, saving its models and
 // its file, closing it, and the recovery copies that keep unsaved changes
@@ -93,6 +94,13 @@ signals:
     void outputPathChanged(const QString& path);
 
 private:
+    // The project's copy and the model copies this session wrote leave the
+    // recovery folder.
+    void dropRecoveryCopies();
+    // The model's binary file (and with `dictionaries` its .bsd and .xsd);
+    // false with a level-0 line when one could not be written.
+    bool writeModel(quint16 ns, const ProjectModelNodeModel& entry, bool dictionaries);
+
     ProjectModel* m_project = nullptr;
     QString m_masterTemplate;
     RecoveryFolder m_recovery;

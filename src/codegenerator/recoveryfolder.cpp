@@ -1,6 +1,6 @@
 #include "codegenerator/recoveryfolder.h"
 
-#include "codegenerator/modelfilenames.h"
+#include "project/modelfilenames.h"
 #include "core/values/traceoutput.h"
 
 #include <QDir>
@@ -194,24 +194,49 @@ bool RecoveryFolder::readEntries(QList<RecoveryEntry>& entries) const
     return true;
 }
 
-QString RecoveryFolder::enterModel(const QString& source)
+namespace {
+
+// The entries as read, or none when the record cannot be trusted.
+QList<RecoveryEntry> entriesOf(const RecoveryFolder& folder)
 {
     QList<RecoveryEntry> entries;
-    if (!readEntries(entries))
+    if (!folder.readEntries(entries))
         entries.clear();
+    return entries;
+}
+
+QString copyNameIn(const QList<RecoveryEntry>& entries, const QString& source)
+{
     QStringList taken;
-    for (const RecoveryEntry& entry : std::as_const(entries)) {
+    for (const RecoveryEntry& entry : entries) {
         if (entry.source == source)
             return entry.copy;
         taken.append(entry.copy);
     }
-    const QString fileName = fileNameOf(source);
-    const QString first = binaryModelFileName(fileName);
+    const QString first = binaryModelFileName(fileNameOf(source));
     QString copy = first;
     for (int n = 2; taken.contains(copy); ++n)
         copy = first.left(first.size() - 3) + QStringLiteral("-%1.ua").arg(n);
-    entries.append({fileName, source, copy});
-    writeEntries(entries);
+    return copy;
+}
+
+} // namespace
+
+QString RecoveryFolder::copyNameFor(const QString& source) const
+{
+    return copyNameIn(entriesOf(*this), source);
+}
+
+QString RecoveryFolder::enterModel(const QString& source)
+{
+    QList<RecoveryEntry> entries = entriesOf(*this);
+    const QString copy = copyNameIn(entries, source);
+    for (const RecoveryEntry& entry : std::as_const(entries)) {
+        if (entry.source == source)
+            return copy;
+    }
+    entries.append({fileNameOf(source), source, copy});
+    setEntries(entries);
     return copy;
 }
 
@@ -228,7 +253,7 @@ void RecoveryFolder::removeEntries(const QStringList& sources)
     if (kept.isEmpty())
         clearRecord();
     else
-        writeEntries(kept);
+        setEntries(kept);
 }
 
 void RecoveryFolder::clearRecord()
@@ -237,7 +262,7 @@ void RecoveryFolder::clearRecord()
     ini.clear();
 }
 
-void RecoveryFolder::writeEntries(const QList<RecoveryEntry>& entries)
+void RecoveryFolder::setEntries(const QList<RecoveryEntry>& entries)
 {
     QStringList models;
     QStringList sources;

@@ -48,17 +48,18 @@ public:
     // The recorded copies. False when "restore.ini" holds lists of unequal
     // length (the record cannot be trusted); `entries` is empty then.
     bool readEntries(QList<RecoveryEntry>& entries) const;
-    // The copy name for a model file, entering the file when it is new: each
-    // source path has its own copy, named after the file unless another
-    // source already uses that name.
+    // The copy name of a model file: each source path has its own copy,
+    // named after the file unless another source already uses that name.
+    QString copyNameFor(const QString& source) const;
+    // The same, entering the file in the record when it is new.
     QString enterModel(const QString& source);
+    // Replaces the recorded copies.
+    void setEntries(const QList<RecoveryEntry>& entries);
     // Drops the entries of these source paths; an emptied record is cleared.
     void removeEntries(const QStringList& sources);
     // Empties "restore.ini" (every group).
     void clearRecord();
 
 private:
-    void writeEntries(const QList<RecoveryEntry>& entries);
-
     QString m_path;
 };

@@ -95,6 +95,12 @@ void ModifiedNamespaces::setSaved(quint16 ns)
     m_changedSinceAutoSave[ns] = false;
 }
 
+void ModifiedNamespaces::setChangedSinceAutoSave(quint16 ns)
+{
+    if (ns < m_changedSinceAutoSave.size())
+        m_changedSinceAutoSave[ns] = true;
+}
+
 QList<quint16> ModifiedNamespaces::takeModified()
 {
     QList<quint16> result;

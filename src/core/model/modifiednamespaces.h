@@ -24,6 +24,9 @@ public:
     void setModified(quint16 ns);
     void setModified(const QList<quint16>& namespaces);
     void setSaved(quint16 ns);
+    // Marks the namespace for the next auto-save only (a recovery copy that
+    // could not be written), leaving its modified flag as it is.
+    void setChangedSinceAutoSave(quint16 ns);
 
     // Ascending; clears the modified flags, announcing each one.
     QList<quint16> takeModified();

@@ -1,4 +1,4 @@
-#include "codegenerator/modelfilenames.h"
+#include "project/modelfilenames.h"
 
 QString binaryModelFileName(const QString& modelPath)
 {
