@@ -1,0 +1,516 @@
+#include "codegenerator/projectsession.h"
+#include "codegenerator/recoveryfolder.h"
+#include "core/model/encodingnodes.h"
+#include "core/model/modifiednamespaces.h"
+#include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
+#include "core/model/uadatatype.h"
+#include "core/values/askuser.h"
+#include "core/values/namespacetable.h"
+#include "core/values/settingsaccessors.h"
+#include "project/projectmodel.h"
+#include "project/projectmodelnode.h"
+#include "project/projectwriter.h"
+#include "projectfixture.h"
+#include "testmain.h"
+#include "tracecapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include <memory>
+
+// The project's life in the program without a window: loading the sample,
+// saving (and failing to), closing, the recovery copies of a run that was
+// killed, and their restore.
+class TestProjectSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadsTheSample();
+    void unreadableProjectIsEmpty();
+    void saveWritesDictionariesBesideXml();
+    void failedSaves_data();
+    void failedSaves();
+    void closeSaveAndSaveAllWriteOneFile();
+    void closeQuestions_data();
+    void closeQuestions();
+    void failedAutoSaveIsTriedAgain();
+    void recoveryAfterKill_data();
+    void recoveryAfterKill();
+    void sameNamedModelsRestoreToTheirOwnFiles();
+    void restoreKeepsWhatItCannotWrite_data();
+    void restoreKeepsWhatItCannotWrite();
+    void damagedRecordsNeverCrash();
+
+private:
+    // A copy of the build's sample in a fresh folder; its project file.
+    QString copySample(const QString& sampleModel = QStringLiteral("SampleModel.ua"));
+    QString sampleFolder() const { return m_work->filePath(QStringLiteral("sample")); }
+    void answer(const QString& title, int button) { m_answers.insert(title, button); }
+    static QByteArray contents(const QString& path);
+    static void writeFile(const QString& path, const QByteArray& bytes);
+    static quint16 sampleNamespace() { return quint16(namespaceIndex(QStringLiteral("http://quorvelle.example.org/Sample/"))); }
+
+    QString m_build;
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<ProjectSession> m_session;
+    QMap<QString, int> m_answers;
+    QStringList m_asked;
+};
+
+namespace {
+
+const QDate kSampleDate(2024, 1, 15);
+
+RecoveryFolder recovery()
+{
+    return RecoveryFolder();
+}
+
+void clearRecoveryFolder()
+{
+    QDir(RecoveryFolder::defaultPath()).removeRecursively();
+}
+
+} // namespace
+
+void TestProjectSession::initTestCase()
+{
+    m_build = QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath();
+    QVERIFY(QFileInfo::exists(m_build + QStringLiteral("/models/Opc.Ua.Machinery.NodeSet2.ua")));
+    QVERIFY(QFileInfo::exists(m_build + QStringLiteral("/examples/sample/SampleModel.ua")));
+    setProjectFileClock([]() { return kSampleDate; });
+}
+
+void TestProjectSession::init()
+{
+    m_work = std::make_unique<QTemporaryDir>();
+    setProgramFolder(m_build);
+    clearRecoveryFolder();
+    m_answers.clear();
+    m_asked.clear();
+    setAskHandler([this](const UserQuestion& question) {
+        m_asked.append(question.title);
+        UserAnswer answer;
+        answer.button = m_answers.value(question.title, defaultAnswer(question));
+        return answer;
+    });
+    m_session = std::make_unique<ProjectSession>();
+}
+
+void TestProjectSession::cleanup()
+{
+    if (m_session && m_session->isProjectOpen())
+        QVERIFY(m_session->closeProject(false));
+    m_session.reset();
+    setAskHandler({});
+    setBatchMode(false);
+    ProjectFixture::reset();
+    clearRecoveryFolder();
+    // Permissions changed by a test, so that the folder can go.
+    QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), m_work->path()});
+    m_work.reset();
+}
+
+QByteArray TestProjectSession::contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestProjectSession::writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QString TestProjectSession::copySample(const QString& sampleModel)
+{
+    QDir().mkpath(sampleFolder());
+    const QString source = m_build + QStringLiteral("/examples/sample/");
+    for (const QString& name : {QStringLiteral("sample.vo2pro"), QStringLiteral("SampleModel.ua"),
+                                QStringLiteral("SampleModel.xml")})
+        QFile::copy(source + name, sampleFolder() + QLatin1Char('/') + name);
+    const QString project = sampleFolder() + QStringLiteral("/sample.vo2pro");
+    if (sampleModel != QLatin1String("SampleModel.ua")) {
+        QByteArray text = contents(project);
+        text.replace("SampleModel.ua", sampleModel.toUtf8());
+        writeFile(project, text);
+    }
+    return project;
+}
+
+void TestProjectSession::loadsTheSample()
+{
+    const QString path = copySample();
+    QSignalSpy opened(m_session.get(), &ProjectSession::projectOpened);
+    QSignalSpy loaded(m_session.get(), &ProjectSession::projectLoaded);
+    QSignalSpy saveActions(m_session.get(), &ProjectSession::projectSaveActionsEnabled);
+    QVERIFY(m_session->loadProject(path));
+    QVERIFY(m_asked.isEmpty());
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(saveActions.size(), 1);
+    QCOMPARE(ProjectModel::currentProject(), m_session->project());
+
+    QStringList names;
+    for (const ProjectModelNodeModel* entry : m_session->project()->models())
+        names.append(QFileInfo(entry->fileName()).fileName());
+    QCOMPARE(names, (QStringList{"Opc.Ua.NodeSet2.ua", "Opc.Ua.Di.NodeSet2.ua", "Opc.Ua.Machinery.NodeSet2.ua",
+                                 "SampleModel.ua"}));
+    QVERIFY(findNode(UaNodeId(5002u, sampleNamespace())));
+
+    // Opening rewrote the project file as it stands in the repository.
+    QCOMPARE(contents(path), contents(QStringLiteral(QUORVELLE_TEST_DATA "/../../examples/sample/sample.vo2pro")));
+    // And recorded it for recovery.
+    QCOMPARE(recovery().currentProject(), path);
+    QCOMPARE(contents(recovery().filePath(QStringLiteral("sample.vo2pro"))), contents(path));
+
+    QVERIFY(m_session->closeProject(true));
+    QVERIFY(!m_session->isProjectOpen());
+    QCOMPARE(namespaceCount(), 0);
+    QVERIFY(recovery().projectCopies().isEmpty());
+    QVERIFY(recovery().currentProject().isEmpty());
+}
+
+void TestProjectSession::unreadableProjectIsEmpty()
+{
+    QVERIFY(m_session->loadProject(m_work->filePath(QStringLiteral("missing.vo2pro"))));
+    QVERIFY(m_session->isProjectOpen());
+    QVERIFY(m_session->project()->models().isEmpty());
+    QVERIFY(m_asked.isEmpty());
+}
+
+void TestProjectSession::saveWritesDictionariesBesideXml()
+{
+    // An XML model stays XML only when the load did not convert it.
+    setBatchMode(true);
+    QVERIFY(m_session->loadProject(copySample(QStringLiteral("SampleModel.xml"))));
+    setBatchMode(false);
+    const quint16 ns = sampleNamespace();
+    updateEncodingNodes(ns, EncodingNodeOptions(0, 2));
+    QVERIFY(hasBinaryDictionaryNode(ns));
+    ModifiedNamespaces::instance()->setModified(ns);
+    const QByteArray xml = contents(sampleFolder() + QStringLiteral("/SampleModel.xml"));
+    QFile::remove(sampleFolder() + QStringLiteral("/SampleModel.ua"));
+
+    QSignalSpy saveActions(m_session.get(), &ProjectSession::saveActionsEnabled);
+    QVERIFY(m_session->saveAll());
+    for (const char* suffix : {".bsd", ".xsd", ".ua"}) {
+        const QString file = sampleFolder() + QStringLiteral("/SampleModel") + QLatin1String(suffix);
+        QVERIFY2(QFileInfo(file).size() > 0, qPrintable(file));
+    }
+    QCOMPARE(contents(sampleFolder() + QStringLiteral("/SampleModel.xml")), xml);
+    QVERIFY(!ModifiedNamespaces::instance()->isModified(ns));
+    QVERIFY(saveActions.contains(QVariantList{false}));
+    QVERIFY(m_asked.isEmpty());
+}
+
+void TestProjectSession::failedSaves_data()
+{
+    QTest::addColumn<QString>("blocker");
+    QTest::newRow("a folder where the model file goes") << "folder";
+    QTest::newRow("a read-only folder") << "read-only";
+}
+
+void TestProjectSession::failedSaves()
+{
+    QFETCH(QString, blocker);
+    if (blocker == QLatin1String("read-only") && ::geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+
+    QVERIFY(m_session->loadProject(copySample()));
+    const quint16 ns = sampleNamespace();
+    RoDidiNode* mill = findNode(UaNodeId(5002u, ns));
+    QVERIFY(mill);
+    mill->setDisplayName(UaLocalizedText(QStringLiteral("Changed"), QString()));
+    ModifiedNamespaces::instance()->setModified(ns);
+    m_session->autoSave();
+    const QStringList copies = recovery().modelCopies();
+    QCOMPARE(copies, QStringList{QStringLiteral("SampleModel.ua")});
+
+    const QString model = sampleFolder() + QStringLiteral("/SampleModel.ua");
+    const QByteArray before = contents(model);
+    if (blocker == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(model));
+        QVERIFY(QDir().mkdir(model));
+    } else {
+        QVERIFY(QFile::setPermissions(sampleFolder(), QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    QSignalSpy saveActions(m_session.get(), &ProjectSession::saveActionsEnabled);
+    TraceCapture trace;
+    QVERIFY(!m_session->saveAllModels());
+    QVERIFY(ModifiedNamespaces::instance()->isModified(ns));
+    QVERIFY(m_asked.contains(QStringLiteral("Models not saved")));
+    QVERIFY(!saveActions.contains(QVariantList{false}));
+    QVERIFY(!trace.lines(0).isEmpty());
+    if (blocker == QLatin1String("read-only"))
+        QCOMPARE(contents(model), before);
+
+    // Closing with that save failing keeps the project and its copies.
+    answer(QStringLiteral("Save Changes"), AskButton::Save);
+    QVERIFY(!m_session->closeProject(true));
+    QVERIFY(m_session->isProjectOpen());
+    QVERIFY(ModifiedNamespaces::instance()->isModified(ns));
+    QCOMPARE(recovery().modelCopies(), copies);
+    QVERIFY(!m_session->confirmQuit());
+    QCOMPARE(recovery().modelCopies(), copies);
+}
+
+void TestProjectSession::closeSaveAndSaveAllWriteOneFile()
+{
+    setBatchMode(true);
+    QVERIFY(m_session->loadProject(copySample(QStringLiteral("SampleModel.xml"))));
+    setBatchMode(false);
+    const QString binary = sampleFolder() + QStringLiteral("/SampleModel.ua");
+    const quint16 ns = sampleNamespace();
+
+    QFile::remove(binary);
+    ModifiedNamespaces::instance()->setModified(ns);
+    QVERIFY(m_session->saveAllModels());
+    const QByteArray saved = contents(binary);
+    QVERIFY(!saved.isEmpty());
+
+    QFile::remove(binary);
+    ModifiedNamespaces::instance()->setModified(ns);
+    answer(QStringLiteral("Save Changes"), AskButton::Save);
+    QCOMPARE(m_session->maybeSaveModels(), int(AskButton::Save));
+    QCOMPARE(contents(binary), saved);
+    QVERIFY(!QFileInfo::exists(sampleFolder() + QStringLiteral("/SampleModel.xml.ua")));
+}
+
+void TestProjectSession::closeQuestions_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("discard the first, then the second is asked") << int(AskButton::Discard) << 2 << int(AskButton::Save);
+    QTest::newRow("cancel the first: no more questions") << int(AskButton::Cancel) << 1 << int(AskButton::Cancel);
+}
+
+void TestProjectSession::closeQuestions()
+{
+    QFETCH(int, first);
+    QFETCH(int, questions);
+    QFETCH(int, result);
+
+    QVERIFY(m_session->loadProject(copySample()));
+    const QList<quint16> namespaces{quint16(namespaceIndex(QStringLiteral("http://opcfoundation.org/UA/DI/"))),
+                                    sampleNamespace()};
+    for (quint16 ns : namespaces)
+        ModifiedNamespaces::instance()->setModified(ns);
+    int asked = 0;
+    setAskHandler([&asked, first](const UserQuestion& question) {
+        UserAnswer answer;
+        answer.button = asked++ == 0 ? first : int(AskButton::Discard);
+        Q_UNUSED(question);
+        return answer;
+    });
+    QCOMPARE(m_session->maybeSaveModels(), result);
+    QCOMPARE(asked, questions);
+    // Nothing was saved: both stay marked.
+    for (quint16 ns : namespaces)
+        QVERIFY(ModifiedNamespaces::instance()->isModified(ns));
+}
+
+void TestProjectSession::failedAutoSaveIsTriedAgain()
+{
+    QVERIFY(m_session->loadProject(copySample()));
+    const quint16 ns = sampleNamespace();
+    const QString copy = recovery().filePath(QStringLiteral("SampleModel.ua"));
+    QVERIFY(QDir().mkdir(copy));
+    ModifiedNamespaces::instance()->setModified(ns);
+    {
+        TraceCapture trace;
+        m_session->autoSave();
+        QVERIFY(!trace.lines(0).isEmpty());
+    }
+    QList<RecoveryEntry> entries;
+    QVERIFY(recovery().readEntries(entries));
+    QVERIFY(entries.isEmpty());
+
+    QVERIFY(QDir().rmdir(copy));
+    m_session->autoSave();
+    QVERIFY(QFileInfo(copy).isFile());
+    QVERIFY(recovery().readEntries(entries));
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().source, sampleFolder() + QStringLiteral("/SampleModel.ua"));
+}
+
+void TestProjectSession::recoveryAfterKill_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("restore") << int(AskButton::Yes);
+    QTest::newRow("give the copies up") << int(AskButton::No);
+}
+
+void TestProjectSession::recoveryAfterKill()
+{
+    QFETCH(int, button);
+
+    const QString project = copySample();
+    const QString model = sampleFolder() + QStringLiteral("/SampleModel.ua");
+    const QByteArray before = contents(model);
+    QProcess helper;
+    helper.start(QStringLiteral(QUORVELLE_TEST_HELPERS "/helper_autosave"),
+                 {m_build, project, QStringLiteral("http://quorvelle.example.org/Sample/"), QStringLiteral("5002"),
+                  QStringLiteral("RenamedMill")});
+    QVERIFY(helper.waitForStarted());
+    QVERIFY2(helper.waitForReadyRead(60000), helper.readAllStandardError().constData());
+    QCOMPARE(helper.readAllStandardOutput(), QByteArray("autosaved\n"));
+    helper.kill();
+    QVERIFY(helper.waitForFinished());
+    QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(recovery().modelCopies(), QStringList{QStringLiteral("SampleModel.ua")});
+
+    answer(QStringLiteral("Restore Unsaved Project"), button);
+    m_session->offerRecovery();
+    QCOMPARE(m_asked.value(0), QStringLiteral("Restore Unsaved Project"));
+    if (button == AskButton::Yes) {
+        QVERIFY(m_session->isProjectOpen());
+        const RoDidiNode* mill = findNode(UaNodeId(5002u, sampleNamespace()));
+        QVERIFY(mill);
+        QCOMPARE(mill->displayName().text(), QStringLiteral("RenamedMill"));
+        QVERIFY(contents(model) != before);
+    } else {
+        QVERIFY(!m_session->isProjectOpen());
+        QCOMPARE(contents(model), before);
+    }
+    // Restored or given up, the copy is gone; the loaded project has its own.
+    QVERIFY(recovery().modelCopies().isEmpty());
+}
+
+void TestProjectSession::sameNamedModelsRestoreToTheirOwnFiles()
+{
+    // Two user models, both called Plant.ua, in two folders.
+    const QString data = QStringLiteral(QUORVELLE_TEST_DATA "/projectreader/");
+    const QString project = m_work->filePath(QStringLiteral("p/plants.vo2pro"));
+    for (const QString& folder : {QStringLiteral("p"), QStringLiteral("p/x"), QStringLiteral("p/y")})
+        QVERIFY(QDir().mkpath(m_work->filePath(folder)));
+    QVERIFY(QFile::copy(data + QStringLiteral("base.xml"), m_work->filePath(QStringLiteral("p/base.xml"))));
+    QVERIFY(QFile::copy(data + QStringLiteral("plant.xml"), m_work->filePath(QStringLiteral("p/x/Plant.xml"))));
+    QVERIFY(QFile::copy(data + QStringLiteral("line.xml"), m_work->filePath(QStringLiteral("p/y/Plant.xml"))));
+    writeFile(project, "PROJECTNAME = plants\n\nMODELS += base.xml \\\n    x/Plant.xml \\\n    y/Plant.xml\n");
+    // The load converts the user models into Plant.ua files.
+    QVERIFY(m_session->loadProject(project));
+    QCOMPARE(m_session->project()->models().size(), 3);
+    const QString x = m_work->filePath(QStringLiteral("p/x/Plant.ua"));
+    const QString y = m_work->filePath(QStringLiteral("p/y/Plant.ua"));
+    QCOMPARE(m_session->project()->models().at(1)->fileName(), x);
+    QCOMPARE(m_session->project()->models().at(2)->fileName(), y);
+    const QByteArray savedX = contents(x);
+    const QByteArray savedY = contents(y);
+
+    const quint16 plant = quint16(namespaceIndex(QStringLiteral("urn:quorvelle:test:plant")));
+    const quint16 line = quint16(namespaceIndex(QStringLiteral("urn:quorvelle:test:line")));
+    findNode(UaNodeId(5001u, plant))->setDisplayName(UaLocalizedText(QStringLiteral("X changed"), QString()));
+    findNode(UaNodeId(5001u, line))->setDisplayName(UaLocalizedText(QStringLiteral("Y changed"), QString()));
+    ModifiedNamespaces::instance()->setModified(plant);
+    ModifiedNamespaces::instance()->setModified(line);
+    m_session->autoSave();
+    QStringList copies = recovery().modelCopies();
+    copies.sort();
+    QCOMPARE(copies, (QStringList{"Plant-2.ua", "Plant.ua"}));
+
+    // A crash: the session goes without closing.
+    m_session.reset();
+    ProjectFixture::reset();
+    m_session = std::make_unique<ProjectSession>();
+    answer(QStringLiteral("Restore Unsaved Project"), AskButton::Yes);
+    m_session->offerRecovery();
+    QVERIFY(m_session->isProjectOpen());
+    QVERIFY(contents(x) != savedX);
+    QVERIFY(contents(y) != savedY);
+    const quint16 restoredPlant = quint16(namespaceIndex(QStringLiteral("urn:quorvelle:test:plant")));
+    const quint16 restoredLine = quint16(namespaceIndex(QStringLiteral("urn:quorvelle:test:line")));
+    QCOMPARE(findNode(UaNodeId(5001u, restoredPlant))->displayName().text(), QStringLiteral("X changed"));
+    QCOMPARE(findNode(UaNodeId(5001u, restoredLine))->displayName().text(), QStringLiteral("Y changed"));
+}
+
+void TestProjectSession::restoreKeepsWhatItCannotWrite_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("a read-only folder") << "read-only";
+    QTest::newRow("the model file is gone") << "gone";
+    QTest::newRow("a source that is not the recorded file") << "other name";
+}
+
+void TestProjectSession::restoreKeepsWhatItCannotWrite()
+{
+    QFETCH(QString, obstacle);
+    if (obstacle == QLatin1String("read-only") && ::geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+
+    const QString project = copySample();
+    const QString model = sampleFolder() + QStringLiteral("/SampleModel.ua");
+    const QByteArray before = contents(model);
+    RecoveryFolder folder;
+    QVERIFY(folder.prepare());
+    folder.setCurrentProject(project);
+    QVERIFY(QFile::copy(m_build + QStringLiteral("/models/Opc.Ua.Di.NodeSet2.ua"),
+                        folder.filePath(QStringLiteral("SampleModel.ua"))));
+    if (obstacle == QLatin1String("other name")) {
+        folder.setEntries({{QStringLiteral("Other.ua"), model, QStringLiteral("SampleModel.ua")}});
+    } else {
+        folder.enterModel(model);
+    }
+    if (obstacle == QLatin1String("read-only"))
+        QVERIFY(QFile::setPermissions(sampleFolder(), QFile::ReadOwner | QFile::ExeOwner));
+    if (obstacle == QLatin1String("gone"))
+        QVERIFY(QFile::remove(model));
+
+    TraceCapture trace;
+    QVERIFY(!m_session->restoreProject());
+    QCOMPARE(trace.lines(0).filter(QStringLiteral("SampleModel.ua")).size() >= 1, true);
+    // The copy and its record stay for the next start.
+    QCOMPARE(folder.modelCopies(), QStringList{QStringLiteral("SampleModel.ua")});
+    QList<RecoveryEntry> entries;
+    QVERIFY(folder.readEntries(entries));
+    QCOMPARE(entries.size(), 1);
+    if (obstacle != QLatin1String("gone"))
+        QCOMPARE(contents(model), before);
+}
+
+void TestProjectSession::damagedRecordsNeverCrash()
+{
+    const QString project = copySample();
+    const QList<QByteArray> records{
+        "[Models]\nModels=A.ua, B.ua\nSources=/x/A.ua\n",
+        "[Models]\nModels=@Invalid()\nSources=@ByteArray(\\0\\0)\nCopies=../../etc/passwd\n",
+        "\x01\x02[[[\n=\n[Project]\nCurrentProject=@Variant(\\0\\0\\0\\x7f)\n",
+        "[Models]\nModels=SampleModel.ua\nSources=" + QFile::encodeName(sampleFolder()) + "/SampleModel.ua\nCopies=/abs.ua\n",
+    };
+    for (const QByteArray& record : records) {
+        RecoveryFolder folder;
+        QVERIFY(folder.prepare());
+        writeFile(folder.iniPath(), record + "[Project]\nCurrentProject=" + QFile::encodeName(project) + "\n");
+        writeFile(folder.filePath(QStringLiteral("SampleModel.ua")), "copy");
+        const QByteArray before = contents(sampleFolder() + QStringLiteral("/SampleModel.ua"));
+        TraceCapture quiet(0);
+        m_session->restoreProject();
+        // Nothing was written from a record that cannot be trusted.
+        QCOMPARE(contents(sampleFolder() + QStringLiteral("/SampleModel.ua")), before);
+        if (m_session->isProjectOpen())
+            QVERIFY(m_session->closeProject(false));
+        clearRecoveryFolder();
+    }
+}
+
+QUORVELLE_TEST_MAIN(TestProjectSession)
+#include "tst_projectsession.moc"
