@@ -4,11 +4,16 @@
 #include "codegenerator/applayer.h"
 #include "codegenerator/commandline.h"
 #include "core/model/hugepageheap.h"
-#include "core/values/traceoutput.h"
+#include "codegenerator/mainwindow.h"
+#include "codegenerator/projectsession.h"
+#include "core/values/askuser.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QStringList>
+#include <QUuid>
 
 namespace {
 
@@ -40,9 +45,25 @@ int runWindow(int argc, char** argv)
 {
     QApplication application(argc, argv);
     installAppLayer();
-    useStandardErrorOutput();
-    tracePrintLine(QStringLiteral("The program window is not built yet; use -c or -g."), 0);
-    return ExitCode::Failed;
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brennholt.ico")));
+    MainWindow window;
+    qRegisterMetaType<QUuid>("QUuid");
+    setBatchMode(false);
+
+    // A project that an earlier run left unsaved comes first.
+    const QString recovered = window.session()->offerRecovery();
+    if (!recovered.isEmpty())
+        window.loadProject(recovered);
+    const QStringList arguments = application.arguments().mid(1);
+    if (!arguments.isEmpty()) {
+        const QString project = QDir::fromNativeSeparators(arguments.first());
+        if (window.session()->isProjectOpen())
+            window.openProject(project);
+        else
+            window.loadProject(project);
+    }
+    window.show();
+    return application.exec();
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "core/model/usermanagerment.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
-#include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
 #include "formats/binary/binaryexporter.h"
 #include "formats/binary/referencecompleteness.h"
@@ -24,24 +23,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSettings>
 
 #include <memory>
 
 namespace {
 
 const QString kBaseNamespaceUri = QStringLiteral("http://opcfoundation.org/UA/");
-const QString kMainWindowGroup = QStringLiteral("MainWindow");
 
 QString fileNameOf(const QString& path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString folderOf(const QString& path)
-{
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : path.left(slash);
 }
 
 // Writes the bytes of `from` over `to` through a sibling temporary file that
@@ -83,30 +74,31 @@ ProjectSession::~ProjectSession()
 
 // --- recovery ---------------------------------------------------------------
 
-void ProjectSession::offerRecovery()
+QString ProjectSession::offerRecovery()
 {
     if (batchMode() || !m_recovery.prepare() || m_recovery.modelCopies().isEmpty())
-        return;
+        return QString();
     const int answer = askUser(
         QuestionKind::Question, QStringLiteral("Restore Unsaved Project"),
         QStringLiteral("Do you want to recover the project that is temporary stored on your computer?"),
         AskButton::Yes | AskButton::No, AskButton::Yes);
-    if (answer == AskButton::Yes) {
-        restoreProject();
-        return;
-    }
+    if (answer == AskButton::Yes)
+        return restoreCopies();
     // The user gave the copies up.
     for (const QStringList& names : {m_recovery.modelCopies(), m_recovery.projectCopies()}) {
         for (const QString& name : names)
             QFile::remove(m_recovery.filePath(name));
     }
     m_recovery.clearRecord();
+    return QString();
 }
 
-bool ProjectSession::restoreProject()
+QString ProjectSession::restoreCopies(bool* complete)
 {
+    if (complete)
+        *complete = true;
     if (batchMode() || !m_recovery.isUsable() || m_recovery.modelCopies().isEmpty())
-        return true;
+        return QString();
     const QString project = m_recovery.currentProject();
     QList<RecoveryEntry> entries;
     const bool trusted = m_recovery.readEntries(entries);
@@ -161,11 +153,9 @@ bool ProjectSession::restoreProject()
         for (const QString& name : m_recovery.projectCopies())
             QFile::remove(m_recovery.filePath(name));
     }
-    if (!project.isEmpty()) {
-        if (!loadProject(project))
-            return false;
-    }
-    return kept.isEmpty() && trusted;
+    if (complete)
+        *complete = kept.isEmpty() && trusted;
+    return project;
 }
 
 void ProjectSession::dropRecoveryCopies()
@@ -224,12 +214,6 @@ bool ProjectSession::loadProject(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const std::unique_ptr<QSettings> settings = openUserSettings();
-    settings->beginGroup(kMainWindowGroup);
-    const QString previousFolder = folderOf(settings->value(QStringLiteral("LastProject")).toString());
-    const QString previousModel = settings->value(QStringLiteral("LastModelName")).toString();
-    settings->endGroup();
-
     emit statusMessage(QStringLiteral("Loading Project..."), 0);
     emit busyChanged(true);
     m_masterTemplate.clear();
@@ -256,15 +240,6 @@ bool ProjectSession::loadProject(const QString& path)
 
     emit projectOpened(m_project, path);
     emit outputPathChanged(m_project->outputPath());
-    if (!batchMode()) {
-        const QList<ProjectModelNodeModel*> models = m_project->models();
-        const QString lastModel = models.isEmpty() ? previousFolder + QLatin1Char('/') + fileNameOf(previousModel)
-                                                   : models.last()->fileName();
-        settings->beginGroup(kMainWindowGroup);
-        settings->setValue(QStringLiteral("LastModelName"), lastModel);
-        settings->endGroup();
-    }
-
     const int baseNamespace = namespaceIndex(kBaseNamespaceUri);
     const bool hasRoot = baseNamespace >= 0 && findNode(UaNodeId(84u, quint16(baseNamespace)));
     if (hasRoot) {
@@ -469,10 +444,5 @@ bool ProjectSession::saveProjectAs(const QString& path)
         return false;
     }
     emit projectOpened(m_project, path);
-    askUser(QuestionKind::Information, QStringLiteral("Project cloned."),
-            QStringLiteral("The project file is cloned. To clone the models, too, trigger the \"Rename...\" action in "
-                           "the context menu of the model and choose a new filename for the model. Otherwise you are "
-                           "still working with the same model.\nYou can call \"Project -> Project Settings...\" to "
-                           "select another template set."));
     return true;
 }

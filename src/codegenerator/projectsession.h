@@ -36,13 +36,15 @@ public:
     const RecoveryFolder& recoveryFolder() const { return m_recovery; }
 
     // At start-up: when the recovery folder holds model copies, asks
-    // "Restore Unsaved Project"; Yes restores them and loads their project,
-    // No deletes them. Nothing happens in batch mode.
-    void offerRecovery();
-    // Writes each recorded copy over its model file and loads the recorded
-    // project. A copy that cannot be restored is kept (and named in a
-    // level-0 line) for the next start; false when one was kept.
-    bool restoreProject();
+    // "Restore Unsaved Project". Yes puts the copies back and answers the
+    // project they belong to, which the caller then loads (the window
+    // through its own loading); No deletes them. Empty when there is nothing
+    // to load. Nothing happens in batch mode.
+    QString offerRecovery();
+    // Writes each recorded copy over its model file and answers the
+    // recorded project. A copy that cannot be restored is kept (and named
+    // in a level-0 line) for the next start; `complete` is false then.
+    QString restoreCopies(bool* complete = nullptr);
 
     // Reads the project file and its models, repairs broken references,
     // rewrites the project file and records the project for recovery. False

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -380,16 +379,17 @@ void TestProjectSession::recoveryAfterKill()
     QCOMPARE(recovery().modelCopies(), QStringList{QStringLiteral("SampleModel.ua")});
 
     answer(QStringLiteral("Restore Unsaved Project"), button);
-    m_session->offerRecovery();
+    const QString recovered = m_session->offerRecovery();
     QCOMPARE(m_asked.value(0), QStringLiteral("Restore Unsaved Project"));
     if (button == AskButton::Yes) {
-        QVERIFY(m_session->isProjectOpen());
+        QCOMPARE(recovered, project);
+        QVERIFY(m_session->loadProject(recovered));
         const RoDidiNode* mill = findNode(UaNodeId(5002u, sampleNamespace()));
         QVERIFY(mill);
         QCOMPARE(mill->displayName().text(), QStringLiteral("RenamedMill"));
         QVERIFY(contents(model) != before);
     } else {
-        QVERIFY(!m_session->isProjectOpen());
+        QVERIFY(recovered.isEmpty());
         QCOMPARE(contents(model), before);
     }
     // Restored or given up, the copy is gone; the loaded project has its own.
@@ -433,8 +433,7 @@ void TestProjectSession::sameNamedModelsRestoreToTheirOwnFiles()
     ProjectFixture::reset();
     m_session = std::make_unique<ProjectSession>();
     answer(QStringLiteral("Restore Unsaved Project"), AskButton::Yes);
-    m_session->offerRecovery();
-    QVERIFY(m_session->isProjectOpen());
+    QVERIFY(m_session->loadProject(m_session->offerRecovery()));
     QVERIFY(contents(x) != savedX);
     QVERIFY(contents(y) != savedY);
     const quint16 restoredPlant = quint16(namespaceIndex(QStringLiteral("urn:quorvelle:test:plant")));
@@ -476,7 +475,9 @@ void TestProjectSession::restoreKeepsWhatItCannotWrite()
         QVERIFY(QFile::remove(model));
 
     TraceCapture trace;
-    QVERIFY(!m_session->restoreProject());
+    bool complete = true;
+    QCOMPARE(m_session->restoreCopies(&complete), project);
+    QVERIFY(!complete);
     QCOMPARE(trace.lines(0).filter(QStringLiteral("SampleModel.ua")).size() >= 1, true);
     // The copy and its record stay for the next start.
     QCOMPARE(folder.modelCopies(), QStringList{QStringLiteral("SampleModel.ua")});
@@ -503,7 +504,9 @@ void TestProjectSession::damagedRecordsNeverCrash()
         writeFile(folder.filePath(QStringLiteral("SampleModel.ua")), "copy");
         const QByteArray before = contents(sampleFolder() + QStringLiteral("/SampleModel.ua"));
         TraceCapture quiet(0);
-        m_session->restoreProject();
+        const QString recovered = m_session->restoreCopies();
+        if (!recovered.isEmpty())
+            (void)m_session->loadProject(recovered);
         // Nothing was written from a record that cannot be trusted.
         QCOMPARE(contents(sampleFolder() + QStringLiteral("/SampleModel.ua")), before);
         if (m_session->isProjectOpen())
