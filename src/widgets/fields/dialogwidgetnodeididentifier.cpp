@@ -1,6 +1,7 @@
 #include "widgets/fields/dialogwidgetnodeididentifier.h"
 
 #include "widgets/fields/fieldpalette.h"
+#include "widgets/fields/nodeidtext.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -8,20 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-
-namespace {
-
-bool readsAsNumber(const QString& text, quint32* value)
-{
-    bool ok = false;
-    const quint32 number = text.toUInt(&ok, 10);
-    if (value)
-        *value = ok ? number : 0;
-    return ok;
-}
-
-} // namespace
 
 DialogWidgetNodeIdIdentifier::DialogWidgetNodeIdIdentifier(QWidget* parent)
     : AbstractWidgetNodeIdentifier(parent), m_type(new QComboBox(this)), m_identifier(new QLineEdit(this)),
@@ -70,25 +57,12 @@ UaNodeId DialogWidgetNodeIdIdentifier::nodeId() const
 
 UaNodeId DialogWidgetNodeIdIdentifier::nodeId(quint16 namespaceIndex) const
 {
-    const QString text = m_identifier->text();
-    switch (identifierType()) {
-    case UaNodeId::Numeric: {
-        quint32 number = 0;
-        readsAsNumber(text, &number);
-        return UaNodeId(number, namespaceIndex);
-    }
-    case UaNodeId::String:
-        return UaNodeId(text, namespaceIndex);
-    case UaNodeId::Guid:
-        return UaNodeId(QUuid::fromString(text), namespaceIndex);
-    case UaNodeId::Opaque: {
-        const QByteArray ascii = text.toLatin1();
-        return UaNodeId(m_hex->isChecked() ? QByteArray::fromHex(ascii) : QByteArray::fromBase64(ascii),
-                        namespaceIndex);
-    }
-    default:
-        return UaNodeId();
-    }
+    return NodeIdText::fromText(identifierType(), m_identifier->text(), namespaceIndex, opaqueForm());
+}
+
+NodeIdText::OpaqueForm DialogWidgetNodeIdIdentifier::opaqueForm() const
+{
+    return m_hex->isChecked() ? NodeIdText::OpaqueForm::Hex : NodeIdText::OpaqueForm::Base64;
 }
 
 void DialogWidgetNodeIdIdentifier::selectType(int type)
@@ -113,14 +87,14 @@ void DialogWidgetNodeIdIdentifier::setString(const QString& id)
 
 void DialogWidgetNodeIdIdentifier::setGuid(const QUuid& id)
 {
-    m_identifier->setText(id.toString(QUuid::WithBraces));
+    m_identifier->setText(NodeIdText::identifierText(UaNodeId(id, 0)));
     selectType(UaNodeId::Guid);
 }
 
 void DialogWidgetNodeIdIdentifier::setOpaque(const QByteArray& id)
 {
     m_hex->setChecked(true);
-    m_identifier->setText(QString::fromLatin1(id.toHex()));
+    m_identifier->setText(NodeIdText::identifierText(UaNodeId(id, 0)));
     selectType(UaNodeId::Opaque);
 }
 
@@ -169,25 +143,7 @@ bool DialogWidgetNodeIdIdentifier::isEmpty() const
 
 bool DialogWidgetNodeIdIdentifier::isValid() const
 {
-    const QString text = m_identifier->text();
-    switch (identifierType()) {
-    case UaNodeId::Numeric:
-        return text.isEmpty() || readsAsNumber(text, nullptr);
-    case UaNodeId::String:
-        return true;
-    case UaNodeId::Guid:
-        return text.isEmpty() || !QUuid::fromString(text).isNull();
-    case UaNodeId::Opaque: {
-        const QByteArray ascii = text.toLatin1();
-        if (m_hex->isChecked()) {
-            static const QRegularExpression hexDigits(QStringLiteral("\\A[\\da-fA-F]*\\z"));
-            return ascii.size() % 2 == 0 && hexDigits.match(text).hasMatch();
-        }
-        return QByteArray::fromBase64(ascii).toBase64() == ascii;
-    }
-    default:
-        return false;
-    }
+    return NodeIdText::reads(identifierType(), m_identifier->text(), opaqueForm());
 }
 
 void DialogWidgetNodeIdIdentifier::sltIdenfifierChanged()

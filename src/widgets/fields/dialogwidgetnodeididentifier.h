@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/fields/abstractwidgetnodeidentifier.h"
+#include "widgets/fields/nodeidtext.h"
 
 class QComboBox;
 class QLineEdit;
@@ -39,6 +40,7 @@ public slots:
 
 private:
     void selectType(int type);
+    NodeIdText::OpaqueForm opaqueForm() const;
 
     QComboBox* m_type;
     QLineEdit* m_identifier;
