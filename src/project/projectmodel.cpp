@@ -39,6 +39,17 @@ ProcessState& state()
     return s;
 }
 
+// Two ways of writing one file match. Files that do not exist have no
+// canonical path, and would all match one another by it.
+bool sameFile(const QString& first, const QString& second)
+{
+    const QFileInfo a(first);
+    const QFileInfo b(second);
+    if (a.exists() && b.exists())
+        return a.canonicalFilePath() == b.canonicalFilePath();
+    return QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath());
+}
+
 template <typename T>
 void insertSlot(QList<T>& list, int index, const T& value)
 {
@@ -375,9 +386,8 @@ bool ProjectModel::templateSetModelOptions(const QString& file, QMap<QString, QS
     if (!info)
         return false;
     const QStringList standardModels = info->standardModels();
-    const QFileInfo wanted(file);
     for (int j = 0; j < standardModels.size(); ++j) {
-        if (QFileInfo(resolveTemplatePath(info->filePath(), standardModels.at(j))) != wanted)
+        if (!sameFile(resolveTemplatePath(info->filePath(), standardModels.at(j)), file))
             continue;
         const QList<QMap<QString, QString>> allOptions = info->standardModelOptions();
         if (j < allOptions.size())

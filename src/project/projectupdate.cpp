@@ -150,7 +150,7 @@ void renumberValue(RoDidiNode* node, quint16 changed, int delta)
 void renumberNamespaceReferences(RoDidiNode* node, const NamedNamespaces& before, quint16 changed, int delta)
 {
     const quint16 browseName = movedIndex(before.browseName, changed, delta);
-    if (browseName != node->browseName().namespaceIndex())
+    if (browseName != before.browseName)
         node->setBrowseNameNamespaceIndex(browseName);
     if (delta < 0 && before.browseName == changed) {
         tracePrintLine(QStringLiteral("BrowseName %1 of node %2 belongs to the removed namespace %3")
@@ -241,32 +241,30 @@ void ProjectUpdate::renumberNamespaces(quint16 changed, int delta, int oldCount)
             moving.append(quint16(ns));
     }
 
-    {
-        // DataTypes carry their new NodeIds into variables, arguments and
-        // fields once, at the end, instead of one registry walk each.
-        const DataTypeIdChangeBatch batch;
-        for (quint16 ns : std::as_const(moving)) {
-            const quint16 target = quint16(ns + delta);
-            const QList<QPointer<RoDidiNode>> nodes = namespaceNodes(ns);
-            for (const QPointer<RoDidiNode>& entry : nodes) {
-                RoDidiNode* node = entry.data();
-                if (!node)
-                    continue;
-                const NamedNamespaces before = namedNamespaces(node);
-                UaNodeId id = node->nodeId();
-                id.setNamespaceIndex(target);
-                node->setNodeId(id);
-                renumberNamespaceReferences(node, before, changed, delta);
-            }
+    // DataTypes carry their new NodeIds into variables, arguments and
+    // fields, and reference types into the references of their type,
+    // once at the end, instead of one registry walk each.
+    const DataTypeIdChangeBatch dataTypes;
+    const ReferenceTypeRenameBatch referenceTypes;
+    for (quint16 ns : std::as_const(moving)) {
+        const quint16 target = quint16(ns + delta);
+        // Renumbering deletes no node, so plain pointers do.
+        const QList<RoDidiNode*> nodes = plainNamespaceNodes(ns);
+        for (RoDidiNode* node : nodes) {
+            const NamedNamespaces before = namedNamespaces(node);
+            UaNodeId id = node->nodeId();
+            id.setNamespaceIndex(target);
+            node->setNodeId(id);
+            renumberNamespaceReferences(node, before, changed, delta);
         }
-        // Names of namespaces that moved, held by nodes that stay.
-        for (int ns = 0; ns < changed && ns < namespaceCount(); ++ns) {
-            const QList<RoDidiNode*> nodes = plainNamespaceNodes(quint16(ns));
-            for (RoDidiNode* node : nodes) {
-                const NamedNamespaces before = namedNamespaces(node);
-                if (before.browseName >= changed || before.definition >= changed || holdsValue(node))
-                    renumberNamespaceReferences(node, before, changed, delta);
-            }
+    }
+    // Names of namespaces that moved, held by nodes that stay.
+    for (int ns = 0; ns < changed && ns < namespaceCount(); ++ns) {
+        const QList<RoDidiNode*> nodes = plainNamespaceNodes(quint16(ns));
+        for (RoDidiNode* node : nodes) {
+            const NamedNamespaces before = namedNamespaces(node);
+            if (before.browseName >= changed || before.definition >= changed || holdsValue(node))
+                renumberNamespaceReferences(node, before, changed, delta);
         }
     }
 }

@@ -19,12 +19,16 @@ QString resolveTemplatePath(const QString& basePath, const QString& path)
     QStringList base = basePath.split(QLatin1Char('/'));
     base.removeLast();
     QStringList parts = path.split(QLatin1Char('/'));
-    // The empty first part of an absolute base is its root: going above it
-    // would turn the answer into a path against the working folder.
-    const int keep = (!base.isEmpty() && base.first().isEmpty()) ? 1 : 0;
-    while (!parts.isEmpty() && parts.first() == QLatin1String("..") && base.size() > keep) {
+    // The empty first part of an absolute base is its root, above which
+    // there is nothing: dropping it would make the answer a path against the
+    // working folder.
+    const bool absolute = !base.isEmpty() && base.first().isEmpty();
+    while (!parts.isEmpty() && parts.first() == QLatin1String("..")) {
+        if (base.size() > (absolute ? 1 : 0))
+            base.removeLast();
+        else if (!absolute)
+            break;
         parts.removeFirst();
-        base.removeLast();
     }
     return QDir::cleanPath((base + parts).join(QLatin1Char('/')));
 }

@@ -93,6 +93,37 @@ QStringList namespaceRecords()
     return lines;
 }
 
+// The models of the test without the base namespace, whose snapshot alone
+// costs most of a test's time under the sanitizers.
+QStringList modelUris()
+{
+    QStringList uris = allUris();
+    uris.removeAll(baseUri);
+    return uris;
+}
+
+// What a refused operation must leave as it was: the namespace table, the
+// number of nodes, every per-namespace record and the nodes of the models.
+struct UnchangedState
+{
+    QStringList uris = allUris();
+    qsizetype nodes = nodeRegistry().size();
+    QStringList records = namespaceRecords();
+    AddressSpaceSnapshot models = snapshotNamespaces(modelUris());
+
+    QStringList differences() const
+    {
+        QStringList lines = compareSnapshots(models, snapshotNamespaces(modelUris()));
+        if (uris != allUris())
+            lines.append(QStringLiteral("namespace table: ") + allUris().join(QLatin1Char(' ')));
+        if (nodes != nodeRegistry().size())
+            lines.append(QStringLiteral("nodes: %1 | %2").arg(nodes).arg(nodeRegistry().size()));
+        if (records != namespaceRecords())
+            lines.append(QStringLiteral("records: ") + namespaceRecords().join(QLatin1Char(' ')));
+        return lines;
+    }
+};
+
 } // namespace
 
 // An empty list of differences, or the differences themselves in the failure.
@@ -110,6 +141,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void insertingRenumbersTheModelsAbove();
     void insertingAtTheEndRenumbersNothing();
@@ -128,6 +160,8 @@ private slots:
 private:
     void loadModels();
 
+    // Cleared by a test that changes the loaded models.
+    bool m_loaded = false;
     QTemporaryDir m_dir;
     QString m_baseFile;
     QString m_diFile;
@@ -149,13 +183,26 @@ void TestProjectUpdate::initTestCase()
     QVERIFY(exporter.exportModel(m_diFile, diUri));
 }
 
+// Loading the models is most of the time a test takes, so tests that leave
+// them as they found them (or fail) share one load.
 void TestProjectUpdate::init()
 {
+    if (m_loaded)
+        return;
+    m_entries.clear();
+    m_project.reset();
     ProjectFixture::reset();
     loadModels();
+    m_loaded = true;
 }
 
 void TestProjectUpdate::cleanup()
+{
+    if (QTest::currentTestFailed())
+        m_loaded = false;
+}
+
+void TestProjectUpdate::cleanupTestCase()
 {
     m_entries.clear();
     m_project.reset();
@@ -235,7 +282,7 @@ void TestProjectUpdate::insertingRenumbersTheModelsAbove()
 
 void TestProjectUpdate::insertingAtTheEndRenumbersNothing()
 {
-    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+    const UnchangedState before;
     QSignalSpy inserted(ProjectUpdate::instance(), &ProjectUpdate::modelInserted);
     QVERIFY(ProjectUpdate::instance()->insertModel(5, newUri));
     QCOMPARE(inserted.count(), 1);
@@ -243,7 +290,7 @@ void TestProjectUpdate::insertingAtTheEndRenumbersNothing()
     QCOMPARE(browseNs(6010, 2), quint16(4));
     QCOMPARE(browseNs(5001, 4), quint16(4));
     ProjectUpdate::instance()->removeModel(5);
-    QVERIFY_NO_DIFFERENCES(compareSnapshots(before, snapshotWholeAddressSpace()));
+    QVERIFY_NO_DIFFERENCES(before.differences());
 }
 
 void TestProjectUpdate::insertionIsRefused_data()
@@ -259,13 +306,11 @@ void TestProjectUpdate::insertionIsRefused()
 {
     QFETCH(int, index);
     QFETCH(QString, uri);
-    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
-    const QStringList records = namespaceRecords();
+    const UnchangedState before;
     QSignalSpy inserted(ProjectUpdate::instance(), &ProjectUpdate::modelInserted);
     QVERIFY(!ProjectUpdate::instance()->insertModel(quint16(index), uri));
     QCOMPARE(inserted.count(), 0);
-    QVERIFY_NO_DIFFERENCES(compareSnapshots(before, snapshotWholeAddressSpace()));
-    QCOMPARE(namespaceRecords(), records);
+    QVERIFY_NO_DIFFERENCES(before.differences());
 }
 
 void TestProjectUpdate::removingAModel_data()
@@ -294,6 +339,7 @@ void TestProjectUpdate::removingAModel_data()
 
 void TestProjectUpdate::removingAModel()
 {
+    m_loaded = false;
     QFETCH(int, index);
     QFETCH(QList<UaNodeId>, parents);
     QFETCH(QStringList, uris);
@@ -301,7 +347,7 @@ void TestProjectUpdate::removingAModel()
     QFETCH(QStringList, errors);
     const QString removedUri = namespaceUri(quint16(index));
     const int nodes = int(plainNamespaceNodes(quint16(index)).size());
-    QStringList staying = allUris();
+    QStringList staying = modelUris();
     staying.removeAll(removedUri);
     const AddressSpaceSnapshot before = snapshotNamespaces(staying);
 
@@ -340,6 +386,7 @@ void TestProjectUpdate::removingAModel()
 
 void TestProjectUpdate::namespaceRecordsFollowTheModels()
 {
+    m_loaded = false;
     for (int i = 0; i < 5; ++i) {
         const quint16 ns = quint16(i);
         ModelInformation information = modelInformation(ns);
@@ -387,6 +434,7 @@ void TestProjectUpdate::namespaceRecordsFollowTheModels()
 
 void TestProjectUpdate::savedModelsReimportEqual()
 {
+    m_loaded = false;
     const QString otherUri = QStringLiteral("http://quorvelle.test/Other/");
     QVERIFY(ProjectUpdate::instance()->insertModel(1, newUri));
     QVERIFY(ProjectUpdate::instance()->insertModel(4, otherUri));
@@ -445,7 +493,7 @@ void TestProjectUpdate::importModelRefusesBadFiles()
     QFETCH(QString, file);
     QFETCH(int, index);
     QFETCH(QString, message);
-    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+    const UnchangedState before;
     QList<UserQuestion> questions;
     setAskHandler([&questions](const UserQuestion& question) {
         questions.append(question);
@@ -461,7 +509,7 @@ void TestProjectUpdate::importModelRefusesBadFiles()
     QCOMPARE(questions.first().text, message);
     QCOMPARE(questions.first().kind, QuestionKind::Critical);
     QCOMPARE(questions.first().buttons, int(AskButton::Ok));
-    QVERIFY_NO_DIFFERENCES(compareSnapshots(before, snapshotWholeAddressSpace()));
+    QVERIFY_NO_DIFFERENCES(before.differences());
 
     // Headless, the question is answered at once and its text traced.
     trace.clear();
@@ -471,7 +519,8 @@ void TestProjectUpdate::importModelRefusesBadFiles()
 
 void TestProjectUpdate::updateModelReloadsOneModel()
 {
-    const QStringList uris = allUris();
+    m_loaded = false;
+    const QStringList uris = modelUris();
     const AddressSpaceSnapshot before = snapshotNamespaces(uris);
     TraceCapture trace;
     const QList<UaNodeId> parents = ProjectUpdate::instance()->updateModel(4, dataFile(QStringLiteral("top.xml")));
@@ -484,13 +533,14 @@ void TestProjectUpdate::updateModelReloadsOneModel()
     QVERIFY_NO_DIFFERENCES(differences);
 
     // A file that fails the check leaves the model alone.
-    const AddressSpaceSnapshot kept = snapshotWholeAddressSpace();
+    const UnchangedState kept;
     QVERIFY(ProjectUpdate::instance()->updateModel(4, dataFile(QStringLiteral("pumps.xml"))).isEmpty());
-    QVERIFY_NO_DIFFERENCES(compareSnapshots(kept, snapshotWholeAddressSpace()));
+    QVERIFY_NO_DIFFERENCES(kept.differences());
 }
 
 void TestProjectUpdate::updateModelsLeavesAFailedDependentEmpty()
 {
+    m_loaded = false;
     const QString missing = m_dir.filePath(QStringLiteral("gone.xml"));
     m_entries.at(2)->setFileName(missing);
     TraceCapture trace;

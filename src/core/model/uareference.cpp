@@ -6,6 +6,10 @@
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
 
+#include <QMap>
+
+#include <utility>
+
 namespace StandardIds {
 UaNodeId references() { return UaNodeId(31u, 0); }
 UaNodeId nonHierarchicalReferences() { return UaNodeId(32u, 0); }
@@ -297,17 +301,69 @@ UaNodeId UaDanglingReference::targetId() const
     return m_target ? m_target->nodeId() : m_targetNodeId;
 }
 
-void renameReferenceType(const UaNodeId& from, const UaNodeId& to)
+namespace {
+
+struct PendingRenames
 {
-    const QList<QPointer<RoDidiNode>> nodes = nodeRegistry().values();
-    for (const QPointer<RoDidiNode>& entry : nodes) {
-        RoDidiNode* node = entry.data();
+    int depth = 0;
+    // Old type to the type it ends as, a chain of renames folded into one.
+    QMap<UaNodeId, UaNodeId> renamed;
+};
+
+PendingRenames& pendingRenames()
+{
+    static PendingRenames pending;
+    return pending;
+}
+
+void carryRenames(const QMap<UaNodeId, UaNodeId>& renamed)
+{
+    if (renamed.isEmpty())
+        return;
+    // Retyping references changes no registry entry, so the walk needs no
+    // copy of it (copying every guard would touch every node once more).
+    const NodeRegistry& registry = nodeRegistry();
+    for (auto entry = registry.cbegin(); entry != registry.cend(); ++entry) {
+        RoDidiNode* node = entry.value().data();
         if (!node)
             continue;
         const QList<QPointer<UaReference>> list = node->references();
         for (const QPointer<UaReference>& r : list) {
-            if (r && r->referenceTypeId() == from && r->source().data() == node)
-                r->setReferenceTypeId(to);
+            if (!r || r->source().data() != node)
+                continue;
+            const auto it = renamed.constFind(r->referenceTypeId());
+            if (it != renamed.constEnd())
+                r->setReferenceTypeId(it.value());
         }
     }
+}
+
+} // namespace
+
+void renameReferenceType(const UaNodeId& from, const UaNodeId& to)
+{
+    PendingRenames& pending = pendingRenames();
+    if (pending.depth == 0) {
+        carryRenames({{from, to}});
+        return;
+    }
+    for (UaNodeId& target : pending.renamed) {
+        if (target == from)
+            target = to;
+    }
+    if (!pending.renamed.contains(from))
+        pending.renamed.insert(from, to);
+}
+
+ReferenceTypeRenameBatch::ReferenceTypeRenameBatch()
+{
+    ++pendingRenames().depth;
+}
+
+ReferenceTypeRenameBatch::~ReferenceTypeRenameBatch()
+{
+    PendingRenames& pending = pendingRenames();
+    if (--pending.depth > 0)
+        return;
+    carryRenames(std::exchange(pending.renamed, {}));
 }

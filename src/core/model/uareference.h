@@ -117,3 +117,16 @@ bool is(const UaNodeId& id, quint32 number);
 // type, visited once from its loaded source, gets the new type. The reference
 // type's setNodeId checks the new NodeId first and re-keys afterwards.
 void renameReferenceType(const UaNodeId& from, const UaNodeId& to);
+
+// Renumbering many reference types at once: while the outermost batch lives,
+// renaming only notes the change; when it ends, all noted changes are carried
+// in one walk over the registry. A walk per reference type would make
+// renumbering a model grow with nodes times reference types.
+class ReferenceTypeRenameBatch
+{
+public:
+    ReferenceTypeRenameBatch();
+    ~ReferenceTypeRenameBatch();
+    ReferenceTypeRenameBatch(const ReferenceTypeRenameBatch&) = delete;
+    ReferenceTypeRenameBatch& operator=(const ReferenceTypeRenameBatch&) = delete;
+};

@@ -16,6 +16,7 @@ private slots:
     void cleanup();
     void renamesReferencesThenRekeys();
     void refusedNodeIdChangesNothing();
+    void renamesOfABatchWaitForItsEnd();
 };
 
 void TestUaReferenceType::cleanup()
@@ -65,6 +66,32 @@ void TestUaReferenceType::refusedNodeIdChangesNothing()
     QVERIFY(a->findReference(b->nodeId(), oldId, false));
     QVERIFY(b->findReference(a->nodeId(), oldId, true));
     QVERIFY(!a->findReference(b->nodeId(), takenId, false));
+}
+
+void TestUaReferenceType::renamesOfABatchWaitForItsEnd()
+{
+    auto* first = new UaReferenceType(UaNodeId(4001, 1));
+    auto* second = new UaReferenceType(UaNodeId(4002, 1));
+    auto* a = new UaObject(UaNodeId(1, 1));
+    auto* b = new UaObject(UaNodeId(2, 1));
+    a->addForwardReference(b->nodeId(), first->nodeId());
+    b->addForwardReference(a->nodeId(), second->nodeId());
+    {
+        const ReferenceTypeRenameBatch outer;
+        {
+            const ReferenceTypeRenameBatch inner;
+            first->setNodeId(UaNodeId(4001, 2));
+            second->setNodeId(UaNodeId(4002, 2));
+        }
+        // Renamed twice within the batch: the references end at the last.
+        first->setNodeId(UaNodeId(4001, 3));
+        QVERIFY(a->findReference(b->nodeId(), UaNodeId(4001, 1), false));
+        QVERIFY(b->findReference(a->nodeId(), UaNodeId(4002, 1), false));
+    }
+    QVERIFY(a->findReference(b->nodeId(), UaNodeId(4001, 3), false));
+    QVERIFY(b->findReference(a->nodeId(), UaNodeId(4001, 3), true));
+    QVERIFY(b->findReference(a->nodeId(), UaNodeId(4002, 2), false));
+    QVERIFY(!a->findReference(b->nodeId(), UaNodeId(4001, 2), false));
 }
 
 QUORVELLE_TEST_MAIN(TestUaReferenceType)
