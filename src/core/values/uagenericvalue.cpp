@@ -272,6 +272,12 @@ void UaGenericValue::setFieldValue(const DaField* field, const UaValue& value)
         setFieldValue(field->name(), value);
 }
 
+void UaGenericValue::setFieldValueAt(int position, const UaValue& value)
+{
+    if (position >= 0 && position < data()->fields.size())
+        detached()->fields[position] = value;
+}
+
 bool UaGenericValue::operator==(const UaGenericValue& other) const
 {
     if (d == other.d)

@@ -45,6 +45,10 @@ public:
     // Sets the first field of that name; an unknown name changes nothing.
     void setFieldValue(const QString& name, const UaValue& value);
     void setFieldValue(const DaField* field, const UaValue& value);
+    // Sets the entry at its position in the flat list, which tells apart
+    // fields whose names repeat along the chain; a position outside the list
+    // changes nothing.
+    void setFieldValueAt(int position, const UaValue& value);
 
     bool operator==(const UaGenericValue& other) const;
     bool operator!=(const UaGenericValue& other) const { return !(*this == other); }
