@@ -19,6 +19,7 @@
 #include "widgets/values/dialogwidgetguid.h"
 #include "widgets/values/dialogwidgetlistextensionobjects.h"
 #include "widgets/values/dialogwidgetlocalizedtext.h"
+#include "widgets/values/dialogwidgetlocalizedtextarray.h"
 #include "widgets/values/dialogwidgetnumericvalues.h"
 #include "widgets/values/dialogwidgetrange.h"
 
@@ -258,6 +259,7 @@ QWidget* DialogWidgetValue2::createEditor(EditorClass editorClass, int rank)
     case ExtensionObjectListEditor: return new DialogWidgetListExtensionObjects(this);
     case EnumValueTypeArrayEditor: return new DialogWidgetEnumValueTypeArray(this);
     case LocalizedTextEditor: return new DialogWidgetLocalizedText(this);
+    case LocalizedTextArrayEditor: return new DialogWidgetLocalizedTextArray(this);
     case EnumEditor: return new DialogWidgetEnum(m_dataTypeId, this);
     case NumericEditor: {
         auto* editor = new DialogWidgetNumericValues(UaValue::ValueType(m_kind), rank, this);
@@ -313,6 +315,10 @@ void DialogWidgetValue2::connectEditor(QWidget* editor, EditorClass editorClass)
         break;
     case LocalizedTextEditor:
         connect(static_cast<DialogWidgetLocalizedText*>(editor), &DialogWidgetLocalizedText::textEdited, relay,
+                &DialogWidgetValue2::sltInternalValueChanged);
+        break;
+    case LocalizedTextArrayEditor:
+        connect(static_cast<DialogWidgetLocalizedTextArray*>(editor), &DialogWidgetArray::valueChanged, relay,
                 &DialogWidgetValue2::sltInternalValueChanged);
         break;
     case EnumEditor:
@@ -461,6 +467,9 @@ void DialogWidgetValue2::showValue(const UaValue& value)
         case LocalizedTextEditor:
             static_cast<DialogWidgetLocalizedText*>(m_editor)->setLocalizedText(value.toLocalizedText());
             break;
+        case LocalizedTextArrayEditor:
+            static_cast<DialogWidgetLocalizedTextArray*>(m_editor)->setLocalizedTexts(value.localizedTexts());
+            break;
         case EnumEditor:
             if (value.valueType() != UaValue::Null)
                 static_cast<DialogWidgetEnum*>(m_editor)->setEnumValue(value.toInt());
@@ -526,6 +535,7 @@ UaValue DialogWidgetValue2::editorValue() const
     case DateTimeEditor: return UaValue(static_cast<DialogWidgetDateTime*>(m_editor)->dateTime());
     case GuidEditor: return UaValue(static_cast<DialogWidgetGuid*>(m_editor)->guid());
     case LocalizedTextEditor: return UaValue(static_cast<DialogWidgetLocalizedText*>(m_editor)->localizedText());
+    case LocalizedTextArrayEditor: return static_cast<DialogWidgetLocalizedTextArray*>(m_editor)->value();
     case EnumEditor: {
         UaValue value;
         value.setEnumeration(static_cast<DialogWidgetEnum*>(m_editor)->enumValue());
