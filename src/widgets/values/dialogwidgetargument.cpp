@@ -2,6 +2,7 @@
 
 #include "core/model/noderegistry.h"
 #include "widgets/fields/dialogwidgettype.h"
+#include "widgets/fields/typecompletermodel.h"
 #include "widgets/values/argumentlineowner.h"
 #include "widgets/values/dialogwidgetarraydimensions.h"
 #include "widgets/values/dialogwidgetlocalizedtext.h"

@@ -23,6 +23,8 @@ public:
     // The given value while the text is still the one it was shown as, so
     // that nothing is lost to the text form (String elements holding ",").
     UaValue value() const;
+    // The value the text reads as, whatever was given.
+    UaValue parsedValue() const { return parsed(); }
     // Ranks above 0 with valid text: the element count.
     QList<quint32> arrayDimensions() const;
 

@@ -541,7 +541,13 @@ UaValue DialogWidgetValue2::editorValue() const
         value.setEnumeration(static_cast<DialogWidgetEnum*>(m_editor)->enumValue());
         return value;
     }
-    case NumericEditor: return static_cast<DialogWidgetNumericValues*>(m_editor)->value();
+    case NumericEditor: {
+        // A Null given stands behind the text until it is edited; asked for
+        // a value, the field answers what its text reads as.
+        auto* field = static_cast<DialogWidgetNumericValues*>(m_editor);
+        const UaValue value = field->value();
+        return value.valueType() == UaValue::Null ? field->parsedValue() : value;
+    }
     case EUInformationEditor: return UaValue(static_cast<DialogWidgetEUInformation*>(m_editor)->euInformation());
     case RangeEditor: return UaValue(static_cast<DialogWidgetRange*>(m_editor)->range());
     case ExtensionObjectListEditor:

@@ -3,7 +3,10 @@
 #include "datatypefixture.h"
 #include "genericvaluefixture.h"
 
+#include "core/model/nodefactory.h"
+#include "core/model/noderegistry.h"
 #include "core/model/uadatatype.h"
+#include "core/values/dastructure.h"
 #include "core/model/uavariable.h"
 #include "core/values/daenumeration.h"
 #include "core/values/daenumvalue.h"
@@ -57,6 +60,21 @@ UaDataType* enumWithValues(const UaNodeId& id, const QString& name, const QList<
                                     UaLocalizedText()));
     property->setValue(UaValue(list));
     return type;
+}
+
+void defineEnumValueType()
+{
+    auto* type = dynamic_cast<UaDataType*>(findNode(ns0(7594)));
+    auto* definition = new DaStructure;
+    definition->setName(type->browseName());
+    definition->addChild(GenericValueFixture::field(QStringLiteral("Value"), ns0(8)));
+    definition->addChild(GenericValueFixture::field(QStringLiteral("DisplayName"), ns0(21)));
+    definition->addChild(GenericValueFixture::field(QStringLiteral("Description"), ns0(21)));
+    type->setDefinition(definition);
+    RoDidiNode* encoding = createNode(RoDidiNode::Object, ns0(8251));
+    encoding->setBrowseName(UaQualifiedName(QStringLiteral("Default Binary"), 0));
+    encoding->setDisplayName(UaLocalizedText(QStringLiteral("Default Binary"), QString()));
+    type->addForwardReference(ns0(8251), ns0(38));
 }
 
 namespace {

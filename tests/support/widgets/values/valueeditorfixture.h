@@ -30,6 +30,10 @@ UaDataType* enumWithStrings(const UaNodeId& id, const QString& name, const QStri
 // An enumeration with an EnumValues property of (value, display name).
 UaDataType* enumWithValues(const UaNodeId& id, const QString& name, const QList<QPair<qint64, QString>>& entries);
 
+// EnumValueType (i=7594) gets its structure definition (Value, DisplayName,
+// Description) and its Default Binary encoding i=8251.
+void defineEnumValueType();
+
 // The extension-object dialog as the tests script it: it answers Accepted
 // with `result` or Rejected, and counts how often it was opened.
 struct ScriptedDialog
