@@ -37,6 +37,8 @@ DialogWidgetArgument::DialogWidgetArgument(QWidget* parent)
         grid->addWidget(new QLabel(rows.at(row).first, this), row, 0);
         grid->addWidget(rows.at(row).second, row, 1);
     }
+    // A new argument has no data type until one is chosen.
+    m_dataType->setNodeId(UaNodeId());
 }
 
 void DialogWidgetArgument::setArgument(const UaArgument& argument)

@@ -601,12 +601,19 @@ bool DialogWidgetValue2::editorInputValid() const
 
 UaValue DialogWidgetValue2::value() const
 {
-    if (m_nullBox && !m_nullBox->isHidden() && m_nullBox->isChecked())
-        return UaValue();
+    const bool nullChecked = m_nullBox && !m_nullBox->isHidden() && m_nullBox->isChecked();
     // An open cell editor commits first; that may be the user's edit.
-    if (auto* generic = qobject_cast<DialogWidgetGenericValue*>(m_editor))
-        generic->clearSelection();
-    if (m_holdsGiven || !m_editor || showsReadOnly())
+    if (!nullChecked) {
+        if (auto* generic = qobject_cast<DialogWidgetGenericValue*>(m_editor))
+            generic->clearSelection();
+    }
+    // A value that counts as Null (an extension object without type) checks
+    // the box as it is shown, and still comes back as it was given.
+    if (m_holdsGiven && (!nullChecked || m_given.isNull()))
+        return m_given;
+    if (nullChecked)
+        return UaValue();
+    if (!m_editor || showsReadOnly())
         return m_given;
     if (!editorInputValid())
         return m_lastGood;
