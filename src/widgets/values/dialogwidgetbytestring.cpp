@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 DialogWidgetByteString::FileChooser& fileChooser()
@@ -53,6 +55,8 @@ DialogWidgetByteString::DialogWidgetByteString(QWidget* parent)
     layout->addLayout(views);
     layout->addLayout(row);
     setFocusProxy(m_text);
+    // The Base64 of a long ByteString is longer than a line edit's default limit.
+    m_text->setMaxLength(std::numeric_limits<int>::max());
 
     m_plain->setChecked(true);
     connect(m_plain, &QRadioButton::toggled, this, &DialogWidgetByteString::sltPlainSelected);

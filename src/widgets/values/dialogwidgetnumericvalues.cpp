@@ -69,6 +69,8 @@ QList<T> readAll(const QStringList& parts, Read read)
 DialogWidgetNumericValues::DialogWidgetNumericValues(UaValue::ValueType kind, int valueRank, QWidget* parent)
     : QLineEdit(parent), m_kind(kind), m_valueRank(valueRank)
 {
+    // A line edit cuts text at 32767 characters, far shorter than a long list.
+    setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textChanged, this, &DialogWidgetNumericValues::sltTextChanged);
 }
 

@@ -188,6 +188,11 @@ void TestDialogWidgetNumericValues::retypedTextReadsBack_data()
     QTest::newRow("Double array") << int(UaValue::Double) << 1 << doubleArray({1.0 / 3.0, -0.0, nan, -inf, 1e-310});
     QTest::newRow("Int32 array") << int(UaValue::Int32) << 1
                                  << int32Array({std::numeric_limits<qint32>::min(), 0, 2147483647});
+    // Longer as text than a line edit holds by default.
+    QList<qint32> many;
+    for (int i = 0; i < 40000; ++i)
+        many.append(100000 + i);
+    QTest::newRow("Int32 array of 40000") << int(UaValue::Int32) << 1 << int32Array(many);
 }
 
 void TestDialogWidgetNumericValues::retypedTextReadsBack()
