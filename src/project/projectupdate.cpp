@@ -75,18 +75,29 @@ bool holdsValue(const RoDidiNode* node)
     return nodeClass == RoDidiNode::Variable || nodeClass == RoDidiNode::VariableType;
 }
 
-template <typename T>
-bool moveAll(QList<T>& items, quint16 changed, int delta)
+// Stores the items in the value, scalar or array as it was, when the
+// namespace of any of them moved.
+template <typename T, typename NamespaceOf, typename SetNamespace>
+bool storeMoved(UaValue& value, QList<T> items, quint16 changed, int delta, NamespaceOf namespaceOf,
+                SetNamespace setNamespace, void (UaValue::*setScalar)(const T&),
+                void (UaValue::*setArray)(const QList<T>&))
 {
     bool moved = false;
     for (T& item : items) {
-        const quint16 ns = movedIndex(item.namespaceIndex(), changed, delta);
-        if (ns != item.namespaceIndex()) {
-            item.setNamespaceIndex(ns);
+        const quint16 ns = namespaceOf(item);
+        const quint16 to = movedIndex(ns, changed, delta);
+        if (to != ns) {
+            setNamespace(item, to);
             moved = true;
         }
     }
-    return moved;
+    if (!moved)
+        return false;
+    if (value.arrayType() == UaValue::Scalar)
+        (value.*setScalar)(items.value(0));
+    else
+        (value.*setArray)(items);
+    return true;
 }
 
 // Names, NodeIds and the type ids of extension objects that a Value holds
@@ -94,54 +105,36 @@ bool moveAll(QList<T>& items, quint16 changed, int delta)
 // table.
 void renumberValue(RoDidiNode* node, quint16 changed, int delta)
 {
-    const UaValue value = node->value();
-    const bool scalar = value.arrayType() == UaValue::Scalar;
-    UaValue moved = value;
+    UaValue value = node->value();
+    bool moved = false;
     switch (value.valueType()) {
-    case UaValue::QualifiedName: {
-        QList<UaQualifiedName> names = value.qualifiedNames();
-        if (!moveAll(names, changed, delta))
-            return;
-        if (scalar)
-            moved.setQualifiedName(names.value(0));
-        else
-            moved.setQualifiedNameArray(names);
+    case UaValue::QualifiedName:
+        moved = storeMoved(
+            value, value.qualifiedNames(), changed, delta, [](const UaQualifiedName& name) { return name.namespaceIndex(); },
+            [](UaQualifiedName& name, quint16 ns) { name.setNamespaceIndex(ns); }, &UaValue::setQualifiedName,
+            &UaValue::setQualifiedNameArray);
         break;
-    }
-    case UaValue::NodeId: {
-        QList<UaNodeId> ids = value.nodeIds();
-        if (!moveAll(ids, changed, delta))
-            return;
-        if (scalar)
-            moved.setNodeId(ids.value(0));
-        else
-            moved.setNodeIdArray(ids);
+    case UaValue::NodeId:
+        moved = storeMoved(
+            value, value.nodeIds(), changed, delta, [](const UaNodeId& id) { return id.namespaceIndex(); },
+            [](UaNodeId& id, quint16 ns) { id.setNamespaceIndex(ns); }, &UaValue::setNodeId, &UaValue::setNodeIdArray);
         break;
-    }
-    case UaValue::ExtensionObject: {
-        QList<UaExtensionObject> objects = value.extensionObjects();
-        bool any = false;
-        for (UaExtensionObject& object : objects) {
-            UaNodeId typeId = object.typeId();
-            const quint16 ns = movedIndex(typeId.namespaceIndex(), changed, delta);
-            if (ns == typeId.namespaceIndex())
-                continue;
-            typeId.setNamespaceIndex(ns);
-            object.setTypeId(typeId);
-            any = true;
-        }
-        if (!any)
-            return;
-        if (scalar)
-            moved.setExtensionObject(objects.value(0));
-        else
-            moved.setExtensionObjectArray(objects);
+    case UaValue::ExtensionObject:
+        moved = storeMoved(
+            value, value.extensionObjects(), changed, delta,
+            [](const UaExtensionObject& object) { return object.typeId().namespaceIndex(); },
+            [](UaExtensionObject& object, quint16 ns) {
+                UaNodeId typeId = object.typeId();
+                typeId.setNamespaceIndex(ns);
+                object.setTypeId(typeId);
+            },
+            &UaValue::setExtensionObject, &UaValue::setExtensionObjectArray);
         break;
-    }
     default:
-        return;
+        break;
     }
-    node->setValue(moved);
+    if (moved)
+        node->setValue(value);
 }
 
 // Gives the names and values what the table change made of their
@@ -378,14 +371,20 @@ bool ProjectUpdate::loadModel(quint16 index, AbstractImporter* importer, const Q
     return true;
 }
 
+QList<UaNodeId> ProjectUpdate::emptyModel(quint16 index)
+{
+    const QList<UaNodeId> parents = deleteModelNodes(index);
+    removeModelExtensions(index);
+    removeDefaultNodeAccessInfo(index);
+    return parents;
+}
+
 QList<UaNodeId> ProjectUpdate::updateModel(quint16 index, const QString& filePath)
 {
     const std::unique_ptr<AbstractImporter> importer = importModel(index, filePath);
     if (!importer)
         return {};
-    QList<UaNodeId> parents = deleteModelNodes(index);
-    removeModelExtensions(index);
-    removeDefaultNodeAccessInfo(index);
+    QList<UaNodeId> parents = emptyModel(index);
     // A failed load has said so; the model stays empty.
     (void)loadModel(index, importer.get(), filePath, parents);
     return parents;
@@ -396,14 +395,10 @@ QList<UaNodeId> ProjectUpdate::updateModels(quint16 index, const QString& filePa
     const std::unique_ptr<AbstractImporter> importer = importModel(index, filePath);
     if (!importer)
         return {};
-    QList<UaNodeId> parents = deleteModelNodes(index);
-    removeModelExtensions(index);
-    removeDefaultNodeAccessInfo(index);
+    QList<UaNodeId> parents = emptyModel(index);
     for (quint16 dependent : dependents) {
-        const QList<UaNodeId> more = deleteModelNodes(dependent);
+        const QList<UaNodeId> more = emptyModel(dependent);
         ModifiedNamespaces::instance()->setModified(dependent);
-        removeModelExtensions(dependent);
-        removeDefaultNodeAccessInfo(dependent);
         parents = sortedUnique(parents + more);
     }
     (void)loadModel(index, importer.get(), filePath, parents);

@@ -66,4 +66,7 @@ private:
     // removed (delta -1) index, and every browse name, definition name and
     // value that names a moved namespace.
     void renumberNamespaces(quint16 changed, int delta, int oldCount);
+    // Deletes the model's nodes and forgets its model-level records; answers
+    // the parents.
+    QList<UaNodeId> emptyModel(quint16 index);
 };

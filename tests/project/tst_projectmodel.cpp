@@ -339,7 +339,11 @@ private slots:
         QVERIFY(ModelLocking::instance()->isLocked(3));
         QVERIFY(!ModelLocking::instance()->isLocked(2));
 
+        QCOMPARE(ProjectModel::currentNamespaceIndex(), quint16(2));
+
         ProjectUpdate::instance()->removeModel(1);
+        // New nodes still go to the model that was current.
+        QCOMPARE(ProjectModel::currentNamespaceIndex(), quint16(1));
         QCOMPARE(entryFiles(project), (QStringList{QStringLiteral("/p/UA.ua"), QStringLiteral("/p/new.ua"),
                                                    QStringLiteral("/p/M2.ua"), QStringLiteral("/p/M3.ua")}));
         QCOMPARE(ProjectModel::modelColors(),

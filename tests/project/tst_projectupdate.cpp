@@ -358,9 +358,26 @@ void TestProjectUpdate::removingAModel()
             seen << QString::number(ns) << QString::number(namespaceCount())
                  << QString::number(plainNamespaceNodes(quint16(namespaceCount())).size());
         });
+    // The progress counts down the nodes still to delete.
+    struct Progress : NodeDeletionProgress
+    {
+        explicit Progress(QList<int>& values) : values(values) {}
+        void setValue(int value) override { values.append(value); }
+        QList<int>& values;
+    };
+    QList<int> progress;
+    setNodeDeletionProgressFactory([&progress](int maximum) {
+        progress.append(maximum);
+        return std::make_unique<Progress>(progress);
+    });
     TraceCapture trace;
     QCOMPARE(ProjectUpdate::instance()->removeModel(quint16(index)), parents);
+    setNodeDeletionProgressFactory(nullptr);
     disconnect(connection);
+    QCOMPARE(progress.size(), nodes + 1);
+    QCOMPARE(progress.first(), nodes);
+    QCOMPARE(progress.at(1), nodes);
+    QCOMPARE(progress.last(), 1);
     QCOMPARE(seen, (QStringList{QString::number(index), QString::number(uris.size()), QStringLiteral("0")}));
     QCOMPARE(allUris(), uris);
     for (const QString& name : names) {
