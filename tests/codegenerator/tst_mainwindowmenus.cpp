@@ -352,6 +352,15 @@ void TestMainWindowMenus::whatsThisToggles()
     QVERIFY(QWhatsThis::inWhatsThisMode());
     action->trigger();
     QVERIFY(!QWhatsThis::inWhatsThisMode());
+
+    // The same with the key, while the mode is on.
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(QWhatsThis::inWhatsThisMode());
+    QTest::keyClick(m_window.get(), Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(!QWhatsThis::inWhatsThisMode());
 }
 
 QUORVELLE_TEST_MAIN(TestMainWindowMenus)

@@ -1,0 +1,201 @@
+// The window around a project's life: what it shows after the build's sample
+// was opened, the recent list and title, a save question cancelled while
+// another project is opened, a recent project that is gone, and closing.
+
+#include "codegenerator/mainwindow.h"
+#include "codegenerator/projectsession.h"
+#include "codegenerator/treeview.h"
+#include "codegenerator/treeviewproject.h"
+
+#include "core/model/modifiednamespaces.h"
+#include "core/values/askuser.h"
+#include "core/values/namespacetable.h"
+#include "core/values/settingsaccessors.h"
+#include "project/projectmodel.h"
+#include "project/projectmodelnode.h"
+#include "testmain.h"
+#include "usersettingsfile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class TestWindowProject : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<MainWindow> m_window;
+    QList<UserQuestion> m_asked;
+    int m_answer = AskButton::NoButton;
+
+    // A fresh copy of the build's sample; its project file.
+    QString copySample(const QString& name)
+    {
+        const QDir sample(QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath()
+                          + QStringLiteral("/examples/sample"));
+        const QString target = m_folder.filePath(name);
+        QDir().mkpath(target);
+        for (const QString& file : sample.entryList(QDir::Files))
+            QFile::copy(sample.filePath(file), target + QLatin1Char('/') + file);
+        return target + QStringLiteral("/sample.vo2pro");
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void openedProjectIsShown();
+    void cancelledSaveKeepsTheOpenProject();
+    void recentProjectThatIsGone();
+    void unreadableProjectShowsNothing();
+};
+
+void TestWindowProject::initTestCase()
+{
+    QVERIFY(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+    QVERIFY(m_folder.isValid());
+    setProgramFolder(QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath());
+}
+
+void TestWindowProject::init()
+{
+    m_window = std::make_unique<MainWindow>();
+    m_asked.clear();
+    m_answer = AskButton::NoButton;
+    setAskHandler([this](const UserQuestion& question) {
+        m_asked.append(question);
+        return UserAnswer{m_answer == AskButton::NoButton ? defaultAnswer(question) : m_answer, false};
+    });
+}
+
+void TestWindowProject::cleanup()
+{
+    if (m_window && m_window->session()->isProjectOpen())
+        QVERIFY(m_window->session()->closeProject(false));
+    m_window.reset();
+    setAskHandler({});
+}
+
+void TestWindowProject::cleanupTestCase()
+{
+    setProgramFolder(QString());
+}
+
+void TestWindowProject::openedProjectIsShown()
+{
+    const QString path = copySample(QStringLiteral("shown"));
+    QVERIFY(m_window->loadProject(path));
+    ProjectModel* project = MainWindow::currentProject();
+    QVERIFY(project);
+    const MainWindowForm* f = m_window->form();
+    QCOMPARE(f->tvProject->model(), project);
+    QCOMPARE(m_window->recentProjects(), QStringList{path});
+    QCOMPARE(m_window->lastProject(), path);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Sample - Brennholt Quorvelle"));
+    QCOMPARE(m_window->lastModelName(), project->models().last()->fileName());
+    QCOMPARE(m_window->outputPath(), project->outputPath());
+    QVERIFY(f->menuProject->isEnabled());
+    QVERIFY(m_window->isProjectOpen());
+    QVERIFY(f->actViewModel->isEnabled());
+    QVERIFY(f->actSaveProject->isEnabled());
+    QVERIFY(f->actSaveProjectAs->isEnabled());
+    QVERIFY(m_window->informationModel());
+    QVERIFY(f->tvInformationModel->currentIndex().isValid());
+    QVERIFY(m_window->currentNode());
+    QCOMPARE(f->tvInformationModel->model(), m_window->informationModel());
+    QVERIFY(!QApplication::overrideCursor());
+
+    // Closing empties what showed the project.
+    QVERIFY(m_window->session()->closeProject(false));
+    QVERIFY(!MainWindow::currentProject());
+    QVERIFY(!f->tvProject->model());
+    QVERIFY(!m_window->informationModel());
+    QVERIFY(!f->tvInformationModel->model());
+    QVERIFY(!m_window->currentNode());
+    QVERIFY(!f->menuProject->isEnabled());
+    QVERIFY(!m_window->isProjectOpen());
+    QVERIFY(!f->actViewModel->isEnabled());
+    QVERIFY(!f->actSaveProject->isEnabled());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Brennholt Quorvelle"));
+    QVERIFY(!QApplication::overrideCursor());
+    // The recent list keeps the project.
+    QCOMPARE(m_window->recentProjects(), QStringList{path});
+}
+
+void TestWindowProject::cancelledSaveKeepsTheOpenProject()
+{
+    const QString first = copySample(QStringLiteral("first"));
+    const QString second = copySample(QStringLiteral("second"));
+    QVERIFY(m_window->loadProject(first));
+    ProjectModel* project = MainWindow::currentProject();
+    const quint16 user = quint16(namespaceIndex(project->models().last()->namespaceUri()));
+    ModifiedNamespaces::instance()->setModified(user);
+
+    m_answer = AskButton::Cancel;
+    m_window->openProject(second);
+    QVERIFY(!m_asked.isEmpty());
+    QCOMPARE(MainWindow::currentProject(), project);
+    QCOMPARE(project->fileName(), first);
+    QCOMPARE(m_window->form()->tvProject->model(), project);
+    QVERIFY(m_window->informationModel());
+    QCOMPARE(m_window->recentProjects(), QStringList{first});
+
+    // Discarding the changes opens the other one.
+    m_answer = AskButton::Discard;
+    m_window->openProject(second);
+    QVERIFY(MainWindow::currentProject());
+    QCOMPARE(MainWindow::currentProject()->fileName(), second);
+    QCOMPARE(m_window->recentProjects(), (QStringList{second, first}));
+}
+
+void TestWindowProject::recentProjectThatIsGone()
+{
+    const QString kept = copySample(QStringLiteral("kept"));
+    const QString gone = copySample(QStringLiteral("gone"));
+    m_window->addRecentProject(kept);
+    m_window->addRecentProject(gone);
+    QVERIFY(QFile::remove(gone));
+    QAction* action = m_window->recentProjectsMenu()->actions().first();
+    QCOMPARE(action->text(), gone);
+
+    action->trigger();
+    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(m_asked.first().text, QStringLiteral("The project\"%1\" does not exist anymore").arg(gone));
+    QCOMPARE(m_asked.first().informativeText, QStringLiteral("Project wil be removed from the list"));
+    QVERIFY(!MainWindow::currentProject());
+    QCOMPARE(m_window->recentProjects(), QStringList{kept});
+    QCOMPARE(m_window->recentProjectsMenu()->actions().size(), 1);
+
+    // A recent project that is there opens.
+    m_window->recentProjectsMenu()->actions().first()->trigger();
+    QVERIFY(MainWindow::currentProject());
+    QCOMPARE(MainWindow::currentProject()->fileName(), kept);
+}
+
+void TestWindowProject::unreadableProjectShowsNothing()
+{
+    const QString path = m_folder.filePath(QStringLiteral("broken.vo2pro"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x00\xff\x13 not a project", 18));
+    }
+    m_window->loadProject(path);
+    for (const UserQuestion& question : std::as_const(m_asked))
+        QVERIFY2(question.kind != QuestionKind::Critical, qPrintable(question.text));
+    QVERIFY(!m_window->informationModel());
+    QVERIFY(!m_window->isProjectOpen());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+QUORVELLE_TEST_MAIN(TestWindowProject)
+#include "tst_windowproject.moc"
