@@ -6,6 +6,7 @@
 
 #include "benchmain.h"
 #include "addressspacereset.h"
+#include "folderedmodel.h"
 #include "core/model/checkedreferences.h"
 #include "core/model/hugepageheap.h"
 #include "core/model/modelinformation.h"
@@ -40,15 +41,6 @@
 namespace {
 
 const int NodeCount = 100000;
-const int ChildrenPerFolder = 99;
-
-RoDidiNode* makeNode(int nodeClass, const UaNodeId& id, const QString& name)
-{
-    RoDidiNode* node = createNode(nodeClass, id);
-    node->setBrowseName(UaQualifiedName(name, id.namespaceIndex()));
-    node->setDisplayName(UaLocalizedText(name, QString()));
-    return node;
-}
 
 void buildBase()
 {
@@ -72,31 +64,7 @@ void buildBase()
                  {85, "Objects", RoDidiNode::Object},
                  {11, "Double", RoDidiNode::DataType}};
     for (const auto& n : nodes)
-        makeNode(n.nodeClass, UaNodeId(n.id, 0), QString::fromLatin1(n.name));
-}
-
-quint16 buildModel()
-{
-    const quint16 ns = quint16(addNamespace(QStringLiteral("urn:bench:model")));
-    RoDidiNode* objects = findNode(UaNodeId(85u, 0));
-    quint32 next = 1;
-    int made = 0;
-    while (made < NodeCount) {
-        RoDidiNode* folder = makeNode(RoDidiNode::Object, UaNodeId(next++, ns), QStringLiteral("Folder%1").arg(made));
-        addReferenceChecked(objects, folder, StandardIds::organizes());
-        addReferenceChecked(folder, findNode(UaNodeId(61u, 0)), StandardIds::hasTypeDefinition());
-        ++made;
-        for (int i = 0; i < ChildrenPerFolder && made < NodeCount; ++i, ++made) {
-            RoDidiNode* variable =
-                makeNode(RoDidiNode::Variable, UaNodeId(next++, ns), QStringLiteral("Value%1").arg(i));
-            addReferenceChecked(folder, variable, StandardIds::hasComponent());
-            addReferenceChecked(variable, findNode(UaNodeId(63u, 0)), StandardIds::hasTypeDefinition());
-            variable->setModelParent(folder);
-            variable->setDataType(UaNodeId(11u, 0));
-            variable->setValue(UaValue(double(i) * 0.5));
-        }
-    }
-    return ns;
+        makeBenchNode(n.nodeClass, UaNodeId(n.id, 0), QString::fromLatin1(n.name));
 }
 
 void unload(quint16 ns)
@@ -117,7 +85,7 @@ void benchGeneratedModel(const QString& path)
     buildBase();
     QElapsedTimer timer;
     timer.start();
-    const quint16 ns = buildModel();
+    const quint16 ns = buildFolderedModel(QStringLiteral("urn:bench:model"), NodeCount);
     std::printf("built %d nodes in %lld ms\n", NodeCount, static_cast<long long>(timer.elapsed()));
 
     timer.restart();

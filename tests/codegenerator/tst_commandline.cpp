@@ -27,6 +27,8 @@ private slots:
     void conversionFailures_data();
     void conversionFailures();
     void folderNamedLikeAModel();
+    void generation_data();
+    void generation();
     void recoveryFolderUntouched();
 
 private:
@@ -55,6 +57,12 @@ int nodesOf(const QString& uri)
     if (ns < 0)
         return 0;
     return int(namespaceNodes(quint16(ns)).size());
+}
+
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString import(const QString& file)
@@ -204,6 +212,9 @@ void TestCommandLine::conversionFailures_data()
                                              << QStringList{"small.ua"} << QStringList{"broken.ua"};
     QTest::newRow("required model missing") << QStringList{"small.xml"} << 2 << QStringList{}
                                             << QStringList{"small.ua"};
+    // A folder stands where the binary file goes.
+    QTest::newRow("output cannot be written") << QStringList{"small.xml", "broken.xml"} << 2 << QStringList{}
+                                              << QStringList{"broken.ua"};
 }
 
 void TestCommandLine::conversionFailures()
@@ -218,18 +229,23 @@ void TestCommandLine::conversionFailures()
     QVERIFY(!copyData(QStringLiteral("commandline/broken.xml"), folder.path()).isEmpty());
     // The small model builds on the base model, which a row lists first
     // unless it shows what happens without.
-    if (!converted.isEmpty()) {
+    const bool blocked = QTest::currentDataTag() == QLatin1String("output cannot be written");
+    if (!converted.isEmpty() || blocked) {
         QVERIFY(!copyData(kBaseModel, folder.path()).isEmpty());
         files.prepend(QStringLiteral("Opc.Ua.NodeSet2.xml"));
     }
+    if (blocked)
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("small.ua")));
     const Run result = run(QStringList{QStringLiteral("-c")} + files, folder.path());
     QCOMPARE(result.exitCode, exitCode);
     if (exitCode == 2)
         QVERIFY2(!result.err.isEmpty(), "a failed conversion says why");
     for (const QString& name : converted)
-        QVERIFY2(QFileInfo::exists(folder.filePath(name)), qPrintable(name));
+        QVERIFY2(QFileInfo(folder.filePath(name)).isFile(), qPrintable(name));
     for (const QString& name : notConverted)
         QVERIFY2(!QFileInfo::exists(folder.filePath(name)), qPrintable(name));
+    if (blocked)
+        QVERIFY(result.err.contains("small.ua could not be written"));
 }
 
 void TestCommandLine::folderNamedLikeAModel()
@@ -244,6 +260,41 @@ void TestCommandLine::folderNamedLikeAModel()
     QCOMPARE(result.exitCode, 1);
     QVERIFY(QFileInfo::exists(inner + QStringLiteral("/small.ua")));
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("x.ua"))));
+}
+
+void TestCommandLine::generation_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QByteArray>("says");
+
+    // The sample loads; generation itself is not there yet.
+    QTest::newRow("the sample") << "sample.vo2pro" << QByteArray("Code generation is not built yet");
+    QTest::newRow("a model that is missing") << "missingmodel.vo2pro"
+                                             << QByteArray("Not every model of");
+}
+
+void TestCommandLine::generation()
+{
+    QFETCH(QString, project);
+    QFETCH(QByteArray, says);
+
+    QTemporaryDir folder;
+    const QString sample = QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath() + QStringLiteral("/examples/sample/");
+    for (const QString& name : {QStringLiteral("sample.vo2pro"), QStringLiteral("SampleModel.ua")})
+        QVERIFY(QFile::copy(sample + name, folder.filePath(name)));
+    QFile missing(folder.filePath(QStringLiteral("missingmodel.vo2pro")));
+    QVERIFY(missing.open(QIODevice::WriteOnly));
+    missing.write("PROJECTNAME = m\n\nMODELS += ($MODELS)/Opc.Ua.NodeSet2.ua \\\n    Gone.ua\n");
+    missing.close();
+    const QByteArray before = fileContents(folder.filePath(project));
+
+    const Run result = run({QStringLiteral("-g"), project}, folder.path());
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(says), result.err.constData());
+    if (project == QLatin1String("missingmodel.vo2pro")) {
+        // A failed batch load leaves the project file as it was.
+        QCOMPARE(fileContents(folder.filePath(project)), before);
+    }
 }
 
 void TestCommandLine::recoveryFolderUntouched()

@@ -1,0 +1,275 @@
+// Opening a project against loading its models alone, and the recovery copy
+// of a large user model against its load.
+//
+// 1. The sample project of the build (base, DI, Machinery and its own model):
+//    read the project file, import every model, repair references and walk
+//    the project tree as a view fills it; in the same run, the same *.ua files
+//    loaded alone through the import entry (with the same repair). Goal: the
+//    open takes at most 1.3 times the plain load.
+// 2. A user model of 20 000 nodes on the base model: the recovery copy that
+//    auto-save writes after a change against loading the model's file.
+//    Goal: the copy takes under a fifth of the load.
+//
+// Usage: bench_projectopen [program folder]   (default: the build folder)
+
+#include "benchmain.h"
+#include "addressspacereset.h"
+#include "folderedmodel.h"
+#include "codegenerator/projectsession.h"
+#include "core/model/hugepageheap.h"
+#include "core/model/modifiednamespaces.h"
+#include "core/model/noderegistry.h"
+#include "core/values/askuser.h"
+#include "core/values/namespacetable.h"
+#include "core/values/settingsaccessors.h"
+#include "core/values/traceoutput.h"
+#include "formats/binary/abstractimporter.h"
+#include "formats/binary/binaryexporter.h"
+#include "formats/binary/importentry.h"
+#include "formats/binary/referencecompleteness.h"
+#include "formats/nodeset/xmlwriternewschema.h"
+#include "project/modellocking.h"
+#include "project/projectmodel.h"
+#include "project/projectreader.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const int kRuns = 9;
+const int kUserNodes = 20000;
+const QString kUserUri = QStringLiteral("urn:bench:projectopen:user");
+
+double elapsedMs(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double best(const QList<double>& values)
+{
+    return *std::min_element(values.cbegin(), values.cend());
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+void resetAll()
+{
+    ProjectModel::setCurrentProject(nullptr);
+    ModelLocking::deleteInstance();
+    ProjectModel::clearBaseModels();
+    ProjectModel::clearModelVariables();
+    resetAddressSpace();
+    ModifiedNamespaces::deleteInstance();
+}
+
+QList<quint16> allNamespaces()
+{
+    QList<quint16> namespaces;
+    for (int ns = 0; ns < namespaceCount(); ++ns)
+        namespaces.append(quint16(ns));
+    return namespaces;
+}
+
+// What a view asks of every row of the project tree when it is shown.
+int walkTree(const QAbstractItemModel& model, const QModelIndex& parent)
+{
+    int rows = 0;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        (void)model.data(index, Qt::DisplayRole);
+        (void)model.data(index, Qt::DecorationRole);
+        rows += 1 + walkTree(model, index);
+    }
+    return rows;
+}
+
+// The sample's project file opened as the window opens it.
+bool openProject(const QString& path, int* rows)
+{
+    ProjectReader reader;
+    std::unique_ptr<ProjectModel> project(reader.read(path, nullptr, nullptr));
+    if (!project || !reader.allModelsLoaded())
+        return false;
+    removeIncompleteReferences(allNamespaces());
+    *rows = walkTree(*project, QModelIndex());
+    return true;
+}
+
+bool loadAlone(const QStringList& files)
+{
+    for (const QString& file : files) {
+        std::unique_ptr<AbstractImporter> importer(createImporter(file));
+        if (!importer || !importer->import(file))
+            return false;
+    }
+    removeIncompleteReferences(allNamespaces());
+    return true;
+}
+
+void benchSampleOpen(const QString& program, const QString& folder)
+{
+    const QString source = program + QStringLiteral("/examples/sample/");
+    for (const QString& name : {QStringLiteral("sample.vo2pro"), QStringLiteral("SampleModel.ua")})
+        QFile::copy(source + name, folder + QLatin1Char('/') + name);
+    const QString project = folder + QStringLiteral("/sample.vo2pro");
+    const QStringList files{program + QStringLiteral("/models/Opc.Ua.NodeSet2.ua"),
+                            program + QStringLiteral("/models/Opc.Ua.Di.NodeSet2.ua"),
+                            program + QStringLiteral("/models/Opc.Ua.Machinery.NodeSet2.ua"),
+                            folder + QStringLiteral("/SampleModel.ua")};
+
+    QList<double> opens;
+    QList<double> loads;
+    bool ok = true;
+    int rows = 0;
+    qsizetype nodes = 0;
+    // The two kinds alternate, so that a slow phase of the machine falls on
+    // both alike.
+    for (int run = 0; run < kRuns; ++run) {
+        resetAll();
+        QElapsedTimer timer;
+        timer.start();
+        ok = openProject(project, &rows) && ok;
+        opens.append(elapsedMs(timer));
+        nodes = nodeRegistry().size();
+        resetAll();
+        timer.restart();
+        ok = loadAlone(files) && ok;
+        loads.append(elapsedMs(timer));
+    }
+    resetAll();
+    std::printf("sample project: %lld nodes in 4 models, %d tree rows%s\n", static_cast<long long>(nodes), rows,
+                ok ? "" : " (a load FAILED)");
+    std::printf("  open (read, import, repair, tree): best of %d %.1f ms (median %.1f ms)\n", kRuns, best(opens),
+                median(opens));
+    std::printf("  the *.ua files alone:              best of %d %.1f ms (median %.1f ms)\n", kRuns, best(loads),
+                median(loads));
+    const double ratio = best(opens) / best(loads);
+    std::printf("  open / load alone = %.2f, of the medians %.2f (goal at most 1.30: %s)\n", ratio,
+                median(opens) / median(loads), ratio <= 1.3 ? "met" : "NOT met");
+}
+
+void benchAutoSave(const QString& program, const QString& folder)
+{
+    const QString base = program + QStringLiteral("/models/Opc.Ua.NodeSet2.ua");
+    const QString user = folder + QStringLiteral("/User.ua");
+    resetAll();
+    if (!loadAlone({base})) {
+        std::printf("user model: the base model could not be loaded\n");
+        return;
+    }
+    buildFolderedModel(kUserUri, kUserNodes);
+    const QString userXml = folder + QStringLiteral("/User.xml");
+    BinaryExporter exporter;
+    XmlWriterNewSchema xmlWriter;
+    if (!exporter.exportModel(user, kUserUri) || !xmlWriter.write(userXml, kUserUri)) {
+        std::printf("user model: could not be written\n");
+        return;
+    }
+
+    // Its load from either file, with the base model already there.
+    QList<double> loads;
+    QList<double> xmlLoads;
+    for (int run = 0; run < kRuns; ++run) {
+        for (const QString& file : {user, userXml}) {
+            resetAll();
+            if (!loadAlone({base}))
+                return;
+            QElapsedTimer timer;
+            timer.start();
+            std::unique_ptr<AbstractImporter> importer(createImporter(file));
+            const bool loaded = importer && importer->import(file);
+            removeIncompleteReferences(quint16(qMax(0, namespaceIndex(kUserUri))));
+            (file == user ? loads : xmlLoads).append(elapsedMs(timer));
+            if (!loaded) {
+                std::printf("user model: %s could not be loaded\n", qPrintable(file));
+                return;
+            }
+        }
+    }
+
+    // The recovery copy after each change, in an open project.
+    resetAll();
+    const QString project = folder + QStringLiteral("/user.vo2pro");
+    QFile file(project);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QStringLiteral("PROJECTNAME = user\n\nMODELS += %1 \\\n    User.ua\n").arg(base).toUtf8());
+    file.close();
+    ProjectSession session;
+    if (!session.loadProject(project)) {
+        std::printf("user model: the project could not be opened\n");
+        return;
+    }
+    const quint16 ns = quint16(namespaceIndex(kUserUri));
+    QList<double> saves;
+    for (int run = 0; run < kRuns; ++run) {
+        ModifiedNamespaces::instance()->setModified(ns);
+        QElapsedTimer timer;
+        timer.start();
+        session.autoSave();
+        saves.append(elapsedMs(timer));
+    }
+    const qsizetype userNodes = namespaceNodes(ns).size();
+    (void)session.closeProject(false);
+
+    std::printf("user model: %lld nodes, %.2f MB\n", static_cast<long long>(userNodes),
+                double(QFileInfo(user).size()) / (1024.0 * 1024.0));
+    std::printf("  load of its *.ua file:      best of %d %.1f ms (median %.1f ms)\n", kRuns, best(loads),
+                median(loads));
+    std::printf("  load of its NodeSet2 file:  best of %d %.1f ms (median %.1f ms)\n", kRuns, best(xmlLoads),
+                median(xmlLoads));
+    std::printf("  recovery copy:              best of %d %.1f ms (median %.1f ms)\n", kRuns, best(saves),
+                median(saves));
+    const double ratio = best(saves) / best(loads);
+    std::printf("  copy / *.ua load = %.2f, of the medians %.2f (goal under 0.20: %s)\n", ratio,
+                median(saves) / median(loads), ratio < 0.2 ? "met" : "NOT met");
+    std::printf("  copy / NodeSet2 load = %.2f, of the medians %.2f\n", best(saves) / best(xmlLoads),
+                median(saves) / median(xmlLoads));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    restartWithHugePageHeap(argv);
+    // The project tree's icons want a GUI application; nothing is shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir scratch;
+    // The recovery copies go to a folder of this run only.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("cache"))));
+    QGuiApplication application(argc, argv);
+    installLayers();
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    setTraceOutput([](const QString&, int) {}, 1);
+    setAskHandler([](const UserQuestion& question) {
+        UserAnswer answer;
+        answer.button = defaultAnswer(question);
+        return answer;
+    });
+
+    const QStringList arguments = application.arguments();
+    const QString program = arguments.size() > 1 ? arguments.at(1)
+                                                 : QDir::cleanPath(application.applicationDirPath() + QStringLiteral("/.."));
+    setProgramFolder(program);
+    if (!QFileInfo::exists(program + QStringLiteral("/examples/sample/SampleModel.ua"))) {
+        std::printf("No sample project in %s; build the program first.\n", qPrintable(program));
+        return 1;
+    }
+    benchSampleOpen(program, scratch.path());
+    std::fflush(stdout);
+    benchAutoSave(program, scratch.path());
+    return 0;
+}
