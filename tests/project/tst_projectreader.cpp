@@ -10,6 +10,7 @@
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "project/projectreader.h"
+#include "project/projectwriter.h"
 #include "project/templatesetwizard.h"
 #include "projectfixture.h"
 #include "testmain.h"
@@ -44,6 +45,8 @@ private slots:
     void templateSetCheck_data();
     void templateSetCheck();
     void declinedVersionIsNotOfferedAgain();
+    void goldenProjectsReadBack_data();
+    void goldenProjectsReadBack();
     void unreadableProject();
     void mutatedProjectsNeverCrash();
 
@@ -611,6 +614,63 @@ void TestProjectReader::declinedVersionIsNotOfferedAgain()
     project = read(path);
     QVERIFY(project);
     QCOMPARE(project->checkedTemplateSetVersion(), 4);
+    QVERIFY(m_asked.isEmpty());
+}
+
+void TestProjectReader::goldenProjectsReadBack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("models"); // fixture=path below the temporary root
+
+    QTest::newRow("no model") << "empty" << QStringList{};
+    QTest::newRow("one model") << "onemodel" << QStringList{"plant.ua=work/pumps/model/Pumps.ua"};
+    QTest::newRow("three models")
+        << "threemodels"
+        << QStringList{"base.ua=program/models/Opc.Ua.NodeSet2.ua", "plant.ua=program/models/sub/Opc.Ua.Di.NodeSet2.ua",
+                       "line.ua=program/Models/Valves.ua"};
+}
+
+void TestProjectReader::goldenProjectsReadBack()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, models);
+
+    // Laid out as the files were written: the program and the project
+    // folder below one root.
+    const QString root = m_work->path();
+    setProgramFolder(root + QStringLiteral("/program"));
+    for (const QString& model : std::as_const(models)) {
+        const QString target = root + QLatin1Char('/') + model.section(QLatin1Char('='), 1);
+        QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+        QVERIFY(QFile::copy(m_fixtures.filePath(model.section(QLatin1Char('='), 0, 0)), target));
+    }
+    const QString golden = QStringLiteral(QUORVELLE_TEST_DATA "/project/") + name + QStringLiteral(".vo2pro");
+    const QString path = root + QStringLiteral("/work/pumps/") + name + QStringLiteral(".vo2pro");
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(QFile::copy(golden, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QFile file(golden);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray expected = file.readAll();
+    if (name == QLatin1String("threemodels")) {
+        // Loading names the shipped binary files instead of their XML forms,
+        // and locks the models of the program's models folder.
+        expected.replace("Opc.Ua.NodeSet2.xml", "Opc.Ua.NodeSet2.ua");
+        expected.replace("Opc.Ua.Di.NodeSet2.xml", "Opc.Ua.Di.NodeSet2.ua");
+        expected.append("LOCKEDMODELS += ($MODELS)/Opc.Ua.NodeSet2.ua \\\n    ($MODELS)/sub/Opc.Ua.Di.NodeSet2.ua\n\n");
+    }
+
+    setProjectFileClock([]() { return QDate(2024, 3, 5); });
+    TraceCapture quiet;
+    std::unique_ptr<ProjectModel> project = read(path);
+    QVERIFY(project);
+    QCOMPARE(project->models().size(), models.size());
+    ProjectModel::setModified(true);
+    QVERIFY(project->saveIfModified());
+    setProjectFileClock(nullptr);
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), expected);
     QVERIFY(m_asked.isEmpty());
 }
 
