@@ -1,24 +1,17 @@
 #pragma once
 
+#include "documentation/abstractprinter.h"
+
 #include <QString>
 
 #include <functional>
 
-class NodeDocumentation;
-
-// Renders the documentation of a method argument for generated code.
-class ArgumentDocumentationPrinter
+// Renders the documentation of a method argument, or of a node a template
+// asks for, for generated code.
+class ArgumentDocumentationPrinter : public NodeDocumentation::AbstractPrinter
 {
 public:
-    virtual ~ArgumentDocumentationPrinter();
-
-    void clear() { m_text.clear(); }
-    // Appends the documentation's text (nothing for null).
-    virtual void print(const NodeDocumentation* documentation) = 0;
-    QString text() const { return m_text; }
-
-protected:
-    QString m_text;
+    ~ArgumentDocumentationPrinter() override;
 };
 
 // Plain lines for a Doxygen comment: the brief, then each paragraph of the

@@ -10,6 +10,10 @@
 class NodeDocumentation
 {
 public:
+    // Renderers of a documentation into one kind of text.
+    class AbstractPrinter;
+    class AttributesPrinter;
+
     NodeDocumentation();
     virtual ~NodeDocumentation();
 

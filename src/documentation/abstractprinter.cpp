@@ -1,0 +1,3 @@
+#include "documentation/abstractprinter.h"
+
+NodeDocumentation::AbstractPrinter::~AbstractPrinter() = default;
