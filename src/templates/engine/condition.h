@@ -1,0 +1,71 @@
+#pragma once
+
+#include "templates/engine/templatetoken.h"
+#include "templates/engine/templatevalue.h"
+
+#include <memory>
+
+class TemplateProcessor;
+
+// A node of a condition tree over a statement's tokens.
+class BaseCondition
+{
+public:
+    virtual ~BaseCondition();
+    virtual int kind() const = 0;
+    virtual bool evaluate() = 0;
+    virtual Value value() { return m_value; }
+
+protected:
+    Value m_value;
+};
+
+// An operator with its operands, or a leaf whose result is its own value (a
+// single token, an arithmetic expression), fixed when it is built.
+// "||" and "XOR" bind loosest (the first at depth 0 splits), then "&&" and
+// the comparisons (the last splits), then arithmetic, then parentheses and
+// "!". An operator that lacks an operand is false.
+class Condition : public BaseCondition
+{
+public:
+    Condition(const TemplateTokens& tokens, TemplateProcessor* processor, int depth = 0);
+    ~Condition() override;
+
+    int kind() const override { return 0; }
+    bool evaluate() override;
+
+private:
+    void build(TemplateTokens tokens, int depth);
+    void setSingleToken(const TemplateToken& token);
+    std::unique_ptr<BaseCondition> operand(const TemplateTokens& tokens, int depth) const;
+
+    int m_operator;
+    std::unique_ptr<BaseCondition> m_left;
+    std::unique_ptr<BaseCondition> m_right;
+    TemplateProcessor* m_processor;
+};
+
+// A quoted literal, a number or a boolean.
+class ConstantCondition : public BaseCondition
+{
+public:
+    explicit ConstantCondition(const TemplateToken& token);
+    int kind() const override { return 1; }
+    bool evaluate() override { return m_value.isTrue(); }
+};
+
+// A name, looked up anew at every evaluation (loop variables replaced).
+class VariableCondition : public BaseCondition
+{
+public:
+    VariableCondition(const QString& name, TemplateProcessor* processor);
+    int kind() const override { return 2; }
+    bool evaluate() override;
+    Value value() override;
+
+private:
+    QString lookUp(QString* name) const;
+
+    QString m_name;
+    TemplateProcessor* m_processor;
+};

@@ -1,0 +1,554 @@
+#include "templates/engine/templateprocessor.h"
+
+#include "core/values/askuser.h"
+#include "core/values/namespacetable.h"
+#include "core/values/settingsaccessors.h"
+#include "core/values/traceoutput.h"
+#include "templates/engine/scratchfolder.h"
+#include "templates/engine/templatefileprotection.h"
+#include "templates/engine/templateparser.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTextStream>
+
+#include <sys/stat.h>
+
+Q_LOGGING_CATEGORY(templateDebug, "quorvelle.templates")
+
+namespace {
+
+// Only some questions need an answer; a message box without anyone to see it
+// would repeat the trace line that was written already.
+void showBox(QuestionKind kind, const QString& title, const QString& text)
+{
+    if (askHandler() && !batchMode())
+        askUser(kind, title, text);
+}
+
+QString lastPathPart(const QString& path)
+{
+    return path.section(QLatin1Char('/'), -1);
+}
+
+// Resolves a path relative to the program's folder.
+QString programRelative(const QString& path)
+{
+    if (!QDir::isRelativePath(path))
+        return path;
+    return programFolder() + (path.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + path;
+}
+
+} // namespace
+
+TemplateProcessor::TemplateProcessor(DataModelInterface* dataModel, const QString& outputPath, QObject* parent)
+    : QObject(parent)
+    , m_dataModel(dataModel)
+    , m_parser(std::make_unique<TemplateParser>(this, dataModel))
+    , m_outputPath(outputPath)
+{
+    registerBuiltIns();
+    const std::unique_ptr<QSettings> settings = openUserSettings();
+    settings->beginGroup(QStringLiteral("Codegeneration"));
+    const QVariant overwrite = settings->value(QStringLiteral("OverwriteFiles"));
+    if (overwrite.isValid()) {
+        m_overwriteMode = overwrite.toInt();
+        const QVariant implementation = settings->value(QStringLiteral("OverwriteImplementationFiles"));
+        if (m_overwriteMode == 1 && implementation.isValid() && implementation.toBool())
+            m_overwriteMode = 2;
+    }
+    if (m_overwriteMode < 0 || m_overwriteMode > 4)
+        m_overwriteMode = 3;
+    settings->endGroup();
+    m_responsive.start();
+}
+
+TemplateProcessor::~TemplateProcessor() = default;
+
+void TemplateProcessor::registerBuiltIns()
+{
+    static const std::pair<const char*, qint32> defines[] = {
+        {"NodeClassUnspecified", 0},
+        {"NodeClassObject", 1},
+        {"NodeClassVariable", 2},
+        {"NodeClassMethod", 4},
+        {"NodeClassObjectType", 8},
+        {"NodeClassVariableType", 16},
+        {"NodeClassReferenceType", 32},
+        {"NodeClassDataType", 64},
+        {"NodeClassView", 128},
+        {"OpcUaId_Aggregates", 44},
+        {"OpcUaId_AlwaysGeneratesEvent", 3065},
+        {"OpcUaId_FromState", 51},
+        {"OpcUaId_GeneratesEvent", 41},
+        {"OpcUaId_HasCause", 53},
+        {"OpcUaId_HasChild", 34},
+        {"OpcUaId_HasComponent", 47},
+        {"OpcUaId_HasDescription", 39},
+        {"OpcUaId_HasEffect", 54},
+        {"OpcUaId_HasEncoding", 38},
+        {"OpcUaId_HasEventHistory", 118},
+        {"OpcUaId_HasEventSource", 36},
+        {"OpcUaId_HasHistoricalConfiguration", 56},
+        {"OpcUaId_HasHistoricalEventConfiguration", 57},
+        {"OpcUaId_HasModelParent", 50},
+        {"OpcUaId_HasModellingRule", 37},
+        {"OpcUaId_HasNotifier", 48},
+        {"OpcUaId_HasOrderedComponent", 49},
+        {"OpcUaId_HasProperty", 46},
+        {"OpcUaId_HasSubStateMachine", 117},
+        {"OpcUaId_HasSubtype", 45},
+        {"OpcUaId_HasTypeDefinition", 40},
+        {"OpcUaId_HierarchicalReferences", 33},
+        {"OpcUaId_NonHierarchicalReferences", 32},
+        {"OpcUaId_Organizes", 35},
+        {"OpcUaId_References", 31},
+        {"OpcUaId_ToState", 52},
+    };
+    for (const auto& entry : defines)
+        define(QString::fromLatin1(entry.first), entry.second);
+    setVariable(QStringLiteral("include"), QStringLiteral("include"));
+    setVariable(QStringLiteral("newline"), QStringLiteral("\n"));
+    setVariable(QStringLiteral("OutputPath"), m_outputPath);
+    QStringList uris;
+    for (int i = 0; i < namespaceCount(); ++i)
+        uris.append(QLatin1Char('"') + namespaceUri(quint16(i)) + QLatin1Char('"'));
+    setKind(QStringLiteral("NamespaceUris"), TextListKind);
+    m_textLists.insert(QStringLiteral("NamespaceUris"), uris);
+    setVariable(QStringLiteral("Percent"), QStringLiteral("%"));
+}
+
+void TemplateProcessor::setVariable(const QString& name, const QString& value)
+{
+    setKind(name, TextKind);
+    m_textVariables.insert(name, value);
+}
+
+void TemplateProcessor::define(const QString& name, qint32 value)
+{
+    m_defines.insert(name, value);
+    setKind(name, DefineKind);
+}
+
+void TemplateProcessor::setModelFiles(const QStringList& files)
+{
+    m_modelFiles = files;
+}
+
+QString TemplateProcessor::scratchFolder() const
+{
+    return m_scratch ? m_scratch->path() : QString();
+}
+
+quint16 TemplateProcessor::namespaceIndex() const
+{
+    bool ok = false;
+    const uint index = m_textVariables.value(QStringLiteral("NamespaceIndex")).toUInt(&ok, 10);
+    return ok && index <= 0xFFFF ? quint16(index) : 0;
+}
+
+void TemplateProcessor::fail()
+{
+    if (m_abortState == Running)
+        m_abortState = Failed;
+}
+
+void TemplateProcessor::keepResponsive()
+{
+    if (m_responsive.elapsed() < 100)
+        return;
+    QCoreApplication::processEvents();
+    m_responsive.restart();
+}
+
+void TemplateProcessor::sltCancel()
+{
+    tracePrintLine(tr("Generating canceled by user."), 1);
+    m_abortState = Canceled;
+}
+
+void TemplateProcessor::deleteBrowseRecords()
+{
+    // The records are shared by the lists that hold them; emptying every list
+    // releases each record once.
+    for (auto it = m_browseLists.begin(); it != m_browseLists.end(); ++it)
+        it.value().clear();
+}
+
+QString TemplateProcessor::temporaryFileName(const QString& templatePath)
+{
+    // Nested and repeated runs of one template each get a file of their own.
+    return QStringLiteral("%1/%2-%3.tmp").arg(m_scratch->path()).arg(++m_temporaryCount).arg(lastPathPart(templatePath));
+}
+
+void TemplateProcessor::reportSummary(int files)
+{
+    const QString uri = m_textVariables.value(QStringLiteral("NamespaceURI"));
+    qCDebug(templateDebug, "%i files created.", files);
+    if (!m_textVariables.contains(QStringLiteral("NamespaceURI")))
+        tracePrintLine(QStringLiteral("%1 files created.").arg(files), 1);
+    else
+        tracePrintLine(QStringLiteral("%1 files for Namespace Uri \"%2\" created.").arg(files).arg(uri), 1);
+}
+
+void TemplateProcessor::generateFailed(const QString& message, const char* debugLine)
+{
+    m_abortState = Failed;
+    tracePrintLine(message, 1);
+    reportSummary(0);
+    qCDebug(templateDebug, "%s", debugLine);
+    showBox(QuestionKind::Critical, message, tr("%1. Codegeneration aborted.").arg(message));
+}
+
+void TemplateProcessor::generate(const QString& masterTemplate)
+{
+    m_browseLists.clear();
+    m_overwriteAllowed = true;
+    m_fileCount = 0;
+    m_outputName.clear();
+    m_abortState = Running;
+    m_templateNesting = 0;
+
+    QString text;
+    const int read = TemplateFileProtection().readFile(masterTemplate, text);
+    if (read == TemplateFileProtection::CannotOpen) {
+        generateFailed(masterTemplate + QStringLiteral(" could not be opened.\nAborted."), "Cannot open template file.");
+        return;
+    }
+    if (read == TemplateFileProtection::NotVerified) {
+        generateFailed(masterTemplate + QStringLiteral(" could not be verified.\nAborted."),
+                       "Cannot verify template file.");
+        return;
+    }
+    bool parsed = true;
+    std::unique_ptr<Statements> tree = m_parser->parse(text, masterTemplate, &parsed, &m_branchFlag);
+
+    if (!m_scratch)
+        m_scratch = std::make_unique<ScratchFolder>();
+    m_scratch->removeFiles();
+    if (m_scratch->path().isEmpty()) {
+        generateFailed(tr("Cannot open temporary output file."), "Cannot open output file.");
+        return;
+    }
+    const QString temporary = temporaryFileName(masterTemplate);
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        generateFailed(tr("Cannot open temporary output file."), "Cannot open output file.");
+        return;
+    }
+    m_parseStack.append(tree.get());
+    {
+        QTextStream stream(&file);
+        tree->execute(stream);
+        stream.flush();
+    }
+    m_parseStack.removeAll(tree.get());
+    file.close();
+    const bool written = file.error() == QFileDevice::NoError;
+
+    if (m_outputName.isEmpty()) {
+        QFile::remove(temporary);
+    } else if (!written) {
+        generateFailed(tr("Cannot open temporary output file."), "Cannot open output file.");
+        return;
+    } else if (!isActive()) {
+        // The output of a failed or canceled run is incomplete: it replaces
+        // nothing and stays in the scratch folder.
+        writeRefused(temporary, m_outputName);
+    } else if (mayWriteOutputFile()) {
+        if (!replaceOutput(temporary, m_outputName, true)) {
+            generateFailed(tr("Cannot open output file ") + m_outputName, "Cannot open output file.");
+            return;
+        }
+        QFile::remove(temporary);
+        ++m_fileCount;
+    } else {
+        writeRefused(temporary, m_outputName);
+    }
+
+    reportSummary(m_fileCount);
+    QCoreApplication::processEvents();
+    deleteBrowseRecords();
+}
+
+bool TemplateProcessor::replaceOutput(const QString& temporary, const QString& outputName, bool textMode)
+{
+    QFile input(temporary);
+    if (!input.open(textMode ? QIODevice::ReadOnly | QIODevice::Text : QIODevice::ReadOnly))
+        return false;
+    // The old file stays whole until the new one is complete.
+    QSaveFile output(outputName);
+    if (!output.open(QIODevice::WriteOnly))
+        return false;
+    while (!input.atEnd()) {
+        const QByteArray chunk = input.read(1 << 16);
+        if (chunk.isEmpty() && input.error() != QFileDevice::NoError) {
+            output.cancelWriting();
+            return false;
+        }
+        if (output.write(chunk) != chunk.size()) {
+            output.cancelWriting();
+            return false;
+        }
+    }
+    return output.commit();
+}
+
+void TemplateProcessor::writeRefused(const QString& temporary, const QString& outputName)
+{
+    const QString kept = m_scratch->path() + QLatin1Char('/') + lastPathPart(outputName);
+    if (QFileInfo(kept).isDir())
+        return;
+    QFile::remove(kept);
+    QFile::rename(temporary, kept);
+}
+
+Statements* TemplateProcessor::cachedTemplate(const QString& path)
+{
+    const auto cached = m_cachedTemplates.constFind(path);
+    if (cached != m_cachedTemplates.constEnd())
+        return cached.value().get();
+    QString text;
+    const int read = TemplateFileProtection().readFile(path, text);
+    if (read == TemplateFileProtection::CannotOpen) {
+        tracePrint(path + QStringLiteral(" could not be opened.\nAborted.\n"), 1);
+        return nullptr;
+    }
+    if (read == TemplateFileProtection::NotVerified) {
+        tracePrint(path + QStringLiteral(" could not be verified.\nAborted.\n"), 1);
+        return nullptr;
+    }
+    bool parsed = true;
+    std::shared_ptr<Statements> tree(m_parser->parse(text, path, &parsed, &m_branchFlag).release());
+    m_cachedTemplates.insert(path, tree);
+    return tree.get();
+}
+
+int TemplateProcessor::processTemplate(const QString& templatePath)
+{
+    if (m_abortState != Running)
+        return m_abortState;
+    m_overwriteAllowed = true;
+    m_outputName.clear();
+    const QString path = QDir::fromNativeSeparators(programRelative(templatePath));
+
+    if (m_templateNesting >= maximumTemplateNesting) {
+        tracePrintLine(tr("%1 is nested more than %2 templates deep.\nAborted.").arg(path).arg(maximumTemplateNesting),
+                       0);
+        return Failed;
+    }
+    Statements* tree = cachedTemplate(path);
+    if (!tree)
+        return Failed;
+
+    if (!m_scratch)
+        m_scratch = std::make_unique<ScratchFolder>();
+    const QString temporary = m_scratch->path().isEmpty() ? QString() : temporaryFileName(path);
+    QFile file(temporary);
+    if (temporary.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        tracePrint(tr("Cannot open temporary output file.\n"), 1);
+        QCoreApplication::processEvents();
+        qCDebug(templateDebug, "Cannot open treeviewfile.");
+        return Failed;
+    }
+    {
+        QTextStream stream(&file);
+        if (m_debug)
+            stream << "//PROCESSING Template " << path << '\n';
+        if (m_parseStack.isEmpty()) {
+            qCDebug(templateDebug, "No Statement");
+        } else {
+            // The cache may drop nothing while the tree runs, but a nested
+            // PROCESS of the same file reuses it.
+            ++m_templateNesting;
+            tree->execute(stream);
+            --m_templateNesting;
+        }
+        stream.flush();
+    }
+    file.close();
+
+    if (m_outputName.isEmpty()) {
+        QFile::remove(temporary);
+    } else {
+        QString name = m_outputName;
+        if (QDir::isRelativePath(name))
+            name = programRelative(name);
+        m_outputName = name;
+        if (!isActive()) {
+            writeRefused(temporary, name);
+        } else if (mayWriteOutputFile()) {
+            for (;;) {
+                if (file.error() == QFileDevice::NoError && replaceOutput(temporary, name, false)) {
+                    tracePrintLine(tr("File %1 created.").arg(name), 1);
+                    QCoreApplication::processEvents();
+                    ++m_fileCount;
+                    break;
+                }
+                tracePrintLine(tr("Could not generate file %1").arg(name), 0);
+                UserQuestion question;
+                question.kind = QuestionKind::Warning;
+                question.title = tr("Generating file failed");
+                question.text = tr("Generating file %1 failed.\nDo you want to retry generating.").arg(name);
+                question.buttons = AskButton::Retry | AskButton::Ignore | AskButton::Cancel;
+                question.defaultButton = AskButton::Cancel;
+                const int answer = askUser(question).button;
+                if (answer == AskButton::Retry)
+                    continue;
+                if (answer == AskButton::Ignore)
+                    break;
+                m_abortState = Canceled;
+                tracePrintLine(tr("Generating canceled by user."), 1);
+                QFile::remove(temporary);
+                m_outputName.clear();
+                return Canceled;
+            }
+            QFile::remove(temporary);
+        } else {
+            writeRefused(temporary, name);
+        }
+        m_outputName.clear();
+    }
+    m_overwriteAllowed = true;
+    return m_abortState;
+}
+
+void TemplateProcessor::importTemplate(const QString& templatePath, QTextStream& stream)
+{
+    const QString path = programRelative(templatePath);
+    if (m_debug)
+        stream << "//IMPORTING Template " << path << '\n';
+    if (m_templateNesting >= maximumTemplateNesting) {
+        tracePrintLine(tr("%1 is nested more than %2 templates deep.\nAborted.").arg(path).arg(maximumTemplateNesting),
+                       0);
+        m_abortState = Failed;
+        return;
+    }
+    Statements* tree = cachedTemplate(path);
+    if (!tree) {
+        m_abortState = Failed;
+        return;
+    }
+    if (m_parseStack.isEmpty()) {
+        qCDebug(templateDebug, "No Statement");
+        return;
+    }
+    ++m_templateNesting;
+    tree->execute(stream);
+    --m_templateNesting;
+}
+
+bool TemplateProcessor::isModelFile(const QString& path) const
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    struct stat own;
+    const bool hasOwn = ::stat(QFile::encodeName(path).constData(), &own) == 0;
+    for (const QString& modelFile : m_modelFiles) {
+        const QFileInfo model(modelFile);
+        if (!canonical.isEmpty() && canonical == model.canonicalFilePath())
+            return true;
+        // Hard links: the same file under two names.
+        struct stat other;
+        if (hasOwn && ::stat(QFile::encodeName(modelFile).constData(), &other) == 0 && own.st_dev == other.st_dev
+            && own.st_ino == other.st_ino)
+            return true;
+    }
+    return false;
+}
+
+bool TemplateProcessor::askOverwrite(const QString& file, bool implementationFile)
+{
+    UserQuestion question;
+    question.kind = QuestionKind::Question;
+    question.title = tr("File already exists");
+    question.text = tr("Do you want to overwrite the file %1?").arg(file);
+    if (implementationFile)
+        question.text += QLatin1Char('\n') + tr("It is an implementation file.");
+    question.buttons = AskButton::Yes | AskButton::YesToAll | AskButton::No | AskButton::NoToAll;
+    question.customButtons = {tr("Yes to All, Implementation Files too")};
+    // Nobody there to answer: the question counts as closed.
+    question.defaultButton = AskButton::Close;
+    question.dontAskAgainKey = QStringLiteral("Codegeneration/OverwriteFiles");
+    const UserAnswer answer = askUser(question);
+    int mode = -1;
+    switch (answer.button) {
+    case AskButton::Yes:
+        mode = 0;
+        break;
+    case AskButton::YesToAll:
+        mode = implementationFile ? 2 : 1;
+        break;
+    case AskButton::Custom:
+        mode = 2;
+        break;
+    case AskButton::No:
+        mode = 3;
+        break;
+    case AskButton::NoToAll:
+        mode = 4;
+        break;
+    default:
+        return false;
+    }
+    m_overwriteMode = mode;
+    if (answer.dontAskAgain && (mode == 1 || mode == 2 || mode == 4)) {
+        const std::unique_ptr<QSettings> settings = openUserSettings();
+        settings->beginGroup(QStringLiteral("Codegeneration"));
+        settings->setValue(QStringLiteral("OverwriteFiles"), mode == 4 ? 4 : 1);
+        settings->setValue(QStringLiteral("OverwriteImplementationFiles"), mode == 2);
+        settings->endGroup();
+    }
+    return true;
+}
+
+bool TemplateProcessor::mayWriteOutputFile()
+{
+    const QString name = m_outputName;
+    const bool implementationFile = !m_overwriteAllowed;
+    m_overwriteAllowed = true;
+    const QFileInfo info(name);
+    if (!info.exists() && !info.isSymLink()) {
+        m_createdFiles.append(name);
+        return true;
+    }
+    // A model file is never replaced, however its name is spelt and whatever
+    // kind of output it would be.
+    if (isModelFile(name)) {
+        UserQuestion question;
+        question.kind = QuestionKind::Warning;
+        question.title = tr("Overwriting model file");
+        question.text = tr("The file %1 will not be generated, because it is an input file for the Quorvelle.").arg(name);
+        question.buttons = AskButton::Yes;
+        askUser(question);
+        return false;
+    }
+    if (m_createdFiles.contains(name))
+        return true;
+    if (!implementationFile) {
+        if (batchMode())
+            return true;
+        if (m_overwriteMode == 0 || m_overwriteMode == 3)
+            askOverwrite(name, false);
+        return m_overwriteMode == 0 || m_overwriteMode == 1 || m_overwriteMode == 2;
+    }
+    switch (m_overwriteMode) {
+    case 2:
+        return true;
+    case 1:
+    case 4:
+        return false;
+    default:
+        // Headless runs keep an existing implementation file.
+        if (batchMode())
+            return false;
+        if (!askOverwrite(name, true))
+            return false;
+        return m_overwriteMode == 0 || m_overwriteMode == 1 || m_overwriteMode == 2;
+    }
+}

@@ -1,0 +1,234 @@
+#pragma once
+
+#include "core/values/uaargument.h"
+#include "core/values/uaenumvaluetype.h"
+#include "core/values/uaextensionobject.h"
+#include "core/values/ualocalizedtext.h"
+#include "templates/engine/browserecord.h"
+#include "templates/engine/templatetoken.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class DaEnumValue;
+class DaField;
+class DataModelInterface;
+class QTextStream;
+class RoDidiNode;
+class ScratchFolder;
+class Statements;
+class TemplateParser;
+
+// One entry of a data type's definition, held through its guarded node, so
+// that a node deleted meanwhile reads as absent.
+struct DefinitionEntry
+{
+    QPointer<RoDidiNode> dataType;
+    int index = 0;
+
+    DaField* field() const;
+    DaEnumValue* enumValue() const;
+};
+
+// The engine of one code-generation run: the tables that templates read and
+// write, the loop stacks, the cache of parsed templates and the writing of
+// output files through a private scratch folder under the overwrite rules.
+// Created once per run, generates every model of it, then deleted.
+class TemplateProcessor : public QObject
+{
+    Q_OBJECT
+public:
+    enum AbortState { Running = 0, Failed = 1, Canceled = 2 };
+
+    // Kind codes of the names in the variable tables.
+    enum VariableKind {
+        TextKind = 0,
+        CounterKind = 1,
+        BrowseListKind = 2,
+        MapKind = 3,
+        TextListKind = 4,
+        ExtensionObjectListKind = 5,
+        ArgumentListKind = 6,
+        DefineKind = 7,
+        ArrayDimensionsListKind = 8,
+        LocalizedTextListKind = 9,
+        EnumValueListKind = 10,
+        EnumListKind = 11,
+        FieldListKind = 12,
+        ValueNodeKind = 13,
+    };
+
+    // PROCESS and IMPORT nest at most this deep (a template reaching itself).
+    static constexpr int maximumTemplateNesting = 64;
+
+    TemplateProcessor(DataModelInterface* dataModel, const QString& outputPath, QObject* parent = nullptr);
+    ~TemplateProcessor() override;
+
+    // --- the run ---------------------------------------------------------------
+    void setVariable(const QString& name, const QString& value);
+    void setModelFiles(const QStringList& files);
+    // Runs one master template; isSuccessful() tells the outcome.
+    void generate(const QString& masterTemplate);
+    // PROCESS/INCLUDE: the template into its own output file; the new abort
+    // state.
+    int processTemplate(const QString& path);
+    // IMPORT: the template's statements into the current output.
+    void importTemplate(const QString& path, QTextStream& stream);
+    // Whether the output named by OUTPUTNAME may be written.
+    bool mayWriteOutputFile();
+    void deleteBrowseRecords();
+
+    bool isDebug() const { return m_debug; }
+    void setDebug(bool debug) { m_debug = debug; }
+    bool isActive() const { return m_abortState == Running; }
+    bool isSuccessful() const { return m_abortState == Running; }
+    int abortState() const { return m_abortState; }
+    int fileCount() const { return m_fileCount; }
+    int overwriteMode() const { return m_overwriteMode; }
+    const QStringList& createdFiles() const { return m_createdFiles; }
+    // This run's own folder of temporary files and refused outputs; empty
+    // when no private folder could be made.
+    QString scratchFolder() const;
+    quint16 namespaceIndex() const;
+
+    // Marks the run failed (abort state 1).
+    void fail();
+    // Lets queued events (Cancel) through about every 100 ms of a long loop.
+    void keepResponsive();
+
+    // --- variables (lookup) -------------------------------------------------
+    QString variable(const QString& name);
+    void expandLoopNames(TemplateTokens& tokens) const;
+    QString expandLoopName(const QString& text) const;
+    QString argumentValue(const QString& text);
+    // Appends the leading name tokens' texts (with "+", quotes and modifier
+    // calls) and takes them off the list.
+    void readNameExpression(QString& result, TemplateTokens& tokens);
+    qint64 evaluateInteger(const TemplateTokens& tokens);
+    void define(const QString& name, qint32 value);
+
+    // --- GET and commands ---------------------------------------------------
+    QString get(TemplateTokens tokens);
+    void applyModifiers(QString& text, TemplateTokens& tokens);
+    QString replaceByRules(const QString& text, const QString& rules);
+    void executeCommand(TemplateTokens tokens);
+    void executeImport(TemplateTokens tokens, QTextStream& stream);
+    QString templateFileArgument(TemplateTokens& tokens);
+
+    // --- loops --------------------------------------------------------------
+    void pushLoopPlaceholder(const QString& text);
+    void pushLoopVariable(const QString& name);
+    void pushLoopValue(const QString& text);
+    void popLoopValue();
+    void dropLoopPlaceholder();
+    void popLoopVariable();
+    // The element texts a FOREACH walks, by the kind of its list.
+    QStringList foreachElements(const TemplateTokens& tokens);
+    // By the number after "<list name>.", ascending; equal numbers come out in
+    // the reverse of their order.
+    static void sortNumeric(QStringList& elements, const QString& listName);
+
+    bool hasBrowseList(const QString& name) const { return m_browseLists.contains(name); }
+    bool hasMap(const QString& name) const { return m_textMaps.contains(name); }
+    bool mapHasKey(const QString& map, const QString& key) const;
+    bool hasTextList(const QString& name) const;
+
+    // --- properties ---------------------------------------------------------
+    QString fieldProperty(const QList<DefinitionEntry>& fields, const QString& name) const;
+    QString valueProperty(RoDidiNode* node, const QString& name) const;
+
+public slots:
+    void sltCancel();
+
+private:
+    void registerBuiltIns();
+    void setKind(const QString& name, int kind) { m_variableKinds.insert(name, kind); }
+    int kindOf(const QString& name) const { return m_variableKinds.value(name, -1); }
+    // The tree of a PROCESSed or IMPORTed file, read and parsed once.
+    Statements* cachedTemplate(const QString& path);
+    void generateFailed(const QString& message, const char* debugLine);
+    void reportSummary(int files);
+    void writeRefused(const QString& temporary, const QString& outputName);
+    [[nodiscard]] bool replaceOutput(const QString& temporary, const QString& outputName, bool textMode);
+    bool isModelFile(const QString& path) const;
+    bool askOverwrite(const QString& file, bool implementationFile);
+    QString temporaryFileName(const QString& templatePath);
+
+    // Lookup parts.
+    QString builtInVariable(const QString& name, bool* found);
+    QString browseListEntry(const QString& name, const QStringList& parts);
+    QString mapEntry(const QString& name, const QStringList& parts);
+    QString textListEntry(const QString& name, const QStringList& parts);
+    QString localizedTextEntry(const QString& name, const QStringList& parts);
+    QStringList listElementTexts(const QString& name);
+
+    // Commands.
+    void commandSet(TemplateTokens& tokens);
+    void commandSetInt(TemplateTokens& tokens);
+    void commandOutputName(TemplateTokens& tokens);
+    void commandDefine(TemplateTokens& tokens);
+    void commandMapInsert(TemplateTokens& tokens);
+    void commandListInsert(TemplateTokens& tokens);
+    void commandSetValue(TemplateTokens& tokens);
+    void commandCreateDir(TemplateTokens& tokens);
+    QString getValueForSet(TemplateTokens& tokens, bool twoLevels);
+    // List commands.
+    void commandSetBrowseList(TemplateTokens& tokens);
+    void commandClearBrowseList(TemplateTokens& tokens);
+    void commandSetObjectsList(TemplateTokens& tokens);
+    void commandSetArgumentList(TemplateTokens& tokens);
+    void commandSetArrayDimensionsList(TemplateTokens& tokens);
+    void commandSetLocalizedTextList(TemplateTokens& tokens);
+    void commandSetEnumValueList(TemplateTokens& tokens);
+    void commandSetEnumList(TemplateTokens& tokens);
+    void commandSetFieldList(TemplateTokens& tokens, bool full);
+    void commandClearList(TemplateTokens& tokens, int kind);
+    RoDidiNode* nodeArgument(const TemplateToken& token, bool byShortNodeId = false);
+    BrowseRecordPointer browseEntry(const QString& path) const;
+
+    DataModelInterface* m_dataModel;
+    std::unique_ptr<TemplateParser> m_parser;
+    std::unique_ptr<ScratchFolder> m_scratch;
+
+    QHash<QString, int> m_variableKinds;
+    QHash<QString, QString> m_textVariables;
+    QHash<QString, qint64> m_counters;
+    QHash<QString, BrowseRecordList> m_browseLists;
+    QHash<QString, QMap<QString, QString>> m_textMaps;
+    QHash<QString, QStringList> m_textLists;
+    QHash<QString, qint32> m_defines;
+    QHash<QString, QList<UaExtensionObject>> m_extensionObjectLists;
+    QHash<QString, QList<UaArgument>> m_argumentLists;
+    QHash<QString, QList<quint32>> m_arrayDimensionsLists;
+    QHash<QString, QList<UaLocalizedText>> m_localizedTextLists;
+    QHash<QString, QList<UaEnumValueType>> m_enumValueLists;
+    QHash<QString, QList<DefinitionEntry>> m_enumLists;
+    QHash<QString, QList<DefinitionEntry>> m_fieldLists;
+    QHash<QString, QPointer<RoDidiNode>> m_valueNodes;
+
+    int m_counterValue = 0;
+    QString m_outputName;
+    QString m_outputPath;
+    QStringList m_modelFiles;
+    bool m_overwriteAllowed = true;
+    int m_overwriteMode = 3;
+    QString m_loopVariable;
+    QStringList m_loopValues;
+    QStringList m_loopVariableNames;
+    QList<Statements*> m_parseStack;
+    QHash<QString, std::shared_ptr<Statements>> m_cachedTemplates;
+    int m_fileCount = 0;
+    bool m_branchFlag = false;
+    QStringList m_createdFiles;
+    bool m_debug = false;
+    int m_abortState = Running;
+    int m_templateNesting = 0;
+    int m_temporaryCount = 0;
+    QElapsedTimer m_responsive;
+};
