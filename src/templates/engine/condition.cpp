@@ -78,8 +78,10 @@ void Condition::build(TemplateTokens tokens, int depth)
     // Parentheses around the whole list are taken off in a loop, so that
     // only "!" and operands nest.
     for (;;) {
-        if (depth > maximumDepth)
+        if (depth > maximumDepth) {
+            m_tooDeep = true;
             return;
+        }
         if (tokens.size() == 1 && tokens.first().kind == TemplateToken::Boolean) {
             m_value.setNumber(tokens.first().number == 1 ? 1.0 : 0.0);
             return;
@@ -143,10 +145,13 @@ void Condition::build(TemplateTokens tokens, int depth)
     }
 }
 
-std::unique_ptr<BaseCondition> Condition::operand(const TemplateTokens& tokens, int depth) const
+std::unique_ptr<BaseCondition> Condition::operand(const TemplateTokens& tokens, int depth)
 {
-    if (tokens.size() >= 2)
-        return std::make_unique<Condition>(tokens, m_processor, depth);
+    if (tokens.size() >= 2) {
+        auto condition = std::make_unique<Condition>(tokens, m_processor, depth);
+        m_tooDeep = m_tooDeep || condition->m_tooDeep;
+        return condition;
+    }
     if (tokens.size() != 1)
         return nullptr;
     const TemplateToken& token = tokens.first();
@@ -163,6 +168,8 @@ std::unique_ptr<BaseCondition> Condition::operand(const TemplateTokens& tokens, 
 bool Condition::evaluate()
 {
     using namespace TemplateOperator;
+    if (m_tooDeep)
+        return false;
     if (m_operator == Leaf)
         return m_value.isTrue();
     if (m_operator == Not)

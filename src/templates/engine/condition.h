@@ -37,9 +37,11 @@ public:
 private:
     void build(TemplateTokens tokens, int depth);
     void setSingleToken(const TemplateToken& token);
-    std::unique_ptr<BaseCondition> operand(const TemplateTokens& tokens, int depth) const;
+    std::unique_ptr<BaseCondition> operand(const TemplateTokens& tokens, int depth);
 
     int m_operator;
+    // Nested beyond the limit somewhere below: the whole condition is false.
+    bool m_tooDeep = false;
     std::unique_ptr<BaseCondition> m_left;
     std::unique_ptr<BaseCondition> m_right;
     TemplateProcessor* m_processor;

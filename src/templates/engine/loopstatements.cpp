@@ -25,7 +25,19 @@ TemplateToken conditionWord(const QString& text)
     return isNumber ? TemplateToken::numberToken(number) : TemplateToken::name(text);
 }
 
+qint64 g_maximumRounds = 10000000;
+
 } // namespace
+
+qint64 ForStatement::maximumRounds()
+{
+    return g_maximumRounds;
+}
+
+void ForStatement::setMaximumRounds(qint64 rounds)
+{
+    g_maximumRounds = rounds > 0 ? rounds : 10000000;
+}
 
 ForeachStatement::ForeachStatement(const TemplateTokens& tokens, TemplateProcessor* processor,
                                    DataModelInterface* dataModel, const QString& fileName, int line)
@@ -150,11 +162,11 @@ void ForStatement::execute(QTextStream& out)
         m_processor->executeCommand(m_step);
         if (!m_condition->evaluate())
             break;
-        if (++rounds >= maximumRounds) {
+        if (++rounds >= g_maximumRounds) {
             tracePrintLine(QStringLiteral("FOR in line %1 of file %2 stopped after %3 rounds.")
                                .arg(m_line)
                                .arg(m_fileName)
-                               .arg(maximumRounds),
+                               .arg(g_maximumRounds),
                            0);
             m_processor->fail();
             break;

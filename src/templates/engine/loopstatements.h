@@ -35,8 +35,10 @@ public:
     int typeId() const override { return 4; }
     bool writesOutput() const override { return false; }
 
-    // A runaway loop is stopped here and fails the run.
-    static constexpr qint64 maximumRounds = 10000000;
+    // A runaway loop is stopped after this many rounds (10 million) and fails
+    // the run; tests lower the bound to reach it quickly.
+    static qint64 maximumRounds();
+    static void setMaximumRounds(qint64 rounds);
 
 private:
     TemplateTokens m_step;

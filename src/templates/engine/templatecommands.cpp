@@ -395,11 +395,12 @@ void TemplateProcessor::commandSetValue(TemplateTokens& tokens)
 
 void TemplateProcessor::commandCreateDir(TemplateTokens& tokens)
 {
-    if (tokens.size() != 1)
+    if (tokens.size() != 1
+        || (tokens.first().kind != TemplateToken::Name && tokens.first().kind != TemplateToken::Number))
         return;
     const QString path = argumentValue(tokenText(tokens.first()));
     const QString folder = QDir::isRelativePath(path) ? QDir(m_outputPath).filePath(path) : path;
-    if (path.isEmpty() || !QDir().mkpath(folder)) {
+    if (!QDir().mkpath(folder)) {
         tracePrintLine(tr("Error creating directory %1").arg(path), 1);
         m_abortState = Failed;
     }

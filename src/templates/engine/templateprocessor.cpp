@@ -4,6 +4,7 @@
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
+#include "templates/engine/completewritefile.h"
 #include "templates/engine/scratchfolder.h"
 #include "templates/engine/templatefileprotection.h"
 #include "templates/engine/templateparser.h"
@@ -236,20 +237,22 @@ void TemplateProcessor::generate(const QString& masterTemplate)
         return;
     }
     const QString temporary = temporaryFileName(masterTemplate);
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    CompleteWriteFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         generateFailed(tr("Cannot open temporary output file."), "Cannot open output file.");
         return;
     }
     m_parseStack.append(tree.get());
+    bool written = true;
     {
         QTextStream stream(&file);
         tree->execute(stream);
         stream.flush();
+        written = stream.status() == QTextStream::Ok;
     }
     m_parseStack.removeAll(tree.get());
     file.close();
-    const bool written = file.error() == QFileDevice::NoError;
+    written = written && !file.failed() && file.error() == QFileDevice::NoError;
 
     if (m_outputName.isEmpty()) {
         QFile::remove(temporary);
@@ -281,9 +284,10 @@ bool TemplateProcessor::replaceOutput(const QString& temporary, const QString& o
     QFile input(temporary);
     if (!input.open(textMode ? QIODevice::ReadOnly | QIODevice::Text : QIODevice::ReadOnly))
         return false;
-    // The old file stays whole until the new one is complete.
+    // The old file stays whole until the new one is complete. Unbuffered, so
+    // that a short write is seen here and not lost in a late flush.
     QSaveFile output(outputName);
-    if (!output.open(QIODevice::WriteOnly))
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     while (!input.atEnd()) {
         const QByteArray chunk = input.read(1 << 16);
@@ -291,9 +295,14 @@ bool TemplateProcessor::replaceOutput(const QString& temporary, const QString& o
             output.cancelWriting();
             return false;
         }
-        if (output.write(chunk) != chunk.size()) {
-            output.cancelWriting();
-            return false;
+        qsizetype done = 0;
+        while (done < chunk.size()) {
+            const qint64 written = output.write(chunk.constData() + done, chunk.size() - done);
+            if (written <= 0) {
+                output.cancelWriting();
+                return false;
+            }
+            done += qsizetype(written);
         }
     }
     return output.commit();
@@ -349,13 +358,14 @@ int TemplateProcessor::processTemplate(const QString& templatePath)
     if (!m_scratch)
         m_scratch = std::make_unique<ScratchFolder>();
     const QString temporary = m_scratch->path().isEmpty() ? QString() : temporaryFileName(path);
-    QFile file(temporary);
-    if (temporary.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    CompleteWriteFile file(temporary);
+    if (temporary.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         tracePrint(tr("Cannot open temporary output file.\n"), 1);
         QCoreApplication::processEvents();
         qCDebug(templateDebug, "Cannot open treeviewfile.");
         return Failed;
     }
+    bool streamOk = true;
     {
         QTextStream stream(&file);
         if (m_debug)
@@ -370,8 +380,10 @@ int TemplateProcessor::processTemplate(const QString& templatePath)
             --m_templateNesting;
         }
         stream.flush();
+        streamOk = stream.status() == QTextStream::Ok;
     }
     file.close();
+    const bool written = streamOk && !file.failed() && file.error() == QFileDevice::NoError;
 
     if (m_outputName.isEmpty()) {
         QFile::remove(temporary);
@@ -384,7 +396,7 @@ int TemplateProcessor::processTemplate(const QString& templatePath)
             writeRefused(temporary, name);
         } else if (mayWriteOutputFile()) {
             for (;;) {
-                if (file.error() == QFileDevice::NoError && replaceOutput(temporary, name, false)) {
+                if (written && replaceOutput(temporary, name, false)) {
                     tracePrintLine(tr("File %1 created.").arg(name), 1);
                     QCoreApplication::processEvents();
                     ++m_fileCount;
