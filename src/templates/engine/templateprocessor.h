@@ -161,6 +161,7 @@ private:
     QString temporaryFileName(const QString& templatePath);
 
     // Lookup parts.
+    QString lookUp(const QString& name);
     QString builtInVariable(const QString& name, bool* found);
     QString browseListEntry(const QString& name, const QStringList& parts);
     QString mapEntry(const QString& name, const QStringList& parts);
@@ -229,6 +230,7 @@ private:
     bool m_debug = false;
     int m_abortState = Running;
     int m_templateNesting = 0;
+    int m_lookupDepth = 0;
     int m_temporaryCount = 0;
     QElapsedTimer m_responsive;
 };

@@ -62,6 +62,18 @@ QString TemplateProcessor::builtInVariable(const QString& name, bool* found)
 
 QString TemplateProcessor::variable(const QString& written)
 {
+    // A name can make the lookup look up a part of it again (maps, text
+    // lists, index forms); a name built to nest deeper reads as empty.
+    if (m_lookupDepth >= 64)
+        return QString();
+    ++m_lookupDepth;
+    const QString result = lookUp(written);
+    --m_lookupDepth;
+    return result;
+}
+
+QString TemplateProcessor::lookUp(const QString& written)
+{
     QString name = written;
     if (name.endsWith(QLatin1Char(']'))) {
         const qsizetype open = name.indexOf(QLatin1Char('['));
@@ -237,13 +249,15 @@ QString TemplateProcessor::textListEntry(const QString& name, const QStringList&
     if (position < 0 || position >= elements.size())
         return index;
     const QString& element = elements.at(position);
-    if (element.startsWith(QLatin1Char('"')) || element.endsWith(QLatin1Char('"')))
-        return argumentValue(element);
-    // The element is the list name, a dot and the quoted item, which may hold
-    // dots of its own.
+    // An element of a list of LISTINSERT is the list name, a dot and the
+    // quoted item, which may hold dots of its own. Its item is the answer:
+    // looking the element up again would find the same element once more
+    // when the item is its own index.
     const QString prefix = name + QLatin1Char('.');
     if (element.startsWith(prefix))
         return argumentValue(element.mid(prefix.size()));
+    if (element.startsWith(QLatin1Char('"')) || element.endsWith(QLatin1Char('"')))
+        return argumentValue(element);
     return argumentValue(element.section(QLatin1Char('.'), -1));
 }
 
