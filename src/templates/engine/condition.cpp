@@ -57,19 +57,11 @@ Condition::~Condition() = default;
 
 void Condition::setSingleToken(const TemplateToken& token)
 {
-    switch (token.kind) {
-    case TemplateToken::Name:
+    // Here a name, quoted or not, is looked up.
+    if (token.kind == TemplateToken::Name)
         m_value.setFromText(m_processor->variable(token.text));
-        break;
-    case TemplateToken::Number:
-        m_value.setNumber(double(token.number));
-        break;
-    case TemplateToken::Boolean:
-        m_value.setNumber(token.number == 1 ? 1.0 : 0.0);
-        break;
-    default:
-        break;
-    }
+    else
+        m_value = ConstantCondition(token).value();
 }
 
 void Condition::build(TemplateTokens tokens, int depth)
@@ -217,6 +209,7 @@ bool Condition::evaluate()
 
 ConstantCondition::ConstantCondition(const TemplateToken& token)
 {
+    // A quoted literal becomes its inside, a number or a boolean its number.
     switch (token.kind) {
     case TemplateToken::Name:
         m_value.setFromText(token.text);

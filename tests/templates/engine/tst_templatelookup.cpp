@@ -11,6 +11,19 @@ class TestTemplateLookup : public QObject
 {
     Q_OBJECT
 
+private:
+    // Two loops as FOREACH leaves them while its body runs: outer x at L.1,
+    // inner at M.2.
+    static void enterLoops(TemplateProcessor& processor, const QString& inner)
+    {
+        processor.pushLoopPlaceholder(QStringLiteral("L"));
+        processor.pushLoopVariable(QStringLiteral("x"));
+        processor.pushLoopValue(QStringLiteral("L.1"));
+        processor.pushLoopPlaceholder(QStringLiteral("M"));
+        processor.pushLoopVariable(inner);
+        processor.pushLoopValue(QStringLiteral("M.2"));
+    }
+
 private slots:
     void initTestCase() { QVERIFY(loadTemplateTestModels()); }
 
@@ -32,12 +45,7 @@ private slots:
         QFETCH(QString, expected);
         TemplateSandbox sandbox;
         TemplateProcessor& processor = sandbox.processor();
-        processor.pushLoopPlaceholder(QStringLiteral("L"));
-        processor.pushLoopVariable(QStringLiteral("x"));
-        processor.pushLoopValue(QStringLiteral("L.1"));
-        processor.pushLoopPlaceholder(QStringLiteral("M"));
-        processor.pushLoopVariable(QStringLiteral("y"));
-        processor.pushLoopValue(QStringLiteral("M.2"));
+        enterLoops(processor, QStringLiteral("y"));
         TemplateTokens tokens{TemplateToken::name(name), TemplateToken::numberToken(3)};
         processor.expandLoopNames(tokens);
         QCOMPARE(tokens.first().text, expected);
@@ -62,11 +70,7 @@ private slots:
         QFETCH(QString, expected);
         TemplateSandbox sandbox;
         TemplateProcessor& processor = sandbox.processor();
-        processor.pushLoopPlaceholder(QStringLiteral("L"));
-        processor.pushLoopVariable(QStringLiteral("x"));
-        processor.pushLoopValue(QStringLiteral("L.1"));
-        processor.pushLoopVariable(QStringLiteral("a"));
-        processor.pushLoopValue(QStringLiteral("M.2"));
+        enterLoops(processor, QStringLiteral("a"));
         QCOMPARE(processor.expandLoopName(text), expected);
     }
 
