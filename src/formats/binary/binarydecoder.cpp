@@ -488,7 +488,13 @@ bool BinaryDecoder::decodeQualifiedName(const QString&, UaQualifiedName& value)
     quint16 fileIndex = 0;
     if (!readNamespaceIndex(fileIndex))
         return false;
-    const quint16 namespaceIndex = fileIndex < m_namespaceTable.size() ? m_namespaceTable.at(fileIndex) : fileIndex;
+    if (fileIndex >= m_namespaceTable.size()) {
+        // Kept as it stands, the index would name another loaded model, or
+        // none, and the model could not be saved again.
+        tracePrintLine(QStringLiteral("Reading invalid namespace index"), 1);
+        return failCorrupt();
+    }
+    const quint16 namespaceIndex = m_namespaceTable.at(fileIndex);
     QString name;
     if (!readUtf8(name))
         return false;

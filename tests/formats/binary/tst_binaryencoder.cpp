@@ -71,7 +71,7 @@ private slots:
     void readsQt48Forms();
     void variantWithoutStreamFormFails();
     void xmlElements();
-    void qualifiedNameKeepsRawIndex();
+    void qualifiedNameRefusesIndexBeyondTable();
     void stringNarrowings_data();
     void stringNarrowings();
     void namespaceAppendedOnce();
@@ -320,17 +320,18 @@ void TestBinaryEncoder::xmlElements()
     QVERIFY(null.toDocument().documentElement().isNull());
 }
 
-void TestBinaryEncoder::qualifiedNameKeepsRawIndex()
+void TestBinaryEncoder::qualifiedNameRefusesIndexBeyondTable()
 {
+    // As NodeIds: an index the file's table does not hold names no model.
     QDataStream in(hex("00 01 00 00 00 01 61  00 07 00 00 00 01 62"));
     BinaryDecoder decoder(&in);
     decoder.setNamespaceTable({0, 4});
     UaQualifiedName mapped;
-    UaQualifiedName raw;
+    UaQualifiedName beyond;
     QVERIFY(decoder.decodeQualifiedName(QString(), mapped));
-    QVERIFY(decoder.decodeQualifiedName(QString(), raw));
     QCOMPARE(mapped, UaQualifiedName(QStringLiteral("a"), 4));
-    QCOMPARE(raw, UaQualifiedName(QStringLiteral("b"), 7));
+    QVERIFY(!decoder.decodeQualifiedName(QString(), beyond));
+    QCOMPARE(in.status(), QDataStream::ReadCorruptData);
 }
 
 void TestBinaryEncoder::stringNarrowings_data()

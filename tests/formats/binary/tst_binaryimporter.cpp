@@ -508,6 +508,10 @@ void TestBinaryImporter::badInput_data()
     QTest::newRow("node namespace beyond the list") << nodeNamespace
                                                     << (QStringList{QStringLiteral("Reading invalid namespace index")}
                                                         + damagedLine("nodes"));
+    QByteArray browseNameNamespace = good;
+    browseNameNamespace.replace(s.blocks + 4 + 4 + 10, 2, QByteArray::fromHex("0007"));
+    QTest::newRow("browse name namespace beyond the list")
+        << browseNameNamespace << (QStringList{QStringLiteral("Reading invalid namespace index")} + damagedLine("nodes"));
     QByteArray referenceNamespace = good;
     referenceNamespace.replace(s.nodes + 4, 2, QByteArray::fromHex("0003"));
     QTest::newRow("reference namespace beyond the list")
@@ -629,6 +633,7 @@ QStringList checkImport(const QString& path, bool* accepted = nullptr)
     resetToBase();
     const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
     bool imported = false;
+    bool saved = false;
     {
         TraceCapture quiet;
         BinaryImporter importer;
@@ -637,13 +642,13 @@ QStringList checkImport(const QString& path, bool* accepted = nullptr)
             // Whatever came in must also be writable again.
             BinaryExporter exporter;
             QTemporaryDir dir;
-            (void)exporter.exportModel(dir.filePath(QStringLiteral("again.ua")), importer.namespaceUri());
+            saved = exporter.exportModel(dir.filePath(QStringLiteral("again.ua")), importer.namespaceUri());
         }
     }
     if (accepted)
         *accepted = imported;
     if (imported)
-        return {};
+        return saved ? QStringList() : QStringList{QStringLiteral("accepted, but cannot be saved again")};
     return compareSnapshots(before, snapshotWholeAddressSpace());
 }
 
