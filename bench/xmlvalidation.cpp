@@ -4,10 +4,15 @@
 // process.
 //
 // Usage: bench_xmlvalidation [NodeSet2 files...]   (default: the base model)
+//
+// Then one small model with a single long Description of 1, 4 and 16 MB:
+// validation must grow with the input, each step at most 5 times the one
+// before (4 times the text).
 
 #include "benchmain.h"
 #include "core/model/hugepageheap.h"
 #include "formats/nodeset/messagehandler.h"
+#include "formats/nodeset/nodesetevents.h"
 #include "formats/nodeset/xmlschemas.h"
 #include "formats/nodeset/xmlvalidation.h"
 
@@ -35,11 +40,11 @@ namespace {
 constexpr int runs = 7;
 
 // Median of the runs after one warm-up run, in milliseconds.
-double medianMs(const std::function<bool()>& work, bool* ok = nullptr)
+double medianMs(const std::function<bool()>& work, bool* ok = nullptr, int count = runs)
 {
     bool allOk = work();
     std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < count; ++run) {
         QElapsedTimer timer;
         timer.start();
         allOk = work() && allOk;
@@ -114,6 +119,49 @@ bool streamReaderPass(const QByteArray& data)
     while (!reader.atEnd())
         reader.readNext();
     return !reader.hasError();
+}
+
+// A valid model whose one variable carries a Description of `bytes` bytes.
+QByteArray longTextModel(int bytes)
+{
+    QByteArray text;
+    text.reserve(bytes);
+    // Entities split a text into many pieces on its way through the parser.
+    const QByteArray words("A long description &amp; of a pump, its parts &lt; their states. ");
+    while (text.size() + words.size() <= bytes)
+        text += words;
+    text += QByteArray(bytes - int(text.size()), 'x');
+    return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                      "<UANodeSet xmlns=\"http://opcfoundation.org/UA/2011/03/UANodeSet.xsd\">\n"
+                      "<NamespaceUris><Uri>http://example.com/long/</Uri></NamespaceUris>\n<Aliases/>\n"
+                      "<UAVariable NodeId=\"ns=1;i=1\" BrowseName=\"1:Long\"><DisplayName>Long</DisplayName>"
+                      "<Description>")
+        + text + "</Description></UAVariable>\n</UANodeSet>\n";
+}
+
+void longTexts(xmlSchemaPtr schema)
+{
+    const int longRuns = 3;
+    std::printf("\nOne long Description (validateXmlBytes recording the events, as the reader does), median of %d "
+                "runs\n",
+                longRuns);
+    double previous = -1;
+    for (int megabytes : {1, 4, 16}) {
+        const QByteArray data = longTextModel(megabytes * 1024 * 1024);
+        bool ok = false;
+        const double ms = medianMs(
+            [&] {
+                MessageHandler messages;
+                NodeSetEvents events;
+                return validateXmlBytes(schema, data, messages, &events);
+            },
+            &ok, longRuns);
+        std::printf("  %2d MB text %10.1f ms%s", megabytes, ms, ok ? "" : "  (FAILED)");
+        if (previous > 0)
+            std::printf("  %5.2f x the step before (at most 5)", ms / previous);
+        std::printf("\n");
+        previous = ms;
+    }
 }
 
 void printRow(const char* what, double ms, bool ok, double floorMs)
@@ -198,5 +246,6 @@ int main(int argc, char** argv)
         if (floorMs > 0)
             std::printf("  budget of the whole validated import (3.5 x floor): %.1f ms\n", 3.5 * floorMs);
     }
+    longTexts(schema);
     return 0;
 }

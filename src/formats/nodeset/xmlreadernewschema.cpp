@@ -107,6 +107,12 @@ QList<quint32> parseDimensions(QStringView text, bool& ok)
     return result;
 }
 
+bool looksLikeNodeIdText(const QString& text)
+{
+    return text.startsWith(QLatin1String("ns=")) || text.startsWith(QLatin1String("nsu="))
+        || (text.size() >= 2 && text.at(1) == QLatin1Char('=') && QStringLiteral("isgb").contains(text.at(0)));
+}
+
 bool valuesHoldExtensionObjects()
 {
     static const bool holds = extensionObjectsOf(extensionObjectArrayValue({UaExtensionObject()})).size() == 1;
@@ -173,6 +179,10 @@ struct XmlReaderNewSchema::Parse
     QStringList requiredUris;
     QList<QPair<QString, QString>> aliasTexts;
     QHash<QString, UaNodeId> aliases;
+    // Alias name -> its NodeId as the file writes it.
+    QHash<QString, QString> aliasFileTexts;
+    QHash<QString, UaNodeId> baseDataTypes;
+    bool baseDataTypesListed = false;
     bool prepared = false;
 
     QDomDocument fragments = keptFragmentsDocument();
@@ -263,8 +273,29 @@ struct XmlReaderNewSchema::Parse
         return fail(QStringLiteral("Invalid NodeId %1 in %2.").arg(text.toString(), fileName));
     }
 
-    // An alias name, or a NodeId text.
-    bool typeId(QStringView text, UaNodeId& id)
+    // The DataType of namespace 0 with the BrowseName, when exactly one has it.
+    UaNodeId baseDataTypeNamed(const QString& name)
+    {
+        if (!baseDataTypesListed) {
+            baseDataTypesListed = true;
+            const NodeRegistry& registry = nodeRegistry();
+            for (auto it = registry.lowerBound(UaNodeId(0u, 0));
+                 it != registry.constEnd() && it.key().namespaceIndex() == 0; ++it) {
+                const RoDidiNode* node = it.value();
+                if (!node || node->nodeClass() != RoDidiNode::DataType)
+                    continue;
+                const QString browseName = node->browseName().name();
+                // A name that two types share names neither.
+                baseDataTypes.insert(browseName, baseDataTypes.contains(browseName) ? UaNodeId() : it.key());
+            }
+        }
+        return baseDataTypes.value(name);
+    }
+
+    // An alias name, or a NodeId text. Published files name DataTypes of the
+    // base model by aliases they forgot to define; such a name is read as
+    // the base model's DataType of that BrowseName.
+    bool typeId(QStringView text, UaNodeId& id, bool dataType = false)
     {
         const QString key = text.trimmed().toString();
         const auto found = aliases.constFind(key);
@@ -272,11 +303,18 @@ struct XmlReaderNewSchema::Parse
             id = found.value();
             return true;
         }
-        const bool looksLikeNodeId = key.startsWith(QLatin1String("ns="))
-            || (key.size() >= 2 && key.at(1) == QLatin1Char('=') && QStringLiteral("isgb").contains(key.at(0)));
-        if (!looksLikeNodeId)
+        if (looksLikeNodeIdText(key))
+            return nodeId(text, id);
+        const UaNodeId base = dataType ? baseDataTypeNamed(key) : UaNodeId();
+        if (base.isNull())
             return fail(QStringLiteral("Unknown alias %1 in %2.").arg(key, fileName));
-        return nodeId(text, id);
+        tracePrintLine(QStringLiteral("Alias %1 is not defined in %2; it is read as the DataType %1 (%3) of the base "
+                                      "model.")
+                           .arg(key, fileName, base.toString()),
+                       1);
+        aliases.insert(key, base);
+        id = base;
+        return true;
     }
 
     bool qualifiedName(QStringView text, UaQualifiedName& name)
@@ -437,8 +475,10 @@ struct XmlReaderNewSchema::Parse
             UaNodeId id;
             if (!nodeId(alias.second, id))
                 return false;
-            if (!aliases.contains(alias.first))
+            if (!aliases.contains(alias.first)) {
                 aliases.insert(alias.first, id);
+                aliasFileTexts.insert(alias.first, alias.second);
+            }
         }
         return true;
     }
@@ -542,7 +582,7 @@ struct XmlReaderNewSchema::Parse
                 if (name == QLatin1String("Name")) {
                     field.name = value.toString();
                 } else if (name == QLatin1String("DataType")) {
-                    if (!typeId(value, field.dataType))
+                    if (!typeId(value, field.dataType, true))
                         return;
                 } else if (name == QLatin1String("ValueRank")) {
                     field.valueRank = value.trimmed().toInt();
@@ -577,9 +617,40 @@ struct XmlReaderNewSchema::Parse
         definitions.append(definition);
     }
 
+    // Argument bodies name their DataType as a NodeId; some files put an
+    // alias of their Aliases section there instead.
+    void resolveArgumentAliases(const QDomElement& element)
+    {
+        const QString& types = NodeSetNames::typesNamespace();
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            if (child.localName() != QLatin1String("Argument") || child.namespaceURI() != types) {
+                resolveArgumentAliases(child);
+                continue;
+            }
+            for (QDomElement field = child.firstChildElement(); !field.isNull(); field = field.nextSiblingElement()) {
+                if (field.localName() != QLatin1String("DataType") || field.namespaceURI() != types)
+                    continue;
+                for (QDomElement identifier = field.firstChildElement(); !identifier.isNull();
+                     identifier = identifier.nextSiblingElement()) {
+                    if (identifier.localName() != QLatin1String("Identifier") || identifier.namespaceURI() != types)
+                        continue;
+                    const QString text = identifier.text().trimmed();
+                    const auto alias = aliasFileTexts.constFind(text);
+                    if (looksLikeNodeIdText(text) || alias == aliasFileTexts.constEnd())
+                        continue;
+                    while (identifier.hasChildNodes())
+                        identifier.removeChild(identifier.firstChild());
+                    identifier.appendChild(fragments.createTextNode(alias.value()));
+                }
+            }
+        }
+    }
+
     void readValue(RoDidiNode* node)
     {
         const QDomElement element = domSubtree();
+        if (!aliasFileTexts.isEmpty())
+            resolveArgumentAliases(element);
         UaValue value;
         QString detail;
         switch (readNodeSetValue(element, reader->namespaceIndexTable, value, detail)) {
@@ -655,7 +726,7 @@ struct XmlReaderNewSchema::Parse
         case RoDidiNode::VariableType: {
             UaNodeId dataType(24u, 0);
             const QStringView dataTypeText = attributes.value(QLatin1String("DataType"));
-            if (!dataTypeText.isEmpty() && !typeId(dataTypeText, dataType))
+            if (!dataTypeText.isEmpty() && !typeId(dataTypeText, dataType, true))
                 return;
             node->setDataType(dataType);
             // The dimensions first: setting them also sets a value rank.
@@ -959,29 +1030,19 @@ struct XmlReaderNewSchema::Parse
                                                            : extensionObjectValue(objects.first()));
     }
 
-    // Enumeration values arrive as Int32; a value whose kind the DataType
-    // rules out refuses the file.
-    bool checkValue(RoDidiNode* node)
+    // Enumeration values arrive as Int32. A value of another kind than its
+    // DataType takes stays for the import's consistency check, which
+    // reports it and clears it (or keeps it, as the settings ask).
+    void adaptEnumerationValue(RoDidiNode* node)
     {
         UaValue value = node->value();
-        const int kind = value.valueType();
-        if (kind == UaValue::Null)
-            return true;
-        const int expected = valueTypeOfDataType(node->dataType());
-        if (expected == UaValue::Null || expected == UaValue::Variant || expected == kind)
-            return true;
-        if (expected == UaValue::Enumeration && kind == UaValue::Int32) {
-            if (value.arrayType() == UaValue::Array)
-                value.setEnumerationArray(value.toInt32Array());
-            else
-                value.setEnumeration(value.toInt32());
-            node->setValue(value);
-            return true;
-        }
-        RoDidiNode* type = findNode(node->dataType());
-        return fail(QStringLiteral("Value of %1 (%2) in %3 is of kind %4, which does not match its DataType %5.")
-                        .arg(node->browseName().name(), node->nodeId().toShortString(), fileName, value.typeName(),
-                             type ? type->browseName().name() : node->dataType().toShortString()));
+        if (value.valueType() != UaValue::Int32 || valueTypeOfDataType(node->dataType()) != UaValue::Enumeration)
+            return;
+        if (value.arrayType() == UaValue::Array)
+            value.setEnumerationArray(value.toInt32Array());
+        else
+            value.setEnumeration(value.toInt32());
+        node->setValue(value);
     }
 
     void rollback()
@@ -1183,12 +1244,8 @@ bool XmlReaderNewSchema::import(const QString& fileName)
                 parse.decodeStandardBodies(node.data());
         }
         for (const QPointer<RoDidiNode>& node : std::as_const(parse.nodes)) {
-            if (!node || (node->nodeClass() & (RoDidiNode::Variable | RoDidiNode::VariableType)) == 0)
-                continue;
-            if (!parse.checkValue(node.data())) {
-                ok = false;
-                break;
-            }
+            if (node && (node->nodeClass() & (RoDidiNode::Variable | RoDidiNode::VariableType)))
+                parse.adaptEnumerationValue(node.data());
         }
     }
     if (!ok) {

@@ -17,9 +17,10 @@ class NodeSetEvents;
 // extension fragments) become DOM subtrees. An import
 // either loads the whole file or leaves the address space, the namespace
 // table and the user and group lists as they were: a file that names an
-// unknown alias, needs a model that is not loaded, repeats a NodeId (or uses
-// one of a loaded node) or holds a value that does not fit its DataType is
-// refused with a level-0 line, and nothing of it stays.
+// unknown alias, needs a model that is not loaded or repeats a NodeId (or
+// uses one of a loaded node) is refused with a level-0 line, and nothing of
+// it stays. A value that does not fit its DataType is left to the import's
+// consistency check.
 class XmlReaderNewSchema : public AbstractXmlReader
 {
 public:

@@ -12,6 +12,7 @@
 
 #include <libxml/globals.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlschemas.h>
 #include <libxml/xmlversion.h>
@@ -63,7 +64,7 @@ public:
 struct StreamState
 {
     MessageHandler* handler;
-    xmlSchemaValidCtxtPtr validator;
+    xmlParserCtxtPtr parser;
     NodeSetEvents* events;
 };
 
@@ -94,7 +95,7 @@ void recordCdata(void* context, const xmlChar* text, int length)
 void refuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
 {
     auto* state = static_cast<StreamState*>(context);
-    xmlParserCtxtPtr parser = xmlSchemaValidCtxtGetParserCtxt(state->validator);
+    xmlParserCtxtPtr parser = state->parser;
     int line = 0;
     int column = 0;
     if (parser && parser->input) {
@@ -105,6 +106,174 @@ void refuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xml
                            line, column);
     if (parser)
         xmlStopParser(parser);
+}
+
+// Sits between the parser and the validator. The parser hands a text over
+// in pieces (at every entity and buffer end), and the validator appends
+// each piece to what it holds by measuring that anew, which made one long
+// text quadratic; here each text reaches it whole.
+struct TextJoiner
+{
+    xmlSAXHandlerPtr next = nullptr;
+    void* nextData = nullptr;
+    QByteArray text;
+    bool cdata = false;
+
+    void flush()
+    {
+        if (text.isEmpty())
+            return;
+        const auto* bytes = reinterpret_cast<const xmlChar*>(text.constData());
+        if (cdata) {
+            if (next->cdataBlock)
+                next->cdataBlock(nextData, bytes, int(text.size()));
+        } else if (next->characters) {
+            next->characters(nextData, bytes, int(text.size()));
+        }
+        text.clear();
+    }
+    void add(const xmlChar* bytes, int length, bool isCdata)
+    {
+        if (isCdata != cdata)
+            flush();
+        cdata = isCdata;
+        text.append(reinterpret_cast<const char*>(bytes), length);
+    }
+};
+
+TextJoiner* joiner(void* context)
+{
+    return static_cast<TextJoiner*>(context);
+}
+
+void joinCharacters(void* context, const xmlChar* text, int length)
+{
+    joiner(context)->add(text, length, false);
+}
+
+void joinCdata(void* context, const xmlChar* text, int length)
+{
+    joiner(context)->add(text, length, true);
+}
+
+void joinStart(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+               int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaulted,
+               const xmlChar** attributes)
+{
+    TextJoiner* self = joiner(context);
+    self->flush();
+    if (self->next->startElementNs)
+        self->next->startElementNs(self->nextData, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
+                                   defaulted, attributes);
+}
+
+void joinEnd(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
+{
+    TextJoiner* self = joiner(context);
+    self->flush();
+    if (self->next->endElementNs)
+        self->next->endElementNs(self->nextData, localName, prefix, uri);
+}
+
+void joinReference(void* context, const xmlChar* name)
+{
+    TextJoiner* self = joiner(context);
+    self->flush();
+    if (self->next->reference)
+        self->next->reference(self->nextData, name);
+}
+
+void joinInternalSubset(void* context, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId)
+{
+    TextJoiner* self = joiner(context);
+    self->flush();
+    if (self->next->internalSubset)
+        self->next->internalSubset(self->nextData, name, externalId, systemId);
+}
+
+// The validator reports where the parser stands; without the parser of its
+// own stream it knows the line only, so the column is taken here.
+#if LIBXML_VERSION >= 21200
+void validityError(void* context, const xmlError* error)
+#else
+void validityError(void* context, xmlErrorPtr error)
+#endif
+{
+    auto* state = static_cast<StreamState*>(context);
+    if (!error)
+        return;
+    xmlError located = *error;
+    if (located.int2 == 0 && state->parser && state->parser->input)
+        located.int2 = state->parser->input->col;
+    MessageHandler::receiveXmlError(state->handler, &located);
+}
+
+int parserLocation(void* context, const char** file, unsigned long* line)
+{
+    auto* parser = static_cast<xmlParserCtxtPtr>(context);
+    if (file)
+        *file = nullptr;
+    if (line)
+        *line = parser && parser->input ? (unsigned long)parser->input->line : 0;
+    return 0;
+}
+
+// Parses the bytes as a stream with the validator plugged in between the
+// parser (behind a TextJoiner) and `sax`. -1 when it could not start.
+int validateStream(xmlSchemaValidCtxtPtr validator, const QByteArray& data, xmlSAXHandler& sax, StreamState& state)
+{
+    xmlParserCtxtPtr parser = xmlNewParserCtxt();
+    if (!parser)
+        return -1;
+    state.parser = parser;
+    // The context frees the handler it holds; it gets its own back first.
+    xmlSAXHandlerPtr ownSax = parser->sax;
+    TextJoiner joined;
+    xmlSAXHandler front;
+    memset(&front, 0, sizeof front);
+    front.initialized = XML_SAX2_MAGIC;
+    front.startElementNs = joinStart;
+    front.endElementNs = joinEnd;
+    front.characters = joinCharacters;
+    front.ignorableWhitespace = joinCharacters;
+    front.cdataBlock = joinCdata;
+    front.reference = joinReference;
+    front.internalSubset = joinInternalSubset;
+    parser->sax = &front;
+    parser->userData = &joined;
+    parser->linenumbers = 1;
+
+    int result = -1;
+    // The stream takes the buffer over and frees it with the parser.
+    xmlParserInputBufferPtr buffer = createXmlInputBuffer(data);
+    xmlParserInputPtr input = buffer ? xmlNewIOInputStream(parser, buffer, XML_CHAR_ENCODING_NONE) : nullptr;
+    if (buffer && !input)
+        xmlFreeParserInputBuffer(buffer);
+    if (input && inputPush(parser, input) >= 0) {
+        xmlSchemaValidateSetLocator(validator, parserLocation, parser);
+        xmlSchemaSetValidStructuredErrors(validator, validityError, &state);
+        xmlSAXHandlerPtr next = &sax;
+        void* nextData = &state;
+        xmlSchemaSAXPlugPtr plug = xmlSchemaSAXPlug(validator, &next, &nextData);
+        if (plug) {
+            joined.next = next;
+            joined.nextData = nextData;
+            result = xmlParseDocument(parser);
+            if (result == 0 && !parser->wellFormed)
+                result = parser->errNo ? parser->errNo : 1;
+            if (result == 0 && xmlSchemaIsValid(validator) != 1)
+                result = 1;
+            xmlSchemaSAXUnplug(plug);
+        }
+        xmlSchemaValidateSetLocator(validator, nullptr, nullptr);
+    } else if (input) {
+        xmlFreeInputStream(input);
+    }
+    parser->sax = ownSax;
+    parser->userData = nullptr;
+    xmlFreeParserCtxt(parser);
+    state.parser = nullptr;
+    return result;
 }
 
 void reportInvalid(const QString& fileName, const MessageHandler& handler)
@@ -148,8 +317,6 @@ bool validateXmlBytes(_xmlSchema* schema, const QByteArray& data, MessageHandler
     int result = -1;
     {
         const SafeParserDefaults defaults;
-        // The stream takes the buffer over and frees it with its parser.
-        xmlParserInputBufferPtr input = createXmlInputBuffer(data);
         xmlSAXHandler sax;
         memset(&sax, 0, sizeof sax);
         sax.initialized = XML_SAX2_MAGIC;
@@ -161,9 +328,8 @@ bool validateXmlBytes(_xmlSchema* schema, const QByteArray& data, MessageHandler
             sax.ignorableWhitespace = recordCharacters;
             sax.cdataBlock = recordCdata;
         }
-        StreamState state{&handler, validator, events};
-        if (input)
-            result = xmlSchemaValidateStream(validator, input, XML_CHAR_ENCODING_NONE, &sax, &state);
+        StreamState state{&handler, nullptr, events};
+        result = validateStream(validator, data, sax, state);
     }
     xmlSchemaFreeValidCtxt(validator);
     if (events)

@@ -3,7 +3,11 @@
 
 #include "addressspacecomparison.h"
 #include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
 #include "core/values/askuser.h"
+#include "core/values/extensionobjectvalues.h"
+#include "core/values/uaargument.h"
+#include "core/values/uaextensionobject.h"
 #include "core/values/namespacetable.h"
 #include "formats/binary/abstractimporter.h"
 #include "formats/binary/importentry.h"
@@ -11,8 +15,10 @@
 #include "formats/nodeset/xmlreader.h"
 #include "formats/nodeset/xmlreadernewschema.h"
 #include "formats/nodeset/xmlvalidation.h"
+#include "formats/nodeset/xmlwriternewschema.h"
 #include "namespacefixture.h"
 #include "tracecapture.h"
+#include "usersettingsfile.h"
 
 #include "testmain.h"
 
@@ -47,6 +53,8 @@ private slots:
     void cleanupTestCase();
     void badInputLeavesNothing_data();
     void badInputLeavesNothing();
+    void acceptedDefects_data();
+    void acceptedDefects();
     void readerChoice_data();
     void readerChoice();
     void heldFile();
@@ -59,6 +67,7 @@ private:
 
 void TestXmlModelInput::initTestCase()
 {
+    QVERIFY(UserSettingsFile::isolate());
     NamespaceFixture::reset();
     const QString base = QStringLiteral(QUORVELLE_TEST_DATA "/../../models/Opc.Ua.NodeSet2.xml");
     TraceCapture capture;
@@ -134,13 +143,16 @@ void TestXmlModelInput::badInputLeavesNothing_data()
         << document("<UAObject NodeId=\"ns=1;i=7\" BrowseName=\"1:A\"><DisplayName>A</DisplayName></UAObject>\n"
                     "<UAObject NodeId=\"i=85\" BrowseName=\"Objects\"><DisplayName>Objects</DisplayName></UAObject>")
         << 0 << QStringList{QStringLiteral("NodeId 85 of %1 is already used by another node.")} << false;
-    QTest::newRow("value kind against its DataType")
-        << document("<UAVariable NodeId=\"ns=1;i=1\" BrowseName=\"1:V\" DataType=\"i=1\"><DisplayName>V</DisplayName>"
-                    "<Value><uax:String>yes</uax:String></Value></UAVariable>")
-        << 0
-        << QStringList{QStringLiteral("Value of V (1:1) in %1 is of kind String, which does not match its DataType "
-                                      "Boolean.")}
-        << false;
+    // Only DataTypes fall back on the base model's names.
+    QTest::newRow("undefined alias in a reference")
+        << document("<UAObject NodeId=\"ns=1;i=1\" BrowseName=\"1:O\"><DisplayName>O</DisplayName><References>"
+                    "<Reference ReferenceType=\"HasComponent\" IsForward=\"false\">i=85</Reference></References>"
+                    "</UAObject>")
+        << 0 << QStringList{QStringLiteral("Unknown alias HasComponent in %1.")} << false;
+    QTest::newRow("undefined alias naming a base ObjectType")
+        << document("<UAVariable NodeId=\"ns=1;i=1\" BrowseName=\"1:V\" DataType=\"BaseObjectType\">"
+                    "<DisplayName>V</DisplayName></UAVariable>")
+        << 0 << QStringList{QStringLiteral("Unknown alias BaseObjectType in %1.")} << false;
     QTest::newRow("external entity")
         << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE UANodeSet [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n")
                + QByteArray(header).mid(39) + "<Aliases><Alias Alias=\"&x;\">i=1</Alias></Aliases>\n</UANodeSet>\n"
@@ -202,6 +214,120 @@ void TestXmlModelInput::badInputLeavesNothing()
         QVERIFY(boxes.at(1).startsWith(QStringLiteral("Error in line ")));
     }
     QCOMPARE(compareSnapshots(before, snapshotWholeAddressSpace()), QStringList());
+}
+
+void TestXmlModelInput::acceptedDefects_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("keepInvalid");
+    // Exact lines; %1 is the file name, %2 the short NodeId of ns=1;i=1.
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<QString>("dataType");
+    // The value of ns=1;i=1 after the import, as its text; "" for none.
+    QTest::addColumn<QString>("value");
+
+    const QByteArray boolWithText =
+        document("<UAVariable NodeId=\"ns=1;i=1\" BrowseName=\"1:V\" DataType=\"i=1\"><DisplayName>V</DisplayName>"
+                 "<References><Reference ReferenceType=\"i=40\">i=63</Reference></References><Value><uax:String>yes</uax:String></Value></UAVariable>");
+    const QString invalid = QStringLiteral("Value of %2 has invalid type");
+    const QString cleared = QStringLiteral("Invalid values cleared.");
+    QTest::newRow("value kind against its DataType")
+        << boolWithText << false << QStringList{invalid} << QStringList{cleared} << QStringLiteral("i=1") << QString();
+    QTest::newRow("value kind against its DataType, kept")
+        << boolWithText << true << QStringList{invalid} << QStringList() << QStringLiteral("i=1")
+        << QStringLiteral("yes");
+
+    // A String variable holding Argument bodies whose DataType is an alias.
+    const QByteArray arguments = QByteArray(header)
+        + "<Aliases><Alias Alias=\"String\">i=12</Alias></Aliases>\n"
+          "<UAVariable NodeId=\"ns=1;i=1\" BrowseName=\"1:V\" DataType=\"String\" ValueRank=\"1\">"
+          "<DisplayName>V</DisplayName><References><Reference ReferenceType=\"i=40\">i=63</Reference></References>"
+          "<Value><uax:ListOfExtensionObject><uax:ExtensionObject><uax:TypeId>"
+          "<uax:Identifier>i=297</uax:Identifier></uax:TypeId><uax:Body><uax:Argument><uax:Name>Speed</uax:Name>"
+          "<uax:DataType><uax:Identifier>String</uax:Identifier></uax:DataType><uax:ValueRank>-1</uax:ValueRank>"
+          "<uax:ArrayDimensions/></uax:Argument></uax:Body></uax:ExtensionObject></uax:ListOfExtensionObject>"
+          "</Value></UAVariable>\n</UANodeSet>\n";
+    QTest::newRow("arguments in a String variable")
+        << arguments << false << QStringList{invalid} << QStringList{cleared} << QStringLiteral("i=12") << QString();
+    QTest::newRow("arguments in a String variable, kept")
+        << arguments << true << QStringList{invalid} << QStringList() << QStringLiteral("i=12")
+        << QStringLiteral("Argument Speed i=12");
+
+    QTest::newRow("undefined alias of a base DataType")
+        << document("<UAVariable NodeId=\"ns=1;i=1\" BrowseName=\"1:V\" DataType=\"IdType\">"
+                    "<DisplayName>V</DisplayName><References><Reference ReferenceType=\"i=40\">i=63</Reference>"
+                    "</References></UAVariable>"
+                    "<UAVariable NodeId=\"ns=1;i=2\" BrowseName=\"1:W\" DataType=\"IdType\">"
+                    "<DisplayName>W</DisplayName><References><Reference ReferenceType=\"i=40\">i=63</Reference>"
+                    "</References></UAVariable>")
+        << false << QStringList()
+        << QStringList{QStringLiteral("Alias IdType is not defined in %1; it is read as the DataType IdType (i=256) "
+                                      "of the base model.")}
+        << QStringLiteral("i=256") << QString();
+}
+
+void TestXmlModelInput::acceptedDefects()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, keepInvalid);
+    QFETCH(QStringList, errors);
+    QFETCH(QStringList, notes);
+    QFETCH(QString, dataType);
+    QFETCH(QString, value);
+
+    UserSettingsFile::write(keepInvalid ? "[Import]\nDisableClearInvalidValues=true\n" : "");
+    // Each row loads a model of its own.
+    const QByteArray uriPart = QByteArray(QTest::currentDataTag()).replace(' ', '-').replace(',', "");
+    content.replace("http://example.com/input/", "http://example.com/input/" + uriPart + '/');
+    const QString fileName = write(QStringLiteral("defect.xml"), content);
+    QString uri;
+    {
+        TraceCapture capture;
+        std::unique_ptr<AbstractImporter> importer(createImporter(fileName));
+        QVERIFY(importer && importer->import(fileName));
+        uri = importer->namespaceUri();
+        const QString id = UaNodeId(1u, quint16(namespaceIndex(uri))).toShortString();
+        for (QString& line : errors)
+            line.replace(QLatin1String("%2"), id).replace(QLatin1String("%1"), fileName);
+        for (QString& line : notes)
+            line = line.arg(fileName);
+        QCOMPARE(capture.lines(0), errors);
+        for (const QString& note : std::as_const(notes))
+            QVERIFY2(capture.lines(1).contains(note), qPrintable(capture.lines(1).join(QLatin1Char('\n'))));
+    }
+    const quint16 ns = quint16(namespaceIndex(uri));
+    RoDidiNode* node = findNode(UaNodeId(1u, ns));
+    QVERIFY(node);
+    QCOMPARE(node->dataType().toString(), dataType);
+    QString text;
+    const UaValue held = node->value();
+    if (held.valueType() == UaValue::ExtensionObject) {
+        const UaExtensionObject object = extensionObjectsOf(held).value(0);
+        QCOMPARE(object.bodyType(), int(UaExtensionObject::ArgumentBody));
+        const UaArgument argument = object.toArgument();
+        text = QStringLiteral("Argument %1 %2").arg(argument.name(), argument.dataTypeId().toString());
+    } else if (!held.isNull()) {
+        text = held.toString();
+    }
+    QCOMPARE(text, value);
+
+    if (keepInvalid) {
+        // What was kept goes out again as it came in.
+        const QString exported = m_dir.filePath(QStringLiteral("again.xml"));
+        {
+            TraceCapture quiet;
+            XmlWriterNewSchema writer;
+            QVERIFY(writer.write(exported, uri));
+        }
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.contains(value == QLatin1String("yes") ? QByteArray("<uax:String>yes</uax:String>")
+                                                               : QByteArray("<uax:Name>Speed</uax:Name>")),
+                 bytes.constData());
+    }
+    UserSettingsFile::write("");
 }
 
 void TestXmlModelInput::readerChoice_data()

@@ -235,6 +235,12 @@ void TestXmlValidation::rejectsBadDocument_data()
         << 5 << 45
         << QStringLiteral("Element '{http://opcfoundation.org/UA/2008/02/Types.xsd}Int32': "
                           "'twelve' is not a valid value of the atomic type 'xs:int'.");
+    // A text that reaches the validator in pieces is judged whole.
+    QTest::newRow("value in pieces that is not an Int32")
+        << document("    <UAVariable NodeId=\"i=1\" BrowseName=\"A\" DataType=\"i=6\">\n"
+                    "        <DisplayName>A</DisplayName>\n"
+                    "        <Value><uax:Int32>1&#50;<![CDATA[3]]>&#x20;x</uax:Int32></Value>\n    </UAVariable>\n")
+        << 5 << 65 << QStringLiteral("'123 x' is not a valid value of the atomic type 'xs:int'.");
     // The report is plain text: it is neither stripped of markup nor taken
     // as a pattern for the line and column.
     QTest::newRow("report quotes markup and %1 from the file")
@@ -391,6 +397,11 @@ void TestXmlValidation::acceptsValidDocument_data()
     QTest::newRow("writer's vendor extensions") << full;
     QTest::newRow("CR LF line ends") << withCrLf(full);
     QTest::newRow("empty node set") << document("");
+    QTest::newRow("value in pieces")
+        << document("    <UAVariable NodeId=\"i=1\" BrowseName=\"A\" DataType=\"i=6\">\n"
+                    "        <DisplayName>A&amp;B</DisplayName>\n"
+                    "        <Value><uax:Int32>-1&#50;<![CDATA[3]]><!-- c -->4</uax:Int32></Value>\n"
+                    "    </UAVariable>\n");
     // Extensions of other tools are checked only where a schema is known.
     QTest::newRow("foreign extension")
         << document("    <Extensions>\n        <Extension>\n            <x:Note xmlns:x=\"urn:other\">free</x:Note>\n"
