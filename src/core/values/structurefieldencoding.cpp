@@ -4,6 +4,7 @@
 #include "core/values/abstractencoder.h"
 #include "core/values/daabstractencoding.h"
 #include "core/values/dafield.h"
+#include "core/values/datatypenodeaccess.h"
 #include "core/values/extensionobjectvalues.h"
 #include "core/values/namespacetable.h"
 #include "core/values/structurechain.h"
@@ -38,9 +39,17 @@ enum class Shape {
     Union
 };
 
-Shape shapeOf(const UaNodeId& type)
+bool isAbstractDataType(const UaNodeId& type)
 {
-    if (type == StructureId)
+    const DataTypeNodeAccess* access = dataTypeNodeAccess();
+    return access && access->nodeInfo(type).isAbstract;
+}
+
+// In XML a field whose DataType is abstract holds an ExtensionObject (with
+// the TypeId of what it holds), as the Types schema of such structures says.
+Shape shapeOf(const UaNodeId& type, int form = BinaryForm)
+{
+    if (type == StructureId || (form == XmlForm && isAbstractDataType(type)))
         return Shape::AnyStructure;
     if (isStandardStructureType(type))
         return Shape::Standard;
@@ -518,7 +527,7 @@ void encodeExtensionObjectField(const DaField* field, const UaValue& value, Abst
     const QString name = field->symbolicName();
     const UaNodeId type = field->dataTypeId();
     const bool array = field->valueRank() != -1;
-    const Shape shape = shapeOf(type);
+    const Shape shape = shapeOf(type, encoder->encodingType());
 
     if (shape == Shape::AnyStructure) {
         if (array)
@@ -560,7 +569,7 @@ UaValue decodeExtensionObjectField(const DaField* field, AbstractDecoder* decode
     const UaNodeId type = field->dataTypeId();
     const bool array = field->valueRank() != -1;
 
-    switch (shapeOf(type)) {
+    switch (shapeOf(type, decoder->encodingType())) {
     case Shape::AnyStructure: {
         if (array) {
             QList<UaExtensionObject> objects;

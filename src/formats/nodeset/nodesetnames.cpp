@@ -1,5 +1,7 @@
 #include "formats/nodeset/nodesetnames.h"
 
+#include "core/model/rodidinode.h"
+#include "core/values/daabstractencoding.h"
 #include "core/values/namespacetable.h"
 #include "formats/nodeset/xmlschemas.h"
 
@@ -70,6 +72,78 @@ int nodeClassOfElement(const QString& localName)
 }
 
 } // namespace NodeSetNames
+
+namespace {
+
+bool isNameStart(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6)
+        || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
+        || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F)
+        || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
+        || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isNameCharacter(char32_t c)
+{
+    return isNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7
+        || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+} // namespace
+
+bool isXmlName(QStringView name)
+{
+    if (name.isEmpty())
+        return false;
+    bool first = true;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(name.at(i), name.at(++i));
+        else if (QChar::isSurrogate(c))
+            return false;
+        if (first ? !isNameStart(c) : !isNameCharacter(c))
+            return false;
+        first = false;
+    }
+    return true;
+}
+
+int firstNonXmlCharacter(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x20 && c < 0xD800)
+            continue;
+        if (c == 0x9 || c == 0xA || c == 0xD || (c >= 0xE000 && c <= 0xFFFD))
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        return int(c);
+    }
+    return -1;
+}
+
+QString xmlTypeName(const DaAbstractEncoding* definition, const RoDidiNode* dataType)
+{
+    // Symbolic names that nobody set are made from the name; the node's
+    // (read from the file's SymbolicName) is asked before the definition's.
+    QStringList candidates;
+    if (definition)
+        candidates << definition->name().name();
+    if (dataType)
+        candidates << dataType->browseName().name() << dataType->symbolicName();
+    if (definition)
+        candidates << definition->symbolicName();
+    for (const QString& candidate : std::as_const(candidates)) {
+        if (isXmlName(candidate))
+            return candidate;
+    }
+    return QString();
+}
 
 QString encodedNamespaceUri(quint16 namespaceIndex)
 {

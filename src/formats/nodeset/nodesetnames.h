@@ -4,9 +4,12 @@
 #include <QDomElement>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
+class DaAbstractEncoding;
 class QDomDocument;
+class RoDidiNode;
 
 // Names shared by the NodeSet2 writer and reader, so that both sides spell
 // every namespace, prefix and fixed text the same way.
@@ -48,6 +51,19 @@ int nodeClassOfElement(const QString& localName);
 
 } // namespace NodeSetNames
 
+// XML 1.0 rules: a name without ":" (element and attribute names, one part
+// of a prefixed name) and the characters a document can hold at all.
+bool isXmlName(QStringView name);
+// The first character of the text that no XML document can hold, as a
+// code point; -1 when there is none.
+int firstNonXmlCharacter(QStringView text);
+
+// The element name of structure and union values of a DataType: the first of
+// its definition's name, its BrowseName, its symbolic name and its
+// definition's symbolic name that is an XML name (so "3DOrientation" gives
+// "ThreeDOrientation"); empty when none is. Either argument may be null.
+QString xmlTypeName(const DaAbstractEncoding* definition, const RoDidiNode* dataType);
+
 // The namespace URI percent-encoded, ":" and "/" left as they are (the form
 // of "NamespaceUris"); decodedNamespaceUri reverses it.
 QString encodedNamespaceUri(quint16 namespaceIndex);
@@ -76,6 +92,8 @@ struct DetachedElement
     QByteArray text;
     QByteArray canonical;
     QDomElement element;
+    // What no XML text can hold (see serializeNodeSetDocument); empty when sound.
+    QString problem;
 };
 // The root's element children are then its remaining children up to the
 // first kept element, followed by the detached ones in order.

@@ -6,6 +6,7 @@
 #include <QDomNamedNodeMap>
 #include <QHash>
 #include <QIODevice>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,15 @@ bool attributeBefore(const QString& a, const QString& b)
             return na < nb;
     }
     return a < b;
+}
+
+// A name with at most one prefix, each part an XML name.
+bool isQualifiedXmlName(QStringView name)
+{
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return isXmlName(name);
+    return isXmlName(name.left(colon)) && isXmlName(name.mid(colon + 1));
 }
 
 void appendEscaped(QString& out, const QString& text, bool attribute)
@@ -179,10 +189,16 @@ public:
             }
         }
 
+        if (level == 1)
+            m_currentNode = element.attribute(QStringLiteral("NodeId"));
         indentTo(level);
         m_out += QLatin1Char('<');
-        m_out += element.tagName().isEmpty() ? element.nodeName() : qualifiedName(element);
+        const QString tag = element.tagName().isEmpty() ? element.nodeName() : qualifiedName(element);
+        checkName(tag);
+        m_out += tag;
         for (const Attribute& attribute : attributes) {
+            checkName(attribute.name);
+            checkText(attribute.value);
             m_out += QLatin1Char(' ');
             m_out += attribute.name;
             m_out += QLatin1String("=\"");
@@ -211,8 +227,11 @@ public:
         m_out += QLatin1Char('>');
         if (!hasElements) {
             for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
-                if (child.isText() || child.isCDATASection())
-                    appendEscaped(m_out, child.nodeValue(), false);
+                if (child.isText() || child.isCDATASection()) {
+                    const QString text = child.nodeValue();
+                    checkText(text);
+                    appendEscaped(m_out, text, false);
+                }
             }
         } else {
             newline();
@@ -221,6 +240,7 @@ public:
                     this->element(child.toElement(), level + 1, scope);
                 } else if ((child.isText() || child.isCDATASection()) && !child.nodeValue().trimmed().isEmpty()) {
                     indentTo(level + 1);
+                    checkText(child.nodeValue());
                     appendEscaped(m_out, child.nodeValue(), false);
                     newline();
                 }
@@ -236,6 +256,11 @@ public:
 
     QString& out() { return m_out; }
     void setOutsideScope(bool* flag) { m_outsideScope = flag; }
+    // The first thing met that no XML document can hold (a name that is none,
+    // a character XML has no form for), with the NodeId text of the node
+    // element it lies in; empty when the text is sound.
+    const QString& problem() const { return m_problem; }
+    const QString& problemNode() const { return m_problemNode; }
 
     // The root with detached children: its start tag, the children still in
     // it up to the first kept one, then the detached ones in order.
@@ -309,8 +334,35 @@ private:
             m_out += QLatin1Char('\n');
     }
 
+    void checkName(const QString& name)
+    {
+        if (!m_problem.isEmpty() || m_checkedNames.contains(name))
+            return;
+        if (!isQualifiedXmlName(name)) {
+            m_problem = QStringLiteral("\"%1\" is not an XML name").arg(name);
+            m_problemNode = m_currentNode;
+            return;
+        }
+        m_checkedNames.insert(name);
+    }
+    void checkText(const QString& text)
+    {
+        if (!m_problem.isEmpty())
+            return;
+        const int bad = firstNonXmlCharacter(text);
+        if (bad >= 0) {
+            m_problem = QStringLiteral("the character U+%1 cannot be written in XML")
+                            .arg(QString::number(bad, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+            m_problemNode = m_currentNode;
+        }
+    }
+
     int m_indent;
     QIODevice* m_device;
+    QString m_problem;
+    QString m_problemNode;
+    QString m_currentNode;
+    QSet<QString> m_checkedNames;
     bool m_ok = true;
     bool* m_outsideScope = nullptr;
     bool m_openOnly = false;
@@ -344,19 +396,35 @@ QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent)
     return writer.out().toUtf8();
 }
 
-bool serializeNodeSetDocument(const QDomDocument& document, int indent, QIODevice& device)
+namespace {
+
+bool finish(Writer& writer, QString* problem)
+{
+    const bool written = writer.spill(true);
+    if (writer.problem().isEmpty())
+        return written;
+    if (problem)
+        *problem = writer.problemNode().isEmpty()
+            ? writer.problem()
+            : QStringLiteral("%1 (in the element of node %2)").arg(writer.problem(), writer.problemNode());
+    return false;
+}
+
+} // namespace
+
+bool serializeNodeSetDocument(const QDomDocument& document, int indent, QIODevice& device, QString* problem)
 {
     Writer writer(indent, &device);
     writeDocument(writer, document, indent);
-    return writer.spill(true);
+    return finish(writer, problem);
 }
 
 bool serializeNodeSetDocument(const QDomDocument& document, int indent, const QList<DetachedElement>& detached,
-                              QIODevice& device)
+                              QIODevice& device, QString* problem)
 {
     Writer writer(indent, &device);
     writeDocument(writer, document, indent, detached);
-    return writer.spill(true);
+    return finish(writer, problem);
 }
 
 QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent, const QList<DetachedElement>& detached)
@@ -375,6 +443,7 @@ DetachedElement detachNodeElement(QDomElement& root, const QDomElement& element,
     const Scope scope = writer.rootScope(root);
     writer.element(element, 1, scope);
     QByteArray canonical = canonicalTextInRoot(element, root, outsideScope);
+    detached.problem = writer.problem();
     if (outsideScope) {
         // Declarations the root gets later could change its text: it stays.
         detached.element = element;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 class QDomDocument;
 class QIODevice;
@@ -18,18 +19,23 @@ class QIODevice;
 // level; an element holding only text stays on one line.
 QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent);
 // The same bytes written to the device as they are made; false when a
-// write fails.
-[[nodiscard]] bool serializeNodeSetDocument(const QDomDocument& document, int indent, QIODevice& device);
+// write fails, or when the document holds what no XML text can (a name that
+// is no XML name, a character XML has no form for), which `problem` then
+// names: such a text would not parse, so it must not stand as a file.
+[[nodiscard]] bool serializeNodeSetDocument(const QDomDocument& document, int indent, QIODevice& device,
+                                            QString* problem = nullptr);
 
 // With node elements taken out of the document as they were completed
 // (detachNodeElement): the same bytes as if they had stayed in it.
 [[nodiscard]] bool serializeNodeSetDocument(const QDomDocument& document, int indent,
-                                            const QList<DetachedElement>& detached, QIODevice& device);
+                                            const QList<DetachedElement>& detached, QIODevice& device,
+                                            QString* problem = nullptr);
 QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent, const QList<DetachedElement>& detached);
 
 // Takes a complete child element of the root out of the document, keeping
 // its text (at this indentation) and its canonical text for the model hash,
 // so that a large document is never held whole. An element whose text could
 // still change (a prefix that the root does not declare yet) stays in the
-// document and is named in the answer.
+// document and is named in the answer. What the element holds that no XML
+// text can is named in the answer's `problem`.
 DetachedElement detachNodeElement(QDomElement& root, const QDomElement& element, int indent);

@@ -32,12 +32,15 @@ QString types()
     return NodeSetNames::typesNamespace();
 }
 
-// The element name of a structure value: the name part of its definition's
-// name.
+// The element name of a structure value: its type's XML name. A name that
+// cannot be one stays as it is, so that the document check refuses it.
 template<typename Value>
 QString structureElementName(const Value& value)
 {
     const DaStructure* definition = value.structureDefinition();
+    const QString name = xmlTypeName(definition, findNode(value.dataTypeId()));
+    if (!name.isEmpty())
+        return name;
     return definition ? definition->name().name() : QStringLiteral("Structure");
 }
 
@@ -545,7 +548,9 @@ void XmlEncoder::encodeEnumerationArray(const QString& name, const QList<qint32>
     enter(list);
     if (found) {
         pushNamespace(encodedXsdNamespaceUri(dataTypeId.namespaceIndex()));
-        const QString itemName = dataType->definition()->name().name();
+        QString itemName = xmlTypeName(dataType->definition(), dataType);
+        if (itemName.isEmpty())
+            itemName = dataType->definition()->name().name();
         for (qint32 value : values) {
             bool known = false;
             const QString text = enumerationText(value, dataTypeId, &known);

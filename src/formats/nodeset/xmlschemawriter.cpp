@@ -12,6 +12,7 @@
 #include "core/values/encodedxsdnamespaceuri.h"
 #include "core/values/namespacetable.h"
 #include "core/values/uavalue.h"
+#include "formats/nodeset/nodesetnames.h"
 #include "formats/nodeset/schemadocumentoutput.h"
 #include "formats/nodeset/xmlwriternewschema.h"
 
@@ -111,6 +112,28 @@ bool XmlSchemaWriter::write(const QString& fileName, quint16 namespaceIndex)
     return saveSchemaDocument(document, fileName, xmlTypeDictionaryNode(namespaceIndex));
 }
 
+namespace {
+
+// Types are named by BrowseName, their elements by definition name, each
+// taking the other names (symbolic names first) where it is no XML name:
+// "3DOrientation" is written "ThreeDOrientation".
+QString schemaTypeName(const RoDidiNode* node)
+{
+    const auto* dataType = dynamic_cast<const UaDataType*>(node);
+    QString name = xmlTypeName(nullptr, node);
+    if (name.isEmpty())
+        name = xmlTypeName(dataType ? dataType->definition() : nullptr, nullptr);
+    return name.isEmpty() ? node->browseName().name() : name;
+}
+
+QString schemaElementName(const DaAbstractEncoding* definition, const RoDidiNode* node)
+{
+    const QString name = xmlTypeName(definition, node);
+    return name.isEmpty() ? definition->name().name() : name;
+}
+
+} // namespace
+
 QString XmlSchemaWriter::xsdTypeName(const UaNodeId& dataTypeId, int valueRank)
 {
     if (valueRank != -1 && valueRank != 1)
@@ -150,7 +173,7 @@ QString XmlSchemaWriter::xsdTypeName(const UaNodeId& dataTypeId, int valueRank)
         if (dataTypeId == StructureId)
             return fallback;
         if (const DaAbstractEncoding* definition = dataTypeDefinition(dataTypeId))
-            definitionName = definition->name().name();
+            definitionName = schemaElementName(definition, findNode(dataTypeId));
         break;
     }
     case UaValue::Enumeration: {
@@ -158,7 +181,7 @@ QString XmlSchemaWriter::xsdTypeName(const UaNodeId& dataTypeId, int valueRank)
         fallback = pick("xs:int", "ua:ListOfInt32");
         const DaAbstractEncoding* definition = dataTypeDefinition(dataTypeId);
         if (definition && definition->definitionType() == DaAbstractEncoding::Enumeration)
-            definitionName = definition->name().name();
+            definitionName = schemaElementName(definition, findNode(dataTypeId));
         break;
     }
     default:
@@ -190,7 +213,7 @@ QDomElement XmlSchemaWriter::createTypeElement(QDomDocument& document, QDomEleme
         annotation.appendChild(documentation);
         type.appendChild(annotation);
     }
-    type.setAttribute(QStringLiteral("name"), node->browseName().name());
+    type.setAttribute(QStringLiteral("name"), schemaTypeName(node));
     schema.appendChild(type);
     return type;
 }
@@ -212,7 +235,7 @@ void XmlSchemaWriter::writeSimpleType(QDomDocument& document, QDomElement& schem
     }
     type.appendChild(restriction);
 
-    const QString name = enumeration->name().name();
+    const QString name = schemaElementName(enumeration, node);
     QDomElement element = document.createElement(QStringLiteral("xs:element"));
     element.setAttribute(QStringLiteral("name"), name);
     element.setAttribute(QStringLiteral("type"), QStringLiteral("tns:") + name);
@@ -282,12 +305,12 @@ void XmlSchemaWriter::writeComplexType(QDomDocument& document, QDomElement& sche
 
     writeElements(document, fieldsOf(structure), sequence);
 
-    const QString name = node->browseName().name();
+    const QString name = schemaTypeName(node);
     QDomElement element = document.createElement(QStringLiteral("xs:element"));
     element.setAttribute(QStringLiteral("name"), name);
     element.setAttribute(QStringLiteral("type"), QStringLiteral("tns:") + name);
     schema.appendChild(element);
-    writeListOf(document, schema, structure->name().name());
+    writeListOf(document, schema, schemaElementName(structure, node));
 }
 
 void XmlSchemaWriter::writeUnionType(QDomDocument& document, QDomElement& schema, RoDidiNode* node,
@@ -306,10 +329,10 @@ void XmlSchemaWriter::writeUnionType(QDomDocument& document, QDomElement& schema
     sequence.appendChild(choice);
     type.appendChild(sequence);
 
-    const QString name = structure->name().name();
+    const QString name = schemaElementName(structure, node);
     QDomElement element = document.createElement(QStringLiteral("xs:element"));
     element.setAttribute(QStringLiteral("name"), name);
-    element.setAttribute(QStringLiteral("type"), QStringLiteral("tns:") + node->browseName().name());
+    element.setAttribute(QStringLiteral("type"), QStringLiteral("tns:") + schemaTypeName(node));
     schema.appendChild(element);
     writeListOf(document, schema, name);
 }

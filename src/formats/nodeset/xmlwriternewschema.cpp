@@ -128,6 +128,17 @@ QString fragmentsText(const QList<QDomNode>& fragments)
     return text;
 }
 
+QString nodeProblemText(const RoDidiNode* node, const QString& problem)
+{
+    return QStringLiteral("Node %1 (%2) cannot be written: %3.")
+        .arg(node->browseName().name(), node->nodeId().toString(), problem);
+}
+
+QString documentProblemText(const QString& problem)
+{
+    return QStringLiteral("The document cannot be written: %1.").arg(problem);
+}
+
 bool isDeclared(int position, const QList<quint16>& namespaces)
 {
     const quint16 index = namespaces.at(position);
@@ -411,8 +422,11 @@ void XmlWriterNewSchema::writeNode(QDomDocument& document, QDomElement& root, Ro
     m_visited.insert(node->nodeId());
     const QDomElement element = createNodeElement(document, node);
     root.appendChild(element);
-    if (m_detachNodes)
+    if (m_detachNodes) {
         m_detached.append(detachNodeElement(root, element, 4));
+        if (!m_detached.last().problem.isEmpty() && m_failure.isEmpty())
+            m_failure = nodeProblemText(node, m_detached.last().problem);
+    }
     if (m_progress)
         m_progress->setValue(++m_written);
 }
@@ -723,14 +737,22 @@ bool XmlWriterNewSchema::save(const QDomDocument& document, const QString& fileN
 {
     QElapsedTimer timer;
     timer.start();
+    // A document that would not parse is never written: the old file stays.
+    if (!m_failure.isEmpty()) {
+        tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2").arg(fileName, m_failure), 0);
+        return false;
+    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2").arg(fileName, file.errorString()), 0);
         return false;
     }
-    if (!serializeNodeSetDocument(document, 4, m_detached, file) || !file.commit()) {
-        tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2").arg(fileName, file.errorString()), 0);
+    QString problem;
+    if (!serializeNodeSetDocument(document, 4, m_detached, file, &problem) || !file.commit()) {
         file.cancelWriting();
+        tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2")
+                           .arg(fileName, problem.isEmpty() ? file.errorString() : documentProblemText(problem)),
+                       0);
         return false;
     }
     qCDebug(writerLog) << QStringLiteral("Time for stream %1").arg(timer.elapsed() / 1000);
@@ -748,6 +770,7 @@ bool XmlWriterNewSchema::exportNamespaces(const QString& fileName, const QList<q
             progress = progressFactory()(xmlExportProgressTitle(fileName));
         m_detachNodes = true;
         m_detached.clear();
+        m_failure.clear();
         const QDomDocument document = createDocument(exported, askForMetadata, &count, progress.get());
         saved = save(document, fileName);
     } catch (const std::bad_alloc&) {
@@ -757,6 +780,7 @@ bool XmlWriterNewSchema::exportNamespaces(const QString& fileName, const QList<q
     }
     m_detachNodes = false;
     m_detached.clear();
+    m_failure.clear();
     m_namespaces.clear();
     if (saved)
         tracePrintLine(QStringLiteral("Exported %1 nodes to %2").arg(count).arg(fileName), 1);

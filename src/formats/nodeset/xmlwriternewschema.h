@@ -115,6 +115,8 @@ private:
     // (its text kept), so that a large model is never held whole as a DOM.
     bool m_detachNodes = false;
     QList<DetachedElement> m_detached;
+    // The first node whose element no XML text can hold: the export fails.
+    QString m_failure;
     // The two export settings, read once per export.
     bool m_accessLevelEx = true;
     bool m_userAccessLevel = false;

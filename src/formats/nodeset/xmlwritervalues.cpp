@@ -21,6 +21,16 @@
 
 namespace {
 
+// A name that no rule makes an XML name stays as it is: the document check
+// of the save then fails the export and names the node.
+QString bodyElementName(const DaStructure* definition, const UaNodeId& dataTypeId, const char* fallback)
+{
+    const QString name = xmlTypeName(definition, findNode(dataTypeId));
+    if (!name.isEmpty())
+        return name;
+    return definition ? definition->name().name() : QString::fromLatin1(fallback);
+}
+
 QDomElement textElement(QDomDocument& document, const QString& name, const QString& text)
 {
     QDomElement element = document.createElement(name);
@@ -293,8 +303,8 @@ void XmlWriterNewSchema::writeExtensionObjectBody(QDomElement& objectElement, QD
         XmlEncoder encoder(body);
         encoder.pushNamespace(encodedXsdNamespaceUri(value.dataTypeId().namespaceIndex()));
         encoder.shareDocumentNamespaces(&m_namespaces);
-        const DaStructure* definition = value.structureDefinition();
-        encoder.encodeGenericValue(definition ? definition->name().name() : QStringLiteral("Structure"), value);
+        encoder.encodeGenericValue(bodyElementName(value.structureDefinition(), value.dataTypeId(), "Structure"),
+                                   value);
         encoder.popNamespace();
         break;
     }
@@ -303,8 +313,7 @@ void XmlWriterNewSchema::writeExtensionObjectBody(QDomElement& objectElement, QD
         XmlEncoder encoder(body);
         encoder.pushNamespace(encodedXsdNamespaceUri(value.dataTypeId().namespaceIndex()));
         encoder.shareDocumentNamespaces(&m_namespaces);
-        const DaStructure* definition = value.structureDefinition();
-        encoder.encodeUnion(definition ? definition->name().name() : QStringLiteral("Union"), value);
+        encoder.encodeUnion(bodyElementName(value.structureDefinition(), value.dataTypeId(), "Union"), value);
         encoder.popNamespace();
         break;
     }
