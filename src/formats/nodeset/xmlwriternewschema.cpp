@@ -27,6 +27,7 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -366,9 +367,16 @@ QDomElement XmlWriterNewSchema::createNodeElement(QDomDocument& document, RoDidi
 
 void XmlWriterNewSchema::writeReferences(QDomElement& nodeElement, QDomDocument& document, RoDidiNode* node)
 {
+    struct Written
+    {
+        UaNodeId type;
+        UaNodeId other;
+        bool forward;
+        QString name;
+    };
     const QList<QPointer<UaReference>> references = node->references();
     bool any = false;
-    QDomElement list = document.createElement(QStringLiteral("References"));
+    QList<Written> written;
     for (const QPointer<UaReference>& reference : references) {
         if (!reference)
             continue;
@@ -381,11 +389,35 @@ void XmlWriterNewSchema::writeReferences(QDomElement& nodeElement, QDomDocument&
             continue;
         if (forward ? forwardFilter().contains(type) : inverseFilter().contains(type))
             continue;
-        QDomElement element = document.createElement(QStringLiteral("Reference"));
-        element.setAttribute(QStringLiteral("ReferenceType"), aliasOrNodeIdText(type));
+        // The list's own order: by the name of the reference's target, an
+        // end that is not loaded first.
+        QString name;
         if (!forward)
+            name = node->displayName().text();
+        else if (const RoDidiNode* target = reference->target())
+            name = target->displayName().text();
+        written.append({type, other, forward, name});
+    }
+    // The order a list reaches depends on the order its references arrived
+    // in; the document's may depend on the content only, or a model would
+    // not read back into the file it was written from.
+    std::stable_sort(written.begin(), written.end(), [](const Written& a, const Written& b) {
+        const int byName = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+        if (byName != 0)
+            return byName < 0;
+        if (a.forward != b.forward)
+            return a.forward;
+        if (a.type != b.type)
+            return a.type < b.type;
+        return a.other < b.other;
+    });
+    QDomElement list = document.createElement(QStringLiteral("References"));
+    for (const Written& reference : std::as_const(written)) {
+        QDomElement element = document.createElement(QStringLiteral("Reference"));
+        element.setAttribute(QStringLiteral("ReferenceType"), aliasOrNodeIdText(reference.type));
+        if (!reference.forward)
             element.setAttribute(QStringLiteral("IsForward"), QStringLiteral("false"));
-        element.appendChild(document.createTextNode(nodeIdText(other)));
+        element.appendChild(document.createTextNode(nodeIdText(reference.other)));
         list.appendChild(element);
     }
     if (any)

@@ -7,7 +7,11 @@
 #include "formats/binary/abstractimporter.h"
 #include "formats/binary/importentry.h"
 #include "formats/nodeset/nodesetserializer.h"
+#include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
 #include "formats/nodeset/xmlmodelinput.h"
+#include "formats/nodeset/xmlschemas.h"
+#include "formats/nodeset/xmlvalidation.h"
 #include "formats/nodeset/xmlwriternewschema.h"
 #include "namespacefixture.h"
 #include "tracecapture.h"
@@ -17,6 +21,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 #include <memory>
@@ -48,8 +53,12 @@ private slots:
     void addressSpacesAreEqual();
     void savedFileIsTheBuiltDocument_data();
     void savedFileIsTheBuiltDocument();
+    void exportsValidate_data();
+    void exportsValidate();
     void undeclaredPrefixKeepsItsPlace();
     void editedExportIsModified();
+    void generatedModelsAreFixedPoints_data();
+    void generatedModelsAreFixedPoints();
 
 private:
     QTemporaryDir m_dir;
@@ -129,6 +138,21 @@ void TestNodeSetRoundTrip::savedFileIsTheBuiltDocument()
     QVERIFY(serializeNodeSetDocument(document, 4) == fileContents(m_second.at(index)));
 }
 
+void TestNodeSetRoundTrip::exportsValidate_data()
+{
+    secondExportIsIdentical_data();
+}
+
+void TestNodeSetRoundTrip::exportsValidate()
+{
+    // Against the UANodeSet schema, with the Types schema for the values
+    // and the vendor extension schema.
+    QFETCH(int, index);
+    TraceCapture trace;
+    QVERIFY2(validateXmlData(nodeSetEntrySchema(), fileContents(m_first.at(index)), m_first.at(index)),
+             qPrintable(trace.lines().join(QLatin1Char('\n'))));
+}
+
 void TestNodeSetRoundTrip::undeclaredPrefixKeepsItsPlace()
 {
     // The middle node carries a fragment whose prefix the document root does
@@ -190,6 +214,84 @@ void TestNodeSetRoundTrip::editedExportIsModified()
              QStringLiteral("XML file created by Quorvelle. Modified."));
     QCOMPARE(modelInformation(quint16(namespaceIndex(m_uris.at(1)))).creationMode(),
              int(ModelInformation::XmlOwnUnchanged));
+}
+
+void TestNodeSetRoundTrip::generatedModelsAreFixedPoints_data()
+{
+    QTest::addColumn<int>("identifierType");
+    QTest::newRow("string NodeIds") << int(UaNodeId::String);
+    QTest::newRow("GUID NodeIds") << int(UaNodeId::Guid);
+    QTest::newRow("opaque NodeIds") << int(UaNodeId::Opaque);
+}
+
+void TestNodeSetRoundTrip::generatedModelsAreFixedPoints()
+{
+    // A dictionary model whose NodeIds are not numeric, and a model whose
+    // nodes refer to its entries in both directions. Some references are
+    // made while the entries are not loaded yet, others in an order that
+    // differs from the names', several entries share a name.
+    QFETCH(int, identifierType);
+    NamespaceFixture::reset();
+    NamespaceFixture::buildBaseModel();
+    const QString dictionaryUri = QStringLiteral("urn:generated:dictionary");
+    const QString userUri = QStringLiteral("urn:generated:user");
+    const quint16 d = quint16(addNamespace(dictionaryUri));
+    const quint16 u = quint16(addNamespace(userUri));
+    const QStringList names{QStringLiteral("Zeta"), QStringLiteral("alpha"), QStringLiteral("Alpha"),
+                            QStringLiteral("Beta"), QStringLiteral("Gr\u00f6\u00dfe"), QStringLiteral("beta"),
+                            QStringLiteral("Alpha")};
+    QList<UaNodeId> entries;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString key = QStringLiteral("entry-%1").arg(names.size() - i);
+        switch (identifierType) {
+        case UaNodeId::String: entries.append(UaNodeId(key, d)); break;
+        case UaNodeId::Guid:
+            entries.append(UaNodeId(QUuid::createUuidV5(QUuid(), key), d));
+            break;
+        default: entries.append(UaNodeId(key.toUtf8(), d)); break;
+        }
+    }
+    const UaNodeId hasComponent(47u, 0);
+    const UaNodeId organizes(35u, 0);
+    const UaNodeId hasProperty(46u, 0);
+    const UaNodeId typeDefinition(40u, 0);
+    auto object = [&](const UaNodeId& id, const QString& name) {
+        RoDidiNode* node = NamespaceFixture::makeNode(RoDidiNode::Object, id, name);
+        node->addForwardReference(UaNodeId(58u, 0), typeDefinition);
+        return node;
+    };
+    RoDidiNode* early = object(UaNodeId(1u, u), QStringLiteral("Early"));
+    for (int i : {3, 0, 5, 1})
+        early->addForwardReference(entries.at(i), hasComponent);
+    early->addInverseReference(entries.at(6), organizes);
+    for (int i = 0; i < names.size(); ++i)
+        object(entries.at(i), names.at(i));
+    RoDidiNode* late = object(UaNodeId(2u, u), QStringLiteral("Late"));
+    for (int i : {6, 2, 4, 0, 1, 3, 5})
+        late->addForwardReference(entries.at(i), hasProperty);
+    for (int i : {5, 2})
+        findNode(entries.at(i))->addForwardReference(late->nodeId(), organizes);
+    findNode(entries.at(1))->addForwardReference(entries.at(4), hasComponent);
+
+    TraceCapture quiet;
+    const QStringList uris{dictionaryUri, userUri};
+    QStringList first;
+    QVERIFY(writeNodeSets(m_dir.path(), uris, QStringLiteral("generated-first"), first));
+    QStringList files = first;
+    for (const QString& round : {QStringLiteral("generated-second"), QStringLiteral("generated-third")}) {
+        NamespaceFixture::reset();
+        NamespaceFixture::buildBaseModel();
+        for (const QString& file : std::as_const(files))
+            QVERIFY2(importModelFile(file), qPrintable(file));
+        QStringList next;
+        QVERIFY(writeNodeSets(m_dir.path(), uris, round, next));
+        for (int i = 0; i < uris.size(); ++i) {
+            const QByteArray before = fileContents(files.at(i));
+            const QByteArray after = fileContents(next.at(i));
+            QVERIFY2(before == after, qPrintable(QStringLiteral("%1 differs from %2").arg(next.at(i), files.at(i))));
+        }
+        files = next;
+    }
 }
 
 QUORVELLE_TEST_MAIN(TestNodeSetRoundTrip)
