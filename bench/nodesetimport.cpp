@@ -7,8 +7,11 @@
 // each side counting): the base model; base, DI, IA and Machinery; every
 // shipped model; then exports the models of each set, with the same figures.
 // With arguments it imports the NodeSet2
-// files given, in the order given (dependency order), and prints one line per
-// file.
+// files given, in the order given (dependency order), exports them, reads the
+// exports back and exports again twice, and prints one line per file:
+// "round trip equal" or the first difference. "--generated" does the same
+// for models it writes itself (references to string, GUID and opaque NodeIds
+// of another namespace, both ways), after the base model.
 
 #include "benchmain.h"
 #include "addressspacereset.h"
@@ -33,20 +36,28 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
 QString sourceRoot()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
+    return QStringLiteral(QUORVELLE_SOURCE_DIR);
 }
 
+// xmllint gets the embedded UANodeSet schema, copied out once.
 QString schemaFile()
 {
-    return sourceRoot() + QStringLiteral("/src/resources/ressources/UANodeSet.xsd");
+    static QTemporaryDir scratch;
+    static const QString path = [] {
+        const QString file = scratch.filePath(QStringLiteral("UANodeSet.xsd"));
+        return QFile::copy(QStringLiteral(":/ressources/UANodeSet.xsd"), file) ? file : QString();
+    }();
+    return path;
 }
 
 long peakResidentKb()
@@ -65,7 +76,7 @@ long peakResidentKb()
 double xmllintMs(const QStringList& files)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    if (program.isEmpty() || !QFileInfo::exists(schemaFile()))
+    if (program.isEmpty() || schemaFile().isEmpty())
         return -1;
     QElapsedTimer timer;
     timer.start();
@@ -192,6 +203,110 @@ void runSet(const QString& title, const QStringList& files)
     std::fflush(stdout);
 }
 
+// Import in order, export each model, import the exports in a fresh address
+// space and export again, twice: every export must be byte-equal to the
+// first, hash included.
+void runFiles(const QStringList& files)
+{
+    QTemporaryDir dir;
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("QUORVELLE_KEEP_EXPORTS"));
+    if (!dir.autoRemove())
+        std::printf("exports in %s\n", qPrintable(dir.path()));
+    resetAddressSpace();
+    QList<FileResult> imports;
+    QStringList uris;
+    for (const QString& file : files) {
+        QString uri;
+        imports.append(importFile(file, &uri));
+        uris.append(uri);
+    }
+    QList<ExportResult> exports;
+    QList<QStringList> rounds{QStringList()};
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        rounds[0].append(dir.filePath(QStringLiteral("round0-%1.xml").arg(i)));
+        exports.append(exportNamespace(uris.at(i), rounds[0].last()));
+    }
+    for (int round = 1; round <= 2; ++round) {
+        resetAddressSpace();
+        for (const QString& file : std::as_const(rounds.last()))
+            importFile(file);
+        QStringList written;
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            written.append(dir.filePath(QStringLiteral("round%1-%2.xml").arg(round).arg(i)));
+            exportNamespace(uris.at(i), written.last());
+        }
+        rounds.append(written);
+    }
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const FileResult& result = imports.at(i);
+        QString verdict = firstDifference(rounds.at(0).at(i), rounds.at(1).at(i));
+        if (verdict == QLatin1String("equal"))
+            verdict = firstDifference(rounds.at(1).at(i), rounds.at(2).at(i));
+        std::printf("%-48s %s nodes read %6d  import %8.1f ms  export %8.1f ms  round trip %s\n",
+                    qPrintable(QFileInfo(files.at(i)).fileName()), result.ok ? "ok    " : "FAILED", result.nodes,
+                    result.ms, exports.at(i).ms, qPrintable(verdict));
+    }
+}
+
+// Models made here: a dictionary whose NodeIds are strings, GUIDs or opaque
+// bytes, entries sharing names, and a model whose nodes refer to the entries
+// in both directions, listed in an order that is not the names'.
+QStringList writeGeneratedModels(const QString& folder)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                            "<UANodeSet xmlns=\"http://opcfoundation.org/UA/2011/03/UANodeSet.xsd\">\n";
+    const QList<QByteArray> names{"Zeta", "alpha", "Alpha", "Beta", "Gr\xc3\xb6\xc3\x9f" "e", "beta", "Alpha"};
+    QStringList files;
+    const char* const kinds[] = {"s", "g", "b"};
+    for (const char* kind : kinds) {
+        auto entry = [kind](int i) {
+            const QByteArray key = "entry-" + QByteArray::number(i);
+            if (kind[0] == 's')
+                return QByteArray("s=") + key;
+            if (kind[0] == 'g')
+                return QByteArray("g=") + QUuid::createUuidV5(QUuid(), key).toString(QUuid::WithoutBraces).toLatin1();
+            return QByteArray("b=") + key.toBase64();
+        };
+        const QByteArray dictionaryUri = QByteArray("urn:generated:dictionary:") + kind;
+        QByteArray dictionary = head + "<NamespaceUris><Uri>" + dictionaryUri + "</Uri></NamespaceUris>\n"
+            + "<Models><Model ModelUri=\"" + dictionaryUri + "\"><RequiredModel ModelUri=\"http://opcfoundation.org/UA/\"/>"
+              "</Model></Models>\n";
+        for (int i = 0; i < names.size(); ++i) {
+            dictionary += "<UAObject NodeId=\"ns=1;" + entry(i) + "\" BrowseName=\"1:" + names.at(i) + "\"><DisplayName>"
+                + names.at(i) + "</DisplayName><References><Reference ReferenceType=\"i=40\">i=58</Reference>";
+            if (i == 1)
+                dictionary += "<Reference ReferenceType=\"i=47\">ns=1;" + entry(4) + "</Reference>";
+            dictionary += "</References></UAObject>\n";
+        }
+        dictionary += "</UANodeSet>\n";
+
+        const QByteArray userUri = QByteArray("urn:generated:user:") + kind;
+        QByteArray user = head + "<NamespaceUris><Uri>" + dictionaryUri + "</Uri><Uri>" + userUri
+            + "</Uri></NamespaceUris>\n<Models><Model ModelUri=\"" + userUri + "\"><RequiredModel ModelUri=\""
+            + dictionaryUri + "\"/></Model></Models>\n";
+        user += "<UAObject NodeId=\"ns=2;i=1\" BrowseName=\"2:User\"><DisplayName>User</DisplayName><References>"
+                "<Reference ReferenceType=\"i=40\">i=58</Reference>";
+        for (int i : {3, 0, 5, 1, 6, 2, 4})
+            user += "<Reference ReferenceType=\"i=47\">ns=1;" + entry(i) + "</Reference>";
+        for (int i : {5, 2})
+            user += "<Reference ReferenceType=\"i=35\" IsForward=\"false\">ns=1;" + entry(i) + "</Reference>";
+        for (int i : {6, 2, 4, 0})
+            user += "<Reference ReferenceType=\"i=46\">ns=1;" + entry(i) + "</Reference>";
+        user += "</References></UAObject>\n</UANodeSet>\n";
+
+        for (const auto& model : {std::make_pair(QByteArray("dictionary"), dictionary),
+                                  std::make_pair(QByteArray("user"), user)}) {
+            const QString path = QDir(folder).filePath(QStringLiteral("generated-%1-%2.xml")
+                                                           .arg(QString::fromLatin1(model.first), QLatin1String(kind)));
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(model.second);
+            files.append(path);
+        }
+    }
+    return files;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -203,61 +318,13 @@ int main(int argc, char** argv)
     setTraceOutput([&errorLines](const QString&, int level) { errorLines += level == 0 ? 1 : 0; }, 1);
 
     QStringList arguments = application.arguments().mid(1);
+    QTemporaryDir generatedDir;
+    if (arguments == QStringList{QStringLiteral("--generated")}) {
+        arguments = QStringList{sourceRoot() + QStringLiteral("/models/Opc.Ua.NodeSet2.xml")}
+            + writeGeneratedModels(generatedDir.path());
+    }
     if (!arguments.isEmpty()) {
-        // Import in order, export each model, import the exports in a fresh
-        // address space and export again: the two exports must be equal.
-        QTemporaryDir dir;
-        dir.setAutoRemove(qEnvironmentVariableIsEmpty("QUORVELLE_KEEP_EXPORTS"));
-        if (!dir.autoRemove())
-            std::printf("exports in %s\n", qPrintable(dir.path()));
-        resetAddressSpace();
-        QList<FileResult> imports;
-        QStringList uris;
-        for (const QString& file : std::as_const(arguments)) {
-            QString uri;
-            imports.append(importFile(file, &uri));
-            uris.append(uri);
-        }
-        QList<ExportResult> exports;
-        QStringList firstExports;
-        for (qsizetype i = 0; i < arguments.size(); ++i) {
-            firstExports.append(dir.filePath(QStringLiteral("first-%1.xml").arg(i)));
-            exports.append(exportNamespace(uris.at(i), firstExports.last()));
-        }
-        resetAddressSpace();
-        QStringList secondExports;
-        for (qsizetype i = 0; i < arguments.size(); ++i)
-            importFile(firstExports.at(i));
-        for (qsizetype i = 0; i < arguments.size(); ++i) {
-            secondExports.append(dir.filePath(QStringLiteral("second-%1.xml").arg(i)));
-            const ExportResult second = exportNamespace(uris.at(i), secondExports.last());
-            Q_UNUSED(second);
-        }
-        // Once more from the second exports: a model first written from a
-        // foreign file may change its reference order once, then never again.
-        resetAddressSpace();
-        QStringList thirdExports;
-        for (qsizetype i = 0; i < arguments.size(); ++i)
-            importFile(secondExports.at(i));
-        for (qsizetype i = 0; i < arguments.size(); ++i) {
-            thirdExports.append(dir.filePath(QStringLiteral("third-%1.xml").arg(i)));
-            const ExportResult third = exportNamespace(uris.at(i), thirdExports.last());
-            Q_UNUSED(third);
-        }
-        for (qsizetype i = 0; i < arguments.size(); ++i) {
-            const FileResult& result = imports.at(i);
-            QString roundTrip = firstDifference(firstExports.at(i), secondExports.at(i));
-            if (roundTrip != QLatin1String("equal")) {
-                const QString again = firstDifference(secondExports.at(i), thirdExports.at(i));
-                roundTrip = again == QLatin1String("equal")
-                    ? QStringLiteral("equal from the second export (first: %1)").arg(roundTrip.left(60))
-                    : again;
-            }
-            std::printf("%-48s %s nodes read %6d  import %8.1f ms  export %8.1f ms  round trip %s\n",
-                        qPrintable(QFileInfo(arguments.at(i)).fileName()), result.ok ? "ok    " : "FAILED",
-                        result.nodes, result.ms, exports.at(i).ms,
-                        qPrintable(roundTrip));
-        }
+        runFiles(arguments);
         std::printf("level-0 lines: %d\n", errorLines);
         return 0;
     }

@@ -181,7 +181,7 @@ int main(int argc, char** argv)
     installLayers();
     QStringList files = application.arguments().mid(1);
     if (files.isEmpty())
-        files.append(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../models/Opc.Ua.NodeSet2.xml")));
+        files.append(QStringLiteral(QUORVELLE_SOURCE_DIR "/models/Opc.Ua.NodeSet2.xml"));
 
     QElapsedTimer compileTimer;
     compileTimer.start();

@@ -63,6 +63,8 @@ private slots:
 private:
     QString write(const QString& name, const QByteArray& content);
     QTemporaryDir m_dir;
+    AddressSpaceSnapshot m_before;
+    bool m_haveBefore = false;
 };
 
 void TestXmlModelInput::initTestCase()
@@ -180,7 +182,12 @@ void TestXmlModelInput::badInputLeavesNothing()
     QFETCH(bool, boxShown);
 
     const QString fileName = write(QStringLiteral("bad.xml"), content);
-    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+    // Each row leaves everything as it was, so one picture serves them all.
+    if (!m_haveBefore) {
+        m_before = snapshotWholeAddressSpace();
+        m_haveBefore = true;
+    }
+    const AddressSpaceSnapshot& before = m_before;
     QStringList boxes;
     setAskHandler([&boxes](const UserQuestion& question) {
         boxes << question.title << question.text;
