@@ -2,6 +2,7 @@
 // was opened, the recent list and title, a save question cancelled while
 // another project is opened, a recent project that is gone, and closing.
 
+#include "codegenerator/attributessummary.h"
 #include "codegenerator/mainwindow.h"
 #include "codegenerator/projectsession.h"
 #include "codegenerator/treeview.h"
@@ -57,6 +58,7 @@ private slots:
     void cancelledSaveKeepsTheOpenProject();
     void recentProjectThatIsGone();
     void unreadableProjectShowsNothing();
+    void projectRowsFillTheAttributes();
 };
 
 void TestWindowProject::initTestCase()
@@ -195,6 +197,43 @@ void TestWindowProject::unreadableProjectShowsNothing()
     QVERIFY(!m_window->informationModel());
     QVERIFY(!m_window->isProjectOpen());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestWindowProject::projectRowsFillTheAttributes()
+{
+    QVERIFY(m_window->loadProject(copySample(QStringLiteral("attributes"))));
+    ProjectModel* project = MainWindow::currentProject();
+    TreeViewProject* tree = m_window->form()->tvProject;
+    AttributesSummary* attributes = m_window->attributesModel();
+    auto valueOf = [attributes](const QString& name) {
+        for (int row = 0; row < attributes->rowCount(); ++row) {
+            if (attributes->item(row, 0)->text() == name)
+                return attributes->item(row, 1)->text();
+        }
+        return QStringLiteral("(none)");
+    };
+
+    tree->setCurrentIndex(project->index(0, 0));
+    QCOMPARE(valueOf(QStringLiteral("Project Name")), QStringLiteral("Sample"));
+    QCOMPARE(valueOf(QStringLiteral("Project File")), project->fileName());
+
+    // A model row shows the model and makes it the one new nodes go to.
+    const QList<ProjectModelNodeModel*> models = project->models();
+    const QModelIndex modelsIndex = project->modelsIndex();
+    tree->setCurrentIndex(project->index(3, 0, modelsIndex));
+    QCOMPARE(valueOf(QStringLiteral("File")), models.at(3)->fileName());
+    const quint16 user = quint16(namespaceIndex(models.at(3)->namespaceUri()));
+    QCOMPARE(ProjectModel::currentNamespaceIndex(), user);
+    tree->setCurrentIndex(project->index(1, 0, modelsIndex));
+    QCOMPARE(valueOf(QStringLiteral("NamespaceUri")), models.at(1)->namespaceUri());
+    QCOMPARE(ProjectModel::currentNamespaceIndex(), quint16(namespaceIndex(models.at(1)->namespaceUri())));
+
+    // The models folder leaves the panel as it was.
+    tree->setCurrentIndex(modelsIndex);
+    QCOMPARE(valueOf(QStringLiteral("NamespaceUri")), models.at(1)->namespaceUri());
+    tree->setCurrentIndex(project->index(1, 0, project->index(0, 0)));
+    QCOMPARE(valueOf(QStringLiteral("Template Set")), project->templateSet());
+    QCOMPARE(valueOf(QStringLiteral("File")), QStringLiteral("(none)"));
 }
 
 QUORVELLE_TEST_MAIN(TestWindowProject)
