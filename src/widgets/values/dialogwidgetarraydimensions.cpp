@@ -1,6 +1,6 @@
 #include "widgets/values/dialogwidgetarraydimensions.h"
 
-#include "widgets/values/fieldpalette.h"
+#include "widgets/fields/fieldpalette.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -102,7 +102,7 @@ void DialogWidgetArrayDimensions::sltTextChanged(const QString& text)
     }
     setToolTip(message);
     m_valid = result;
-    setFieldValid(m_edit, result);
+    markValid(m_edit, result);
     if (result)
         emit sigArrayDimensionsChanged(numbersOf(text));
 }

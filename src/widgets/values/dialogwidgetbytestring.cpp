@@ -2,7 +2,7 @@
 
 #include "core/values/askuser.h"
 #include "core/values/traceoutput.h"
-#include "widgets/values/fieldpalette.h"
+#include "widgets/fields/fieldpalette.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,7 +108,7 @@ void DialogWidgetByteString::setMaxStringLength(quint32 length)
 void DialogWidgetByteString::markLength()
 {
     const bool valid = isValid();
-    setFieldValid(m_text, valid);
+    markValid(m_text, valid);
     m_text->setToolTip(valid ? QString()
                              : tr("The ByteString has %1 bytes, more than MaxStringLength (%2).")
                                    .arg(bytesOfText().size())

@@ -2,7 +2,7 @@
 
 #include "widgets/values/dialogwidgetlocalizedtext.h"
 #include "widgets/values/euunittable.h"
-#include "widgets/values/fieldpalette.h"
+#include "widgets/fields/fieldpalette.h"
 
 #include <QCompleter>
 #include <QGridLayout>
@@ -142,7 +142,7 @@ bool DialogWidgetEUInformation::isValid() const
 
 void DialogWidgetEUInformation::markUnitId()
 {
-    setFieldValid(m_unitId, isValid());
+    markValid(m_unitId, isValid());
 }
 
 bool DialogWidgetEUInformation::completionActive() const

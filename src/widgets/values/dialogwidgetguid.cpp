@@ -1,6 +1,6 @@
 #include "widgets/values/dialogwidgetguid.h"
 
-#include "widgets/values/fieldpalette.h"
+#include "widgets/fields/fieldpalette.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -52,6 +52,6 @@ void DialogWidgetGuid::sltGenerate()
 void DialogWidgetGuid::sltEdited(const QString& text)
 {
     m_valid = isGuidText(text);
-    setFieldValid(m_edit, m_valid);
+    markValid(m_edit, m_valid);
     emit valueChanged();
 }

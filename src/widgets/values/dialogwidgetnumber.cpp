@@ -1,6 +1,6 @@
 #include "widgets/values/dialogwidgetnumber.h"
 
-#include "widgets/values/fieldpalette.h"
+#include "widgets/fields/fieldpalette.h"
 
 DialogWidgetNumber::DialogWidgetNumber(quint32 number, QWidget* parent) : QLineEdit(parent)
 {
@@ -18,5 +18,5 @@ quint32 DialogWidgetNumber::value() const
 void DialogWidgetNumber::sltTextChanged(const QString& text)
 {
     text.toUInt(&m_valid, 10);
-    setFieldValid(this, m_valid);
+    markValid(this, m_valid);
 }

@@ -1,6 +1,6 @@
 #include "widgets/values/dialogwidgetnumericvalues.h"
 
-#include "widgets/values/fieldpalette.h"
+#include "widgets/fields/fieldpalette.h"
 
 #include <QLocale>
 
@@ -203,7 +203,7 @@ void DialogWidgetNumericValues::sltTextChanged(const QString& text)
     if (!m_settingText)
         m_showsStored = false;
     m_valid = textPasses(text);
-    setFieldValid(this, m_valid);
+    markValid(this, m_valid);
 }
 
 QString DialogWidgetNumericValues::scalarText(const UaValue& value) const

@@ -1,7 +1,7 @@
 #include "widgets/values/dialogwidgetrange.h"
 
 #include "widgets/values/dialogwidgetnumericvalues.h"
-#include "widgets/values/fieldpalette.h"
+#include "widgets/fields/fieldpalette.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -52,8 +52,8 @@ void DialogWidgetRange::markFields()
     const double high = m_high->text().toDouble(&highOk);
     const bool ordered = !(lowOk && highOk && low > high);
     // Empty fields are not drawn red; they still make the range invalid.
-    setFieldValid(m_low, (lowOk || m_low->text().isEmpty()) && ordered);
-    setFieldValid(m_high, (highOk || m_high->text().isEmpty()) && ordered);
+    markValid(m_low, (lowOk || m_low->text().isEmpty()) && ordered);
+    markValid(m_high, (highOk || m_high->text().isEmpty()) && ordered);
 }
 
 void DialogWidgetRange::sltEdited()

@@ -9,6 +9,8 @@
 #include "core/values/uaenumvaluetype.h"
 #include "core/values/uaeuinformation.h"
 #include "core/values/uarange.h"
+#include "widgets/fields/dialogwidgetnodeid.h"
+#include "widgets/fields/dialogwidgetqualifiedname.h"
 #include "widgets/values/dialogwidgetbitfield.h"
 #include "widgets/values/dialogwidgetbytestring.h"
 #include "widgets/values/dialogwidgetdatetime.h"
@@ -260,6 +262,18 @@ QWidget* DialogWidgetValue2::createEditor(EditorClass editorClass, int rank)
     case EnumValueTypeArrayEditor: return new DialogWidgetEnumValueTypeArray(this);
     case LocalizedTextEditor: return new DialogWidgetLocalizedText(this);
     case LocalizedTextArrayEditor: return new DialogWidgetLocalizedTextArray(this);
+    case NodeIdEditor: {
+        auto* editor = new DialogWidgetNodeId(this);
+        if (m_maximumNamespaceIndex != 0xffff)
+            editor->setMaximumNamespaceIndex(m_maximumNamespaceIndex);
+        return editor;
+    }
+    case QualifiedNameEditor: {
+        auto* editor = new DialogWidgetQualifiedName(this);
+        if (m_maximumNamespaceIndex != 0xffff)
+            editor->setMaximumNamespaceIndex(m_maximumNamespaceIndex);
+        return editor;
+    }
     case EnumEditor: return new DialogWidgetEnum(m_dataTypeId, this);
     case NumericEditor: {
         auto* editor = new DialogWidgetNumericValues(UaValue::ValueType(m_kind), rank, this);
@@ -321,6 +335,16 @@ void DialogWidgetValue2::connectEditor(QWidget* editor, EditorClass editorClass)
         connect(static_cast<DialogWidgetLocalizedTextArray*>(editor), &DialogWidgetArray::valueChanged, relay,
                 &DialogWidgetValue2::sltInternalValueChanged);
         break;
+    case NodeIdEditor:
+        connect(static_cast<DialogWidgetNodeId*>(editor), &DialogWidgetNodeId::sigNodeIdChanged, relay,
+                &DialogWidgetValue2::sltInternalValueChanged);
+        break;
+    case QualifiedNameEditor:
+        connect(static_cast<DialogWidgetQualifiedName*>(editor), &DialogWidgetQualifiedName::textEdited, relay,
+                &DialogWidgetValue2::sltInternalValueChanged);
+        connect(static_cast<DialogWidgetQualifiedName*>(editor), &DialogWidgetQualifiedName::sigNamespaceIndexChanged,
+                relay, &DialogWidgetValue2::sltInternalValueChanged);
+        break;
     case EnumEditor:
         connect(static_cast<DialogWidgetEnum*>(editor), &DialogWidgetEnum::enumChanged, relay,
                 &DialogWidgetValue2::sltInternalValueChanged);
@@ -365,12 +389,17 @@ void DialogWidgetValue2::rebuildEditor(bool carryValue)
     const int rank = effectiveRank();
     const EditorClass next = chooseEditor(rank);
     if (m_editor && next == m_editorClass && keptWhenCurrent(next)) {
+        m_loading = true;
         if (auto* numeric = qobject_cast<DialogWidgetNumericValues*>(m_editor)) {
-            m_loading = true;
             numeric->setType(UaValue::ValueType(m_kind));
             numeric->setValueRank(rank);
-            m_loading = false;
+        } else if (m_maximumNamespaceIndex != 0xffff) {
+            if (auto* nodeId = qobject_cast<DialogWidgetNodeId*>(m_editor))
+                nodeId->setMaximumNamespaceIndex(m_maximumNamespaceIndex);
+            else if (auto* name = qobject_cast<DialogWidgetQualifiedName*>(m_editor))
+                name->setMaximumNamespaceIndex(m_maximumNamespaceIndex);
         }
+        m_loading = false;
     } else {
         delete m_editor;
         m_editor = nullptr;
@@ -470,6 +499,10 @@ void DialogWidgetValue2::showValue(const UaValue& value)
         case LocalizedTextArrayEditor:
             static_cast<DialogWidgetLocalizedTextArray*>(m_editor)->setLocalizedTexts(value.localizedTexts());
             break;
+        case NodeIdEditor: static_cast<DialogWidgetNodeId*>(m_editor)->setNodeId(value.toNodeId()); break;
+        case QualifiedNameEditor:
+            static_cast<DialogWidgetQualifiedName*>(m_editor)->setQualifiedName(value.toQualifiedName());
+            break;
         case EnumEditor:
             if (value.valueType() != UaValue::Null)
                 static_cast<DialogWidgetEnum*>(m_editor)->setEnumValue(value.toInt());
@@ -536,6 +569,8 @@ UaValue DialogWidgetValue2::editorValue() const
     case GuidEditor: return UaValue(static_cast<DialogWidgetGuid*>(m_editor)->guid());
     case LocalizedTextEditor: return UaValue(static_cast<DialogWidgetLocalizedText*>(m_editor)->localizedText());
     case LocalizedTextArrayEditor: return static_cast<DialogWidgetLocalizedTextArray*>(m_editor)->value();
+    case NodeIdEditor: return UaValue(static_cast<DialogWidgetNodeId*>(m_editor)->nodeId());
+    case QualifiedNameEditor: return UaValue(static_cast<DialogWidgetQualifiedName*>(m_editor)->qualifiedName());
     case EnumEditor: {
         UaValue value;
         value.setEnumeration(static_cast<DialogWidgetEnum*>(m_editor)->enumValue());

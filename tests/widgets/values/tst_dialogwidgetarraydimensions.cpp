@@ -2,7 +2,7 @@
 
 #include "widgets/values/dialogwidgetarraydimensions.h"
 #include "widgets/values/dialogwidgetvaluerank.h"
-#include "widgets/values/fieldpalette.h"
+#include "redtext.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

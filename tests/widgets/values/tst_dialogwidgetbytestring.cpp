@@ -2,7 +2,7 @@
 #include "tracecapture.h"
 
 #include "widgets/values/dialogwidgetbytestring.h"
-#include "widgets/values/fieldpalette.h"
+#include "redtext.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "widgets/values/dialogwidgeteuinformation.h"
 #include "widgets/values/dialogwidgetlocalizedtext.h"
 #include "widgets/values/dialogwidgetrange.h"
-#include "widgets/values/fieldpalette.h"
+#include "redtext.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

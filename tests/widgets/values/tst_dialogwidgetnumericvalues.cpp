@@ -2,7 +2,7 @@
 #include "valuecomparison.h"
 
 #include "widgets/values/dialogwidgetnumericvalues.h"
-#include "widgets/values/fieldpalette.h"
+#include "redtext.h"
 
 #include <QSignalSpy>
 #include <QtTest>

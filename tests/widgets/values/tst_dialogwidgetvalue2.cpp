@@ -136,6 +136,10 @@ void TestDialogWidgetValue2::decisionTable_data()
     QTest::newRow("LocalizedText scalar") << ns0(21) << -1 << int(Editor::LocalizedTextEditor);
     QTest::newRow("LocalizedText array") << ns0(21) << 1 << int(Editor::LocalizedTextArrayEditor);
     QTest::newRow("LocalizedText 2 dimensions") << ns0(21) << 2 << int(Editor::NoEditor);
+    QTest::newRow("NodeId scalar") << ns0(17) << -1 << int(Editor::NodeIdEditor);
+    QTest::newRow("NodeId array") << ns0(17) << 1 << int(Editor::NoEditor);
+    QTest::newRow("QualifiedName scalar") << ns0(20) << -1 << int(Editor::QualifiedNameEditor);
+    QTest::newRow("QualifiedName any") << ns0(20) << -2 << int(Editor::NoEditor);
     QTest::newRow("Enumeration scalar") << ns1(140) << -1 << int(Editor::EnumEditor);
     QTest::newRow("Enumeration array") << ns1(140) << 1 << int(Editor::NoEditor);
     QTest::newRow("EUInformation scalar") << ns0(887) << -1 << int(Editor::EUInformationEditor);

@@ -4,7 +4,7 @@
 #include "widgets/values/dialogwidgetguid.h"
 #include "widgets/values/dialogwidgetlocalizedtext.h"
 #include "widgets/values/dialogwidgetnumber.h"
-#include "widgets/values/fieldpalette.h"
+#include "redtext.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -7,9 +7,12 @@
 #include "core/values/namespacetable.h"
 #include "core/values/uaeuinformation.h"
 #include "core/values/uaenumvaluetype.h"
+#include "widgets/fields/dialogwidgetnodeid.h"
+#include "widgets/fields/dialogwidgetqualifiedname.h"
 #include "widgets/values/dialogwidgetenum.h"
 #include "widgets/values/dialogwidgetenumvaluetypearray.h"
 #include "widgets/values/dialogwidgetgenericvalue.h"
+#include "widgets/values/dialogwidgetvalue.h"
 #include "widgets/values/dialogwidgetvalue2.h"
 #include "widgets/values/dialogwidgeteuinformation.h"
 
@@ -136,7 +139,8 @@ const QString AutoIdUri = QStringLiteral("http://opcfoundation.org/UA/AutoID/");
 
 } // namespace
 
-// Values through the value editor by data type with nothing edited: each
+// Values through the value editors, by data type and by built-in kind,
+// with nothing edited: each
 // comes back exactly as it went in, also after a rebuild.
 class TestValueRoundTrip : public QObject
 {
@@ -170,6 +174,11 @@ void TestValueRoundTrip::check(const UaNodeId& dataType, int rank, const UaValue
     hub.setValue(value);
     QCOMPARE(hub.showsReadOnly(), readOnly);
     QUORVELLE_COMPARE_VALUES(hub.value(), value);
+    // The fields themselves show what they were given.
+    if (auto* nodeId = qobject_cast<DialogWidgetNodeId*>(hub.editor()); nodeId && !readOnly)
+        QCOMPARE(nodeId->nodeId(), value.toNodeId());
+    if (auto* name = qobject_cast<DialogWidgetQualifiedName*>(hub.editor()); name && !readOnly)
+        QCOMPARE(name->qualifiedName(), value.toQualifiedName());
     if (auto* entries = qobject_cast<DialogWidgetEnumValueTypeArray*>(hub.editor())) {
         const QList<UaEnumValueType> expected = value.toEnumValueTypeArray();
         const QList<UaEnumValueType> shown = entries->enumValues();
@@ -184,6 +193,9 @@ void TestValueRoundTrip::check(const UaNodeId& dataType, int rank, const UaValue
     QUORVELLE_COMPARE_VALUES(hub.value(), value);
     hub.setMaximumNamespaceIndex(0xffff);
     QUORVELLE_COMPARE_VALUES(hub.value(), value);
+    DialogWidgetValue builtIn;
+    builtIn.setValue(value);
+    QUORVELLE_COMPARE_VALUES(builtIn.value(), value);
     // The tree itself gives the structure back, not only the hub.
     if (auto* generic = qobject_cast<DialogWidgetGenericValue*>(hub.editor()); generic && !hub.showsReadOnly()) {
         if (value.arrayType() == UaValue::Scalar && generic->valueRank() == -1) {
