@@ -166,6 +166,40 @@ void cross(QPainter& p, qreal size)
     p.drawLine(QPointF(21 * s, 11 * s), QPointF(11 * s, 21 * s));
 }
 
+// A filled circle with a white plus, or a minus when `plus` is false.
+void sign(QPainter& p, const QColor& fill, bool plus)
+{
+    p.setPen(pen(fill.darker(130), 1.5));
+    p.setBrush(fill);
+    p.drawEllipse(QPointF(16, 16), 13, 13);
+    p.setPen(pen(Qt::white, 3.5));
+    p.drawLine(QPointF(9, 16), QPointF(23, 16));
+    if (plus)
+        p.drawLine(QPointF(16, 9), QPointF(16, 23));
+}
+
+void verticalArrow(QPainter& p, bool up)
+{
+    p.save();
+    if (!up) {
+        p.translate(32, 32);
+        p.rotate(180);
+    }
+    QPainterPath path;
+    path.moveTo(16, 4);
+    path.lineTo(27, 15);
+    path.lineTo(21, 15);
+    path.lineTo(21, 28);
+    path.lineTo(11, 28);
+    path.lineTo(11, 15);
+    path.lineTo(5, 15);
+    path.closeSubpath();
+    p.setPen(pen(ink, 1.5));
+    p.setBrush(blue);
+    p.drawPath(path);
+    p.restore();
+}
+
 void questionMark(QPainter& p, const QColor& color)
 {
     QFont font;
@@ -331,6 +365,11 @@ int main(int argc, char* argv[])
         {"encrypted.png", 32, [](QPainter& p) { padlock(p, true); }},
         {"unencrypted.png", 32, [](QPainter& p) { padlock(p, false); }},
         {"delete.png", 32, [](QPainter& p) { cross(p, 32); }},
+        {"add.png", 32, [](QPainter& p) { sign(p, green, true); }},
+        {"up.png", 32, [](QPainter& p) { verticalArrow(p, true); }},
+        {"down.png", 32, [](QPainter& p) { verticalArrow(p, false); }},
+        {"designer-add-resource-entry-button.png", 32, [](QPainter& p) { sign(p, green, true); }},
+        {"designer-remove-resource-entry-button.png", 32, [](QPainter& p) { sign(p, red, false); }},
         {"hideGroup.png", 16, [](QPainter& p) { triangle(p, true); }},
         {"showGroup.png", 16, [](QPainter& p) { triangle(p, false); }},
         {"brennholt.ico", 64,

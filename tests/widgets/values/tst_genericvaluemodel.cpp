@@ -6,6 +6,8 @@
 #include "core/model/datatypehelpers.h"
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
+#include "core/values/uaenumvaluetype.h"
+#include "widgets/values/dialogwidgetenumvaluetypearray.h"
 #include "widgets/values/dialogwidgetgenericvalue.h"
 #include "widgets/values/dialogwidgetvalue2.h"
 #include "widgets/values/genericvaluemodel.h"
@@ -63,6 +65,7 @@ private slots:
     void delegateEditors();
     void widgetListAndClicks();
     void widgetReplacesModels();
+    void enumValueTypeArray();
 };
 
 void TestGenericValueModel::shapeAndTexts()
@@ -228,6 +231,38 @@ void TestGenericValueModel::widgetReplacesModels()
     QCOMPARE(widget.findChildren<GenericValueModel*>().size(), 1);
     QCOMPARE(widget.genericValue().fieldValues().at(0).toInt(), 4);
     QVERIFY(widget.view()->isExpanded(widget.model()->index(0, 0)));
+}
+
+void TestGenericValueModel::enumValueTypeArray()
+{
+    ValueEditorFixture::defineEnumValueType();
+    DialogWidgetEnumValueTypeArray editor;
+    editor.setEnumValues({});
+    QVERIFY(editor.enumValues().isEmpty());
+
+    const QList<UaEnumValueType> entries{
+        UaEnumValueType(0, UaLocalizedText(QStringLiteral("Aus"), QStringLiteral("de")), UaLocalizedText()),
+        UaEnumValueType(1, UaLocalizedText(QStringLiteral("On"), QStringLiteral("en")),
+                        UaLocalizedText(QStringLiteral("running"), QStringLiteral("en-US"))),
+        UaEnumValueType(5, UaLocalizedText(QStringLiteral("Fault"), QString()), UaLocalizedText())};
+    editor.setEnumValues(entries);
+    QAbstractItemModelTester tester(editor.genericEditor()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QList<UaEnumValueType> back = editor.enumValues();
+    QCOMPARE(back.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(back.at(i).value(), entries.at(i).value());
+        QCOMPARE(back.at(i).displayName(), entries.at(i).displayName());
+        QCOMPARE(back.at(i).description(), entries.at(i).description());
+    }
+
+    QSignalSpy changed(&editor, &DialogWidgetEnumValueTypeArray::valueChanged);
+    GenericValueModel* model = editor.genericEditor()->model();
+    const QModelIndex value = model->index(0, 1, model->index(2, 0, model->index(0, 0)));
+    static_cast<GenericValueNode*>(model->nodeOf(value))->setValue(UaValue(qint64(6)));
+    model->announceValueChanged(value);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(editor.enumValues().at(2).value(), qint64(6));
 }
 
 QUORVELLE_TEST_MAIN(TestGenericValueModel)
