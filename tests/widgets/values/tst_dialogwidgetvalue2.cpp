@@ -30,15 +30,6 @@ using Editor = DialogWidgetValue2::EditorClass;
 
 namespace {
 
-UaValue structureValue(const UaGenericValue& value)
-{
-    UaExtensionObject object;
-    object.setGenericValue(value);
-    UaValue result;
-    result.setExtensionObject(object);
-    return result;
-}
-
 UaValue structureArray(const QList<UaGenericValue>& values)
 {
     QList<UaExtensionObject> objects;

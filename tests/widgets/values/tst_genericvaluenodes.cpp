@@ -2,6 +2,7 @@
 #include "genericvaluefixture.h"
 #include "tracecapture.h"
 #include "valuecomparison.h"
+#include "valueeditorfixture.h"
 
 #include "core/values/dafield.h"
 #include "core/values/uaeuinformation.h"
@@ -14,25 +15,10 @@
 
 using namespace GenericValueFixture;
 
+using ValueEditorFixture::structureValue;
+using ValueEditorFixture::unionValue;
+
 namespace {
-
-UaValue structureValue(const UaGenericValue& value)
-{
-    UaExtensionObject object;
-    object.setGenericValue(value);
-    UaValue result;
-    result.setExtensionObject(object);
-    return result;
-}
-
-UaValue unionValue(const UaUnion& value)
-{
-    UaExtensionObject object;
-    object.setUnion(value);
-    UaValue result;
-    result.setExtensionObject(object);
-    return result;
-}
 
 QStringList childNames(AbstractGenericValueNode* node)
 {

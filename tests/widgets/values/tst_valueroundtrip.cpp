@@ -1,6 +1,7 @@
 #include "testmain.h"
 #include "shippedmodels.h"
 #include "valuecomparison.h"
+#include "valueeditorfixture.h"
 
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -20,6 +21,9 @@
 #include <QtTest>
 
 #include <limits>
+
+using ValueEditorFixture::structureValue;
+using ValueEditorFixture::unionValue;
 
 namespace {
 
@@ -108,24 +112,6 @@ QList<BuiltIn> builtIns()
         {"DiagnosticInfo", 25, {ofKind(UaValue::DiagnosticInfo, false)}, {ofKind(UaValue::DiagnosticInfo, true)}},
     };
     return list;
-}
-
-UaValue structureValue(const UaGenericValue& value)
-{
-    UaExtensionObject object;
-    object.setGenericValue(value);
-    UaValue result;
-    result.setExtensionObject(object);
-    return result;
-}
-
-UaValue unionValue(const UaUnion& value)
-{
-    UaExtensionObject object;
-    object.setUnion(value);
-    UaValue result;
-    result.setExtensionObject(object);
-    return result;
 }
 
 UaNodeId typeOf(const QString& uri, quint32 id)

@@ -18,6 +18,24 @@
 
 namespace ValueEditorFixture {
 
+UaValue structureValue(const UaGenericValue& value)
+{
+    UaExtensionObject object;
+    object.setGenericValue(value);
+    UaValue result;
+    result.setExtensionObject(object);
+    return result;
+}
+
+UaValue unionValue(const UaUnion& value)
+{
+    UaExtensionObject object;
+    object.setUnion(value);
+    UaValue result;
+    result.setExtensionObject(object);
+    return result;
+}
+
 void reset()
 {
     GenericValueFixture::reset();

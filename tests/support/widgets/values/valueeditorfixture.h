@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/values/uaextensionobject.h"
+#include "core/values/uagenericvalue.h"
 #include "core/values/uanodeid.h"
+#include "core/values/uaunion.h"
+#include "core/values/uavalue.h"
 
 #include <QList>
 #include <QPair>
@@ -17,6 +20,10 @@ class UaDataType;
 namespace ValueEditorFixture {
 inline UaNodeId ns0(quint32 id) { return UaNodeId(id, 0); }
 inline UaNodeId ns1(quint32 id) { return UaNodeId(id, 1); }
+
+// Extension-object values holding a structure or union body.
+UaValue structureValue(const UaGenericValue& value);
+UaValue unionValue(const UaUnion& value);
 
 // The generic-value fixture's reset: base DataTypes in namespace 0 and an
 // empty model namespace 1.
