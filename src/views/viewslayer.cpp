@@ -1,6 +1,6 @@
 #include "views/viewslayer.h"
 
-#include "widgets/fields/fieldslayer.h"
+#include "widgets/values/valueeditorslayer.h"
 
 #include <QtGlobal>
 
@@ -16,6 +16,6 @@ void installViewsLayer()
     if (installed)
         return;
     installed = true;
-    installFieldsLayer();
+    installValueeditorsLayer();
     initViewsIcons();
 }
