@@ -433,18 +433,19 @@ void DialogWidgetType::createCompleter(RoDidiNode* root, RoDidiNode* secondRoot)
 
     const bool filling = m_filling;
     m_filling = true;
+    const bool firstCompleter = !m_combo->isEditable();
     m_combo->setEditable(true);
     m_combo->setCompleter(completer);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_filling = filling;
-    connect(m_combo, &QComboBox::editTextChanged, this, &DialogWidgetType::sltEditTextChanged,
-            Qt::UniqueConnection);
-    // Leaving the line would otherwise make the combo pick an entry whose
-    // text matches the typed one in any case; typed text resolves by exact
-    // browse name only.
-    QObject::disconnect(m_combo->lineEdit(), SIGNAL(editingFinished()), m_combo, SLOT(_q_editingFinished()));
-    connect(m_combo->lineEdit(), &QLineEdit::editingFinished, this, &DialogWidgetType::sltEditingFinished,
-            Qt::UniqueConnection);
+    if (firstCompleter) {
+        connect(m_combo, &QComboBox::editTextChanged, this, &DialogWidgetType::sltEditTextChanged);
+        // Leaving the line would otherwise make the combo pick an entry whose
+        // text matches the typed one in any case; typed text resolves by
+        // exact browse name only.
+        QObject::disconnect(m_combo->lineEdit(), SIGNAL(editingFinished()), m_combo, SLOT(_q_editingFinished()));
+        connect(m_combo->lineEdit(), &QLineEdit::editingFinished, this, &DialogWidgetType::sltEditingFinished);
+    }
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
             &DialogWidgetType::sltCompleterActivated);
 

@@ -10,12 +10,9 @@
 TypeCompleterItem::TypeCompleterItem(RoDidiNode* node)
     : m_node(guardOf(node))
 {
-}
-
-QString TypeCompleterItem::text() const
-{
-    RoDidiNode* node = m_node.data();
-    return node ? node->browseName().name() : QString();
+    const QString name = node->browseName().name();
+    m_text = QString(name.constData(), name.size());
+    m_namespaceIndex = node->nodeId().namespaceIndex();
 }
 
 TypeCompleterModel::TypeCompleterModel(QObject* parent)
@@ -53,7 +50,7 @@ void TypeCompleterModel::addTree(RoDidiNode* root)
         return;
     listed.insert(root);
     m_items.append(TypeCompleterItem(root));
-    QList<Frame> stack{Frame{root, root->forwardReferences(), 0}};
+    QList<Frame> stack{Frame{root, root->references(), 0}};
     while (!stack.isEmpty()) {
         Frame& frame = stack.last();
         if (frame.next >= frame.references.size()) {
@@ -61,16 +58,19 @@ void TypeCompleterModel::addTree(RoDidiNode* root)
             continue;
         }
         UaReference* reference = frame.references.at(frame.next++).data();
-        if (!reference || reference->source().data() != frame.node
+        // A reference from this node holds it as its stored source.
+        if (!reference || reference->storedSource() != frame.node
             || !subtypeFamily.contains(reference->referenceTypeId())) {
             continue;
         }
-        RoDidiNode* target = reference->target().data();
+        RoDidiNode* target = reference->storedTarget();
+        if (!target)
+            target = reference->target().data();
         if (!target || listed.contains(target))
             continue;
         listed.insert(target);
         m_items.append(TypeCompleterItem(target));
-        stack.append(Frame{target, target->forwardReferences(), 0});
+        stack.append(Frame{target, target->references(), 0});
     }
 }
 
@@ -82,9 +82,10 @@ void TypeCompleterModel::setMaximumNamespaceIndex(quint16 limit)
 RoDidiNode* TypeCompleterModel::nodeByName(const QString& text) const
 {
     for (const TypeCompleterItem& item : m_items) {
-        RoDidiNode* node = item.node();
-        if (node && node->browseName().name() == text)
-            return node;
+        if (item.text() == text) {
+            if (RoDidiNode* node = item.node())
+                return node;
+        }
     }
     return nullptr;
 }
@@ -115,20 +116,22 @@ QVariant TypeCompleterModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.column() != 0 || index.row() >= m_items.size())
         return QVariant();
-    RoDidiNode* node = m_items.at(index.row()).node();
-    if (!node || node->nodeId().namespaceIndex() > m_maximumNamespaceIndex)
+    const TypeCompleterItem& item = m_items.at(index.row());
+    if (item.namespaceIndex() > m_maximumNamespaceIndex)
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return node->browseName().name();
-    case Qt::FontRole:
-        if (node->isAbstract()) {
+        return item.text();
+    case Qt::FontRole: {
+        RoDidiNode* node = item.node();
+        if (node && node->isAbstract()) {
             QFont font;
             font.setItalic(true);
             return font;
         }
         return QVariant();
+    }
     default:
         return QVariant();
     }

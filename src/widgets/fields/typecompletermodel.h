@@ -6,7 +6,8 @@
 #include <QList>
 #include <QPointer>
 
-// One row of the type completion: a type node, shown by its browse name.
+// One row of the type completion: a type node, shown by the name part of its
+// BrowseName as it was when the list was filled.
 class TypeCompleterItem
 {
 public:
@@ -14,17 +15,23 @@ public:
 
     // Null once the node is gone.
     RoDidiNode* node() const { return m_node.data(); }
-    // The name part of the BrowseName, read at each call.
-    QString text() const;
+    const QString& text() const { return m_text; }
+    quint16 namespaceIndex() const { return m_namespaceIndex; }
 
 private:
     QPointer<RoDidiNode> m_node;
+    // A copy of its own: rows are read for every typed letter, and names
+    // held next to each other are read much faster than the names of nodes
+    // spread over a large model.
+    QString m_text;
+    quint16 m_namespaceIndex = 0;
 };
 
 // The flat list behind the type-ahead of a type chooser: every type below one
 // or two roots in depth-first order, abstract ones in italics. Rows of
 // namespaces above the limit stay counted but answer no data, so typed text
-// never matches them. Filled once; it does not follow later model changes.
+// never matches them. Filled once; it does not follow later model changes,
+// except that a type deleted since resolves no name.
 class TypeCompleterModel : public QAbstractItemModel
 {
     Q_OBJECT

@@ -520,10 +520,13 @@ void TestDialogWidgetType::rootDeletedUnderLiveChooser()
         delete root;
         QCOMPARE(chooser->rootNode(), nullptr);
         QCOMPARE(chooser->nodeId(), UaNodeId(2, ns));
+        // The list keeps the name until the next fill, but it names no type.
         QCOMPARE(chooser->completerModel()->nodeByName(QStringLiteral("GoneChild")), nullptr);
-        QVERIFY(!chooser->completerModel()->data(chooser->completerModel()->index(1, 0)).isValid());
+        QVERIFY(!chooser->completerModel()->data(chooser->completerModel()->index(1, 0), Qt::FontRole).isValid());
+        chooser->setNodeId(ns0(7));
         comboOf(*chooser)->lineEdit()->setText(QStringLiteral("GoneChild"));
         emit comboOf(*chooser)->lineEdit()->editingFinished();
+        QCOMPARE(chooser->nodeId(), ns0(7));
         chooser->setNodeId(ns0(6));
         QCOMPARE(chooser->nodeId(), ns0(6));
         comboOf(*chooser)->setCurrentIndex(comboOf(*chooser)->count() - 1);
