@@ -1,3 +1,4 @@
+#include "fieldprobe.h"
 #include "modaldriver.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
@@ -5,13 +6,14 @@
 #include "widgets/fields/dialogbase.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+using FieldProbe::settingsText;
 
 namespace {
 
@@ -59,12 +61,6 @@ private:
     QString m_group;
     bool m_keepsGeometry;
 };
-
-QByteArray settingsText()
-{
-    QFile file(UserSettingsFile::path());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "core/model/rodidinode.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "fieldprobe.h"
 #include "pickerstandin.h"
 #include "testmain.h"
 #include "typemodels.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
-#include <QFile>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
@@ -24,27 +24,11 @@
 
 using TypeModels::ns0;
 
+using FieldProbe::comboOf;
+using FieldProbe::entries;
+using FieldProbe::settingsText;
+
 namespace {
-
-QComboBox* comboOf(DialogWidgetType& chooser)
-{
-    return chooser.findChild<QComboBox*>();
-}
-
-QStringList entries(DialogWidgetType& chooser)
-{
-    QComboBox* combo = comboOf(chooser);
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts.append(combo->itemText(i));
-    return texts;
-}
-
-QByteArray settingsText()
-{
-    QFile file(UserSettingsFile::path());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The settings as QSettings writes them: `values` maps "Group/Key" to a value.
 void storeSettings(const QVariantMap& values)

@@ -1,5 +1,6 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
+#include "fieldprobe.h"
 #include "pickerstandin.h"
 #include "testmain.h"
 #include "typemodels.h"
@@ -10,7 +11,6 @@
 #include "widgets/fields/typecompletermodel.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,27 +19,11 @@
 
 using TypeModels::ns0;
 
+using FieldProbe::comboOf;
+using FieldProbe::entries;
+using FieldProbe::settingsText;
+
 namespace {
-
-QComboBox* comboOf(DialogWidgetType& chooser)
-{
-    return chooser.findChild<QComboBox*>();
-}
-
-QStringList entries(DialogWidgetType& chooser)
-{
-    QComboBox* combo = comboOf(chooser);
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts.append(combo->itemText(i));
-    return texts;
-}
-
-QByteArray settingsText()
-{
-    QFile file(UserSettingsFile::path());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QString addOther = QStringLiteral("<Add another node ...>");
 
