@@ -427,7 +427,7 @@ void UaInformationModel::updateNode(const UaNodeId& id)
     const QList<QPointer<UaReference>> references = node->references();
     for (const QPointer<UaReference>& entry : references) {
         const UaReference* reference = entry.data();
-        if (reference && reference->storedTarget() == node && reference->isChildReference())
+        if (reference && reference->storedTarget() == node && UaInformationModelNode::isTreeChildReference(reference))
             parentIds.append(reference->sourceId());
     }
 

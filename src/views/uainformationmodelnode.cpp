@@ -9,6 +9,8 @@
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -56,14 +58,40 @@ UaDataType* UaInformationModelNode::fieldDataType() const
     return asDataType(m_fieldDataType.data());
 }
 
+bool UaInformationModelNode::isTreeChildReference(const UaReference* reference)
+{
+    // The verdict of a reference type climbs its supertypes; views ask it of
+    // every reference of every row they paint. Kept by type until the
+    // address space changes.
+    struct Verdicts
+    {
+        quint64 generation = 0;
+        bool valid = false;
+        QHash<UaNodeId, bool> byType;
+    };
+    static Verdicts verdicts;
+    const quint64 generation = addressSpaceGeneration();
+    if (!verdicts.valid || verdicts.generation != generation) {
+        verdicts.byType.clear();
+        verdicts.generation = generation;
+        verdicts.valid = true;
+    }
+    const auto known = verdicts.byType.constFind(reference->referenceTypeId());
+    if (known != verdicts.byType.cend())
+        return known.value();
+    const bool verdict = reference->isChildReference();
+    verdicts.byType.insert(reference->referenceTypeId(), verdict);
+    return verdict;
+}
+
 RoDidiNode* UaInformationModelNode::treeChildTarget(const UaReference* reference, const RoDidiNode* node)
 {
-    if (!reference || !node || reference->storedSource() != node)
+    if (!reference || !node || reference->storedSource() != node || !isTreeChildReference(reference))
         return nullptr;
-    RoDidiNode* target = reference->target().data();
-    if (!target || !reference->isChildReference())
-        return nullptr;
-    return target;
+    // The stored end first: asking for it copies a guard.
+    if (RoDidiNode* target = reference->storedTarget())
+        return target;
+    return reference->target().data();
 }
 
 QList<QPointer<UaReference>> UaInformationModelNode::forwardCandidates(const RoDidiNode* node)

@@ -69,6 +69,8 @@ public:
     // source, its target is loaded and its type is HasChild or Organizes or
     // below them. The target is handed back.
     static RoDidiNode* treeChildTarget(const UaReference* reference, const RoDidiNode* node);
+    // Whether the reference's type is HasChild or Organizes or below them.
+    static bool isTreeChildReference(const UaReference* reference);
     // The references among which the node's forward ones are: its whole list
     // while it is short (shared, no copy made), else the forward references
     // the node keeps apart (a hub's list is mostly inverse references).

@@ -1,5 +1,6 @@
 #include "views/uainformationmodel.h"
 
+#include "core/model/guardedlist.h"
 #include "core/model/internalreference.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -54,15 +55,33 @@ void writeBrowseError(const UaNodeId& start, const QString& mode, const UaNodeId
                               .arg(referenceTypeId.numericIdentifier());
 }
 
+// Reference types and type definitions by NodeId for the length of one
+// query: a few of them stand in every record, and the registry's ordered map
+// costs a walk of its tree per look-up.
+class NodeLookup
+{
+public:
+    RoDidiNode* find(const UaNodeId& id)
+    {
+        auto it = m_nodes.constFind(id);
+        if (it == m_nodes.cend())
+            it = m_nodes.insert(id, findNode(id));
+        return it.value();
+    }
+
+private:
+    QHash<UaNodeId, RoDidiNode*> m_nodes;
+};
+
 // The type definition the browse records carry: only Objects and Variables
 // have one.
-QPair<UaNodeId, RoDidiNode*> instanceTypeDefinition(const RoDidiNode* node)
+QPair<UaNodeId, RoDidiNode*> instanceTypeDefinition(const RoDidiNode* node, NodeLookup& lookup)
 {
     const int nodeClass = node->nodeClass();
     if (nodeClass != RoDidiNode::Object && nodeClass != RoDidiNode::Variable)
         return {UaNodeId(), nullptr};
     const UaNodeId id = UaInformationModel::firstTypeDefinitionId(node);
-    return {id, findNode(id)};
+    return {id, lookup.find(id)};
 }
 
 BrowseRecordPointer record(const UaNodeId& start, RoDidiNode* target, const UaNodeId& referenceTypeId,
@@ -159,6 +178,7 @@ BrowseRecordList UaInformationModel::list(const UaNodeId& nodeId, const QString&
             qDebug().noquote() << QStringLiteral("Error in browse");
             return result;
         }
+        NodeLookup lookup;
         const QList<QPointer<UaReference>> references = node->references();
         for (const QPointer<UaReference>& entry : references) {
             const UaReference* reference = entry.data();
@@ -166,7 +186,7 @@ BrowseRecordList UaInformationModel::list(const UaNodeId& nodeId, const QString&
                 continue;
             const bool fromNode = reference->source().data() == node;
             RoDidiNode* other = fromNode ? reference->target().data() : reference->source().data();
-            RoDidiNode* typeNode = findNode(reference->referenceTypeId());
+            RoDidiNode* typeNode = lookup.find(reference->referenceTypeId());
             if (!other || !typeNode) {
                 qDebug().noquote() << QStringLiteral("Error in findModeNode - allReferences");
                 continue;
@@ -175,14 +195,22 @@ BrowseRecordList UaInformationModel::list(const UaNodeId& nodeId, const QString&
             // Template sets read this flag the other way round than in
             // browse records: false for a reference that leaves the node.
             result.append(record(nodeId, other, reference->referenceTypeId(), typeNode, !fromNode, typeDefinition,
-                                 findNode(typeDefinition)));
+                                 lookup.find(typeDefinition)));
         }
         return result;
     }
     if (listName == QLatin1String("allNodes")) {
         const NodeRegistry& registry = nodeRegistry();
         result.reserve(registry.size());
+        // The nodes lie all over the heap: each is fetched some steps ahead.
+        auto ahead = registry.cbegin();
+        for (int i = 0; i < 8 && ahead != registry.cend(); ++i)
+            ++ahead;
         for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
+            if (ahead != registry.cend()) {
+                prefetchGuarded(ahead.value());
+                ++ahead;
+            }
             RoDidiNode* listed = it.value().data();
             if (!listed)
                 continue;
@@ -229,6 +257,7 @@ BrowseRecordList UaInformationModel::list(const UaNodeId& nodeId, const QString&
             QList<QPointer<RoDidiNode>> instances;
             qsizetype next;
         };
+        NodeLookup lookup;
         VisitedNodes collected{node};
         QList<Frame> stack{Frame{node->instances(), 0}};
         while (!stack.isEmpty()) {
@@ -243,7 +272,7 @@ BrowseRecordList UaInformationModel::list(const UaNodeId& nodeId, const QString&
             collected.insert(instance);
             const UaNodeId typeDefinition = instance->typeDefinitionId();
             result.append(record(nodeId, instance, UaNodeId(), nullptr, true, typeDefinition,
-                                 findNode(typeDefinition)));
+                                 lookup.find(typeDefinition)));
             stack.append(Frame{instance->instances(), 0});
         }
         return result;
@@ -294,6 +323,7 @@ BrowseRecordList UaInformationModel::browse(const UaNodeId& start, const QString
     if (!both && !down && !up)
         return result;
 
+    NodeLookup lookup;
     auto take = [&](const UaNodeId& sourceId, const UaNodeId& targetId, RoDidiNode* source, RoDidiNode* target,
                     const UaNodeId& typeId, RoDidiNode* typeNode) {
         const bool forward = sourceId == start;
@@ -305,7 +335,7 @@ BrowseRecordList UaInformationModel::browse(const UaNodeId& start, const QString
             return;
         if (!passesMask(other, nodeClassMask))
             return;
-        const QPair<UaNodeId, RoDidiNode*> typeDefinition = instanceTypeDefinition(other);
+        const QPair<UaNodeId, RoDidiNode*> typeDefinition = instanceTypeDefinition(other, lookup);
         result.append(record(start, other, typeId, typeNode, forward, typeDefinition.first, typeDefinition.second));
     };
     if (modelParentMode) {
@@ -325,7 +355,7 @@ BrowseRecordList UaInformationModel::browse(const UaNodeId& start, const QString
         if (!reference || !typeSet.contains(reference->referenceTypeId()))
             continue;
         take(reference->sourceId(), reference->targetId(), reference->source().data(), reference->target().data(),
-             reference->referenceTypeId(), findNode(reference->referenceTypeId()));
+             reference->referenceTypeId(), lookup.find(reference->referenceTypeId()));
     }
     return result;
 }
@@ -357,6 +387,7 @@ void UaInformationModel::browseFlatRec(RoDidiNode* start, const UaNodeId& refere
             frame.references = UaInformationModelNode::forwardCandidates(node);
         return frame;
     };
+    NodeLookup lookup;
     QList<Frame> stack{frameOf(start)};
     while (!stack.isEmpty()) {
         Frame& frame = stack.last();
@@ -372,7 +403,9 @@ void UaInformationModel::browseFlatRec(RoDidiNode* start, const UaNodeId& refere
             const InternalReference* relation = frame.relations.at(frame.next++).data();
             if (!relation || relation->kind() != ModelParent || relation->storedSource() != node)
                 continue;
-            target = relation->target().data();
+            target = relation->storedTarget();
+            if (!target)
+                target = relation->target().data();
             if (!target)
                 continue;
         } else {
@@ -380,23 +413,28 @@ void UaInformationModel::browseFlatRec(RoDidiNode* start, const UaNodeId& refere
                 stack.removeLast();
                 continue;
             }
+            // A folder's references lie all over the heap.
+            GuardedList<UaReference>::prefetchAhead(frame.references, frame.next);
             const UaReference* reference = frame.references.at(frame.next++).data();
             if (!reference || reference->storedSource() != node || !typeSet.contains(reference->referenceTypeId()))
                 continue;
-            target = reference->target().data();
+            // The stored end first: asking for it copies a guard.
+            target = reference->storedTarget();
+            if (!target)
+                target = reference->target().data();
             if (!target) {
                 qDebug().noquote() << QStringLiteral("UaInformationModel::browseFlatRec: TargetNodeId not found.");
                 qDebug().noquote() << reference->targetId().toString();
                 continue;
             }
             typeId = reference->referenceTypeId();
-            typeNode = findNode(typeId);
+            typeNode = lookup.find(typeId);
         }
         const QPair<const RoDidiNode*, const RoDidiNode*> key{target, typeNode};
         if (listed.contains(key) || !passesMask(target, nodeClassMask))
             continue;
         listed.insert(key);
-        const QPair<UaNodeId, RoDidiNode*> typeDefinition = instanceTypeDefinition(target);
+        const QPair<UaNodeId, RoDidiNode*> typeDefinition = instanceTypeDefinition(target, lookup);
         result.append(record(node->nodeId(), target, typeId, typeNode, true, typeDefinition.first,
                              typeDefinition.second));
         stack.append(frameOf(target));
