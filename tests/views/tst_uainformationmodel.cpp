@@ -5,6 +5,7 @@
 #include "core/values/uavalue.h"
 #include "treefixture.h"
 #include "views/nodeicons.h"
+#include "widgets/fields/delegateitalicabstract.h"
 #include "views/uainformationmodel.h"
 #include "views/uainformationmodelnode.h"
 #include "views/uainformationmodelnodefilter.h"
@@ -19,6 +20,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
 #include <QtEndian>
 #include <QtTest>
 
@@ -112,6 +115,7 @@ private slots:
     void rootThatIsGoneGivesAnEmptyTree();
     void modelTesterThroughChanges_data();
     void modelTesterThroughChanges();
+    void pickerDelegateFindsTheNodeOfARow();
 };
 
 void TestUaInformationModel::init()
@@ -475,6 +479,23 @@ void TestUaInformationModel::modelTesterThroughChanges()
     expandAll(model, QModelIndex(), 8);
     model.setNamespaceFilter(filtered, {2});
     expandAll(model, QModelIndex(), 8);
+}
+
+void TestUaInformationModel::pickerDelegateFindsTheNodeOfARow()
+{
+    structure(UaNodeId(3001, 2), QStringLiteral("Shape"), ns0(22), {{QStringLiteral("edges"), ns0(6)}});
+    UaInformationModel model(findNode(ns0(84)));
+    const QModelIndex objects = pathRow(model, QStringLiteral("Objects"));
+    QCOMPARE(itemNode(objects), findNode(ns0(85)));
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    QCOMPARE(itemNode(proxy.mapFromSource(objects)), findNode(ns0(85)));
+    QCOMPARE(itemNode(pathRow(model, QStringLiteral("Types/DataTypes/BaseDataType/Structure/Shape/edges [Int32]"))),
+             nullptr);
+    QCOMPARE(itemNode(QModelIndex()), nullptr);
+    QStandardItemModel other;
+    other.appendRow(new QStandardItem(QStringLiteral("row")));
+    QCOMPARE(itemNode(other.index(0, 0)), nullptr);
 }
 
 QUORVELLE_TEST_MAIN(TestUaInformationModel)
