@@ -17,6 +17,8 @@
 
 #include "benchmain.h"
 #include "addressspacereset.h"
+#include "folderedmodel.h"
+#include "core/model/checkedreferences.h"
 #include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
@@ -34,9 +36,7 @@
 #include "views/uainformationmodeltarget.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,7 +52,7 @@ UaNodeId ns0(quint32 id)
 
 QString sourceRoot()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
+    return QStringLiteral(QUORVELLE_SOURCE_DIR);
 }
 
 bool importFile(const QString& relative)
@@ -77,21 +77,6 @@ bool loadStandardModels()
     return true;
 }
 
-RoDidiNode* makeNode(int nodeClass, const UaNodeId& id, const QString& name)
-{
-    RoDidiNode* node = createNode(nodeClass, id);
-    node->setBrowseName(UaQualifiedName(name, id.namespaceIndex()));
-    node->setDisplayName(UaLocalizedText(name, QString()));
-    return node;
-}
-
-void link(RoDidiNode* source, RoDidiNode* target, const UaNodeId& type)
-{
-    auto* reference = new UaReference(source, target, type);
-    source->addReference(reference);
-    target->addReference(reference);
-}
-
 struct UserModel
 {
     quint16 ns = 0;
@@ -108,23 +93,24 @@ UserModel buildUserModel(int nodes)
     model.ns = quint16(addNamespace(QStringLiteral("urn:bench:user:%1").arg(nodes)));
     quint32 id = 1;
     auto next = [&]() { return UaNodeId(id++, model.ns); };
-    model.hubType = makeNode(RoDidiNode::ObjectType, next(), QStringLiteral("HubType"));
-    link(findNode(ns0(58)), model.hubType, StandardIds::hasSubtype());
-    model.top = makeNode(RoDidiNode::Object, next(), QStringLiteral("UserModel"));
+    model.hubType = makeBenchNode(RoDidiNode::ObjectType, next(), QStringLiteral("HubType"));
+    addReferenceChecked(findNode(ns0(58)), model.hubType, StandardIds::hasSubtype());
+    model.top = makeBenchNode(RoDidiNode::Object, next(), QStringLiteral("UserModel"));
     model.top->setTypeDefinitionId(ns0(61));
-    link(findNode(ns0(85)), model.top, StandardIds::organizes());
+    addReferenceChecked(findNode(ns0(85)), model.top, StandardIds::organizes());
     int made = 2;
     while (made < nodes) {
-        RoDidiNode* folder = makeNode(RoDidiNode::Object, next(),
+        RoDidiNode* folder = makeBenchNode(RoDidiNode::Object, next(),
                                       QStringLiteral("Folder %1").arg(model.folders.size(), 3, 10, QLatin1Char('0')));
         folder->setTypeDefinitionId(ns0(61));
-        link(model.top, folder, StandardIds::organizes());
+        addReferenceChecked(model.top, folder, StandardIds::organizes());
         model.folders.append(folder);
         ++made;
         for (int i = 0; i < 2000 && made < nodes; ++i, ++made) {
-            RoDidiNode* object = makeNode(RoDidiNode::Object, next(), QStringLiteral("Device %1").arg(i, 4, 10, QLatin1Char('0')));
+            RoDidiNode* object = makeBenchNode(RoDidiNode::Object, next(),
+                                               QStringLiteral("Device %1").arg(i, 4, 10, QLatin1Char('0')));
             object->setTypeDefinitionId(model.hubType->nodeId());
-            link(folder, object, StandardIds::organizes());
+            addReferenceChecked(folder, object, StandardIds::organizes());
         }
     }
     model.nextId = id;
@@ -293,15 +279,16 @@ void runSize(int userNodes)
         qint64 addBest = -1;
         qint64 moveBest = -1;
         for (int run = 0; run < 5; ++run) {
-            RoDidiNode* added = makeNode(RoDidiNode::Object, UaNodeId(user.nextId++, user.ns), QStringLiteral("Added"));
+            RoDidiNode* added =
+                makeBenchNode(RoDidiNode::Object, UaNodeId(user.nextId++, user.ns), QStringLiteral("Added"));
             added->setTypeDefinitionId(user.hubType->nodeId());
-            link(a, added, StandardIds::organizes());
+            addReferenceChecked(a, added, StandardIds::organizes());
             QElapsedTimer timer;
             timer.start();
             model.updateNode(added->nodeId());
             const qint64 add = timer.nsecsElapsed();
             delete a->takeReference(added->nodeId(), StandardIds::organizes(), false).data();
-            link(b, added, StandardIds::organizes());
+            addReferenceChecked(b, added, StandardIds::organizes());
             timer.restart();
             model.updateNode(added->nodeId());
             const qint64 move = timer.nsecsElapsed();
@@ -395,7 +382,7 @@ void runSize(int userNodes)
         printRowCosts("hub type row", model, hubRows, 20);
         printRowCosts("folder row (2 000 children)", model, folderRows, 20);
 
-        RoDidiNode* placed = makeNode(RoDidiNode::Variable, UaNodeId(user.nextId++, user.ns), QStringLiteral("Placed"));
+        RoDidiNode* placed = makeBenchNode(RoDidiNode::Variable, UaNodeId(user.nextId++, user.ns), QStringLiteral("Placed"));
         placed->setTypeDefinitionId(ns0(63));
         UaInformationModelParent parentModel(root, placed, StandardIds::hasComponent(), user.ns);
         UaInformationModelTarget targetModel(user.ns, root);
