@@ -65,6 +65,12 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
+void printTimes(const char* label, const QList<double>& values)
+{
+    std::printf("  %-36s best of %lld %.1f ms (median %.1f ms)\n", label, static_cast<long long>(values.size()),
+                best(values), median(values));
+}
+
 void resetAll()
 {
     ProjectModel::setCurrentProject(nullptr);
@@ -152,10 +158,8 @@ void benchSampleOpen(const QString& program, const QString& folder)
     resetAll();
     std::printf("sample project: %lld nodes in 4 models, %d tree rows%s\n", static_cast<long long>(nodes), rows,
                 ok ? "" : " (a load FAILED)");
-    std::printf("  open (read, import, repair, tree): best of %d %.1f ms (median %.1f ms)\n", kRuns, best(opens),
-                median(opens));
-    std::printf("  the *.ua files alone:              best of %d %.1f ms (median %.1f ms)\n", kRuns, best(loads),
-                median(loads));
+    printTimes("open (read, import, repair, tree):", opens);
+    printTimes("the *.ua files alone:", loads);
     const double ratio = best(opens) / best(loads);
     std::printf("  open / load alone = %.2f, of the medians %.2f (goal at most 1.30: %s)\n", ratio,
                 median(opens) / median(loads), ratio <= 1.3 ? "met" : "NOT met");
@@ -227,12 +231,9 @@ void benchAutoSave(const QString& program, const QString& folder)
 
     std::printf("user model: %lld nodes, %.2f MB\n", static_cast<long long>(userNodes),
                 double(QFileInfo(user).size()) / (1024.0 * 1024.0));
-    std::printf("  load of its *.ua file:      best of %d %.1f ms (median %.1f ms)\n", kRuns, best(loads),
-                median(loads));
-    std::printf("  load of its NodeSet2 file:  best of %d %.1f ms (median %.1f ms)\n", kRuns, best(xmlLoads),
-                median(xmlLoads));
-    std::printf("  recovery copy:              best of %d %.1f ms (median %.1f ms)\n", kRuns, best(saves),
-                median(saves));
+    printTimes("load of its *.ua file:", loads);
+    printTimes("load of its NodeSet2 file:", xmlLoads);
+    printTimes("recovery copy:", saves);
     const double ratio = best(saves) / best(loads);
     std::printf("  copy / *.ua load = %.2f, of the medians %.2f (goal under 0.20: %s)\n", ratio,
                 median(saves) / median(loads), ratio < 0.2 ? "met" : "NOT met");

@@ -21,27 +21,27 @@ set(sample_files sample.vo2pro SampleModel.xml)
 list(JOIN shipped_models "\n" order)
 file(WRITE "${CMAKE_BINARY_DIR}/models/conversion-order" "${order}\n")
 
+# A file of the sources copied to the same place in the build folder. The
+# copy is made again only when the source changes: opening the sample
+# rewrites its project file, and that copy is kept.
 set(copied "")
+function(quorvelle_copy_to_build relative)
+    add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${relative}"
+        COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/${relative}" "${CMAKE_BINARY_DIR}/${relative}"
+        DEPENDS "${CMAKE_SOURCE_DIR}/${relative}")
+    set(copied ${copied} "${CMAKE_BINARY_DIR}/${relative}" PARENT_SCOPE)
+endfunction()
+
 set(converted_inputs "")
 set(converted "")
 foreach(name ${shipped_models})
-    set(target "${CMAKE_BINARY_DIR}/models/${name}")
-    add_custom_command(OUTPUT "${target}"
-        COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/models/${name}" "${target}"
-        DEPENDS "${CMAKE_SOURCE_DIR}/models/${name}")
-    list(APPEND copied "${target}")
-    list(APPEND converted_inputs "${target}")
-    string(REGEX REPLACE "\\.xml$" ".ua" ua "${target}")
+    quorvelle_copy_to_build("models/${name}")
+    list(APPEND converted_inputs "${CMAKE_BINARY_DIR}/models/${name}")
+    string(REGEX REPLACE "\\.xml$" ".ua" ua "${CMAKE_BINARY_DIR}/models/${name}")
     list(APPEND converted "${ua}")
 endforeach()
 foreach(name ${sample_files})
-    set(target "${CMAKE_BINARY_DIR}/examples/sample/${name}")
-    # Opening the sample rewrites its project file: a copy made once is kept
-    # until the source changes.
-    add_custom_command(OUTPUT "${target}"
-        COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/examples/sample/${name}" "${target}"
-        DEPENDS "${CMAKE_SOURCE_DIR}/examples/sample/${name}")
-    list(APPEND copied "${target}")
+    quorvelle_copy_to_build("examples/sample/${name}")
 endforeach()
 set(sample_model "${CMAKE_BINARY_DIR}/examples/sample/SampleModel.xml")
 list(APPEND converted_inputs "${sample_model}")
