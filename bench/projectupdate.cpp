@@ -15,7 +15,7 @@
 // types.
 //
 // Removing Machinery deletes its nodes and moves the user model from 3 to 2;
-// inserting a new model at 2 moves it back. Five more rounds remove the
+// inserting a new model at 2 moves it back. Ten more rounds remove the
 // inserted (empty) model and insert it again; their best times are the ones
 // compared across sizes, the machine being shared.
 
@@ -175,7 +175,7 @@ int main(int argc, char** argv)
     const QString userUri = QStringLiteral("http://quorvelle.test/Bench/");
     const QString insertedUri = QStringLiteral("http://quorvelle.test/Inserted/");
 
-    std::printf("%8s | %-29s | %-29s\n", "", "first: remove Machinery, insert", "best of 5 further rounds");
+    std::printf("%8s | %-29s | %-29s\n", "", "first: remove Machinery, insert", "best of 10 further rounds");
     std::printf("%8s | %7s %6s %7s %6s | %7s %6s %7s %6s\n", "nodes", "remove", "knps", "insert", "knps",
                 "remove", "knps", "insert", "knps");
     QList<double> bestRemove;
@@ -214,7 +214,7 @@ int main(int argc, char** argv)
         const qint64 firstInsertion = insertion;
         qint64 bestRemoval = std::numeric_limits<qint64>::max();
         qint64 bestInsertion = std::numeric_limits<qint64>::max();
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 10; ++i) {
             if (!round()) {
                 std::fprintf(stderr, "the user model did not move whole\n");
                 return 1;
