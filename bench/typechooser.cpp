@@ -29,7 +29,6 @@
 #include <QCompleter>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -59,11 +58,7 @@ double bestMilliseconds(const std::function<void()>& work, const std::function<v
 
 bool loadModels()
 {
-    // The repository's models folder, found from the source file's path
-    // (relative to the build folder) or from the program's place in it.
-    QDir models(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../models")));
-    if (!models.exists(QStringLiteral("Opc.Ua.NodeSet2.xml")))
-        models.setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../../models"));
+    const QDir models(QStringLiteral(QUORVELLE_SOURCE_DIR "/models"));
     for (const char* name : {"Opc.Ua.NodeSet2.xml", "Opc.Ua.Di.NodeSet2.xml", "Opc.Ua.Machinery.NodeSet2.xml"}) {
         const QString file = models.absoluteFilePath(QString::fromLatin1(name));
         std::unique_ptr<AbstractImporter> importer(createImporter(file));
