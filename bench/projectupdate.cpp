@@ -21,6 +21,7 @@
 
 #include "addressspacereset.h"
 #include "benchmain.h"
+#include "folderedmodel.h"
 #include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
@@ -36,9 +37,7 @@
 #include "project/projectupdate.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <limits>
@@ -50,14 +49,6 @@ const UaNodeId hasComponent(47, 0);
 const UaNodeId organizes(35, 0);
 const UaNodeId hasSubtype(45, 0);
 
-RoDidiNode* makeNode(int nodeClass, const UaNodeId& id, const QString& name)
-{
-    RoDidiNode* node = createNode(nodeClass, id);
-    node->setBrowseName(UaQualifiedName(name, id.namespaceIndex()));
-    node->setDisplayName(UaLocalizedText(name, QString()));
-    return node;
-}
-
 bool importFile(const QString& file)
 {
     std::unique_ptr<AbstractImporter> importer(createImporter(file));
@@ -66,7 +57,7 @@ bool importFile(const QString& file)
 
 RoDidiNode* makeStructure(const UaNodeId& id, const QString& name)
 {
-    auto* structure = static_cast<UaDataType*>(makeNode(RoDidiNode::DataType, id, name));
+    auto* structure = static_cast<UaDataType*>(makeBenchNode(RoDidiNode::DataType, id, name));
     findNode(UaNodeId(22, 0))->addForwardReference(structure->nodeId(), hasSubtype);
     auto* definition = new DaStructure;
     for (const char* field : {"Pressure", "Health"}) {
@@ -101,17 +92,17 @@ int buildUserModel(quint16 ns, int size)
     int instances = 0;
     while (count < size) {
         if (instances % 500 == 0) {
-            reference = makeNode(RoDidiNode::ReferenceType, id(), QStringLiteral("Feeds%1").arg(instances / 500));
+            reference = makeBenchNode(RoDidiNode::ReferenceType, id(), QStringLiteral("Feeds%1").arg(instances / 500));
             findNode(UaNodeId(32, 0))->addForwardReference(reference->nodeId(), hasSubtype);
             ++count;
         }
         if (instances % 200 == 0) {
             Type type;
             RoDidiNode* structure = makeStructure(id(), QStringLiteral("PumpData%1").arg(types.size()));
-            type.type = makeNode(RoDidiNode::ObjectType, id(), QStringLiteral("PumpType%1").arg(types.size()));
+            type.type = makeBenchNode(RoDidiNode::ObjectType, id(), QStringLiteral("PumpType%1").arg(types.size()));
             findNode(UaNodeId(1001, 1))->addForwardReference(type.type->nodeId(), hasSubtype);
-            type.speed = makeNode(RoDidiNode::Variable, id(), QStringLiteral("Speed"));
-            type.data = makeNode(RoDidiNode::Variable, id(), QStringLiteral("Data"));
+            type.speed = makeBenchNode(RoDidiNode::Variable, id(), QStringLiteral("Speed"));
+            type.data = makeBenchNode(RoDidiNode::Variable, id(), QStringLiteral("Data"));
             for (RoDidiNode* child : {type.speed, type.data}) {
                 type.type->addForwardReference(child->nodeId(), hasComponent);
                 child->setTypeDefinitionId(UaNodeId(63, 0));
@@ -124,17 +115,17 @@ int buildUserModel(quint16 ns, int size)
             count += 4;
         }
         if (instances % 100 == 0) {
-            folder = makeNode(RoDidiNode::Object, id(), QStringLiteral("Folder%1").arg(instances / 100));
+            folder = makeBenchNode(RoDidiNode::Object, id(), QStringLiteral("Folder%1").arg(instances / 100));
             folder->setTypeDefinitionId(UaNodeId(61, 0));
             findNode(UaNodeId(5001, 1))->addForwardReference(folder->nodeId(), organizes);
             ++count;
         }
         const Type& type = types.last();
-        RoDidiNode* pump = makeNode(RoDidiNode::Object, id(), QStringLiteral("Pump%1").arg(instances));
+        RoDidiNode* pump = makeBenchNode(RoDidiNode::Object, id(), QStringLiteral("Pump%1").arg(instances));
         pump->setTypeDefinitionId(type.type->nodeId());
         folder->addForwardReference(pump->nodeId(), organizes);
         for (RoDidiNode* declaration : {type.speed, type.data}) {
-            RoDidiNode* child = makeNode(RoDidiNode::Variable, id(), declaration->browseName().name());
+            RoDidiNode* child = makeBenchNode(RoDidiNode::Variable, id(), declaration->browseName().name());
             pump->addForwardReference(child->nodeId(), hasComponent);
             child->setTypeDefinitionId(UaNodeId(63, 0));
             child->setDataType(declaration->dataType());
@@ -152,7 +143,7 @@ int buildUserModel(quint16 ns, int size)
 
 QString sourceRoot()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
+    return QStringLiteral(QUORVELLE_SOURCE_DIR);
 }
 
 double perSecond(int nodes, qint64 nanoseconds)

@@ -110,7 +110,8 @@ void renumberValue(RoDidiNode* node, quint16 changed, int delta)
     switch (value.valueType()) {
     case UaValue::QualifiedName:
         moved = storeMoved(
-            value, value.qualifiedNames(), changed, delta, [](const UaQualifiedName& name) { return name.namespaceIndex(); },
+            value, value.qualifiedNames(), changed, delta,
+            [](const UaQualifiedName& name) { return name.namespaceIndex(); },
             [](UaQualifiedName& name, quint16 ns) { name.setNamespaceIndex(ns); }, &UaValue::setQualifiedName,
             &UaValue::setQualifiedNameArray);
         break;

@@ -119,7 +119,8 @@ private slots:
         QCOMPARE(ProjectModel::isModified(), !refused);
         QCOMPARE(trace.lines(), refused ? QStringList{QStringLiteral("Model %1 already existing").arg(second)}
                                         : QStringList());
-        const bool counted = !refused && !second.endsWith(QLatin1String(".csv")) && !second.endsWith(QLatin1String(".bsd"));
+        const bool counted =
+            !refused && !second.endsWith(QLatin1String(".csv")) && !second.endsWith(QLatin1String(".bsd"));
         QCOMPARE(ModelContentInformation::instance()->count(), counted ? contentEntries + 1 : contentEntries);
     }
 
