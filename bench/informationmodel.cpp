@@ -12,7 +12,8 @@
 // - updateNode after an add and after a move with two folders of 2 000 rows
 //   expanded, at 10 000 and 100 000 user nodes;
 // - a filtered rebuild with every row expanded, "allNodes" and a flat browse
-//   of the user model, at 10 000 and 100 000 user nodes.
+//   of the user model, at 10 000 and 100 000 user nodes (the queries warm,
+//   and cold as a generation run meets the model).
 // Each figure is the best of a few runs.
 
 #include "benchmain.h"
@@ -42,6 +43,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,17 @@ UserModel buildUserModel(int nodes)
     }
     model.nextId = id;
     return model;
+}
+
+// Fills the processor's caches with other data.
+void evictCaches()
+{
+    static std::vector<char> other(size_t(128) << 20, 1);
+    volatile char sink = 0;
+    for (size_t i = 0; i < other.size(); i += 64) {
+        other[i] = char(other[i] + 1);
+        sink = char(sink + other[i]);
+    }
 }
 
 double bestNs(int runs, const std::function<void()>& work)
@@ -318,9 +331,15 @@ void runSize(int userNodes)
     // not timed.
     {
         UaInformationModel model(root);
-        auto timeQuery = [](const std::function<BrowseRecordList()>& query, qsizetype& records) {
+        // Warm: the best of repeated runs, the small model then stays in the
+        // processor's caches. Cold: each run after the caches were filled
+        // with other data, as a generation run meets the model.
+        bool cold = false;
+        auto timeQuery = [&cold](const std::function<BrowseRecordList()>& query, qsizetype& records) {
             qint64 best = -1;
             for (int run = 0; run < 10; ++run) {
+                if (cold)
+                    evictCaches();
                 QElapsedTimer timer;
                 timer.start();
                 const BrowseRecordList result = query();
@@ -331,12 +350,18 @@ void runSize(int userNodes)
             return double(best);
         };
         qsizetype records = 0;
-        const double allNodes =
-            timeQuery([&] { return model.list(UaNodeId(), QStringLiteral("allNodes")); }, records);
-        std::printf("  allNodes: %.1f ms (%lld records)\n", allNodes / 1e6, static_cast<long long>(records));
-        const double flat = timeQuery(
-            [&] { return model.browse(user.top->nodeId(), QStringLiteral("flat"), ns0(33), true, 1073741823); },
-            records);
+        auto allNodesQuery = [&] { return model.list(UaNodeId(), QStringLiteral("allNodes")); };
+        auto flatQuery = [&] {
+            return model.browse(user.top->nodeId(), QStringLiteral("flat"), ns0(33), true, 1073741823);
+        };
+        cold = true;
+        const double allNodesCold = timeQuery(allNodesQuery, records);
+        const double flatCold = timeQuery(flatQuery, records);
+        cold = false;
+        const double allNodes = timeQuery(allNodesQuery, records);
+        std::printf("  allNodes: %.1f ms warm, %.1f ms cold (%lld records)\n", allNodes / 1e6, allNodesCold / 1e6,
+                    static_cast<long long>(records));
+        const double flat = timeQuery(flatQuery, records);
         // The floor: the same nodes reached with a plain walk of their lists,
         // nothing recorded.
         qsizetype reached = 0;
@@ -358,9 +383,10 @@ void runSize(int userNodes)
                 }
             }
         });
-        std::printf("  flat browse of the user model: %.1f ms (%lld records); a plain walk of the same nodes %.1f ms "
-                    "(%lld nodes)\n",
-                    flat / 1e6, static_cast<long long>(records), floor / 1e6, static_cast<long long>(reached));
+        std::printf("  flat browse of the user model: %.1f ms warm, %.1f ms cold (%lld records); a plain walk of "
+                    "the same nodes %.1f ms warm (%lld nodes)\n",
+                    flat / 1e6, flatCold / 1e6, static_cast<long long>(records), floor / 1e6,
+                    static_cast<long long>(reached));
     }
 
     if (userNodes != 50000)

@@ -505,6 +505,13 @@ void TestDataModelQueries::deepChainBrowsesFlat()
     QCOMPARE(records.size(), qsizetype(depth));
     QCOMPARE(records.last()->targetNode(), previous);
     QCOMPARE(records.last()->startNodeId(), UaNodeId(quint32(100000 + depth - 2), 2));
+    // The namespace filter walks the same chain down to a shown node.
+    child(previous, 1, user(99), QStringLiteral("Bottom"), HasComponent);
+    model.setNamespaceFilter(true, {1});
+    const QModelIndex objects = pathRow(model, QStringLiteral("Objects"));
+    QVERIFY(objects.isValid());
+    QVERIFY(rowTexts(model, objects).contains(QStringLiteral("n")));
+    delete findNode(user(99));
     // Deleted here, deepest first: clearing the registry would report its
     // progress line by line.
     for (int i = depth - 1; i >= 0; --i)
