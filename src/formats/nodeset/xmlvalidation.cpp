@@ -266,9 +266,8 @@ int validateStream(xmlSchemaValidCtxtPtr validator, const QByteArray& data, xmlS
             xmlSchemaSAXUnplug(plug);
         }
         xmlSchemaValidateSetLocator(validator, nullptr, nullptr);
-    } else if (input) {
-        xmlFreeInputStream(input);
     }
+    // A stream that could not be pushed was freed by inputPush itself.
     parser->sax = ownSax;
     parser->userData = nullptr;
     xmlFreeParserCtxt(parser);

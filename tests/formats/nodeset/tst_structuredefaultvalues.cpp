@@ -197,7 +197,10 @@ void TestStructureDefaultValues::defaultValuesGoOutAndComeBack()
     for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
         const RoDidiNode* variable = findNode(UaNodeId(it.key().numericIdentifier(), back));
         QVERIFY(variable);
-        QCOMPARE(variable->value().valueType(), int(UaValue::ExtensionObject));
+        // Read as the structure it is, not kept as XML.
+        const UaExtensionObject object = extensionObjectsOf(variable->value()).value(0);
+        QVERIFY2(object.bodyType() == extensionObjectsOf(it.value()).value(0).bodyType(),
+                 qPrintable(QStringLiteral("%1: body kind %2").arg(variable->browseName().name()).arg(object.bodyType())));
     }
 }
 
