@@ -1,6 +1,6 @@
 #include "codegenerator/abstractmodelview.h"
 
-#include "codegenerator/modelviewplaceholder.h"
+#include "codegenerator/modelviewhost.h"
 
 #include <utility>
 
@@ -23,5 +23,5 @@ AbstractModelView* createModelView(QWidget* parent)
         if (AbstractModelView* view = g_factory(parent))
             return view;
     }
-    return new ModelViewPlaceholder(parent);
+    return new ModelViewHost(parent);
 }

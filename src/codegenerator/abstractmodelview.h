@@ -43,7 +43,7 @@ signals:
     void forwardEnabledChanged(bool enabled);
 };
 
-// Makes the graphical view; without one the window shows an empty stand-in.
+// Makes the graphical view; without a factory the window shows its own.
 using ModelViewFactory = std::function<AbstractModelView*(QWidget* parent)>;
 void setModelViewFactory(ModelViewFactory factory);
 AbstractModelView* createModelView(QWidget* parent);

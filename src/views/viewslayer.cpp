@@ -1,5 +1,6 @@
 #include "views/viewslayer.h"
 
+#include "views/sinetable.h"
 #include "views/uainformationmodel.h"
 #include "views/uainformationmodelnode.h"
 #include "widgets/fields/delegateitalicabstract.h"
@@ -31,4 +32,5 @@ void installViewsLayer()
         const UaInformationModelNode* item = model ? model->itemFromIndex(source) : nullptr;
         return item ? item->node().data() : nullptr;
     });
+    buildSineTable();
 }

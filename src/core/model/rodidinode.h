@@ -151,6 +151,9 @@ public:
                                         bool inverse) const;
     void detachReferences();
     QList<RoDidiNode*> referencedNodes() const;
+    // The node at the other end of each reference, in list order, each once;
+    // an end that is not loaded counts once, as null.
+    QList<RoDidiNode*> neighbourNodes() const { return referencedNodes(); }
     bool hasHierarchicalChildren() const;
     bool hasHierarchicalParent() const;
     bool isProperty() const;
