@@ -155,15 +155,10 @@ void GraphicsReference::adjust()
     const double spacing = m_count < 3 ? 24 : 15;
     const QLineF base(m_source->pos(), m_target->pos());
     const double a = base.angle();
-    const int d = int(a);
     double offset = 0;
     if (m_count > 1)
         offset = spacing * (m_count - 1) * (double(m_index) / (m_count - 1) + (m_inverse ? 0.5 : -0.5));
-    QPointF shift;
-    if ((a > 20 && a < 160) || (a > 200 && a < 340))
-        shift = QPointF(offset / tableSin(d), 0);
-    else
-        shift = QPointF(0, offset / tableCos(d));
+    const QPointF shift = parallelShift(a, offset);
     QPointF start = base.p1() + shift;
     QPointF end = base.p2() + shift;
 
@@ -188,6 +183,14 @@ void GraphicsReference::fade(int n)
     if (n > 0)
         m_colour.setAlphaF(float(qMax(0.0, m_colour.alphaF() - 1.0 / n)));
     update();
+}
+
+QPointF GraphicsReference::parallelShift(double angle, double offset)
+{
+    const int d = int(angle);
+    if ((angle > 20 && angle < 160) || (angle > 200 && angle < 340))
+        return QPointF(offset / tableSin(d), 0);
+    return QPointF(0, offset / tableCos(d));
 }
 
 double GraphicsReference::labelRotation(double angle)

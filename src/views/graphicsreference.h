@@ -75,6 +75,9 @@ public:
 
     // The rotation of the label of a line at this angle, never upside down.
     static double labelRotation(double angle);
+    // How both ends of a line at this angle move to lie `offset` beside it:
+    // sideways on steep lines, up or down on flat ones.
+    static QPointF parallelShift(double angle, double offset);
     // The crossing of the line with the outline nearest to the line's end.
     static bool outlineCrossing(const QPolygonF& outline, const QLineF& line, QPointF& point);
 

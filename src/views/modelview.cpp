@@ -652,6 +652,8 @@ void ModelView::sltBack()
 
 void ModelView::sltForward()
 {
+    if (m_historyIndex < 0 || m_historyIndex >= m_history.size() - 1)
+        return;
     for (;;) {
         if (m_historyIndex < 0 || m_historyIndex >= m_history.size() - 1)
             break;
