@@ -2,6 +2,7 @@
 
 #include "core/model/nodeaccessinfo.h"
 #include "core/values/ualocalizedtext.h"
+#include "formats/nodeset/nodesetnames.h"
 
 #include <QDomNamedNodeMap>
 #include <QStringList>
@@ -255,4 +256,31 @@ QDomNode copyXmlNode(QDomDocument& document, const QDomNode& source, const QStri
             copy.appendChild(childCopy);
     }
     return copy;
+}
+
+namespace {
+
+QDomNode placeFragment(QDomDocument& document, QDomNode node, const QString& scope)
+{
+    if (node.isElement() && node.toElement().namespaceURI() == scope)
+        return copyXmlNode(document, node, scope);
+    const QString own = node.namespaceURI();
+    QList<QDomNode> children;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        children.append(child);
+    for (const QDomNode& child : children) {
+        const QDomNode placed = placeFragment(document, child, own);
+        if (placed.isNull())
+            node.removeChild(child);
+        else if (placed != child)
+            node.replaceChild(placed, child);
+    }
+    return node;
+}
+
+} // namespace
+
+QDomNode cloneIntoNodeSetNamespace(QDomDocument& document, const QDomNode& node)
+{
+    return placeFragment(document, deepCopyNode(document, node), NodeSetNames::uaNodeSetNamespace());
 }

@@ -73,3 +73,9 @@ QDomDocument keptFragmentsDocument();
 // their parent are recreated without a namespace of their own, texts are
 // copied, other node kinds dropped (null node).
 QDomNode copyXmlNode(QDomDocument& document, const QDomNode& source, const QString& parentNamespaceUri);
+
+// A deep copy of the node (a custom extension fragment) owned by the document,
+// in the form the NodeSet writer stores extensions: with the UANodeSet
+// namespace in scope, elements in the namespace of where they are put lose
+// their own (copyXmlNode), all others keep theirs (deepCopyNode).
+QDomNode cloneIntoNodeSetNamespace(QDomDocument& document, const QDomNode& node);

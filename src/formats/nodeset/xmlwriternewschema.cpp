@@ -97,26 +97,6 @@ QString joinedDimensions(const QList<quint32>& dimensions)
     return parts.join(QLatin1Char(','));
 }
 
-// Places a deep copy of an extension fragment with the UANodeSet namespace
-// in scope: elements in the namespace of where they are put lose their own.
-QDomNode placeFragment(QDomDocument& document, QDomNode node, const QString& scope)
-{
-    if (node.isElement() && node.toElement().namespaceURI() == scope)
-        return copyXmlNode(document, node, scope);
-    const QString own = node.namespaceURI();
-    QList<QDomNode> children;
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        children.append(child);
-    for (const QDomNode& child : children) {
-        const QDomNode placed = placeFragment(document, child, own);
-        if (placed.isNull())
-            node.removeChild(child);
-        else if (placed != child)
-            node.replaceChild(placed, child);
-    }
-    return node;
-}
-
 QString fragmentsText(const QList<QDomNode>& fragments)
 {
     QString text;
@@ -349,8 +329,7 @@ QDomElement XmlWriterNewSchema::createNodeElement(QDomDocument& document, RoDidi
     }
     for (const QDomNode& fragment : node->extensions()) {
         QDomElement extension = document.createElement(NodeSetNames::extensionElement());
-        extension.appendChild(placeFragment(document, deepCopyNode(document, fragment),
-                                            NodeSetNames::uaNodeSetNamespace()));
+        extension.appendChild(cloneIntoNodeSetNamespace(document, fragment));
         extensions.appendChild(extension);
     }
     if (extensions.hasChildNodes())
@@ -631,8 +610,7 @@ void XmlWriterNewSchema::writeExtensionsSection(QDomDocument& document, QDomElem
                     0);
         }
         for (const QDomNode& fragment : modelExtensions(last))
-            addExtension(placeFragment(document, deepCopyNode(document, fragment),
-                                       NodeSetNames::uaNodeSetNamespace()));
+            addExtension(cloneIntoNodeSetNamespace(document, fragment));
         QStringList users;
         QStringList groups;
         for (quint16 ns : exported) {

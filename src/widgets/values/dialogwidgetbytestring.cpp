@@ -1,12 +1,11 @@
 #include "widgets/values/dialogwidgetbytestring.h"
 
-#include "core/values/askuser.h"
 #include "core/values/traceoutput.h"
 #include "widgets/fields/fieldpalette.h"
+#include "widgets/fields/filedialogs.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -18,12 +17,6 @@
 
 namespace {
 
-DialogWidgetByteString::FileChooser& fileChooser()
-{
-    static DialogWidgetByteString::FileChooser chooser;
-    return chooser;
-}
-
 QString plainText(const QByteArray& bytes)
 {
     const qsizetype end = bytes.indexOf('\0');
@@ -31,11 +24,6 @@ QString plainText(const QByteArray& bytes)
 }
 
 } // namespace
-
-void DialogWidgetByteString::setFileChooser(FileChooser chooser)
-{
-    fileChooser() = std::move(chooser);
-}
 
 DialogWidgetByteString::DialogWidgetByteString(QWidget* parent)
     : QWidget(parent), m_plain(new QRadioButton(tr("Plain"), this)), m_base64(new QRadioButton(tr("Base64"), this)),
@@ -153,12 +141,11 @@ void DialogWidgetByteString::sltBase64Selected(bool on)
 
 void DialogWidgetByteString::sltFromFile()
 {
-    const QString title = tr("Select File");
-    QString fileName;
-    if (fileChooser())
-        fileName = fileChooser()(this, title);
-    else if (!batchMode())
-        fileName = QFileDialog::getOpenFileName(this, title);
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::OpenFile;
+    request.parent = this;
+    request.caption = tr("Select File");
+    const QString fileName = askForPath(request);
     if (fileName.isEmpty())
         return;
     const QFileInfo info(fileName);

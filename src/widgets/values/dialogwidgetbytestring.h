@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QWidget>
 
-#include <functional>
-
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -31,12 +29,9 @@ public:
     QRadioButton* plainButton() const { return m_plain; }
     QRadioButton* base64Button() const { return m_base64; }
 
-    // Asks for the file to read; an empty answer reads nothing. The default
-    // shows the standard open-file dialog, and nothing in batch mode.
-    using FileChooser = std::function<QString(QWidget* parent, const QString& title)>;
-    static void setFileChooser(FileChooser chooser);
-
 public slots:
+    // Asks for the file through the fields' one file dialog; no answer
+    // reads nothing.
     void sltFromFile();
 
 signals:

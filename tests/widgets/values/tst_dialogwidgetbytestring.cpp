@@ -1,6 +1,7 @@
 #include "testmain.h"
 #include "tracecapture.h"
 
+#include "widgets/fields/filedialogs.h"
 #include "widgets/values/dialogwidgetbytestring.h"
 #include "redtext.h"
 
@@ -16,7 +17,7 @@ class TestDialogWidgetByteString : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { DialogWidgetByteString::setFileChooser(DialogWidgetByteString::FileChooser()); }
+    void cleanup() { setFileDialogFunction(FileDialogFunction()); }
     void bytesAfterNulSurviveSwitches();
     void typedText_data();
     void typedText();
@@ -122,7 +123,7 @@ void TestDialogWidgetByteString::fromFile()
     file.write(contents);
     file.close();
 
-    DialogWidgetByteString::setFileChooser([path](QWidget*, const QString&) { return path; });
+    setFileDialogFunction([path](const FileDialogRequest&) { return path; });
     DialogWidgetByteString editor;
     editor.setMaxStringLength(quint32(maximum));
     editor.setByteString(QByteArray("kept"));
@@ -131,7 +132,7 @@ void TestDialogWidgetByteString::fromFile()
     QCOMPARE(editor.byteString(), read ? contents : QByteArray("kept"));
     QCOMPARE(trace.lines(0).size(), read ? 0 : 1);
 
-    DialogWidgetByteString::setFileChooser([](QWidget*, const QString&) { return QString(); });
+    setFileDialogFunction([](const FileDialogRequest&) { return QString(); });
     editor.sltFromFile();
     QCOMPARE(editor.byteString(), read ? contents : QByteArray("kept"));
 }
