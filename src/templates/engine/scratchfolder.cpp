@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -21,7 +22,8 @@ bool ensurePrivateFolder(const QString& path)
     const QByteArray native = QFile::encodeName(path);
     struct stat info;
     if (::lstat(native.constData(), &info) != 0) {
-        if (errno != ENOENT || ::mkdir(native.constData(), 0700) != 0) {
+        // Another run may make it at the same moment: EEXIST is fine.
+        if (errno != ENOENT || (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)) {
             tracePrintLine(QStringLiteral("Cannot create the folder %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))), 0);
             return false;
         }
@@ -75,20 +77,26 @@ ScratchFolder::ScratchFolder()
         lock.unlock();
     }
 
-    QByteArray pattern = QFile::encodeName(base + QStringLiteral("/run-XXXXXX"));
-    if (!::mkdtemp(pattern.data())) {
-        tracePrintLine(QStringLiteral("Cannot create a scratch folder in %1").arg(base), 0);
+    // The lock comes first and the folder second: a run that cleans up takes
+    // only folders whose lock it holds, so it never sees this one unlocked.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = base + QStringLiteral("/run-")
+                             + QString::number(QRandomGenerator::global()->generate64(), 36);
+        auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0))
+            continue;
+        const QByteArray native = QFile::encodeName(path);
+        if (::mkdir(native.constData(), 0700) != 0) {
+            // A folder left behind under a free lock: ours now, but start clean.
+            if (errno != EEXIST || !QDir(path).removeRecursively() || ::mkdir(native.constData(), 0700) != 0)
+                continue;
+        }
+        m_lock = std::move(lock);
+        m_path = path;
         return;
     }
-    const QString path = QFile::decodeName(pattern);
-    m_lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        m_lock.reset();
-        QDir(path).removeRecursively();
-        return;
-    }
-    m_path = path;
+    tracePrintLine(QStringLiteral("Cannot create a scratch folder in %1").arg(base), 0);
 }
 
 ScratchFolder::~ScratchFolder() = default;

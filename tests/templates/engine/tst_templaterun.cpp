@@ -15,8 +15,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
 #include <csignal>
 #include <sys/resource.h>
+#include <thread>
+#include <vector>
 
 // A generation run as a whole: failures of the master, Cancel, failed and
 // refused outputs, the limits on nesting and loops, and the scratch folder.
@@ -348,6 +351,40 @@ private slots:
         first.generate(sandbox.path(QStringLiteral("master.vo2")));
         QVERIFY(QFile::exists(kept));
         QCOMPARE(QFileInfo(secondFolder).exists(), true);
+    }
+
+    // Runs starting at the same moment each clean up behind earlier runs:
+    // none may take the folder of another that has only just made it.
+    void scratchFoldersOfRunsStartingTogetherStay()
+    {
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        std::atomic<int> lost{0};
+        std::vector<std::thread> runs;
+        for (int t = 0; t < 4; ++t) {
+            runs.emplace_back([&lost] {
+                for (int i = 0; i < 150; ++i) {
+                    ScratchFolder folder;
+                    if (folder.path().isEmpty() || !QFileInfo(folder.path()).isDir()) {
+                        ++lost;
+                        continue;
+                    }
+                    QFile file(folder.path() + QStringLiteral("/f.txt"));
+                    if (!file.open(QIODevice::WriteOnly) || file.write("x") != 1)
+                        ++lost;
+                    file.close();
+                    if (!QFileInfo::exists(folder.path() + QStringLiteral("/f.txt")))
+                        ++lost;
+                }
+            });
+        }
+        for (std::thread& run : runs)
+            run.join();
+        qputenv("XDG_RUNTIME_DIR", previous);
+        QCOMPARE(lost.load(), 0);
     }
 
     // A run's folder lies in a folder of this user alone; links planted there
