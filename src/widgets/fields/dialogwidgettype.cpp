@@ -382,9 +382,15 @@ void DialogWidgetType::storeRecentTypes(const RootKeys& keys)
         texts.append(id.toString());
     std::unique_ptr<QSettings> settings = openUserSettings();
     settings->beginGroup(keys.group);
-    settings->setValue(keys.listKey, texts);
-    if (!keys.indexKey.isEmpty())
-        settings->setValue(keys.indexKey, m_combo->currentData().toString());
+    // Writing what is stored already would rewrite the file, and every
+    // chooser made after that would read it anew.
+    if (!settings->contains(keys.listKey) || storedTexts(settings->value(keys.listKey)) != texts)
+        settings->setValue(keys.listKey, texts);
+    if (!keys.indexKey.isEmpty()) {
+        const QString current = m_combo->currentData().toString();
+        if (!settings->contains(keys.indexKey) || settings->value(keys.indexKey).toString() != current)
+            settings->setValue(keys.indexKey, current);
+    }
     settings->endGroup();
 }
 
