@@ -8,6 +8,7 @@
 #include "views/modelview.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -20,8 +21,16 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// The layout measures millions of distances per tick on a hub; hypot's
+// care for overflow costs more than the whole force term.
+double lengthOf(const QPointF& p)
+{
+    return std::sqrt(p.x() * p.x() + p.y() * p.y());
+}
 
 bool isKnownClass(int nodeClass)
 {
@@ -121,19 +130,32 @@ int GraphicsNode::labelWidth(const QFontMetrics& metrics, const RoDidiNode* node
 
 void GraphicsNode::setupAppearance()
 {
-    m_pen = QPen();
-    m_pen.setWidthF(1.0);
-    m_pen.setJoinStyle(Qt::RoundJoin);
+    // Copies of shared originals: a hub shows thousands of items, and each
+    // would otherwise hold a pen, brushes and a font of its own.
+    static const QPen pen = [] {
+        QPen p;
+        p.setWidthF(1.0);
+        p.setJoinStyle(Qt::RoundJoin);
+        return p;
+    }();
+    static const QBrush shadow(QColor(0, 0, 0, 50), Qt::SolidPattern);
+    static const QFont upright(QStringLiteral("Arial"), 8, QFont::Normal, false);
+    static const QFont italic(QStringLiteral("Arial"), 8, QFont::Normal, true);
+    static QHash<QRgb, QBrush> fills;
+    m_pen = pen;
     if (!m_node)
         return;
     const QList<QColor> colours = ProjectModel::modelColors();
     const int ns = m_nodeId.namespaceIndex();
     const QColor colour = colours.size() > ns ? colours.at(ns) : QColor(Qt::darkGray);
-    m_fillBrush = QBrush(colour, Qt::SolidPattern);
-    m_shadowBrush = QBrush(QColor(0, 0, 0, 50), Qt::SolidPattern);
+    auto fill = fills.constFind(colour.rgba());
+    if (fill == fills.constEnd())
+        fill = fills.insert(colour.rgba(), QBrush(colour, Qt::SolidPattern));
+    m_fillBrush = fill.value();
+    m_shadowBrush = shadow;
     const int distanceFromBlack = colour.red() + colour.green() + colour.blue();
     m_textColour = distanceFromBlack < 500 ? QColor(Qt::white) : QColor(Qt::black);
-    m_font = QFont(QStringLiteral("Arial"), 8, QFont::Normal, isTypeClass(m_nodeClass));
+    m_font = isTypeClass(m_nodeClass) ? italic : upright;
 }
 
 void GraphicsNode::buildOutline()
@@ -399,7 +421,7 @@ void GraphicsNode::calculateForces(bool repulse)
     const double spread = 0.5 * m_view->layoutItemCount();
     for (GraphicsNode* neighbour : neighbours()) {
         const QPointF p = neighbour->pos() - here;
-        const double length = QLineF(QPointF(0, 0), p).length();
+        const double length = lengthOf(p);
         // Two items on one spot give no direction to pull along.
         if (length <= 0 || spread <= 0)
             continue;
@@ -412,7 +434,7 @@ void GraphicsNode::calculateForces(bool repulse)
             if (other == this)
                 continue;
             const QPointF p = other->pos() - here;
-            const double length = QLineF(QPointF(0, 0), p).length();
+            const double length = lengthOf(p);
             if (length >= 3) {
                 velocity += (-p / length) * repulsion / (length * length);
             } else {

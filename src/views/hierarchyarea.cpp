@@ -5,6 +5,7 @@
 #include "views/hierarchybutton.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QSet>
 
 HierarchyArea::HierarchyArea(QWidget* parent) : QWidget(parent)
@@ -40,13 +41,21 @@ void HierarchyArea::sltBaseNode(RoDidiNode* node)
     // A loop of child references that never reaches a node without parent
     // ends at a node already in the row.
     QSet<const RoDidiNode*> inRow{node};
+    // A hub's inverse references are mostly of one or two types: each type
+    // climbs its supertypes once.
+    QHash<UaNodeId, bool> childTypes;
     RoDidiNode* current = node;
     for (;;) {
         RoDidiNode* parent = nullptr;
         bool found = false;
         for (const QPointer<UaReference>& entry : current->references()) {
             UaReference* reference = entry.data();
-            if (!reference || reference->target().data() != current || !reference->isChildReference())
+            if (!reference || reference->target().data() != current)
+                continue;
+            auto verdict = childTypes.find(reference->referenceTypeId());
+            if (verdict == childTypes.end())
+                verdict = childTypes.insert(reference->referenceTypeId(), reference->isChildReference());
+            if (!*verdict)
                 continue;
             found = true;
             parent = reference->source().data();

@@ -18,6 +18,8 @@
 #include <QGraphicsRectItem>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace {
 
 qint64 steadyMilliseconds()
@@ -471,14 +473,43 @@ void ModelView::buildNeighbourhood(GraphicsNode* item, bool inverse, bool forwar
     RoDidiNode* node = item ? item->node() : nullptr;
     if (!node)
         return;
-    QList<QPointer<UaReference>> references = node->references();
-    references.removeAll(QPointer<UaReference>());
-    const auto isForward = [node](const UaReference* reference) { return reference->source().data() == node; };
-    const auto farEnd = [&isForward](const UaReference* reference) {
-        return isForward(reference) ? reference->targetId() : reference->sourceId();
+    // Each reference's direction and far end, read once: a hub has
+    // thousands.
+    struct Entry
+    {
+        QPointer<UaReference> reference;
+        UaNodeId far;
+        RoDidiNode* farNode;
+        bool forward;
     };
+    QList<Entry> entries;
+    const QList<QPointer<UaReference>> references = node->references();
+    entries.reserve(references.size());
+    for (const QPointer<UaReference>& reference : references) {
+        if (!reference)
+            continue;
+        RoDidiNode* source = reference->source().data();
+        const bool isForward = source == node;
+        entries.append({reference, isForward ? reference->targetId() : reference->sourceId(),
+                        isForward ? reference->target().data() : source, isForward});
+    }
 
-    if (inverse && forward && node->neighbourNodes().size() > 8) {
+    // The distinct neighbours (neighbourNodes) only matter up to nine.
+    bool busy = false;
+    if (inverse && forward) {
+        RoDidiNode* distinct[9];
+        int count = 0;
+        for (const Entry& entry : std::as_const(entries)) {
+            if (std::find(distinct, distinct + count, entry.farNode) == distinct + count) {
+                distinct[count++] = entry.farNode;
+                if (count > 8) {
+                    busy = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (busy) {
         const int inverseCount = item->inverseReferenceCount();
         const int forwardCount = item->forwardReferenceCount();
         if (inverseCount >= 1 && inverseCount <= 7) {
@@ -494,39 +525,40 @@ void ModelView::buildNeighbourhood(GraphicsNode* item, bool inverse, bool forwar
     NeighbourGroups shown;
     NeighbourGroups hidden;
     if (inverse || forward) {
-        for (const QPointer<UaReference>& reference : std::as_const(references)) {
-            if (isForward(reference) ? forward : inverse)
-                shown.add(farEnd(reference), reference);
+        for (const Entry& entry : std::as_const(entries)) {
+            if (entry.forward ? forward : inverse)
+                shown.add(entry.far, entry.reference);
         }
         if (inverse != forward) {
-            for (const QPointer<UaReference>& reference : std::as_const(references)) {
-                const UaNodeId far = farEnd(reference);
-                if (shown.has(far)) {
-                    if (!shown.holds(far, reference))
-                        shown.add(far, reference);
+            hidden.positions.reserve(entries.size());
+            for (const Entry& entry : std::as_const(entries)) {
+                if (shown.has(entry.far)) {
+                    if (!shown.holds(entry.far, entry.reference))
+                        shown.add(entry.far, entry.reference);
                 } else {
-                    hidden.add(far, reference);
+                    hidden.add(entry.far, entry.reference);
                 }
             }
         }
     } else {
-        QList<QPointer<UaReference>> rest;
-        for (const QPointer<UaReference>& reference : std::as_const(references)) {
-            const UaNodeId far = farEnd(reference);
-            if (graphicsNode(far))
-                shown.add(far, reference);
+        QList<const Entry*> rest;
+        rest.reserve(entries.size());
+        for (const Entry& entry : std::as_const(entries)) {
+            if (graphicsNode(entry.far))
+                shown.add(entry.far, entry.reference);
             else
-                rest.append(reference);
+                rest.append(&entry);
         }
         qsizetype next = 0;
         for (; next < rest.size() && shown.size() < 8; ++next)
-            shown.add(farEnd(rest.at(next)), rest.at(next));
+            shown.add(rest.at(next)->far, rest.at(next)->reference);
+        hidden.positions.reserve(rest.size() - next);
         for (; next < rest.size(); ++next) {
-            const UaNodeId far = farEnd(rest.at(next));
-            if (shown.has(far))
-                shown.add(far, rest.at(next));
+            const Entry* entry = rest.at(next);
+            if (shown.has(entry->far))
+                shown.add(entry->far, entry->reference);
             else
-                hidden.add(far, rest.at(next));
+                hidden.add(entry->far, entry->reference);
         }
     }
 
