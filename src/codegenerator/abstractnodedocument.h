@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/values/uaqualifiedname.h"
+
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -27,6 +30,9 @@ public:
     virtual void setNode(RoDidiNode* node) = 0;
     // Makes the form read-only.
     virtual void disableAll() = 0;
+    // The BrowseNames of the declarations that the last accept removed or
+    // replaced (a type's Modify document); the instances lose them too.
+    virtual QList<UaQualifiedName> removedDeclarationNames() const { return {}; }
 
 signals:
     void ok();

@@ -3,6 +3,7 @@
 #include "codegenerator/abstractmodelview.h"
 #include "codegenerator/abstractnodedocument.h"
 #include "codegenerator/attributessummary.h"
+#include "codegenerator/findnodehelper.h"
 #include "codegenerator/informationmodelaccess.h"
 #include "codegenerator/outputedit.h"
 #include "codegenerator/projectsession.h"
@@ -148,7 +149,7 @@ void tracePrintInfo(const QString& text)
     tracePrint(text, 1);
 }
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_findHelper(std::make_unique<FindNodeHelper>())
 {
     WindowAskHandler::install(this);
 
@@ -177,6 +178,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_form.actSaveAll->setEnabled(false);
     m_form.actSaveProject->setEnabled(false);
     m_form.actSaveProjectAs->setEnabled(false);
+    checkForUpdatesAutomatically();
 }
 
 MainWindow::~MainWindow()
@@ -240,8 +242,8 @@ void MainWindow::createMenus()
     m_modelsMenu->addAction(f.actAddNewModel);
     connect(f.actAddExistingModel, &QAction::triggered, this, &MainWindow::sltAddExistingModel);
     connect(f.actAddNewModel, &QAction::triggered, this, &MainWindow::sltAddNewModel);
-    QAction* exportModels = addMenuAction(m_modelsMenu, tr("Export Models..."), &MainWindow::sltExportMultipleModels);
-    QAction* accessNames = addMenuAction(m_modelsMenu, tr("Edit names for NodeAccessInfo..."),
+    addMenuAction(m_modelsMenu, tr("Export Models..."), &MainWindow::sltExportMultipleModels);
+    addMenuAction(m_modelsMenu, tr("Edit names for NodeAccessInfo..."),
                                          &MainWindow::sltEditNodeAccessInfoGroups);
     f.tvProject->setModelsMenu(m_modelsMenu);
     connect(f.actChange_TemplateSet, &QAction::triggered, this, &MainWindow::sltChangeTemplateSet);
@@ -259,16 +261,13 @@ void MainWindow::createMenus()
     QAction* removeModel = addMenuAction(m_modelMenu, tr("Remove Model..."), &MainWindow::sltRemoveModel);
     removeModel->setWhatsThis(
         tr("Check if model can be removed and remove if there are no references to other models"));
-    const QList<QAction*> modelEntries = {
-        removeModel,
-        addMenuAction(m_modelMenu, tr("Update From File..."), &MainWindow::sltExternalUpdate),
-        addMenuAction(m_modelMenu, tr("Compress Numeric NodeIds..."), &MainWindow::sltCompress),
-        addMenuAction(m_modelMenu, tr("Set Model Color..."), &MainWindow::sltSetColor),
-        addMenuAction(m_modelMenu, tr("Publish Model..."), &MainWindow::sltPublishModel),
-        addMenuAction(m_modelMenu, tr("Export XML"), &MainWindow::sltSaveXML),
-        addMenuAction(m_modelMenu, tr("Export NodeIds"), &MainWindow::sltExportNodeIds),
-        addMenuAction(m_modelMenu, tr("Export HTML..."), &MainWindow::sltExportHtml),
-    };
+    addMenuAction(m_modelMenu, tr("Update From File..."), &MainWindow::sltExternalUpdate);
+    addMenuAction(m_modelMenu, tr("Compress Numeric NodeIds..."), &MainWindow::sltCompress);
+    addMenuAction(m_modelMenu, tr("Set Model Color..."), &MainWindow::sltSetColor);
+    addMenuAction(m_modelMenu, tr("Publish Model..."), &MainWindow::sltPublishModel);
+    addMenuAction(m_modelMenu, tr("Export XML"), &MainWindow::sltSaveXML);
+    addMenuAction(m_modelMenu, tr("Export NodeIds"), &MainWindow::sltExportNodeIds);
+    addMenuAction(m_modelMenu, tr("Export HTML..."), &MainWindow::sltExportHtml);
     const QString lockText = tr("Lock model for editing. If a model is locked, no nodes can be added to the model");
     QAction* lock = addMenuAction(m_modelMenu, tr("Lock Model"), &MainWindow::sltLockModel);
     lock->setIcon(QIcon(QStringLiteral(":/icons/encrypted.png")));
@@ -281,13 +280,13 @@ void MainWindow::createMenus()
     QAction* encodingNodes = addMenuAction(m_modelMenu, tr("Update Encoding Nodes..."), nullptr);
     encodingNodes->setWhatsThis(tr("Opens a dialog for adding and removing encoding nodes."));
     connect(encodingNodes, &QAction::triggered, this, [this](bool) { sltUpdateEncodingNodes(); });
-    QAction* consistency = addMenuAction(m_modelMenu, tr("Check Consistency..."), &MainWindow::sltCheckConsistency);
+    addMenuAction(m_modelMenu, tr("Check Consistency..."), &MainWindow::sltCheckConsistency);
     f.tvProject->setModelMenu(m_modelMenu);
     m_actRemove = addMenuAction(nullptr, tr("Remove"), &MainWindow::sltRemoveProjectNode);
 
     m_settingsMenu = new QMenu(tr("Settings"), this);
     f.menubar->insertMenu(f.menuHelp->menuAction(), m_settingsMenu);
-    QAction* editSettings = addMenuAction(m_settingsMenu, tr("Edit Settings..."), &MainWindow::sltEditSettings);
+    addMenuAction(m_settingsMenu, tr("Edit Settings..."), &MainWindow::sltEditSettings);
     m_actSelectNamespaces = addMenuAction(m_settingsMenu, tr("Select Namespaces for TreeView..."),
                                           &MainWindow::sltSelectNamespacesForTreeView);
     m_actSelectNamespaces->setEnabled(false);
@@ -315,13 +314,6 @@ void MainWindow::createMenus()
                                                &MainWindow::sltRemoveHasTypeDefinitionMethod);
     m_editActions = {updateInstances, removeUnreferenced, findUnreferenced, removeMethodTypes};
 
-    // Not built yet: their places are kept, disabled.
-    markPending({m_actSetOutputPath, openOutput, overwrite, m_actAddStandardModel, exportModels, accessNames,
-                 m_actGenerate, m_actDontGenerate, m_actModelSettings});
-    markPending(modelEntries);
-    markPending({lock, unlock, modelExtensions, encodingNodes, consistency, m_actRemove, editSettings,
-                 m_actSelectNamespaces, nodeIdNumbers});
-    markPending(m_editActions);
 }
 
 void MainWindow::createAttributesDock()
@@ -451,11 +443,8 @@ void MainWindow::connectActions()
     f.actBack->setEnabled(false);
     f.actForward->setEnabled(false);
 
-    markPending({f.actCompile, f.actCancel, f.actFind, f.actAddNode, f.actAddReference, f.actChangeNode,
-                 f.actDeleteNode, f.actNewProject, f.actChange_TemplateSet, f.actAddExistingModel, f.actAddNewModel,
-                 f.actHelpContents, f.actOpenHandbook, f.actHelpAbout, m_actAddArguments, m_actCheckForUpdates});
-    markPending({m_treeActions.at(TreeView::AddRemoveChildren), m_treeActions.at(TreeView::SelectAggregates),
-                 m_treeActions.at(TreeView::RecalculateNodeIds), m_treeActions.at(TreeView::AdditionalReferences)});
+    // Not built yet: their places are kept, disabled.
+    markPending({f.actCompile, f.actCancel, f.actHelpAbout});
 }
 
 void MainWindow::markPending(const QList<QAction*>& actions)

@@ -5,16 +5,22 @@
 #include "core/values/uanodeid.h"
 
 #include <QList>
+#include <QDialog>
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QUrl>
+
+#include <memory>
 
 class AbstractModelView;
 class AttributesSummary;
+class FindNodeHelper;
 class OutputEdit;
 class ProjectModel;
+class ProjectModelNodeModel;
 class ProjectSession;
 class QAbstractItemModel;
 class QActionGroup;
@@ -138,6 +144,43 @@ public:
     // their places and stay disabled.
     bool isPending(QAction* action) const { return m_pending.contains(action); }
 
+    // --- node editing -------------------------------------------------------
+    // The one reaction to every edit: `related` null means `node` was
+    // deleted, equal to `node` that it changed, else that `related` was added
+    // below or at `node`.
+    void nodeChanged(RoDidiNode* node, RoDidiNode* related, bool select);
+    // Deletes one node after the checks of the calling command.
+    void deleteNode(RoDidiNode* node);
+    void updateNodeInPickers(RoDidiNode* node);
+    static void logReferenceInserted(const UaNodeId& source, const UaNodeId& target);
+    bool checkNodeSelected();
+    FindNodeHelper* findNodeHelper() const { return m_findHelper.get(); }
+    QDialog* findDialog() const { return m_findDialog; }
+
+    // --- models ---------------------------------------------------------------
+    // The namespace URI of the project tree's current model entry, or empty.
+    QString currentModelUri() const;
+    ProjectModelNodeModel* currentModelEntry() const;
+    // One "Save Changes" question per modified model before a close.
+    int maybeSaveModels();
+    void prepareModelChange();
+    // Whether the model may be removed or compressed (`verb`); a blocked one
+    // is reported and offered for printing its dependencies.
+    bool checkModelDependents(const QString& uri, const QString& verb, bool lockedOnly);
+    void modelAdded();
+
+    // --- model-wide checks ------------------------------------------------------
+    // The nodes of the project's own models that the Root does not reach
+    // through child references, in NodeId order.
+    QList<QPointer<RoDidiNode>> findUnreferencedNodes() const;
+
+    // --- update check -------------------------------------------------------------
+    void checkForUpdatesAutomatically();
+    // Plain http to a loopback host, for tests against a local server.
+    static void setLoopbackHttpAllowed(bool allowed);
+    // How long a reply may take (30 s unless a test shortens it).
+    static void setUpdateCheckTimeout(int milliseconds);
+
 public slots:
     void sltCompile();
     void sltSaveAll();
@@ -222,6 +265,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Opens a download address in the browser; tests record it instead.
+    virtual void openUrl(const QUrl& url);
 
 private slots:
     void projectOpened(ProjectModel* project, const QString& path);
@@ -241,6 +286,15 @@ private:
     QAction* addMenuAction(QMenu* menu, const QString& text, void (MainWindow::*slot)());
     void markPending(const QList<QAction*>& actions);
     void setCommandEnabled(QAction* action, bool enabled);
+
+    void installBoldNodesDelegate();
+    // The standard "Warning" box with its informative text.
+    void warningBox(const QString& text, const QString& informativeText);
+    // The clean-up before a DataType goes: its encodings, and its users get
+    // BaseDataType.
+    void cleanUpDataType(RoDidiNode* dataType, bool refreshDictionaries);
+    void collectParents(RoDidiNode* node, QList<UaNodeId>& parents) const;
+    void updateFinished(QNetworkReply* reply);
 
     void applyDockFlags(int viewMode);
     void storeDockFlags(int viewMode);
@@ -304,6 +358,12 @@ private:
     QList<QAction*> m_treeActions;
     QActionGroup* m_viewGroup = nullptr;
     QSet<QAction*> m_pending;
+    std::unique_ptr<FindNodeHelper> m_findHelper;
+    QPointer<QDialog> m_findDialog;
+    QPointer<QNetworkReply> m_updateReply;
+    // Set while sltDeleteNode deletes a folder's children: their parents are
+    // refreshed once at the end.
+    QList<UaNodeId>* m_pendingParents = nullptr;
 };
 
 // Writes the text to the trace output as information, as given: no line

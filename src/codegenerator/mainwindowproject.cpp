@@ -6,6 +6,7 @@
 
 #include "codegenerator/abstractmodelview.h"
 #include "codegenerator/attributessummary.h"
+#include "codegenerator/findnodehelper.h"
 #include "codegenerator/informationmodelaccess.h"
 #include "codegenerator/projectsession.h"
 #include "codegenerator/treeview.h"
@@ -15,6 +16,7 @@
 #include "core/values/namespacetable.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "views/boldnodesdelegate.h"
 #include "views/uainformationmodel.h"
 
 #include <QAction>
@@ -156,6 +158,7 @@ void MainWindow::projectLoaded(ProjectModel* project)
     if (!root)
         return;
     setInformationModel(new UaInformationModel(root, this));
+    installBoldNodesDelegate();
     setProjectActionsEnabled(true);
     connectViews(true);
     TreeView* tree = m_form.tvInformationModel;
@@ -166,6 +169,13 @@ void MainWindow::projectLoaded(ProjectModel* project)
     }
     setCommandEnabled(m_form.actChange_TemplateSet, true);
     sltViewTypes();
+}
+
+void MainWindow::installBoldNodesDelegate()
+{
+    TreeView* tree = m_form.tvInformationModel;
+    if (!qobject_cast<BoldNodesDelegate*>(tree->itemDelegate()))
+        tree->setItemDelegate(new BoldNodesDelegate(tree));
 }
 
 void MainWindow::projectClosing()
@@ -186,6 +196,7 @@ void MainWindow::projectClosing()
 
 void MainWindow::projectClosed()
 {
+    m_findHelper->reset();
     m_modelView->clear();
     m_modelView->clearHierarchy();
     connectViews(false);

@@ -266,6 +266,16 @@ bool ProjectSession::loadProject(const QString& path)
     return true;
 }
 
+void ProjectSession::adoptProject(ProjectModel* project)
+{
+    if (!project || project == m_project)
+        return;
+    delete m_project;
+    m_project = project;
+    m_project->setParent(this);
+    ProjectModel::setCurrentProject(m_project);
+}
+
 bool ProjectSession::closeProject(bool ask)
 {
     if (ask && maybeSaveModels() == AskButton::Cancel)
@@ -312,7 +322,7 @@ int ProjectSession::maybeSaveModels()
     const QList<ProjectModelNodeModel*> models = m_project->models();
     int result = AskButton::Save;
     for (quint16 ns : modified) {
-        const ProjectModelNodeModel* entry = models.value(ns);
+        ProjectModelNodeModel* entry = models.value(ns);
         // Once cancelled, and for models whose files are never written, the
         // changes stay marked.
         if (result == AskButton::Cancel || !entry || ProjectModel::isBaseModelFile(entry->fileName())) {
@@ -336,6 +346,17 @@ int ProjectSession::maybeSaveModels()
                 // The project stays open: closing would drop the changes.
                 modifiedNamespaces()->setModified(ns);
                 result = AskButton::Cancel;
+                askUser(QuestionKind::Warning, QStringLiteral("Model not saved"),
+                        QStringLiteral("The model %1 could not be saved; the project stays open.")
+                            .arg(binaryModelFileName(entry->fileName())));
+                continue;
+            }
+            // The entry names the file that now holds the changes; left on the
+            // XML file, the next load would convert that one again.
+            if (entry->fileName() != binaryModelFileName(entry->fileName())) {
+                entry->setFileName(binaryModelFileName(entry->fileName()));
+                if (!saveProject())
+                    result = AskButton::Cancel;
             }
             continue;
         }

@@ -50,6 +50,9 @@ public:
     // rewrites the project file and records the project for recovery. False
     // when the load was aborted; nothing is open then.
     [[nodiscard]] bool loadProject(const QString& path);
+    // Takes over a project made elsewhere (the new-project wizard, which
+    // closed the open one first).
+    void adoptProject(ProjectModel* project);
     // Closes the open project. With `ask`, each modified model is offered
     // for saving first; false when the user cancelled or a save failed (the
     // project stays open, its recovery copies untouched).

@@ -13,6 +13,8 @@ public:
     // Renderers of a documentation into one kind of text.
     class AbstractPrinter;
     class AttributesPrinter;
+    // Reads documentation files into the documentation of nodes.
+    class Importer;
 
     NodeDocumentation();
     virtual ~NodeDocumentation();

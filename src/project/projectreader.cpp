@@ -10,6 +10,7 @@
 #include "core/values/traceoutput.h"
 #include "core/values/versionnumber.h"
 #include "documentation/documentationlocation.h"
+#include "documentation/io/documentationimporter.h"
 #include "formats/binary/abstractimporter.h"
 #include "formats/binary/binaryexporter.h"
 #include "formats/binary/importentry.h"
@@ -509,8 +510,11 @@ void ProjectReader::readDocumentation(const QString& item, ProjectModel* project
                 mappings.insert(pair.at(0), ns);
         }
     }
-    // Kept as read: the entry is written back as it stands.
-    project->addDocumentation(resolvePath(file), mappings);
+    // Only a file that could be read stays in the project.
+    const QString path = resolvePath(file);
+    NodeDocumentation::Importer importer;
+    if (importer.importFile(path, mappings))
+        project->addDocumentation(path, mappings);
 }
 
 void ProjectReader::readLockedModel(const QString& item, ProjectModel* project)

@@ -336,7 +336,7 @@ void TestMainWindowMenus::startState()
     QVERIFY(f->actViewModel->isEnabled());
     QVERIFY(f->actViewTypes->isEnabled());
     QVERIFY(!f->actCompile->isEnabled());
-    QVERIFY(!f->actAddNode->isEnabled());
+    QVERIFY(f->actAddNode->isEnabled());
     QCOMPARE(f->actViewTypes->actionGroup(), f->actViewModel->actionGroup());
     QVERIFY(f->actViewModel->actionGroup()->isExclusive());
     m_window->setProjectActionsEnabled(false);

@@ -259,9 +259,11 @@ void TestProjectReader::keywordLines_data()
     QTest::newRow("a keyword inside an open list is an item")
         << QStringList{"NODEACCESSINFOROLES += Operator \\", "PROJECTNAME = p"} << "roles"
         << "Operator,PROJECTNAME = p";
+    // doc.txt is there (empty), other.txt is not: only a file that was read
+    // stays in the project.
     QTest::newRow("documentation mappings")
         << QStringList{"DOCUMENTATIONS = doc.txt [a:1,b:2,bad,c:x] \\", "    other.txt"} << "documentations"
-        << "doc.txt[a:1,b:2] other.txt[]";
+        << "doc.txt[a:1,b:2]";
 }
 
 void TestProjectReader::keywordLines()
@@ -274,6 +276,10 @@ void TestProjectReader::keywordLines()
     QDir::setCurrent(m_work->path());
     const QString path = QStringLiteral("a/b/p.vo2pro");
     QVERIFY(!writeProject(lines).isEmpty());
+    if (probe == QLatin1String("documentations")) {
+        QFile documentation(QStringLiteral("a/b/doc.txt"));
+        QVERIFY(documentation.open(QIODevice::WriteOnly));
+    }
     std::unique_ptr<ProjectModel> project = read(path);
     QVERIFY(project);
     expected.replace(QLatin1String("PROGRAM"), programFolder());

@@ -1,6 +1,6 @@
 #include "templates/engine/templateslayer.h"
 
-#include "formats/nodeset/nodesetlayer.h"
+#include "documentation/io/dociolayer.h"
 
 void installTemplatesLayer()
 {
@@ -8,5 +8,5 @@ void installTemplatesLayer()
     if (installed)
         return;
     installed = true;
-    installNodesetLayer();
+    installDocioLayer();
 }

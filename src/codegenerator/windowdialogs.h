@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/model/encodingnodes.h"
+#include "core/model/namespacemetadata.h"
+#include "documentation/io/htmlexportsettings.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QList>
+#include <QModelIndex>
+#include <QString>
+
+#include <memory>
+
+class MainWindow;
+class ProjectModel;
+class ProjectModelNodeModel;
+class RoDidiNode;
+
+// The modeless "Find what" dialog: each text the user sends arrives as
+// sigResult.
+class FindNodeDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FindNodeDialog(QWidget* parent = nullptr) : QDialog(parent) {}
+
+signals:
+    void sigResult(const QString& text);
+};
+
+// What the export dialog of the HTML documentation hands back.
+struct HtmlExportChoice
+{
+    HtmlExportSettings settings;
+    // The user's own Doxyfile; empty: Doxygen is not started.
+    QString doxyfile;
+};
+
+// The dialogs and wizards that the window's commands open, reduced to what
+// the commands read from them. The layers that build them register their own
+// set; each one not built answers as a dialog the user rejected, so a command
+// reached through it changes nothing.
+class WindowDialogs
+{
+public:
+    virtual ~WindowDialogs();
+
+    // --- nodes and references (they apply and report their changes) ---------
+    virtual bool addNode(const QModelIndex& item, MainWindow* window);
+    virtual bool changeNode(const QModelIndex& item, MainWindow* window);
+    virtual bool addReference(const QModelIndex& item, MainWindow* window);
+    // Accepted: `changed` holds the argument nodes made or changed.
+    virtual bool addArguments(RoDidiNode* method, MainWindow* window, QList<RoDidiNode*>& changed);
+    virtual bool checkChildren(RoDidiNode* node, MainWindow* window);
+    virtual bool selectAggregates(RoDidiNode* node, MainWindow* window);
+    virtual bool additionalReferences(RoDidiNode* node, MainWindow* window);
+    // Whether the hierarchically referenced nodes go too.
+    virtual bool deleteReferencedNodes(MainWindow* window);
+    // The find dialog, parented to the window; null when none is built.
+    virtual FindNodeDialog* createFindDialog(MainWindow* window);
+    // The node pickers' cached trees.
+    virtual void updateNodeInPickers(RoDidiNode* node);
+    virtual void rebuildPickers();
+
+    // --- models and the application ------------------------------------------
+    virtual bool addModel(ProjectModel* project, MainWindow* window);
+    virtual bool addExistingModel(ProjectModel* project, bool projectHasNoModel, const QString& startFolder,
+                                  const QString& information, MainWindow* window);
+    virtual bool compress(quint16 ns, quint32& firstIdentifier, bool& startAtOne, MainWindow* window);
+    virtual bool publishModel(NamespaceMetadata& metadata, MainWindow* window);
+    virtual bool renameModel(ProjectModel* project, ProjectModelNodeModel* entry, MainWindow* window);
+    virtual bool modelExtensions(quint16 ns, MainWindow* window);
+    // The real colour dialog.
+    virtual bool chooseModelColor(const QColor& current, QColor& chosen, MainWindow* window);
+    virtual bool outputPath(const QString& current, QString& chosen, MainWindow* window);
+    virtual bool copyTempFiles(const QString& outputPath, MainWindow* window);
+    virtual bool selectNamespaces(bool& all, QList<quint16>& namespaces, MainWindow* window);
+    virtual bool setNodeIds(MainWindow* window);
+    virtual bool editSettings(MainWindow* window);
+    virtual bool nodeAccessInfoNames(MainWindow* window);
+    virtual bool exportMultipleModels(ProjectModel* project, MainWindow* window);
+    virtual bool exportHtml(const QString& namespaceUri, HtmlExportChoice& choice, MainWindow* window);
+    virtual bool consistencyCheck(quint16 ns, MainWindow* window);
+    virtual bool updateEncodingNodes(quint16 ns, EncodingNodeOptions& options, MainWindow* window);
+    // The open-file dialog "Select model"; empty when nothing was chosen.
+    virtual QString selectModelFile(const QString& title, const QString& start, const QString& filter,
+                                    MainWindow* window);
+    // The new-project wizard; the project it made, or null.
+    virtual ProjectModel* newProject(MainWindow* window);
+};
+
+// The registered set; the base class (all rejected) until one is set.
+WindowDialogs& windowDialogs();
+// Null puts the base class back.
+void setWindowDialogs(std::unique_ptr<WindowDialogs> dialogs);
