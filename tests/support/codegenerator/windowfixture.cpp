@@ -1,0 +1,158 @@
+#include "windowfixture.h"
+
+#include "codegenerator/mainwindow.h"
+#include "core/model/rodidinode.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+void RecordingModelView::removeGraphicsItem(const UaNodeId& nodeId)
+{
+    calls.append(QStringLiteral("remove ") + nodeId.toShortString());
+}
+
+void RecordingModelView::updateNode(RoDidiNode* node)
+{
+    calls.append(QStringLiteral("update ") + (node ? node->nodeId().toShortString() : QString()));
+}
+
+void RecordingModelView::showNode(RoDidiNode* node, bool, bool)
+{
+    calls.append(QStringLiteral("show ") + (node ? node->nodeId().toShortString() : QString()));
+}
+
+void RecordingModelView::sltReceivedBaseNode(RoDidiNode* node)
+{
+    calls.append(QStringLiteral("browse ") + (node ? node->nodeId().toShortString() : QString()));
+}
+
+QStringList RecordingModelView::callsOf(const QString& word) const
+{
+    QStringList result;
+    for (const QString& call : calls) {
+        if (call == word || call.startsWith(word + QLatin1Char(' ')))
+            result.append(call);
+    }
+    return result;
+}
+
+RecordingViewFactory::RecordingViewFactory()
+{
+    setModelViewFactory([this](QWidget* parent) {
+        m_last = new RecordingModelView(parent);
+        return m_last;
+    });
+}
+
+RecordingViewFactory::~RecordingViewFactory()
+{
+    setModelViewFactory({});
+}
+
+bool ScriptedDialogs::answer(const QString& name, const QString& detail)
+{
+    calls.append(detail.isEmpty() ? name : name + QLatin1Char(' ') + detail);
+    return answers.value(name, false);
+}
+
+bool ScriptedDialogs::addModel(ProjectModel*, MainWindow*)
+{
+    const bool accepted = answer(QStringLiteral("addModel"));
+    if (accepted && onAddModel)
+        onAddModel();
+    return accepted;
+}
+
+bool ScriptedDialogs::addExistingModel(ProjectModel*, bool, const QString& startFolder, const QString& information,
+                                       MainWindow*)
+{
+    return answer(QStringLiteral("addExistingModel"), startFolder + QLatin1Char('|') + information);
+}
+
+bool ScriptedDialogs::compress(quint16 ns, quint32& first, bool& startAtOne, MainWindow*)
+{
+    if (!answer(QStringLiteral("compress"), QString::number(ns)))
+        return false;
+    first = compressFirst;
+    startAtOne = compressStartAtOne;
+    return true;
+}
+
+bool ScriptedDialogs::exportHtml(const QString& uri, HtmlExportChoice& choice, MainWindow*)
+{
+    if (!answer(QStringLiteral("exportHtml"), uri))
+        return false;
+    choice = htmlChoice;
+    return true;
+}
+
+bool ScriptedDialogs::chooseModelColor(const QColor&, QColor& chosen, MainWindow*)
+{
+    if (!answer(QStringLiteral("color")))
+        return false;
+    chosen = color;
+    return true;
+}
+
+QString ScriptedDialogs::selectModelFile(const QString& title, const QString& start, const QString& filter, MainWindow*)
+{
+    calls.append(QStringLiteral("selectModelFile ") + title + QLatin1Char('|') + start + QLatin1Char('|') + filter);
+    return modelFile;
+}
+
+FindNodeDialog* ScriptedDialogs::createFindDialog(MainWindow* window)
+{
+    calls.append(QStringLiteral("createFindDialog"));
+    return new FindNodeDialog(window);
+}
+
+ScriptedDialogsScope::ScriptedDialogsScope()
+{
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    m_dialogs = dialogs.get();
+    setWindowDialogs(std::move(dialogs));
+}
+
+ScriptedDialogsScope::~ScriptedDialogsScope()
+{
+    setWindowDialogs(nullptr);
+}
+
+AskRecorder::AskRecorder()
+{
+    setAskHandler([this](const UserQuestion& question) {
+        asked.append(question);
+        const int button = answers.isEmpty() ? defaultAnswer(question) : answers.takeFirst();
+        return UserAnswer{button, false};
+    });
+}
+
+AskRecorder::~AskRecorder()
+{
+    setAskHandler({});
+}
+
+QStringList AskRecorder::lines() const
+{
+    QStringList result;
+    for (const UserQuestion& question : asked)
+        result.append(question.title + QLatin1Char('|') + question.text + QLatin1Char('|') + question.informativeText
+                      + QLatin1Char('|') + QString::number(question.buttons, 16));
+    return result;
+}
+
+namespace WindowFixture {
+
+QString copySample(const QString& programFolder, const QTemporaryDir& folder, const QString& name)
+{
+    const QDir sample(programFolder + QStringLiteral("/examples/sample"));
+    const QString target = folder.filePath(name);
+    QDir().mkpath(target);
+    for (const QString& file : sample.entryList(QDir::Files))
+        QFile::copy(sample.filePath(file), target + QLatin1Char('/') + file);
+    return target + QStringLiteral("/sample.vo2pro");
+}
+
+} // namespace WindowFixture
