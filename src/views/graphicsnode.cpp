@@ -430,13 +430,18 @@ void GraphicsNode::calculateForces(bool repulse)
     }
     if (repulse) {
         const double repulsion = m_view->repulsion();
-        for (GraphicsNode* other : m_view->nodeItems()) {
-            if (other == this)
+        const QList<GraphicsNode*>& others = m_view->nodeItems();
+        const QList<QPointF>& positions = m_view->roundPositions();
+        const bool snapshot = positions.size() == others.size();
+        for (qsizetype i = 0; i < others.size(); ++i) {
+            if (others.at(i) == this)
                 continue;
-            const QPointF p = other->pos() - here;
-            const double length = lengthOf(p);
-            if (length >= 3) {
-                velocity += (-p / length) * repulsion / (length * length);
+            const QPointF p = (snapshot ? positions.at(i) : others.at(i)->pos()) - here;
+            const double square = p.x() * p.x() + p.y() * p.y();
+            if (square >= 9) {
+                // Away from the other along p, by repulsion / length squared.
+                const double length = std::sqrt(square);
+                velocity -= p * (repulsion / (square * length));
             } else {
                 velocity.rx() += 3;
             }

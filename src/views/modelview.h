@@ -90,6 +90,9 @@ public:
     QGraphicsRectItem* visibleAreaFrame() const { return m_frame; }
     // The number of scene items the springs are weakened by.
     int layoutItemCount() const;
+    // During a force round: the node items' positions at its start, in
+    // the order of nodeItems(); empty otherwise.
+    const QList<QPointF>& roundPositions() const { return m_roundPositions; }
 
     void setClock(Clock clock);
 
@@ -210,6 +213,7 @@ private:
     Clock m_clock;
     // Counted once per force tick instead of once per item and round.
     int m_roundItemCount = -1;
+    QList<QPointF> m_roundPositions;
 
     // Lookups in place of walks over the scene's items: a loaded node is
     // shown at most once, so the NodeId answers one item. Entries are

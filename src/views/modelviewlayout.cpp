@@ -198,8 +198,14 @@ void ModelView::forceTick()
     bool moved = false;
     for (int round = 0; round < rounds; ++round) {
         const QList<GraphicsNode*> items = m_nodeItems;
+        // Every item reads every other's position: read each once, side by
+        // side, instead of through each item's private data.
+        m_roundPositions.resize(items.size());
+        for (qsizetype i = 0; i < items.size(); ++i)
+            m_roundPositions[i] = items.at(i)->pos();
         for (GraphicsNode* item : items)
             item->calculateForces(true);
+        m_roundPositions.clear();
         for (GraphicsNode* item : items)
             moved = item->advance() || moved;
         m_pinnedThisRound = false;

@@ -1,6 +1,7 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "project/projectupdate.h"
 #include "viewfixture.h"
 #include "views/graphicsnode.h"
 #include "views/graphicsreference.h"
@@ -27,6 +28,9 @@ private slots:
     void slideReachesTheOriginInTwelveTicks();
     void trailOfThreeFadesAndBuildsInTick23();
     void showNodeDuringAFadeContinuesIt();
+    void stepEndsWhenItsItemGoes_data();
+    void stepEndsWhenItsItemGoes();
+    void leavingItemsAreNamedByTheirNodeIds();
 
     void roundsPerTick_data();
     void roundsPerTick();
@@ -147,6 +151,81 @@ void TestModelViewAnimation::showNodeDuringAFadeContinuesIt()
     QCOMPARE(b->pos(), QPointF(0, 0));
     QCOMPARE(view.browseTrail().last(), b);
     QVERIFY(b->expanded());
+}
+
+void TestModelViewAnimation::stepEndsWhenItsItemGoes_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("how");
+    for (const char* state : {"sliding", "fading", "paging"}) {
+        for (const char* how : {"removed", "Delete key", "clear", "model removed"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), QLatin1String(how))))
+                << QString::fromLatin1(state) << QString::fromLatin1(how);
+    }
+}
+
+void TestModelViewAnimation::stepEndsWhenItsItemGoes()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, how);
+    ModelView view;
+    if (state == QLatin1String("paging")) {
+        view.jumpToNode(star(10, 0));
+        view.showNextReferences(view.graphicsNode(ns1(1)));
+        for (int i = 0; i < 3; ++i)
+            tick(view, view.nextTimer());
+        QVERIFY(view.nextTimer());
+    } else {
+        view.jumpToNode(chain());
+        view.showNode(findNode(ns1(2)), true, true);
+        if (state == QLatin1String("fading")) {
+            runBrowse(view);
+            view.showNode(findNode(ns1(3)), true, true);
+        }
+        for (int i = 0; i < (state == QLatin1String("fading") ? 15 : 3); ++i)
+            tick(view, view.browseTimer());
+        QVERIFY(view.browseTimer());
+    }
+    GraphicsNode* target = view.browseTarget();
+    QVERIFY(target);
+    const int oldTimer = view.browseTimer() ? view.browseTimer() : view.nextTimer();
+
+    if (how == QLatin1String("removed")) {
+        view.removeGraphicsItem(target);
+    } else if (how == QLatin1String("Delete key")) {
+        QKeyEvent remove(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        view.scene()->sendEvent(target, &remove);
+    } else if (how == QLatin1String("clear")) {
+        view.clear();
+    } else {
+        delete target->node();
+        emit ProjectUpdate::instance()->modelRemoved(1);
+    }
+    QCOMPARE(view.browseTarget(), nullptr);
+    QCOMPARE(view.browseTimer(), 0);
+    QCOMPARE(view.nextTimer(), 0);
+    QCOMPARE(view.fadeIndex(), -1);
+    QCOMPARE(view.browseStep(), 0);
+    QCOMPARE(view.pagingStep(), 0);
+    const int items = int(view.nodeItems().size());
+    tick(view, oldTimer);
+    QCOMPARE(int(view.nodeItems().size()), items);
+}
+
+void TestModelViewAnimation::leavingItemsAreNamedByTheirNodeIds()
+{
+    ModelView view;
+    view.jumpToNode(star(10, 0));
+    GraphicsNode* centre = view.graphicsNode(ns1(1));
+    view.showNextReferences(centre);
+    for (int i = 0; i < 5; ++i)
+        tick(view, view.nextTimer());
+    delete findNode(ns1(100)); // f01, on its way out
+    runPaging(view);
+    QCOMPARE(centre->backQueue().ids,
+             (QList<UaNodeId>{ns1(100), ns1(101), ns1(102), ns1(103), ns1(104), ns1(105), ns1(106), ns1(107)}));
+    QVERIFY(centre->backQueue().references.first().isEmpty());
+    QCOMPARE(nodeLabels(view), (QStringList{"C", "f09", "f10"}));
 }
 
 void TestModelViewAnimation::twoLooseItems(ModelView& view, GraphicsNode*& a, GraphicsNode*& b)

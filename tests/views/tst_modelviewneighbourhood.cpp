@@ -45,6 +45,7 @@ private slots:
     void pagingWithoutRoomTakesNoEntry();
 
     void treeIndexShowsItsItemsNode();
+    void lookupsFollowChangedNodeIds();
 };
 
 void TestModelViewNeighbourhood::init()
@@ -358,6 +359,32 @@ void TestModelViewNeighbourhood::treeIndexShowsItsItemsNode()
     view.sltReceivedIndex(QModelIndex());
     QCOMPARE(view.history().size(), 1);
     QCOMPARE(view.nodeItems().first()->labelText(), QStringLiteral("Objects"));
+}
+
+void TestModelViewNeighbourhood::lookupsFollowChangedNodeIds()
+{
+    RoDidiNode* centre = star(2, 0);
+    ModelView view;
+    view.jumpToNode(centre);
+    GraphicsNode* item = view.graphicsNode(ns1(100));
+    const QPointer<UaReference> reference = item->references().first()->reference();
+    QCOMPARE(view.graphicsReference(reference), item->references().first());
+
+    findNode(ns1(100))->setNodeId(ns1(900));
+    QCOMPARE(view.graphicsNode(ns1(900)), item);
+    QCOMPARE(view.graphicsNode(ns1(100)), nullptr);
+    QCOMPARE(item->nodeId(), ns1(100));
+    // Another object with the same ends and type is found by them.
+    auto* twin = new UaReference(centre, findNode(ns1(900)), StandardIds::organizes());
+    QCOMPARE(view.graphicsReference(twin), nullptr);
+    twin->setReferenceTypeId(StandardIds::hasComponent());
+    QCOMPARE(view.graphicsReference(twin), item->references().first());
+    delete twin;
+    // An item whose node went is found by nothing.
+    delete findNode(ns1(900));
+    QCOMPARE(view.graphicsNode(ns1(900)), nullptr);
+    QVERIFY(!reference);
+    QVERIFY(!item->references().first()->reference());
 }
 
 QUORVELLE_TEST_MAIN(TestModelViewNeighbourhood)

@@ -13,6 +13,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace ViewFixture {
 
@@ -84,34 +85,34 @@ void tick(ModelView& view, int timerId)
     QCoreApplication::sendEvent(&view, &event);
 }
 
-int runBrowse(ModelView& view, int limit)
+namespace {
+
+// Ticks the timer that `id` names until it answers 0.
+int runTimer(ModelView& view, const std::function<int()>& id, int limit)
 {
     int ticks = 0;
-    while (view.browseTimer() && ticks < limit) {
-        tick(view, view.browseTimer());
+    while (id() && ticks < limit) {
+        tick(view, id());
         ++ticks;
     }
     return ticks;
+}
+
+} // namespace
+
+int runBrowse(ModelView& view, int limit)
+{
+    return runTimer(view, [&view] { return view.browseTimer(); }, limit);
 }
 
 int runPaging(ModelView& view, int limit)
 {
-    int ticks = 0;
-    while ((view.nextTimer() || view.previousTimer()) && ticks < limit) {
-        tick(view, view.nextTimer() ? view.nextTimer() : view.previousTimer());
-        ++ticks;
-    }
-    return ticks;
+    return runTimer(view, [&view] { return view.nextTimer() ? view.nextTimer() : view.previousTimer(); }, limit);
 }
 
 int runForce(ModelView& view, int limit)
 {
-    int ticks = 0;
-    while (view.forceTimer() && ticks < limit) {
-        tick(view, view.forceTimer());
-        ++ticks;
-    }
-    return ticks;
+    return runTimer(view, [&view] { return view.forceTimer(); }, limit);
 }
 
 bool near(const QPointF& a, const QPointF& b, double tolerance)
