@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QModelIndex>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -176,6 +177,7 @@ public:
 
     // --- update check -------------------------------------------------------------
     void checkForUpdatesAutomatically();
+    bool updateCheckRunning() const { return m_updateReply; }
     // Plain http to a loopback host, for tests against a local server.
     static void setLoopbackHttpAllowed(bool allowed);
     // How long a reply may take (30 s unless a test shortens it).

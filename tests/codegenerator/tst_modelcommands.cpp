@@ -1,0 +1,441 @@
+// The window's commands on whole models over the sample project (base model
+// and DI as base models; Machinery and the sample's own model above them):
+// removing and compressing with dependents, updating from a file, the save
+// questions before a close, the exports and their file names, and the search
+// for nodes the Root does not reach.
+
+#include "codegenerator/mainwindow.h"
+#include "codegenerator/projectsession.h"
+#include "codegenerator/treeviewproject.h"
+
+#include "core/model/encodingnodes.h"
+#include "core/model/modifiednamespaces.h"
+#include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
+#include "core/model/uadatatype.h"
+#include "core/model/uareference.h"
+#include "core/values/namespacetable.h"
+#include "core/values/settingsaccessors.h"
+#include "formats/nodeset/xmlschemas.h"
+#include "formats/nodeset/xmlvalidation.h"
+#include "hierarchyfixture.h"
+#include "project/projectmodel.h"
+#include "project/projectmodelnode.h"
+#include "testmain.h"
+#include "tracecapture.h"
+#include "usersettingsfile.h"
+#include "windowfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const UaNodeId Objects(85u, 0);
+const UaNodeId FolderType(61u, 0);
+
+QString programFolderOfBuild()
+{
+    return QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath();
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestModelCommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    QString m_projectFolder;
+    std::unique_ptr<RecordingViewFactory> m_views;
+    std::unique_ptr<ScriptedDialogsScope> m_dialogs;
+    std::unique_ptr<AskRecorder> m_ask;
+    std::unique_ptr<MainWindow> m_window;
+    quint32 m_next = 91000;
+
+    ScriptedDialogs& dialogs() const { return **m_dialogs; }
+    ProjectModel* project() const { return MainWindow::currentProject(); }
+    ProjectModelNodeModel* entry(int ns) const { return project()->models().at(ns); }
+
+    void selectModel(int ns)
+    {
+        const QModelIndex models = project()->modelsIndex();
+        m_window->form()->tvProject->setCurrentIndex(project()->index(ns, 0, models));
+        QCOMPARE(m_window->currentModelEntry(), entry(ns));
+    }
+
+    RoDidiNode* folder(const QString& name, RoDidiNode* parent, quint16 ns = 3)
+    {
+        RoDidiNode* node = HierarchyFixture::node(RoDidiNode::Object, UaNodeId(m_next++, ns), name);
+        node->setTypeDefinitionId(FolderType);
+        if (parent)
+            HierarchyFixture::link(parent, node, StandardIds::organizes());
+        return node;
+    }
+
+    // A regular file where a folder is expected, so that writing below it
+    // fails whoever runs the test.
+    QString blockedPath(const QString& name)
+    {
+        const QString blocker = m_projectFolder + QStringLiteral("/blocker");
+        QFile file(blocker);
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.write("not a folder");
+        return blocker + QLatin1Char('/') + name;
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void removeIsBlockedByDependents_data();
+    void removeIsBlockedByDependents();
+    void compressLooksAtLockedDependents_data();
+    void compressLooksAtLockedDependents();
+    void externalUpdate();
+    void closeQuestions_data();
+    void closeQuestions();
+    void failedCloseSaveKeepsEverything();
+    void xmlEntryIsSavedAsBinary();
+    void exportNames_data();
+    void exportNames();
+    void failedExportKeepsTheOldFile();
+    void unreferencedNodes();
+    void methodTypeDefinitionsAreRemoved();
+};
+
+void TestModelCommands::initTestCase()
+{
+    QVERIFY(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+    QVERIFY(m_folder.isValid());
+    setProgramFolder(programFolderOfBuild());
+}
+
+void TestModelCommands::init()
+{
+    m_views = std::make_unique<RecordingViewFactory>();
+    m_dialogs = std::make_unique<ScriptedDialogsScope>();
+    m_window = std::make_unique<MainWindow>();
+    m_ask = std::make_unique<AskRecorder>();
+    const QString name = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-')
+                         + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString file = WindowFixture::copySample(programFolderOfBuild(), m_folder, name);
+    m_projectFolder = QFileInfo(file).absolutePath();
+    QVERIFY(m_window->loadProject(file));
+    for (int i = 0; i < 2; ++i)
+        project()->markAsBaseModel(entry(i));
+    ModifiedNamespaces::instance()->takeModified();
+    m_ask->asked.clear();
+}
+
+void TestModelCommands::cleanup()
+{
+    if (m_window && m_window->session()->isProjectOpen())
+        QVERIFY(m_window->session()->closeProject(false));
+    m_ask.reset();
+    m_window.reset();
+    m_dialogs.reset();
+    m_views.reset();
+}
+
+void TestModelCommands::removeIsBlockedByDependents_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("No prints nothing") << int(AskButton::No);
+    QTest::newRow("Yes prints the dependencies") << int(AskButton::Yes);
+}
+
+void TestModelCommands::removeIsBlockedByDependents()
+{
+    QFETCH(int, answer);
+    selectModel(1);
+    const int before = namespaceCount();
+    m_ask->answers = {answer};
+    TraceCapture trace;
+    m_window->sltRemoveModel();
+    QCOMPARE(m_ask->lines(), QStringList{QStringLiteral("Cannot remove model.|Model is used by other models with higher "
+                                                        "NamespaceIndex. Do you want to print the dependencies?||%1")
+                                             .arg(AskButton::Yes | AskButton::No, 0, 16)});
+    QCOMPARE(m_ask->asked.first().defaultButton, int(AskButton::No));
+    QVERIFY(trace.lines(1).contains(
+        QStringLiteral("Cannot remove model. Model is used by other models with higher NamespaceIndex.")));
+    const bool printed = !trace.lines(1).filter(QStringLiteral("Nodes base on nodes in namespace 1")).isEmpty();
+    QCOMPARE(printed, answer == AskButton::Yes);
+    QCOMPARE(namespaceCount(), before);
+    QCOMPARE(project()->models().size(), before);
+}
+
+void TestModelCommands::compressLooksAtLockedDependents_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("DI: Machinery above it is locked") << 1 << false;
+    QTest::newRow("Machinery: the sample model above it is not") << 2 << true;
+}
+
+void TestModelCommands::compressLooksAtLockedDependents()
+{
+    QFETCH(int, model);
+    QFETCH(bool, allowed);
+    selectModel(model);
+    m_window->sltCompress();
+    QCOMPARE(dialogs().calls, allowed ? QStringList{QStringLiteral("compress %1").arg(model)} : QStringList());
+    QCOMPARE(m_ask->asked.size(), allowed ? 0 : 1);
+    if (!allowed)
+        QCOMPARE(m_ask->asked.first().title, QStringLiteral("Cannot compress model."));
+}
+
+void TestModelCommands::externalUpdate()
+{
+    selectModel(1);
+    const QString diFile = entry(1)->fileName();
+    const qsizetype diNodes = plainNamespaceNodes(1).size();
+
+    // No ends it at the first question.
+    m_ask->answers = {AskButton::No};
+    TraceCapture trace;
+    m_window->sltExternalUpdate();
+    QCOMPARE(m_ask->asked.size(), 1);
+    QCOMPARE(m_ask->asked.first().title, QStringLiteral("Model dependencies"));
+    QVERIFY(m_ask->asked.first().text.startsWith(QStringLiteral("Model is dependent on models\n- 2 (")));
+    QVERIFY(m_ask->asked.first().text.endsWith(
+        QStringLiteral("\nDo you want to update the model und reload the other models?")));
+    QVERIFY(dialogs().calls.isEmpty());
+
+    // Cancel at the save question of a modified dependent.
+    ModifiedNamespaces::instance()->setModified(3);
+    m_ask->asked.clear();
+    m_ask->answers = {AskButton::Yes, AskButton::Cancel};
+    m_window->sltExternalUpdate();
+    QCOMPARE(m_ask->asked.size(), 2);
+    QCOMPARE(m_ask->asked.at(1).title, QStringLiteral("Model modified"));
+    QCOMPARE(m_ask->asked.at(1).text.left(27), QStringLiteral("Modified model:\n - Model 3 "));
+    QVERIFY(dialogs().calls.isEmpty());
+    QVERIFY(ModifiedNamespaces::instance()->isModified(3));
+
+    // A save that fails stops the update, the edit still marked.
+    const QString sampleFile = entry(3)->fileName();
+    entry(3)->setFileName(blockedPath(QStringLiteral("SampleModel.ua")));
+    m_ask->answers = {AskButton::Yes, AskButton::Yes};
+    trace.clear();
+    m_window->sltExternalUpdate();
+    QVERIFY(dialogs().calls.isEmpty());
+    QVERIFY(ModifiedNamespaces::instance()->isModified(3));
+    QVERIFY(!trace.lines(0).filter(QStringLiteral("is not updated")).isEmpty());
+
+    // Saved, the model is reloaded from the chosen file with its dependents.
+    entry(3)->setFileName(sampleFile);
+    RoDidiNode* edit = folder(QStringLiteral("SavedEdit"), findNode(Objects));
+    const UaNodeId editId = edit->nodeId();
+    m_ask->answers = {AskButton::Yes, AskButton::Yes};
+    dialogs().modelFile = diFile;
+    m_window->sltExternalUpdate();
+    QCOMPARE(dialogs().calls, QStringList{QStringLiteral("selectModelFile Select model|%1|Model Files (*.ua *.xml)")
+                                              .arg(QDir::fromNativeSeparators(diFile))});
+    QCOMPARE(plainNamespaceNodes(1).size(), diNodes);
+    QVERIFY(findNode(editId));
+    QVERIFY(!ModifiedNamespaces::instance()->isModified(3));
+    QCOMPARE(openUserSettings()->value(QStringLiteral("ExternalUpdate/") + entry(1)->namespaceUri()
+                                       + QStringLiteral("/Filename")).toString(),
+             diFile);
+}
+
+void TestModelCommands::closeQuestions_data()
+{
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Discard the first: the second is asked")
+        << QList<int>{AskButton::Discard, AskButton::Discard} << 2 << int(AskButton::Save);
+    QTest::newRow("Cancel the first: nothing more is asked")
+        << QList<int>{AskButton::Cancel} << 1 << int(AskButton::Cancel);
+}
+
+void TestModelCommands::closeQuestions()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(int, asked);
+    QFETCH(int, result);
+    ModifiedNamespaces::instance()->setModified(QList<quint16>{2, 3});
+    m_ask->answers = answers;
+    QCOMPARE(m_window->maybeSaveModels(), result);
+    QCOMPARE(m_ask->asked.size(), asked);
+    QCOMPARE(m_ask->asked.first().text,
+             QStringLiteral("The model with namespace URI \"%1\" has been modified.").arg(entry(2)->namespaceUri()));
+    QCOMPARE(m_ask->asked.first().informativeText, QStringLiteral("Do you want to save your changes?"));
+    QCOMPARE(m_ask->asked.first().buttons, AskButton::Save | AskButton::Discard | AskButton::Cancel);
+    QVERIFY(ModifiedNamespaces::instance()->isModified(2));
+    QVERIFY(ModifiedNamespaces::instance()->isModified(3));
+}
+
+void TestModelCommands::failedCloseSaveKeepsEverything()
+{
+    folder(QStringLiteral("Unsaved"), findNode(Objects));
+    ModifiedNamespaces::instance()->setModified(3);
+    m_window->autoSave();
+    const QStringList copies = QDir(m_window->session()->recoveryFolder().path()).entryList({QStringLiteral("*.ua")});
+    QVERIFY(!copies.isEmpty());
+    entry(3)->setFileName(blockedPath(QStringLiteral("SampleModel.ua")));
+    m_ask->answers = {AskButton::Save};
+    TraceCapture trace;
+
+    QVERIFY(!m_window->session()->closeProject(true));
+
+    QVERIFY(m_window->session()->isProjectOpen());
+    QVERIFY(ModifiedNamespaces::instance()->isModified(3));
+    QCOMPARE(QDir(m_window->session()->recoveryFolder().path()).entryList({QStringLiteral("*.ua")}), copies);
+    QCOMPARE(m_ask->asked.size(), 2);
+    QCOMPARE(m_ask->asked.at(1).title, QStringLiteral("Model not saved"));
+    QVERIFY(!trace.lines(0).isEmpty());
+}
+
+void TestModelCommands::xmlEntryIsSavedAsBinary()
+{
+    const QString xml = m_projectFolder + QStringLiteral("/Plant.xml");
+    QVERIFY(QFile::copy(m_projectFolder + QStringLiteral("/SampleModel.xml"), xml));
+    const QByteArray xmlBytes = contents(xml);
+    entry(3)->setFileName(xml);
+    ModifiedNamespaces::instance()->setModified(3);
+    m_ask->answers = {AskButton::Save};
+
+    QCOMPARE(m_window->maybeSaveModels(), int(AskButton::Save));
+
+    QVERIFY(QFileInfo::exists(m_projectFolder + QStringLiteral("/Plant.ua")));
+    QVERIFY(!QFileInfo::exists(xml + QStringLiteral(".ua")));
+    QCOMPARE(contents(xml), xmlBytes);
+    QCOMPARE(entry(3)->fileName(), m_projectFolder + QStringLiteral("/Plant.ua"));
+    const QByteArray projectFile = contents(project()->fileName());
+    QVERIFY(projectFile.contains("Plant.ua"));
+    QVERIFY(!projectFile.contains("Plant.xml"));
+}
+
+void TestModelCommands::exportNames_data()
+{
+    QTest::addColumn<QString>("modelFile");
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("csv");
+    QTest::newRow("Plant.ua") << "Plant.ua" << "Plant.xml" << "Plant.csv";
+    QTest::newRow("Plant.xml") << "Plant.xml" << "Plant.xml" << "Plant.csv";
+    QTest::newRow("Plant.UA") << "Plant.UA" << "Plant.UA.xml" << "Plant.UA.csv";
+}
+
+void TestModelCommands::exportNames()
+{
+    QFETCH(QString, modelFile);
+    QFETCH(QString, xml);
+    QFETCH(QString, csv);
+    // With dictionaries, the .bsd and .xsd files go beside the XML.
+    updateEncodingNodes(3, EncodingNodeOptions(0, 2));
+    QVERIFY(hasBinaryDictionaryNode(3));
+    entry(3)->setFileName(m_projectFolder + QLatin1Char('/') + modelFile);
+    selectModel(3);
+
+    m_window->sltSaveXML();
+    m_window->sltExportNodeIds();
+
+    const QString target = m_projectFolder + QLatin1Char('/') + xml;
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Exported model to %1").arg(target));
+    QVERIFY(validateXmlData(nodeSetEntrySchema(), contents(target), target));
+    const QString base = target.left(target.size() - 3);
+    QVERIFY(QFileInfo::exists(base + QStringLiteral("bsd")));
+    QVERIFY(QFileInfo::exists(base + QStringLiteral("xsd")));
+    QVERIFY(contents(m_projectFolder + QLatin1Char('/') + csv).contains(",Object"));
+}
+
+void TestModelCommands::failedExportKeepsTheOldFile()
+{
+    updateEncodingNodes(3, EncodingNodeOptions(0, 2));
+    entry(3)->setFileName(m_projectFolder + QStringLiteral("/Old.ua"));
+    selectModel(3);
+    m_window->sltSaveXML();
+    const QString target = m_projectFolder + QStringLiteral("/Old.xml");
+    const QByteArray before = contents(target);
+    QVERIFY(!before.isEmpty());
+    // The dictionary cannot be written: a folder stands where it goes.
+    QVERIFY(QFile::remove(m_projectFolder + QStringLiteral("/Old.bsd")));
+    QVERIFY(QDir().mkpath(m_projectFolder + QStringLiteral("/Old.bsd/x")));
+    folder(QStringLiteral("Later"), findNode(Objects));
+    TraceCapture trace;
+
+    m_window->sltSaveXML();
+
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Export of %1 failed").arg(target));
+    QVERIFY(trace.lines(0).contains(QStringLiteral("Export of %1 failed").arg(target)));
+    QCOMPARE(contents(target), before);
+
+    // A folder that cannot hold the file at all.
+    entry(3)->setFileName(blockedPath(QStringLiteral("Plant.ua")));
+    m_window->sltSaveXML();
+    QVERIFY(m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Export of ")));
+}
+
+void TestModelCommands::unreferencedNodes()
+{
+    const QList<QPointer<RoDidiNode>> already = m_window->findUnreferencedNodes();
+    RoDidiNode* orphan = folder(QStringLiteral("Orphan"), nullptr);
+    RoDidiNode* child = folder(QStringLiteral("OrphanChild"), orphan);
+    RoDidiNode* encoding = folder(QStringLiteral("Default Binary"), nullptr);
+    encoding->setTypeDefinitionId(UaNodeId(76u, 0));
+    RoDidiNode* rule = folder(QStringLiteral("MyRule"), nullptr);
+    rule->setTypeDefinitionId(UaNodeId(77u, 0));
+    RoDidiNode* x = folder(QStringLiteral("LoopX"), nullptr);
+    RoDidiNode* y = folder(QStringLiteral("LoopY"), x);
+    HierarchyFixture::link(y, x, StandardIds::organizes());
+    ModifiedNamespaces::instance()->takeModified();
+
+    QList<RoDidiNode*> found;
+    for (const QPointer<RoDidiNode>& node : m_window->findUnreferencedNodes()) {
+        if (node && !already.contains(node))
+            found.append(node);
+    }
+    QCOMPARE(found, (QList<RoDidiNode*>{orphan, child, x, y}));
+
+    TraceCapture trace;
+    m_window->sltFindUnreferencedNodes();
+    QVERIFY(trace.lines(1).contains(QStringLiteral("Unreferenced node OrphanChild (%1)").arg(child->nodeId().toShortString())));
+    QVERIFY(!ModifiedNamespaces::instance()->isModified(3));
+
+    const QPointer<RoDidiNode> guards[] = {orphan, child, x, y};
+    m_window->sltRemoveUnreferencedNodes();
+    for (const QPointer<RoDidiNode>& guard : guards)
+        QVERIFY(!guard);
+    QVERIFY(findNode(encoding->nodeId()));
+    QVERIFY(findNode(rule->nodeId()));
+    QVERIFY(ModifiedNamespaces::instance()->isModified(3));
+    QVERIFY(trace.lines(1).contains(QStringLiteral("Delete node LoopY (%1)").arg(UaNodeId(m_next - 1, 3).toShortString())));
+}
+
+void TestModelCommands::methodTypeDefinitionsAreRemoved()
+{
+    RoDidiNode* objects = findNode(Objects);
+    RoDidiNode* method = HierarchyFixture::node(RoDidiNode::Method, UaNodeId(m_next++, 3), QStringLiteral("Start"));
+    HierarchyFixture::link(objects, method, StandardIds::hasComponent());
+    RoDidiNode* other = HierarchyFixture::node(RoDidiNode::Method, UaNodeId(m_next++, 3), QStringLiteral("Other"));
+    HierarchyFixture::link(method, other, StandardIds::hasTypeDefinition());
+    ModifiedNamespaces::instance()->takeModified();
+    TraceCapture trace;
+
+    m_window->sltRemoveHasTypeDefinitionMethod();
+
+    QVERIFY(!method->findReference(other->nodeId(), StandardIds::hasTypeDefinition(), false));
+    QVERIFY(ModifiedNamespaces::instance()->isModified(3));
+    QVERIFY(trace.lines(1).contains(QStringLiteral("Removed reference from Start (%1) to Other (%2))")
+                                        .arg(method->nodeId().toShortString(), other->nodeId().toShortString())));
+}
+
+QUORVELLE_TEST_MAIN(TestModelCommands)
+#include "tst_modelcommands.moc"
