@@ -9,7 +9,7 @@ shift || true
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libxml2-dev libxml2-utils libssl-dev openssl xvfb xauth)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libxml2-dev libxml2-utils libssl-dev openssl xvfb xauth doxygen)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
