@@ -3,6 +3,7 @@
 #include "codegenerator/abstractmodelview.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
+#include "core/values/namespacetable.h"
 
 void FindNodeHelper::reset()
 {
@@ -43,11 +44,11 @@ void FindNodeHelper::collect(const QString& text)
     const quint32 number = text.toUInt(&isNumber);
     // Only the plain decimal form counts ("007" is not 7's form).
     isNumber = isNumber && QString::number(number) == text;
-    const NodeRegistry& registry = nodeRegistry();
-    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-        RoDidiNode* node = it.value().data();
-        if (!node)
-            continue;
+    // Namespace by namespace is the registry's NodeId order, read from the
+    // registry's kept lists rather than by walking the map.
+    const int namespaces = namespaceCount();
+    for (int ns = 0; ns < namespaces; ++ns) {
+    for (RoDidiNode* node : plainNamespaceNodes(quint16(ns))) {
         const UaNodeId& id = node->nodeId();
         bool match = node->browseName().name() == text;
         if (!match && id.identifierType() == UaNodeId::String)
@@ -56,6 +57,7 @@ void FindNodeHelper::collect(const QString& text)
             match = id.numericIdentifier() == number;
         if (match)
             m_matches.append(node->selfGuard());
+    }
     }
     if (!m_matches.isEmpty())
         m_position = 0;
