@@ -9,6 +9,7 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QPair>
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -193,7 +194,13 @@ void GraphicsNode::buildOutline()
     }
     if (!points.isEmpty())
         points << points.first();
-    m_outline = points;
+    // Items of one class and width share one outline.
+    static QHash<QPair<int, int>, QPolygonF> shared;
+    const QPair<int, int> key(m_hadNode ? m_nodeClass : -1, int(m_boundingRect.width()));
+    auto known = shared.constFind(key);
+    if (known == shared.constEnd())
+        known = shared.insert(key, points);
+    m_outline = known.value();
 }
 
 QPainterPath GraphicsNode::shape() const

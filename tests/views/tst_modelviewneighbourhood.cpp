@@ -37,6 +37,7 @@ private slots:
     void placement();
     void shownNeighbourKeepsItsPlaceAndTakesNoAngle();
     void updateNodePlacesFromNinetyDegrees();
+    void updateNodeKeepsJoinedNeighboursWithoutTheirReference();
     void browseRecursiveLaysOutTheSubtypeTree();
     void sineTable_data();
     void sineTable();
@@ -224,6 +225,29 @@ void TestModelViewNeighbourhood::updateNodePlacesFromNinetyDegrees()
     QCOMPARE(itemCount(view.scene(), GraphicsReference::Type), 4);
     for (GraphicsReference* reference : item->references())
         QCOMPARE(reference->sourceNode(), item);
+}
+
+void TestModelViewNeighbourhood::updateNodeKeepsJoinedNeighboursWithoutTheirReference()
+{
+    RoDidiNode* centre = star(4, 0);
+    link(findNode(ns1(100)), object(300, QStringLiteral("Z")), StandardIds::organizes());
+    ModelView view;
+    view.jumpToNode(centre);
+    GraphicsNode* joined = view.graphicsNode(ns1(100));
+    view.buildNeighbourhood(joined, true, true);
+    joined->setPos(-400, 30);
+    GraphicsNode* item = view.graphicsNode(centre->nodeId());
+    view.updateNode(centre);
+
+    // f01 is joined to Z as well: it stays where it is, without its line to C.
+    QCOMPARE(view.graphicsNode(ns1(100)), joined);
+    QCOMPARE(joined->pos(), QPointF(-400, 30));
+    QCOMPARE(joined->neighbours(), QList<GraphicsNode*>{view.graphicsNode(ns1(300))});
+    // The leaves come back from 180 degrees on: 90 went to f01's turn.
+    const QList<QPointF> expected{{-60, 0}, {0, -60}, {60, 0}};
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(near(view.graphicsNode(ns1(quint32(101 + i)))->pos(), expected.at(i)));
+    QCOMPARE(item->neighbourCount(), 3);
 }
 
 void TestModelViewNeighbourhood::browseRecursiveLaysOutTheSubtypeTree()
