@@ -190,6 +190,31 @@ void appendByteStringElement(QDomElement& parent, QDomDocument& document, const 
     appendTextElement(parent, document, QStringLiteral("uax:ByteString"), QString::fromLatin1(bytes.toBase64()));
 }
 
+namespace {
+
+// The DOM gives only the local name of a node made with a namespace; a copy
+// that dropped the prefix would no longer say which namespace it is in.
+QString qualifiedName(const QDomNode& node)
+{
+    const QString name = node.isAttr() ? node.toAttr().name() : node.toElement().tagName();
+    return node.prefix().isEmpty() || name.contains(QLatin1Char(':')) ? name
+                                                                    : node.prefix() + QLatin1Char(':') + name;
+}
+
+void copyAttributes(QDomElement& copy, const QDomElement& element)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        if (attribute.namespaceURI().isEmpty())
+            copy.setAttribute(attribute.name(), attribute.value());
+        else
+            copy.setAttributeNS(attribute.namespaceURI(), qualifiedName(attribute), attribute.value());
+    }
+}
+
+} // namespace
+
 QDomNode deepCopyNode(QDomDocument& document, const QDomNode& source)
 {
     // Fragments read from model files are held as documents of their own.
@@ -202,19 +227,10 @@ QDomNode deepCopyNode(QDomDocument& document, const QDomNode& source)
     if (!source.isElement())
         return QDomNode();
     const QDomElement element = source.toElement();
-    const QString name = element.tagName();
-    const QString qualified =
-        element.prefix().isEmpty() || name.contains(QLatin1Char(':')) ? name : element.prefix() + QLatin1Char(':') + name;
+    const QString qualified = qualifiedName(element);
     QDomElement copy = element.namespaceURI().isEmpty() ? document.createElement(qualified)
                                                         : document.createElementNS(element.namespaceURI(), qualified);
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        if (attribute.namespaceURI().isEmpty())
-            copy.setAttribute(attribute.name(), attribute.value());
-        else
-            copy.setAttributeNS(attribute.namespaceURI(), attribute.name(), attribute.value());
-    }
+    copyAttributes(copy, element);
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
         const QDomNode childCopy = deepCopyNode(document, child);
         if (!childCopy.isNull())
@@ -239,19 +255,15 @@ QDomNode copyXmlNode(QDomDocument& document, const QDomNode& source, const QStri
     if (!source.isElement())
         return QDomNode();
     const QDomElement element = source.toElement();
-    QDomElement copy = element.namespaceURI() == parentNamespaceUri
+    // Only an element without a prefix takes the default namespace in scope.
+    const bool unprefixed = element.prefix().isEmpty();
+    QDomElement copy = unprefixed && element.namespaceURI() == parentNamespaceUri
                            ? document.createElement(element.tagName())
-                           : document.createElementNS(element.namespaceURI(), element.tagName());
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        if (attribute.namespaceURI().isEmpty())
-            copy.setAttribute(attribute.name(), attribute.value());
-        else
-            copy.setAttributeNS(attribute.namespaceURI(), attribute.name(), attribute.value());
-    }
+                           : document.createElementNS(element.namespaceURI(), qualifiedName(element));
+    copyAttributes(copy, element);
+    const QString inScope = unprefixed ? element.namespaceURI() : parentNamespaceUri;
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        const QDomNode childCopy = copyXmlNode(document, child, element.namespaceURI());
+        const QDomNode childCopy = copyXmlNode(document, child, inScope);
         if (!childCopy.isNull())
             copy.appendChild(childCopy);
     }
@@ -264,7 +276,8 @@ QDomNode placeFragment(QDomDocument& document, QDomNode node, const QString& sco
 {
     if (node.isElement() && node.toElement().namespaceURI() == scope)
         return copyXmlNode(document, node, scope);
-    const QString own = node.namespaceURI();
+    // A prefixed element leaves the default namespace as it was.
+    const QString own = node.prefix().isEmpty() ? node.namespaceURI() : scope;
     QList<QDomNode> children;
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
         children.append(child);

@@ -69,9 +69,10 @@ QDomNode deepCopyNode(QDomDocument& document, const QDomNode& source);
 // dangles.
 QDomDocument keptFragmentsDocument();
 
-// A copy of the fragment owned by the document: elements in the namespace of
-// their parent are recreated without a namespace of their own, texts are
-// copied, other node kinds dropped (null node).
+// A copy of the fragment owned by the document: elements without a prefix in
+// the default namespace in scope (parentNamespaceUri for the fragment itself)
+// are recreated without a namespace of their own, prefixed ones keep theirs,
+// texts are copied, other node kinds dropped (null node).
 QDomNode copyXmlNode(QDomDocument& document, const QDomNode& source, const QString& parentNamespaceUri);
 
 // A deep copy of the node (a custom extension fragment) owned by the document,
