@@ -43,6 +43,8 @@ endforeach()
 foreach(name ${sample_files})
     quorvelle_copy_to_build("examples/sample/${name}")
 endforeach()
+# The sample's output folder, which its project names.
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/examples/sample/generated")
 set(sample_model "${CMAKE_BINARY_DIR}/examples/sample/SampleModel.xml")
 list(APPEND converted_inputs "${sample_model}")
 list(APPEND converted "${CMAKE_BINARY_DIR}/examples/sample/SampleModel.ua")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program's main job, run from a build folder. With a display, the window
-# opens the build's copy of the sample project; without one, the batch mode
-# converts the shipped standard models (NodeSet2 XML) into binary model files
-# (*.ua) in <build>/models, in dependency order.
+# opens the build's copy of the sample project; without one, the batch modes
+# convert the shipped standard models (NodeSet2 XML) into binary model files
+# (*.ua) in <build>/models, in dependency order, and generate the sample's
+# code into <build>/examples/sample/generated.
 set -euo pipefail
 build=$(cd "$1" && pwd); shift || true
 program="$build/quorvelle"
@@ -21,3 +22,14 @@ if [ "$status" -ne 1 ]; then
     exit 1
 fi
 ls -l ./*.ua
+
+sample="$build/examples/sample"
+set +e
+"$program" -g "$sample/sample.vo2pro"
+status=$?
+set -e
+if [ "$status" -ne 1 ]; then
+    echo "Generating the sample's code failed (exit code $status)" >&2
+    exit 1
+fi
+ls -l "$sample/generated"

@@ -1,7 +1,9 @@
 #include "codegenerator/commandline.h"
 
-#include "project/modelfilenames.h"
+#include "codegenerator/codegenerationrun.h"
 #include "codegenerator/projectsession.h"
+#include "core/model/noderegistry.h"
+#include "project/modelfilenames.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/traceoutput.h"
@@ -9,7 +11,9 @@
 #include "formats/binary/dictionarynoderemoval.h"
 #include "formats/nodeset/abstractxmlreader.h"
 #include "formats/nodeset/xmlmodelinput.h"
+#include "views/uainformationmodel.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <cstdio>
@@ -53,6 +57,21 @@ bool convertModel(const QString& file)
     tracePrintLine(QStringLiteral("Model %1 converted to %2.").arg(file, output), 1);
     return true;
 }
+
+// "-g" has nobody to ask: no document is open, the output path stays as the
+// project names it, and saving is the session's.
+class BatchGenerationHost : public CodeGenerationHost
+{
+public:
+    explicit BatchGenerationHost(ProjectSession& session)
+        : m_session(session)
+    {
+    }
+    bool saveAll() override { return m_session.saveAll(); }
+
+private:
+    ProjectSession& m_session;
+};
 
 } // namespace
 
@@ -99,10 +118,17 @@ int runGeneration(const QStringList& arguments)
         return wrongUse("Usage: -g ProjectName. ProjectName has to end with \".vo2pro\".");
     setBatchMode(true);
     ProjectSession session;
-    if (!session.loadProject(project))
+    // A build script names the project relative to where it runs; so are
+    // the project's own relative paths then.
+    if (!session.loadProject(QFileInfo(project).absoluteFilePath()))
         return ExitCode::Failed;
-    tracePrintLine(QStringLiteral("Code generation is not built yet: %1 was loaded, nothing was generated.")
-                       .arg(project),
-                   0);
-    return ExitCode::Failed;
+    // Templates query the address space through the tree's item model, as
+    // in the window; it goes before the session deletes the nodes.
+    const int base = namespaceIndex(QStringLiteral("http://opcfoundation.org/UA/"));
+    RoDidiNode* root = base < 0 ? nullptr : findNode(UaNodeId(84u, quint16(base)));
+    const std::unique_ptr<UaInformationModel> model(root ? new UaInformationModel(root) : nullptr);
+    BatchGenerationHost host(session);
+    CodeGenerationRun run(session.project(), model.get(), &host);
+    run.setHeadless(true);
+    return run.run() ? ExitCode::Succeeded : ExitCode::Failed;
 }

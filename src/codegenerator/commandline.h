@@ -33,5 +33,6 @@ void useStandardErrorOutput();
 int runConversion(const QStringList& files);
 
 // "-g": loads the project headless (every question its default answer) and
-// generates its code.
+// generates its code: Succeeded when the run did, Failed when loading,
+// a precondition (its reason on standard error) or the run failed.
 int runGeneration(const QStringList& arguments);

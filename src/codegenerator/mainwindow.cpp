@@ -443,8 +443,8 @@ void MainWindow::connectActions()
     f.actBack->setEnabled(false);
     f.actForward->setEnabled(false);
 
-    // Not built yet: their places are kept, disabled.
-    markPending({f.actCompile, f.actCancel, f.actHelpAbout});
+    // Not built yet: its place is kept, disabled.
+    markPending({f.actHelpAbout});
 }
 
 void MainWindow::markPending(const QList<QAction*>& actions)

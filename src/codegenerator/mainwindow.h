@@ -183,8 +183,15 @@ public:
     // How long a reply may take (30 s unless a test shortens it).
     static void setUpdateCheckTimeout(int milliseconds);
 
+    // --- code generation ----------------------------------------------------
+    // The output-path dialog of Compile (sltSetOutputPath): the project's
+    // output path afterwards, the given one when the user kept it.
+    QString chooseOutputPath(const QString& current);
+    static QString sdkNetVersion();
+
 public slots:
-    void sltCompile();
+    // Generates the open project's code; whether the run succeeded.
+    bool sltCompile();
     void sltSaveAll();
     void sltSaveAllModels();
     void sltLoadProject();
@@ -366,6 +373,7 @@ private:
     // Set while sltDeleteNode deletes a folder's children: their parents are
     // refreshed once at the end.
     QList<UaNodeId>* m_pendingParents = nullptr;
+
 };
 
 // Writes the text to the trace output as information, as given: no line

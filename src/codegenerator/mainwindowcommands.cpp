@@ -4,5 +4,4 @@
 
 #include "codegenerator/mainwindow.h"
 
-void MainWindow::sltCompile() {}
 void MainWindow::sltHelpAbout() {}

@@ -42,6 +42,16 @@ bool liesIn(const QString& path, const QString& folder, QString& rest)
     return true;
 }
 
+QByteArray withoutDateLine(const QByteArray& text)
+{
+    static const QByteArray marker("\n# Generated at ");
+    const qsizetype at = text.indexOf(marker);
+    if (at < 0)
+        return text;
+    const qsizetype end = text.indexOf('\n', at + 1);
+    return text.left(at) + (end < 0 ? QByteArray() : text.mid(end));
+}
+
 const char* const separator = "\\\n    ";
 const char* const spacedSeparator = " \\\n    ";
 
@@ -68,12 +78,20 @@ bool ProjectWriter::write(const ProjectModel* project, const QString& fileName)
         m_errorString = QStringLiteral("The file is write-protected");
         return false;
     }
+    const QByteArray bytes = contents(project).toUtf8();
+    // A file that says the same but for the day it was written stays as it
+    // is: saving (which every load and every code generation does) must not
+    // change a project that did not change.
+    if (existing.exists()) {
+        QFile old(file);
+        if (old.open(QIODevice::ReadOnly) && withoutDateLine(old.readAll()) == withoutDateLine(bytes))
+            return true;
+    }
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) {
         m_errorString = out.errorString();
         return false;
     }
-    const QByteArray bytes = contents(project).toUtf8();
     if (out.write(bytes) != bytes.size() || !out.commit()) {
         m_errorString = out.errorString();
         out.cancelWriting();

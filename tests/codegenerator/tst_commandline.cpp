@@ -267,8 +267,9 @@ void TestCommandLine::generation_data()
     QTest::addColumn<QString>("project");
     QTest::addColumn<QByteArray>("says");
 
-    // The sample loads; generation itself is not there yet.
-    QTest::newRow("the sample") << "sample.vo2pro" << QByteArray("Code generation is not built yet");
+    // The sample loads, but its output folder was not copied.
+    QTest::newRow("the sample without its output folder") << "sample.vo2pro"
+                                                          << QByteArray("Output Path does not exist");
     QTest::newRow("a model that is missing") << "missingmodel.vo2pro"
                                              << QByteArray("Not every model of");
 }

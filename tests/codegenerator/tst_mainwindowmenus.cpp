@@ -331,11 +331,11 @@ void TestMainWindowMenus::startState()
         QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
     // Commands that are not built are in place but off, and stay off when a
     // project enables its actions.
-    QVERIFY(m_window->isPending(f->actCompile));
+    QVERIFY(m_window->isPending(f->actHelpAbout));
     m_window->setProjectActionsEnabled(true);
     QVERIFY(f->actViewModel->isEnabled());
     QVERIFY(f->actViewTypes->isEnabled());
-    QVERIFY(!f->actCompile->isEnabled());
+    QVERIFY(f->actCompile->isEnabled());
     QVERIFY(f->actAddNode->isEnabled());
     QCOMPARE(f->actViewTypes->actionGroup(), f->actViewModel->actionGroup());
     QVERIFY(f->actViewModel->actionGroup()->isExclusive());

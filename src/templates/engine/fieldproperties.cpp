@@ -10,6 +10,7 @@
 #include "core/model/uadatatype.h"
 #include "core/values/dafield.h"
 #include "core/values/uaqualifiedname.h"
+#include "templates/engine/nodeproperties.h"
 #include "templates/engine/textescapes.h"
 
 namespace {
@@ -63,20 +64,6 @@ QString byteEscapes(const QByteArray& bytes, bool hex)
             result += QLatin1Char('\\') + QString::number(value, 8).rightJustified(3, QLatin1Char('0'));
     }
     return result;
-}
-
-QString nodeIdIdentifierType(const UaNodeId& id)
-{
-    switch (id.identifierType()) {
-    case 0:
-        return QStringLiteral("Numeric");
-    case 1:
-        return QStringLiteral("String");
-    case 2:
-        return QStringLiteral("Guid");
-    default:
-        return QStringLiteral("Opaque");
-    }
 }
 
 QString nodeIdIdentifier(const UaNodeId& id)
@@ -134,7 +121,7 @@ QString valuePropertyText(RoDidiNode* node, const QString& property)
             return QString();
         const UaNodeId id = value.toNodeId();
         if (property == QLatin1String("Value.NodeId.IdentifierType"))
-            return nodeIdIdentifierType(id);
+            return identifierTypeName(id);
         if (property == QLatin1String("Value.NodeId.Identifier"))
             return nodeIdIdentifier(id);
         if (property == QLatin1String("Value.NodeId.NsIdx"))
@@ -226,6 +213,12 @@ QString TemplateProcessor::fieldProperty(const QList<DefinitionEntry>& fields, c
                 return int32Name();
             RoDidiNode* type = findNode(dataType);
             return type ? type->symbolicName() : QString();
+        }
+        if (property == QLatin1String("BuiltInType")) {
+            if (lengthEntry)
+                return QStringLiteral("6");
+            const int id = builtInTypeId(findNode(dataType));
+            return id == 0 ? QString() : QString::number(id);
         }
         if (property == QLatin1String("IsArray"))
             return boolText(!lengthEntry && field->valueRank() > 0);

@@ -5,7 +5,9 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uadatatype.h"
 #include "core/model/usednodecache.h"
+#include "core/values/daabstractencoding.h"
 #include "documentation/argumentdocumentationprinter.h"
+#include "formats/nodeset/nodeidsexporter.h"
 #include "templates/engine/browserecord.h"
 #include "templates/engine/textescapes.h"
 
@@ -36,6 +38,12 @@ UaDataType* dataTypeOf(RoDidiNode* node)
         return nullptr;
     RoDidiNode* type = findNode(node->dataType());
     return type && type->nodeClass() == RoDidiNode::DataType ? static_cast<UaDataType*>(type) : nullptr;
+}
+
+QString builtInTypeText(RoDidiNode* node)
+{
+    const int id = builtInTypeId(dataTypeOf(node));
+    return id == 0 ? QString() : QString::number(id);
 }
 
 using Reader = std::function<QString(RoDidiNode*)>;
@@ -83,6 +91,15 @@ const QHash<QString, Reader>& readers()
              UaDataType* type = dataTypeOf(n);
              return boolText(type && type->isOptionSet());
          }},
+        {QStringLiteral("IsUnion"),
+         [](RoDidiNode* n) {
+             UaDataType* type = dataTypeOf(n);
+             return boolText(type && type->definition()
+                             && type->definition()->definitionType() == DaAbstractEncoding::Union);
+         }},
+        {QStringLiteral("BuiltInType"), &builtInTypeText},
+        {QStringLiteral("IdentifierType"), [](RoDidiNode* n) { return identifierTypeName(n->nodeId()); }},
+        {QStringLiteral("SymbolicPath"), [](RoDidiNode* n) { return NodeIdsExporter().symbolicPath(n); }},
     };
     return table;
 }
@@ -93,6 +110,34 @@ bool isHierarchical(RoDidiNode* referenceType)
 }
 
 } // namespace
+
+int builtInTypeId(RoDidiNode* dataType)
+{
+    // A HasSubtype loop must not hold the walk: no chain is longer than the
+    // registry, and a few hundred steps are far beyond any real one.
+    int steps = 0;
+    for (RoDidiNode* type = dataType; type && steps < 1000; type = type->supertype(), ++steps) {
+        const UaNodeId id = type->nodeId();
+        if (id.namespaceIndex() == 0 && id.identifierType() == UaNodeId::Numeric && id.numericIdentifier() >= 1
+            && id.numericIdentifier() <= 29)
+            return int(id.numericIdentifier());
+    }
+    return 0;
+}
+
+QString identifierTypeName(const UaNodeId& id)
+{
+    switch (id.identifierType()) {
+    case UaNodeId::Numeric:
+        return QStringLiteral("Numeric");
+    case UaNodeId::String:
+        return QStringLiteral("String");
+    case UaNodeId::Guid:
+        return QStringLiteral("Guid");
+    default:
+        return QStringLiteral("Opaque");
+    }
+}
 
 QString nodeProperty(RoDidiNode* node, const QString& name)
 {

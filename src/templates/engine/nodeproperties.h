@@ -7,6 +7,15 @@
 
 class BrowseRecord;
 class RoDidiNode;
+class UaNodeId;
+
+// The built-in type a DataType is encoded as: the first base-namespace
+// NodeId from 1 to 29 on the way up its supertypes (Enumeration is 29,
+// Structure 22, an abstract Number 26), or 0 when none is reached.
+int builtInTypeId(RoDidiNode* dataType);
+
+// "Numeric", "String", "Guid" or "Opaque".
+QString identifierTypeName(const UaNodeId& id);
 
 // The properties of a node that templates read by name (the table is in the
 // README); an unknown name or a null node gives an empty text.

@@ -50,9 +50,12 @@ int rowCount(const QList<DefinitionEntry>& fields)
     return rows;
 }
 
+// A union's definition lists its choices as fields, too.
 bool isStructureDefinition(DaAbstractEncoding* definition)
 {
-    return definition && definition->definitionType() == DaAbstractEncoding::Structure;
+    return definition
+           && (definition->definitionType() == DaAbstractEncoding::Structure
+               || definition->definitionType() == DaAbstractEncoding::Union);
 }
 
 void appendFields(QList<DefinitionEntry>& fields, RoDidiNode* type)

@@ -1,0 +1,273 @@
+#include "codegenerator/codegenerationrun.h"
+
+#include "core/model/usednodecache.h"
+#include "core/values/askuser.h"
+#include "core/values/namespacetable.h"
+#include "core/values/settingsaccessors.h"
+#include "core/values/traceoutput.h"
+#include "formats/nodeset/abstractxmlwriter.h"
+#include "project/postcodegeneration.h"
+#include "project/projectmodel.h"
+#include "project/projectmodelnode.h"
+#include "project/templatesetinfo.h"
+#include "project/templatesetreader.h"
+#include "templates/engine/templateprocessor.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <memory>
+
+namespace {
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString cleanFolderOf(const QString& filePath)
+{
+    const qsizetype slash = filePath.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : filePath.left(slash);
+    return QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+}
+
+// The file name of the model's NodeSet XML export: its own file name with
+// the last "."-separated part replaced by "xml".
+QString xmlExportName(const QString& modelFile)
+{
+    const QString name = modelFile.section(QLatin1Char('/'), -1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return (dot < 0 ? name : name.left(dot)) + QStringLiteral(".xml");
+}
+
+} // namespace
+
+CodeGenerationHost::~CodeGenerationHost() = default;
+
+void CodeGenerationHost::showStatus(const QString&, int) {}
+
+void CodeGenerationHost::setBusy(bool) {}
+
+CodeGenerationRun::CodeGenerationRun(ProjectModel* project, DataModelInterface* dataModel, CodeGenerationHost* host,
+                                     QObject* parent)
+    : QObject(parent)
+    , m_project(project)
+    , m_dataModel(dataModel)
+    , m_host(host)
+{
+}
+
+CodeGenerationRun::~CodeGenerationRun()
+{
+    delete m_processor.data();
+}
+
+TemplateProcessor* CodeGenerationRun::processor() const
+{
+    return m_processor.data();
+}
+
+QString CodeGenerationRun::sdkNetVersion()
+{
+    const QString folder = vastrinSdkFolder();
+    if (folder.isEmpty())
+        return QString();
+    const QString prefix = QStringLiteral("Brennholt.Brevane.");
+    const QString suffix = QStringLiteral(".nupkg");
+    // Sorted, so that several packages always give the same answer.
+    const QStringList packages = QDir(folder + QStringLiteral("/NuGetPackages"))
+                                     .entryList({QStringLiteral("*.nupkg")}, QDir::NoFilter, QDir::Name);
+    for (const QString& package : packages) {
+        if (package.startsWith(prefix + QLatin1Char('3')))
+            return package.mid(prefix.size(), package.size() - prefix.size() - suffix.size());
+    }
+    return QString();
+}
+
+void CodeGenerationRun::cancel()
+{
+    if (m_processor)
+        m_processor->sltCancel();
+}
+
+bool CodeGenerationRun::refuse(const QString& reason)
+{
+    m_failureReason = reason;
+    if (m_headless)
+        tracePrintLine(reason, 0);
+    return false;
+}
+
+void CodeGenerationRun::setGlobalVariables(TemplateProcessor& processor, const TemplateSetInfo* templateSet)
+{
+    if (!m_project->templateSet().isEmpty()) {
+        processor.setVariable(QStringLiteral("templatesEncrypted"), QStringLiteral("true"));
+        if (templateSet) {
+            const VersionNumber sdk = templateSet->sdkVersion();
+            processor.setVariable(QStringLiteral("SdkVersionMajor"), QString::number(sdk.major()));
+            processor.setVariable(QStringLiteral("SdkVersionMinor"), QString::number(sdk.minor()));
+            processor.setVariable(QStringLiteral("SdkVersionPatch"), QString::number(sdk.patch()));
+            processor.setVariable(QStringLiteral("TemplateVersionNumber"),
+                                  QString::number(templateSet->templateVersion()));
+            processor.setVariable(QStringLiteral("CheckSdkVersion"),
+                                  boolText(settingsBool(QStringLiteral("Generator"),
+                                                        QStringLiteral("checkSdkVersion"), true)));
+            processor.setVariable(QStringLiteral("SdkLocationCpp"), zentrelSdkFolder());
+            processor.setVariable(QStringLiteral("SdkLocationNet"), vastrinSdkFolder());
+            processor.setVariable(QStringLiteral("SdkNetVersion"), sdkNetVersion());
+            processor.setVariable(QStringLiteral("SdkLocationAnsiC"), oblaroSdkFolder());
+            processor.setVariable(QStringLiteral("SdkLocationHP"), kwendelSdkFolder());
+        }
+        processor.setVariable(QStringLiteral("CurrentPath"), cleanFolderOf(m_project->templateSet()));
+    } else {
+        processor.setVariable(QStringLiteral("CurrentPath"), m_project->fileName().isEmpty()
+                                                                 ? QDir::currentPath()
+                                                                 : cleanFolderOf(m_project->fileName()));
+    }
+
+    QStringList files;
+    for (const ProjectModelNodeModel* entry : m_project->models())
+        files.append(entry->fileName());
+    processor.setModelFiles(files);
+
+    const QMap<QString, QString> variables = m_project->projectVariables();
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        processor.setVariable(it.key(), it.value());
+
+    const std::unique_ptr<QSettings> settings = openUserSettings();
+    settings->beginGroup(QStringLiteral("Author"));
+    if (settings->contains(QStringLiteral("AuthorName")))
+        processor.setVariable(QStringLiteral("Author"), settings->value(QStringLiteral("AuthorName")).toString());
+    if (settings->contains(QStringLiteral("AuthorEMail")))
+        processor.setVariable(QStringLiteral("EMail"), settings->value(QStringLiteral("AuthorEMail")).toString());
+    settings->endGroup();
+    processor.setVariable(QStringLiteral("GenerateDate"),
+                          boolText(settingsBool(QStringLiteral("Codegeneration"), QStringLiteral("GenerateDate"), true)));
+    processor.setVariable(QStringLiteral("QuorvelleVersion"), QStringLiteral(QUORVELLE_VERSION_STRING));
+}
+
+bool CodeGenerationRun::run()
+{
+    m_failureReason.clear();
+    if (!m_host->saveOpenEdits())
+        return refuse(QStringLiteral("Code generation stopped: the open document keeps its changes."));
+    if (!m_project)
+        return refuse(QStringLiteral("Code generation needs an open project."));
+
+    std::unique_ptr<TemplateSetInfo> templateSet;
+    if (!m_project->templateSet().isEmpty())
+        templateSet.reset(TemplateSetReader().read(m_project->templateSet()));
+    const QString masterTemplate = m_project->masterTemplate();
+    QString outputPath = m_project->outputPath();
+    // A master named "vo2s" only stands for the set's post-build steps.
+    const bool stepsOnly = masterTemplate.endsWith(QLatin1String("/vo2s"));
+    if (stepsOnly && (!templateSet || templateSet->postBuildSteps().isEmpty()))
+        return refuse(QStringLiteral("Code generation stopped: the template set %1 names no post-build steps.")
+                          .arg(m_project->templateSet()));
+
+    if (!QFileInfo(outputPath).isDir()) {
+        UserQuestion question;
+        question.kind = QuestionKind::Warning;
+        question.title = tr("Warning");
+        question.text = tr("Output Path does not exist");
+        question.informativeText = tr("Please specify an available path for the generated code.");
+        askUser(question);
+        const QString chosen = m_host->chooseOutputPath(outputPath);
+        if (chosen == outputPath)
+            return refuse(QStringLiteral("Code generation stopped: the output folder \"%1\" does not exist.")
+                              .arg(outputPath));
+        outputPath = chosen;
+        m_project->setOutputPath(outputPath);
+    }
+    if (masterTemplate.isEmpty())
+        return refuse(QStringLiteral("Code generation stopped: the project names no master template."));
+    if (!m_dataModel)
+        return refuse(QStringLiteral("Code generation stopped: the address space is not loaded."));
+    if (m_project->models().size() < 2)
+        return refuse(QStringLiteral("Code generation stopped: the project holds fewer than two models."));
+
+    // Relative output names would be taken against the program's folder.
+    outputPath = QDir::cleanPath(QDir::current().absoluteFilePath(outputPath));
+    m_processor = new TemplateProcessor(m_dataModel, outputPath, parent());
+    TemplateProcessor& processor = *m_processor;
+
+    m_host->showStatus(tr("Saving changes..."), 0);
+    m_host->saveAll();
+    processor.setDebug(settingsBool(QStringLiteral("Codegeneration"), QStringLiteral("GenerateDebug"), false));
+    processor.setVariable(QStringLiteral("HideGenerationHeader"),
+                          boolText(settingsBool(QStringLiteral("Codegeneration"),
+                                                QStringLiteral("HideGenerationHeader"), false)));
+    m_host->showStatus(tr("Generating code..."), 0);
+    m_host->setBusy(true);
+    setGlobalVariables(processor, templateSet.get());
+
+    const bool netServer = m_project->templateSet().endsWith(QLatin1String("net_server.vo2set"));
+    const QList<ProjectModelNodeModel*> models = m_project->models();
+    bool succeeded = true;
+    for (ProjectModelNodeModel* entry : m_project->modelsToGenerate()) {
+        const int index = namespaceIndex(entry->namespaceUri());
+        const quint16 ns = index < 0 ? 0 : quint16(index);
+        processor.setVariable(QStringLiteral("NamespaceURI"), entry->namespaceUri());
+        processor.setVariable(QStringLiteral("NamespaceIndex"), QString::number(index));
+        processor.setVariable(QStringLiteral("XsdNamespaceURI"), typesSchemaNamespace(ns));
+        processor.setVariable(QStringLiteral("ModelFilename"), modelFileBaseName(entry->fileName()));
+        resetUsedNodeCache(ns);
+        const QMap<QString, QString> variables = entry->modelVariables();
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+            processor.setVariable(it.key(), it.value());
+        if (netServer) {
+            QString lines;
+            for (int i = 1; i < models.size() && i < index; ++i) {
+                lines += QStringLiteral("using %1.%2;\n")
+                             .arg(models.at(i)->modelVariable(QStringLiteral("Organization")),
+                                  models.at(i)->modelVariable(QStringLiteral("Namespace")));
+            }
+            lines.chop(1);
+            processor.setVariable(QStringLiteral("UsingNamespaces"), lines);
+        }
+
+        if (!stepsOnly)
+            processor.generate(masterTemplate);
+        // Each generate starts afresh; a Cancel must still end the whole run.
+        if (processor.abortState() == TemplateProcessor::Canceled) {
+            succeeded = false;
+            break;
+        }
+        if (!processor.isSuccessful()) {
+            succeeded = false;
+            continue;
+        }
+        if (!templateSet) {
+            if (!m_project->templateSet().isEmpty()) {
+                tracePrintLine(tr("The template set %1 could not be read: the NodeSet XML of %2 is not exported and no "
+                                  "post-build step runs.")
+                                   .arg(m_project->templateSet(), entry->namespaceUri()),
+                               0);
+                succeeded = false;
+            }
+            continue;
+        }
+        if (templateSet->exportsXmlToTarget()) {
+            const QString file = QDir::cleanPath(outputPath + QLatin1Char('/') + xmlExportName(entry->fileName()));
+            const std::unique_ptr<AbstractXmlWriter> writer(createXmlWriter());
+            if (!writer || !writer->write(file, entry->namespaceUri())) {
+                tracePrintLine(tr("The NodeSet XML of %1 could not be written to %2.").arg(entry->namespaceUri(), file),
+                               0);
+                succeeded = false;
+            }
+        }
+        PostCodeGeneration steps;
+        if (!steps.run(*templateSet, ns))
+            succeeded = false;
+    }
+
+    PostCodeGeneration::clearVariables();
+    delete m_processor.data();
+    m_host->setBusy(false);
+    m_host->showStatus(tr("Finished."), 1000);
+    if (!succeeded)
+        m_failureReason = QStringLiteral("Code generation failed.");
+    return succeeded;
+}

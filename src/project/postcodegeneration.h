@@ -1,0 +1,76 @@
+#pragma once
+
+#include "project/templatesetinfo.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QProcess;
+class QStringDecoder;
+
+// The file name after the last "/" without its last "."-separated part
+// (Boiler.ua gives Boiler, a.b.ua gives a.b); empty for a name without a dot.
+QString modelFileBaseName(const QString& path);
+
+// Runs a template set's post-build steps for one generated model: exports its
+// NodeSet XML, copies files from an SDK, a setting or the program's folder,
+// makes folders, starts executables (argument lists, never a shell) and keeps
+// the step variables that later steps read. Every outcome is a trace line.
+class PostCodeGeneration : public QObject
+{
+    Q_OBJECT
+public:
+    // A process gets this long before it is reported and killed.
+    static constexpr int processTimeoutMs = 5000;
+
+    PostCodeGeneration();
+    ~PostCodeGeneration() override;
+
+    // Runs every step of the set in order for the model of that namespace; a
+    // failing step never stops the ones after it. False when a step reported
+    // an error (level 0).
+    bool run(const TemplateSetInfo& templateSet, quint16 namespaceIndex);
+
+    // The step variables live for one code-generation run.
+    static void clearVariables();
+    static QMap<QString, QString> variables();
+
+    // The argument at that position with its placeholders replaced. Text put
+    // in by a placeholder is not searched again; a step variable's value is
+    // followed by one blank.
+    QString substitutePlaceholders(const PostBuildStep& step, int position, quint16 namespaceIndex) const;
+    // The process arguments that the step argument at that position gives:
+    // substituted values are never split, only the blank after a step
+    // variable separates pieces, and "${AllModels}" gives one argument per
+    // namespace from 0 up to this one.
+    QStringList processArguments(const PostBuildStep& step, int position, quint16 namespaceIndex) const;
+
+    // The model file name of the project's entry at that index, without its
+    // last "."-separated part.
+    static QString modelName(quint16 namespaceIndex);
+
+public slots:
+    void sltOutput();
+
+private:
+    void error(const QString& text);
+    void exportXmlToTarget(const PostBuildStep& step, quint16 namespaceIndex);
+    void copyFromSdk(const PostBuildStep& step, bool force);
+    void copyFromSetting(const PostBuildStep& step);
+    void copyFromProgramFolder(const PostBuildStep& step);
+    void runExecutable(const QString& program, const QString& workingFolder, const QStringList& arguments);
+    // Writes the source's bytes to a temporary file beside the target and
+    // renames it over the target, so that a failed copy keeps the old file.
+    bool copyFile(const QString& source, const QString& target);
+    // The target's parent folders below the output folder.
+    void makeTargetFolders(const QString& relativeTarget);
+
+    QString m_outputPath;
+    bool m_failed = false;
+    QProcess* m_process = nullptr;
+    std::unique_ptr<QStringDecoder> m_decoder;
+};

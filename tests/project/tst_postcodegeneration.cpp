@@ -1,0 +1,513 @@
+#include "core/values/namespacetable.h"
+#include "core/values/settingsaccessors.h"
+#include "formats/nodeset/xmlvalidation.h"
+#include "project/postcodegeneration.h"
+#include "project/projectmodel.h"
+#include "project/projectmodelnode.h"
+#include "project/templatesetinfo.h"
+#include "project/templatesetreader.h"
+#include "projectfixture.h"
+#include "templatesandbox.h"
+#include "testmain.h"
+#include "tracecapture.h"
+#include "usersettingsfile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+const QString kPlantUri = QStringLiteral("http://quorvelle.example/postbuild/Plant/");
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool put(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QString helperProgram()
+{
+    return QStringLiteral(QUORVELLE_TEST_HELPERS "/helper_postbuild");
+}
+
+} // namespace
+
+// The post-build steps of a template set, run for the models of a small
+// project over base, DI, the template fixture model and an empty fourth
+// namespace: every kind and its argument counts, the copies with their keep
+// and replace rules, the placeholders and real processes.
+class TestPostCodeGeneration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void steps_data();
+    void steps();
+    void readOnlyTargets_data();
+    void readOnlyTargets();
+    void exportToTarget();
+    void placeholders_data();
+    void placeholders();
+    void processArguments_data();
+    void processArguments();
+    void variablesAcrossModels();
+    void processes_data();
+    void processes();
+    void processTimeout();
+
+private:
+    // The set read from a file whose only section is these step lines.
+    std::unique_ptr<TemplateSetInfo> stepSet(const QString& lines);
+    QString output(const QString& relative = QString()) const;
+
+    QTemporaryDir m_folder;
+    ProjectModel* m_project = nullptr;
+    quint16 m_fixture = 0;
+};
+
+void TestPostCodeGeneration::initTestCase()
+{
+    QVERIFY(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+    QVERIFY(m_folder.isValid());
+    QVERIFY(loadTemplateTestModels());
+    m_fixture = fixtureNamespace();
+    QCOMPARE(m_fixture, quint16(2));
+    m_project = new ProjectModel(this);
+    ProjectFixture::addModels(*m_project, m_folder.filePath(QStringLiteral("models")),
+                              {namespaceUri(0), namespaceUri(1), namespaceUri(2), kPlantUri});
+    m_project->models().at(2)->setModelVariable(QStringLiteral("Organization"), QStringLiteral("${ProjectVariable:Company}"));
+    m_project->setProjectVariables({{QStringLiteral("Company"), QStringLiteral("My Company")},
+                                    {QStringLiteral("Pattern"), QStringLiteral("${ModelName}")}});
+    // One trailing "/" is not part of the output path.
+    m_project->setOutputPath(output() + QLatin1Char('/'));
+    ProjectModel::setCurrentProject(m_project);
+
+    // Two SDKs, a file a setting names and the program's own folder.
+    QVERIFY(put(m_folder.filePath(QStringLiteral("sdk/net/bin/tool.txt")), "net tool\n"));
+    QVERIFY(put(m_folder.filePath(QStringLiteral("sdk/hp/lib/part.txt")), "hp part\n"));
+    QVERIFY(put(m_folder.filePath(QStringLiteral("elsewhere/licence.txt")), "licence\n"));
+    QVERIFY(put(m_folder.filePath(QStringLiteral("program/data/shipped.txt")), "shipped\n"));
+    QVERIFY(QFile::copy(helperProgram(), m_folder.filePath(QStringLiteral("sdk/net/bin/helper_postbuild"))));
+    setProgramFolder(m_folder.filePath(QStringLiteral("program")));
+    UserSettingsFile::write(QStringLiteral("[UASDKs]\nNet=%1\nHP=%2\n[Paths]\nLicence=%3\n")
+                                .arg(m_folder.filePath(QStringLiteral("sdk/net")),
+                                     m_folder.filePath(QStringLiteral("sdk/hp")),
+                                     m_folder.filePath(QStringLiteral("elsewhere/licence.txt")))
+                                .toUtf8());
+}
+
+void TestPostCodeGeneration::cleanupTestCase()
+{
+    ProjectModel::setCurrentProject(nullptr);
+    setProgramFolder(QString());
+}
+
+void TestPostCodeGeneration::init()
+{
+    QDir(output()).removeRecursively();
+    QVERIFY(QDir().mkpath(output()));
+    PostCodeGeneration::clearVariables();
+}
+
+QString TestPostCodeGeneration::output(const QString& relative) const
+{
+    // A blank in the output path must not split an argument.
+    const QString folder = m_folder.filePath(QStringLiteral("out dir"));
+    return relative.isEmpty() ? folder : folder + QLatin1Char('/') + relative;
+}
+
+std::unique_ptr<TemplateSetInfo> TestPostCodeGeneration::stepSet(const QString& lines)
+{
+    const QString path = m_folder.filePath(QStringLiteral("steps.vo2set"));
+    if (!put(path, "NAME = steps\nPOSTBUILDSTEPS = " + lines.toUtf8() + '\n'))
+        return nullptr;
+    return std::unique_ptr<TemplateSetInfo>(TemplateSetReader().read(path));
+}
+
+void TestPostCodeGeneration::steps_data()
+{
+    QTest::addColumn<QString>("lines");
+    // Files that exist before the steps run: relative path and content.
+    QTest::addColumn<QStringList>("before");
+    // Relative path and expected content ("<missing>" for none) afterwards.
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("errors");
+
+    const QString invalid = QStringLiteral("Error for post build step %1. Invalid arguments length.");
+    const QString sdk = m_folder.filePath(QStringLiteral("sdk/net"));
+    const QString copyFailed = QStringLiteral("Error: Could not copy %1");
+
+    QTest::newRow("ExportXmlToCodeGenerationTarget does nothing here")
+        << "ExportXmlToCodeGenerationTarget" << QStringList() << QStringList{"fixture.xml", "<missing>"}
+        << QStringList();
+    QTest::newRow("ExportXml") << "ExportXml a b" << QStringList() << QStringList() << QStringList();
+    QTest::newRow("ProcessBuiltInExecutable") << "ProcessBuiltInExecutable tool" << QStringList() << QStringList()
+                                              << QStringList();
+    QTest::newRow("an unknown name") << "CopyEverything a b c" << QStringList() << QStringList{"c", "<missing>"}
+                                     << QStringList();
+
+    QTest::newRow("CopyFromSdk makes the target's folders")
+        << "CopyFromSdk Net bin/tool.txt sub/deeper/tool.txt" << QStringList()
+        << QStringList{"sub/deeper/tool.txt", "net tool\n"} << QStringList();
+    QTest::newRow("CopyFromSdk keeps an existing target")
+        << "CopyFromSdk HP lib/part.txt part.txt" << QStringList{"part.txt", "old\n"}
+        << QStringList{"part.txt", "old\n"} << QStringList();
+    QTest::newRow("ForceCopyFromSdk replaces it") << "ForceCopyFromSdk HP lib/part.txt part.txt"
+                                                  << QStringList{"part.txt", "old\n"}
+                                                  << QStringList{"part.txt", "hp part\n"} << QStringList();
+    QTest::newRow("a failed forced copy keeps the old target")
+        << "ForceCopyFromSdk Net bin/gone.txt tool.txt" << QStringList{"tool.txt", "old\n"}
+        << QStringList{"tool.txt", "old\n"} << QStringList{copyFailed.arg(sdk + QStringLiteral("/bin/gone.txt"))};
+    QTest::newRow("the Cpp SDK is skipped silently") << "CopyFromSdk Cpp bin/tool.txt tool.txt" << QStringList()
+                                                     << QStringList{"tool.txt", "<missing>"} << QStringList();
+    QTest::newRow("CopyFromSdk with two arguments, whatever the SDK")
+        << "CopyFromSdk Cpp bin/tool.txt" << QStringList() << QStringList()
+        << QStringList{QStringLiteral("Error for post build step. Invalid arguments length.")};
+    QTest::newRow("ForceCopyFromSdk with four") << "ForceCopyFromSdk Net a b c" << QStringList() << QStringList()
+                                                << QStringList{QStringLiteral("Error for post build step. Invalid arguments length.")};
+
+    QTest::newRow("CopyFromSetting") << "CopyFromSetting Paths Licence legal/licence.txt" << QStringList()
+                                     << QStringList{"legal/licence.txt", "licence\n"} << QStringList();
+    QTest::newRow("CopyFromSetting keeps an existing target")
+        << "CopyFromSetting Paths Licence licence.txt" << QStringList{"licence.txt", "mine\n"}
+        << QStringList{"licence.txt", "mine\n"} << QStringList();
+    QTest::newRow("CopyFromSetting of an empty setting") << "CopyFromSetting Paths Nothing licence.txt"
+                                                         << QStringList() << QStringList{"licence.txt", "<missing>"}
+                                                         << QStringList();
+    QTest::newRow("CopyFromSetting with two arguments")
+        << "CopyFromSetting Paths Licence" << QStringList() << QStringList()
+        << QStringList{invalid.arg(QStringLiteral("CopyFromSetting"))};
+
+    QTest::newRow("CopyFromQuorvelle replaces the target")
+        << "CopyFromQuorvelle data/shipped.txt shipped.txt" << QStringList{"shipped.txt", "old\n"}
+        << QStringList{"shipped.txt", "shipped\n"} << QStringList();
+    QTest::newRow("a failed CopyFromQuorvelle is reported and keeps the target")
+        << "CopyFromQuorvelle data/gone.txt shipped.txt" << QStringList{"shipped.txt", "old\n"}
+        << QStringList{"shipped.txt", "old\n"}
+        << QStringList{copyFailed.arg(m_folder.filePath(QStringLiteral("program/data/gone.txt")))};
+    QTest::newRow("CopyFromQuorvelle with one argument")
+        << "CopyFromQuorvelle data/shipped.txt" << QStringList() << QStringList()
+        << QStringList{invalid.arg(QStringLiteral("CopyFromQuorvelle"))};
+
+    QTest::newRow("MakeDir") << "MakeDir made/deeper" << QStringList() << QStringList{"made/deeper/", ""}
+                             << QStringList();
+    QTest::newRow("MakeDir without arguments") << "MakeDir" << QStringList() << QStringList()
+                                               << QStringList{invalid.arg(QStringLiteral("MakeDir"))};
+    QTest::newRow("ExportXmlToTarget with two arguments")
+        << "ExportXmlToTarget a.xml b.xml" << QStringList() << QStringList{"a.xml", "<missing>"}
+        << QStringList{invalid.arg(QStringLiteral("ExportXmlToTargte"))};
+    QTest::newRow("ProcessSystemExecutable without arguments")
+        << "ProcessSystemExecutable" << QStringList() << QStringList()
+        << QStringList{invalid.arg(QStringLiteral("ProcessSystemExecutable"))};
+    QTest::newRow("ProcessSdkExecutable without arguments")
+        << "ProcessSdkExecutable" << QStringList() << QStringList()
+        << QStringList{invalid.arg(QStringLiteral("ProcessSdkExecutable"))};
+    QTest::newRow("ProcessSdkExecutable with only the SDK")
+        << "ProcessSdkExecutable Net" << QStringList() << QStringList()
+        << QStringList{invalid.arg(QStringLiteral("ProcessSdkExecutable"))};
+    QTest::newRow("ProcessSdkExecutable of an SDK not there, before the count")
+        << "ProcessSdkExecutable Cpp" << QStringList() << QStringList() << QStringList();
+    QTest::newRow("InitVariable without arguments") << "InitVariable" << QStringList() << QStringList()
+                                                    << QStringList{invalid.arg(QStringLiteral("InitVariable"))};
+    QTest::newRow("SetVariable with one argument") << "SetVariable Tool" << QStringList() << QStringList()
+                                                   << QStringList{invalid.arg(QStringLiteral("SetVariable"))};
+    QTest::newRow("a failing step does not stop the next")
+        << "MakeDir\nCopyFromSdk Net bin/tool.txt tool.txt" << QStringList() << QStringList{"tool.txt", "net tool\n"}
+        << QStringList{invalid.arg(QStringLiteral("MakeDir"))};
+}
+
+void TestPostCodeGeneration::steps()
+{
+    QFETCH(QString, lines);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, errors);
+
+    for (int i = 0; i + 1 < before.size(); i += 2)
+        QVERIFY(put(output(before.at(i)), before.at(i + 1).toUtf8()));
+    const std::unique_ptr<TemplateSetInfo> set = stepSet(lines);
+    QVERIFY(set);
+    TraceCapture trace;
+    PostCodeGeneration steps;
+    const bool succeeded = steps.run(*set, m_fixture);
+    QCOMPARE(trace.lines(0), errors);
+    QCOMPARE(succeeded, errors.isEmpty());
+    for (int i = 0; i + 1 < after.size(); i += 2) {
+        if (after.at(i).endsWith(QLatin1Char('/')))
+            QVERIFY2(QFileInfo(output(after.at(i))).isDir(), qPrintable(after.at(i)));
+        else
+            QCOMPARE(contents(output(after.at(i))), after.at(i + 1).toUtf8());
+    }
+    // Copies leave no temporary file behind.
+    QStringList named;
+    for (const QStringList& list : {before, after}) {
+        for (int i = 0; i < list.size(); i += 2)
+            named.append(list.at(i).section(QLatin1Char('/'), 0, 0));
+    }
+    const QStringList names = QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names)
+        QVERIFY2(named.contains(name), qPrintable(name));
+}
+
+void TestPostCodeGeneration::readOnlyTargets_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("ForceCopyFromSdk") << "ForceCopyFromSdk HP lib/part.txt part.txt" << "part.txt";
+    QTest::newRow("CopyFromQuorvelle") << "CopyFromQuorvelle data/shipped.txt part.txt" << "part.txt";
+}
+
+void TestPostCodeGeneration::readOnlyTargets()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may write any file");
+    QFETCH(QString, line);
+    QFETCH(QString, target);
+    QVERIFY(put(output(target), "old\n"));
+    QVERIFY(QFile::setPermissions(output(target), QFile::ReadOwner | QFile::ReadUser));
+    const std::unique_ptr<TemplateSetInfo> set = stepSet(line);
+    TraceCapture trace;
+    PostCodeGeneration steps;
+    QVERIFY(!steps.run(*set, m_fixture));
+    QCOMPARE(trace.lines(0), QStringList{QStringLiteral("Error: Could not remove %1").arg(output(target))});
+    QCOMPARE(contents(output(target)), QByteArray("old\n"));
+    QFile::setPermissions(output(target), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestPostCodeGeneration::exportToTarget()
+{
+    // The model name and a folder are put in; any other placeholder stays.
+    const std::unique_ptr<TemplateSetInfo> set =
+        stepSet(QStringLiteral("ExportXmlToTarget nodesets/${ModelName}.${NamespaceUri}.xml"));
+    {
+        TraceCapture trace;
+        PostCodeGeneration steps;
+        QVERIFY(steps.run(*set, m_fixture));
+        QCOMPARE(trace.lines(0), QStringList());
+    }
+    QFile file(output(QStringLiteral("nodesets/fixture.${NamespaceUri}.xml")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(validateXmlFile(QStringLiteral(":/ressources/UANodeSet.xsd"), file));
+    QVERIFY(file.seek(0));
+    QVERIFY(file.readAll().contains(namespaceUri(m_fixture).toUtf8()));
+
+    // A file where the folder should be: nothing can be written there.
+    QVERIFY(put(output(QStringLiteral("blocked")), "a file\n"));
+    const std::unique_ptr<TemplateSetInfo> blocked = stepSet(QStringLiteral("ExportXmlToTarget blocked/${ModelName}.xml"));
+    TraceCapture trace;
+    PostCodeGeneration steps;
+    QVERIFY(!steps.run(*blocked, m_fixture));
+    QVERIFY2(trace.lines(0).contains(QStringLiteral("Error: Could not export %1").arg(output(QStringLiteral("blocked/fixture.xml")))),
+             qPrintable(trace.lines(0).join(QLatin1Char('\n'))));
+}
+
+void TestPostCodeGeneration::placeholders_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("ns");
+    QTest::addColumn<QString>("expected");
+
+    const QString out = output();
+    QTest::newRow("OutputPath without its trailing slash") << "${OutputPath}/x.h" << 2 << out + QStringLiteral("/x.h");
+    QTest::newRow("ModelName") << "${ModelName}.h" << 2 << "fixture.h";
+    QTest::newRow("NamespaceUri") << "${NamespaceUri}" << 1 << namespaceUri(1);
+    QTest::newRow("NamespaceIndexServer of namespace 0") << "${NamespaceIndexServer}" << 0 << "0";
+    QTest::newRow("NamespaceIndexServer of namespace 2") << "${NamespaceIndexServer}" << 2 << "3";
+    QTest::newRow("a step variable and its blank") << "[${Tool}]" << 2 << "[hammer drill ]";
+    QTest::newRow("a model variable") << "${ModelVariable:Organization}" << 2 << "${ProjectVariable:Company}";
+    QTest::newRow("a model variable it lacks") << "<${ModelVariable:Organization}>" << 1 << "<>";
+    QTest::newRow("a project variable, any separator") << "${ProjectVariable/Company}" << 2 << "My Company";
+    QTest::newRow("a project variable's value is not searched again") << "${ProjectVariable:Pattern}" << 2
+                                                                      << "${ModelName}";
+    QTest::newRow("a placeholder without a name stays") << "${ModelVariable:}" << 2 << "${ModelVariable:}";
+    QTest::newRow("AllModels is left to the processes") << "${AllModels}" << 3 << "${AllModels}";
+    QTest::newRow("case counts") << "${modelname}" << 2 << "${modelname}";
+    QTest::newRow("all at once") << "${ModelName}-${NamespaceIndexServer}-${Tool}" << 3 << "Plant-4-hammer drill ";
+}
+
+void TestPostCodeGeneration::placeholders()
+{
+    QFETCH(QString, argument);
+    QFETCH(int, ns);
+    QFETCH(QString, expected);
+    const std::unique_ptr<TemplateSetInfo> set =
+        stepSet(QStringLiteral("SetVariable Tool hammer\nSetVariable Echo ") + argument);
+    // "hammer drill" cannot stand in a step line (its blank splits it), but a
+    // value may hold a blank through a placeholder.
+    const std::unique_ptr<TemplateSetInfo> tool = stepSet(QStringLiteral("SetVariable Tool ${ProjectVariable:Drill}"));
+    QMap<QString, QString> variables = m_project->projectVariables();
+    variables.insert(QStringLiteral("Drill"), QStringLiteral("hammer drill"));
+    m_project->setProjectVariables(variables);
+    PostCodeGeneration steps;
+    QVERIFY(steps.run(*tool, quint16(ns)));
+    QCOMPARE(steps.substitutePlaceholders(set->postBuildSteps().at(1), 0, quint16(ns)), QStringLiteral("Echo"));
+    QCOMPARE(steps.substitutePlaceholders(set->postBuildSteps().at(1), 1, quint16(ns)), expected);
+}
+
+void TestPostCodeGeneration::processArguments_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("ns");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("AllModels at namespace 3") << "${AllModels}" << 3 << QStringList{"UA", "DI", "fixture", "Plant"};
+    QTest::newRow("AllModels inside a text") << "-m=${AllModels}.ua" << 1 << QStringList{"-m=UA.ua", "-m=DI.ua"};
+    QTest::newRow("a value with a blank stays one argument") << "${ProjectVariable:Company}" << 2
+                                                            << QStringList{"My Company"};
+    QTest::newRow("the blank after a step variable separates")
+        << "${Tool}${Tool}x" << 2 << QStringList{"a b", "a b", "x"};
+    QTest::newRow("and is dropped at the end") << "${Tool}" << 2 << QStringList{"a b"};
+    QTest::newRow("AllModels from a value is not expanded") << "${Pieces}" << 2 << QStringList{"${AllModels}"};
+    QTest::newRow("an output path with a blank") << "--out=${OutputPath}" << 2
+                                                 << QStringList{"--out=" + output()};
+}
+
+void TestPostCodeGeneration::processArguments()
+{
+    QFETCH(QString, argument);
+    QFETCH(int, ns);
+    QFETCH(QStringList, expected);
+
+    QMap<QString, QString> variables = m_project->projectVariables();
+    variables.insert(QStringLiteral("Blank"), QStringLiteral("a b"));
+    variables.insert(QStringLiteral("All"), QStringLiteral("${AllModels}"));
+    m_project->setProjectVariables(variables);
+    const std::unique_ptr<TemplateSetInfo> set = stepSet(
+        QStringLiteral("SetVariable Tool ${ProjectVariable:Blank}\nSetVariable Pieces ${ProjectVariable:All}\n"
+                       "ProcessSystemExecutable tool unused ")
+        + argument);
+    PostCodeGeneration variablesOnly;
+    const std::unique_ptr<TemplateSetInfo> first = stepSet(
+        QStringLiteral("SetVariable Tool ${ProjectVariable:Blank}\nSetVariable Pieces ${ProjectVariable:All}"));
+    QVERIFY(variablesOnly.run(*first, quint16(ns)));
+    const PostBuildStep step = set->postBuildSteps().at(2);
+    QCOMPARE(variablesOnly.processArguments(step, 2, quint16(ns)), expected);
+}
+
+void TestPostCodeGeneration::variablesAcrossModels()
+{
+    const std::unique_ptr<TemplateSetInfo> set = stepSet(QStringLiteral(
+        "InitVariable Seen\nSetVariable Previous ${Last}\nSetVariable Last ${ModelName}\nInitVariable Last"));
+    PostCodeGeneration first;
+    QVERIFY(first.run(*set, m_fixture));
+    QCOMPARE(PostCodeGeneration::variables(),
+             (QMap<QString, QString>{{"Seen", ""}, {"Previous", "${Last}"}, {"Last", "fixture"}}));
+    // The next model of the run sees them; InitVariable keeps a value.
+    PostCodeGeneration second;
+    QVERIFY(second.run(*set, 3));
+    QCOMPARE(PostCodeGeneration::variables(),
+             (QMap<QString, QString>{{"Seen", ""}, {"Previous", "fixture "}, {"Last", "Plant"}}));
+    // The next run starts without them.
+    PostCodeGeneration::clearVariables();
+    QVERIFY(PostCodeGeneration::variables().isEmpty());
+    PostCodeGeneration third;
+    QVERIFY(third.run(*set, 1));
+    QCOMPARE(PostCodeGeneration::variables().value(QStringLiteral("Previous")), QStringLiteral("${Last}"));
+}
+
+void TestPostCodeGeneration::processes_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("program");
+    // The lines after "Executing ...": the helper's own, then the outcome.
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("succeeds");
+
+    const QString helper = helperProgram();
+    const QString sdkHelper = m_folder.filePath(QStringLiteral("sdk/net/bin/helper_postbuild"));
+    QTest::newRow("a system executable")
+        << "ProcessSystemExecutable " + helper + " unused name=${ModelName} ${ProjectVariable:Company}" << helper
+        << QStringList{"name=fixture", "My Company", "cwd=" + QDir::currentPath(),
+                       "Executing " + helper + " succeeded."}
+        << true;
+    QTest::newRow("an SDK executable runs in its folder")
+        << QStringLiteral("ProcessSdkExecutable Net bin/helper_postbuild ${AllModels}") << sdkHelper
+        << QStringList{"UA", "DI", "fixture", "cwd=" + m_folder.filePath(QStringLiteral("sdk/net/bin")),
+                       "Executing " + sdkHelper + " succeeded."}
+        << true;
+    QTest::newRow("a non-zero exit code") << "ProcessSystemExecutable " + helper + " unused exit=3" << helper
+                                          << QStringList{"exit=3", "cwd=" + QDir::currentPath(),
+                                                         "Error executing " + helper + ": exit code 3."}
+                                          << false;
+    QTest::newRow("UTF-8 output split between two reads")
+        << "ProcessSystemExecutable " + helper + " unused utf8split" << helper
+        << QStringList{"utf8split", "cwd=" + QDir::currentPath(), QStringLiteral("Gr\u00fc\u00dfe"),
+                       "Executing " + helper + " succeeded."}
+        << true;
+}
+
+void TestPostCodeGeneration::processes()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, program);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, succeeds);
+
+    const std::unique_ptr<TemplateSetInfo> set = stepSet(line);
+    QVERIFY(set);
+    TraceCapture trace;
+    PostCodeGeneration steps;
+    QCOMPARE(steps.run(*set, m_fixture), succeeds);
+    const QStringList written = trace.lines();
+    QVERIFY(!written.isEmpty());
+    QVERIFY2(written.first().startsWith(QStringLiteral("Executing ") + program + QLatin1Char(' '))
+                 && written.first().endsWith(QLatin1String("...")),
+             qPrintable(written.first()));
+    // Output arrives in chunks; joined, they are the helper's lines.
+    const QString relayed = written.mid(1, written.size() - 2).join(QLatin1Char('\n'));
+    QStringList got = relayed.split(QLatin1Char('\n'));
+    got.removeAll(QString());
+    // Split characters come whole in one of the chunks.
+    if (got.size() > lines.size() - 1 && got.contains(QStringLiteral("Gr"))) {
+        const qsizetype at = got.indexOf(QStringLiteral("Gr"));
+        got[at] += got.takeAt(at + 1);
+    }
+    got.append(written.last());
+    QCOMPARE(got, lines);
+    QCOMPARE(trace.lines(0).isEmpty(), succeeds);
+    if (!succeeds)
+        QCOMPARE(trace.lines(0), QStringList{lines.last()});
+}
+
+void TestPostCodeGeneration::processTimeout()
+{
+    const QString late = m_folder.filePath(QStringLiteral("late.txt"));
+    const std::unique_ptr<TemplateSetInfo> set =
+        stepSet(QStringLiteral("ProcessSystemExecutable %1 unused sleep=6000 touch=%2").arg(helperProgram(), late));
+    TraceCapture trace;
+    PostCodeGeneration steps;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!steps.run(*set, m_fixture));
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(waited >= PostCodeGeneration::processTimeoutMs && waited < 5900, qPrintable(QString::number(waited)));
+    const QStringList errors = trace.lines(0);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(QStringLiteral("Error executing %1: ").arg(helperProgram())),
+             qPrintable(errors.first()));
+    // Killed: the file it would have written after its sleep never comes.
+    QTest::qWait(int(6500 - clock.elapsed()));
+    QVERIFY(!QFileInfo::exists(late));
+}
+
+QUORVELLE_TEST_MAIN(TestPostCodeGeneration)
+#include "tst_postcodegeneration.moc"
