@@ -13,6 +13,7 @@
 // Usage: bench_projectopen [program folder]   (default: the build folder)
 
 #include "benchmain.h"
+#include "projectbench.h"
 #include "addressspacereset.h"
 #include "folderedmodel.h"
 #include "codegenerator/projectsession.h"
@@ -49,46 +50,6 @@ const int kRuns = 9;
 const int kUserNodes = 20000;
 const QString kUserUri = QStringLiteral("urn:bench:projectopen:user");
 
-double elapsedMs(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double best(const QList<double>& values)
-{
-    return *std::min_element(values.cbegin(), values.cend());
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-void printTimes(const char* label, const QList<double>& values)
-{
-    std::printf("  %-36s best of %lld %.1f ms (median %.1f ms)\n", label, static_cast<long long>(values.size()),
-                best(values), median(values));
-}
-
-void resetAll()
-{
-    ProjectModel::setCurrentProject(nullptr);
-    ModelLocking::deleteInstance();
-    ProjectModel::clearBaseModels();
-    ProjectModel::clearModelVariables();
-    resetAddressSpace();
-    ModifiedNamespaces::deleteInstance();
-}
-
-QList<quint16> allNamespaces()
-{
-    QList<quint16> namespaces;
-    for (int ns = 0; ns < namespaceCount(); ++ns)
-        namespaces.append(quint16(ns));
-    return namespaces;
-}
-
 // What a view asks of every row of the project tree when it is shown.
 int walkTree(const QAbstractItemModel& model, const QModelIndex& parent)
 {
@@ -111,17 +72,6 @@ bool openProject(const QString& path, int* rows)
         return false;
     removeIncompleteReferences(allNamespaces());
     *rows = walkTree(*project, QModelIndex());
-    return true;
-}
-
-bool loadAlone(const QStringList& files)
-{
-    for (const QString& file : files) {
-        std::unique_ptr<AbstractImporter> importer(createImporter(file));
-        if (!importer || !importer->import(file))
-            return false;
-    }
-    removeIncompleteReferences(allNamespaces());
     return true;
 }
 
@@ -261,10 +211,7 @@ int main(int argc, char** argv)
         return answer;
     });
 
-    const QStringList arguments = application.arguments();
-    const QString program = arguments.size() > 1 ? arguments.at(1)
-                                                 : QDir::cleanPath(application.applicationDirPath() + QStringLiteral("/.."));
-    setProgramFolder(program);
+    const QString program = benchProgramFolder(application);
     if (!QFileInfo::exists(program + QStringLiteral("/examples/sample/SampleModel.ua"))) {
         std::printf("No sample project in %s; build the program first.\n", qPrintable(program));
         return 1;

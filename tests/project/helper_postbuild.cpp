@@ -6,6 +6,7 @@
 //   touch=<file>        writes the file after the wait (so a killed run
 //                       leaves none)
 //   utf8split           prints "Grüße" with its "ü" split across two writes
+//   crash               aborts after printing
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -21,6 +23,7 @@ int main(int argc, char** argv)
     int sleepMs = 0;
     QString touch;
     bool split = false;
+    bool crash = false;
     const QStringList arguments = application.arguments().mid(1);
     for (const QString& argument : arguments) {
         std::printf("%s\n", argument.toUtf8().constData());
@@ -32,6 +35,8 @@ int main(int argc, char** argv)
             touch = argument.mid(6);
         else if (argument == QLatin1String("utf8split"))
             split = true;
+        else if (argument == QLatin1String("crash"))
+            crash = true;
     }
     std::printf("cwd=%s\n", QDir::currentPath().toUtf8().constData());
     std::fflush(stdout);
@@ -43,6 +48,8 @@ int main(int argc, char** argv)
         std::fwrite(text.constData() + 3, 1, size_t(text.size() - 3), stdout);
         std::fflush(stdout);
     }
+    if (crash)
+        std::abort();
     if (sleepMs > 0)
         QThread::msleep(static_cast<unsigned long>(sleepMs));
     if (!touch.isEmpty()) {

@@ -342,6 +342,7 @@ void TestPostCodeGeneration::placeholders_data()
     QTest::newRow("AllModels is left to the processes") << "${AllModels}" << 3 << "${AllModels}";
     QTest::newRow("case counts") << "${modelname}" << 2 << "${modelname}";
     QTest::newRow("all at once") << "${ModelName}-${NamespaceIndexServer}-${Tool}" << 3 << "Plant-4-hammer drill ";
+    QTest::newRow("a model file without an extension") << "<${ModelName}>" << 1 << "<>";
 }
 
 void TestPostCodeGeneration::placeholders()
@@ -359,8 +360,13 @@ void TestPostCodeGeneration::placeholders()
     m_project->setProjectVariables(variables);
     PostCodeGeneration steps;
     QVERIFY(steps.run(*tool, quint16(ns)));
+    ProjectModelNodeModel* entry = m_project->models().at(ns);
+    const QString file = entry->fileName();
+    if (QByteArray(QTest::currentDataTag()).contains("without an extension"))
+        entry->setFileName(m_folder.filePath(QStringLiteral("models/DI")));
     QCOMPARE(steps.substitutePlaceholders(set->postBuildSteps().at(1), 0, quint16(ns)), QStringLiteral("Echo"));
     QCOMPARE(steps.substitutePlaceholders(set->postBuildSteps().at(1), 1, quint16(ns)), expected);
+    entry->setFileName(file);
 }
 
 void TestPostCodeGeneration::processArguments_data()
@@ -448,6 +454,13 @@ void TestPostCodeGeneration::processes_data()
                                           << QStringList{"exit=3", "cwd=" + QDir::currentPath(),
                                                          "Error executing " + helper + ": exit code 3."}
                                           << false;
+    QTest::newRow("a crash") << "ProcessSystemExecutable " + helper + " unused crash" << helper
+                             << QStringList{"crash", "cwd=" + QDir::currentPath(),
+                                            "Error executing " + helper + ": Process crashed."}
+                             << false;
+    QTest::newRow("a program that does not start")
+        << QStringLiteral("ProcessSystemExecutable /nonexistent/tool") << "/nonexistent/tool"
+        << QStringList{"Error executing /nonexistent/tool: "} << false;
     QTest::newRow("UTF-8 output split between two reads")
         << "ProcessSystemExecutable " + helper + " unused utf8split" << helper
         << QStringList{"utf8split", "cwd=" + QDir::currentPath(), QStringLiteral("Gr\u00fc\u00dfe"),
@@ -469,7 +482,7 @@ void TestPostCodeGeneration::processes()
     QCOMPARE(steps.run(*set, m_fixture), succeeds);
     const QStringList written = trace.lines();
     QVERIFY(!written.isEmpty());
-    QVERIFY2(written.first().startsWith(QStringLiteral("Executing ") + program + QLatin1Char(' '))
+    QVERIFY2(written.first().startsWith(QStringLiteral("Executing ") + program)
                  && written.first().endsWith(QLatin1String("...")),
              qPrintable(written.first()));
     // Output arrives in chunks; joined, they are the helper's lines.
@@ -482,10 +495,12 @@ void TestPostCodeGeneration::processes()
         got[at] += got.takeAt(at + 1);
     }
     got.append(written.last());
-    QCOMPARE(got, lines);
+    // The last line: the outcome (an error says the process's own words).
+    QCOMPARE(got.mid(0, got.size() - 1), lines.mid(0, lines.size() - 1));
+    QVERIFY2(got.last().startsWith(lines.last()), qPrintable(got.last()));
     QCOMPARE(trace.lines(0).isEmpty(), succeeds);
     if (!succeeds)
-        QCOMPARE(trace.lines(0), QStringList{lines.last()});
+        QCOMPARE(trace.lines(0), QStringList{got.last()});
 }
 
 void TestPostCodeGeneration::processTimeout()

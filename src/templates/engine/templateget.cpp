@@ -4,6 +4,7 @@
 
 #include "templates/engine/textescapes.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -174,6 +175,26 @@ void TemplateProcessor::applyModifiers(QString& text, TemplateTokens& tokens)
     }
 }
 
+namespace {
+
+// Templates apply the same few rules to every name they write: each pattern
+// is compiled once, not at every use.
+QRegularExpression compiledRule(const QString& pattern)
+{
+    static QHash<QString, QRegularExpression> cache;
+    const auto found = cache.constFind(pattern);
+    if (found != cache.constEnd())
+        return found.value();
+    if (cache.size() >= 256)
+        cache.clear();
+    QRegularExpression expression(pattern);
+    expression.optimize();
+    cache.insert(pattern, expression);
+    return expression;
+}
+
+} // namespace
+
 QString TemplateProcessor::replaceByRules(const QString& text, const QString& rulesText)
 {
     QString result = text;
@@ -182,7 +203,7 @@ QString TemplateProcessor::replaceByRules(const QString& text, const QString& ru
         const QStringList parts = rule.split(QStringLiteral("->"));
         if (parts.size() != 2)
             continue;
-        const QRegularExpression pattern(parts.at(0));
+        const QRegularExpression pattern = compiledRule(parts.at(0));
         if (!pattern.isValid())
             continue;
         result.replace(pattern, parts.at(1));
