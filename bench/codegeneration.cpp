@@ -3,7 +3,8 @@
 // 1. Base, DI, IA and Machinery: loading their *.ua files alone against the
 //    code-generation run (the headers of DI, IA and Machinery, their NodeSet
 //    XML and the post-build steps) over the same project, in the same
-//    process. Goal: the run takes at most 3 times the load.
+//    process. Goal: the run takes at most 3 times the load. For scale, the
+//    load of their NodeSet2 files and "-g" against "-g" with no model marked.
 // 2. "-g" as a process on projects of the base model and a user model of
 //    5 000 and of 50 000 nodes. Goal: at most 12 times apart.
 //
@@ -91,7 +92,12 @@ void benchCompanionModels(const QString& program, const QString& folder)
         return;
     }
 
+    // The NodeSet2 files the *.ua ones were converted from, beside them.
+    QStringList xmlFiles;
+    for (const QString& file : files)
+        xmlFiles.append(QString(file).replace(QStringLiteral(".ua"), QStringLiteral(".xml")));
     QList<double> loads;
+    QList<double> xmlLoads;
     QList<double> runs;
     QList<double> exports;
     qsizetype nodes = 0;
@@ -104,6 +110,10 @@ void benchCompanionModels(const QString& program, const QString& folder)
         ok = loadAlone(files) && ok;
         loads.append(elapsedMs(timer));
         nodes = nodeRegistry().size();
+        resetAll();
+        timer.restart();
+        ok = loadAlone(xmlFiles) && ok;
+        xmlLoads.append(elapsedMs(timer));
         resetAll();
 
         ProjectSession session;
@@ -134,11 +144,14 @@ void benchCompanionModels(const QString& program, const QString& folder)
     std::printf("base, DI, IA and Machinery: %lld nodes; %d files generated for DI, IA and Machinery%s\n",
                 static_cast<long long>(nodes), written, ok ? "" : " (a load or run FAILED)");
     printTimes("the *.ua files loaded alone:", loads);
+    printTimes("their NodeSet2 files loaded alone:", xmlLoads);
     printTimes("the code-generation run:", runs);
     printTimes("of it, the three NodeSet XML exports:", exports);
     const double ratio = best(runs) / best(loads);
     std::printf("  run / load = %.2f, of the medians %.2f (goal at most 3: %s)\n", ratio,
                 median(runs) / median(loads), ratio <= 3.0 ? "met" : "NOT met");
+    std::printf("  run / NodeSet2 load = %.2f, of the medians %.2f\n", best(runs) / best(xmlLoads),
+                median(runs) / median(xmlLoads));
 
     // The same as processes: "-g", and "-g" of the project with nothing
     // marked, which loads, checks and saves alone.
