@@ -173,6 +173,18 @@ bool XmlWriterNewSchema::isSubtypeReference(const UaNodeId& referenceTypeId) con
     return m_subtypeReferenceTypes.count(referenceTypeId);
 }
 
+bool XmlWriterNewSchema::isChildReference(const UaReference& reference)
+{
+    // The answer climbs the reference type's supertypes; the walks ask it for
+    // every reference of every namespace, of a few dozen types.
+    const auto known = m_childReferenceTypes.find(reference.referenceTypeId());
+    if (known != m_childReferenceTypes.end())
+        return known->second;
+    const bool child = reference.isChildReference();
+    m_childReferenceTypes.emplace(reference.referenceTypeId(), child);
+    return child;
+}
+
 void XmlWriterNewSchema::addAlias(RoDidiNode* node, QSet<QString>& names, std::set<UaNodeId>& seen)
 {
     if (seen.count(node->nodeId()))
@@ -498,7 +510,7 @@ void XmlWriterNewSchema::instanceWalk(QDomDocument& document, QDomElement& root,
         writeNode(document, root, node);
     for (const QPointer<UaReference>& reference : node->references()) {
         if (!reference || reference->source() != node || isSubtypeReference(reference->referenceTypeId())
-            || !reference->isChildReference())
+            || !isChildReference(*reference))
             continue;
         RoDidiNode* target = reference->target();
         if (target && !m_visited.count(target->nodeId()))
@@ -655,6 +667,7 @@ QDomDocument XmlWriterNewSchema::createDocument(const QList<quint16>& exportedNa
     m_progress = progress;
     m_written = 0;
     m_usedAliases.clear();
+    m_childReferenceTypes.clear();
     m_accessLevelEx = accessLevelExExportEnabled();
     m_userAccessLevel = exportUserAccessLevel();
     QList<quint16> exported;

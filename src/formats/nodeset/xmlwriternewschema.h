@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -31,6 +32,7 @@ class UaExtensionObject;
 class UaLocalizedText;
 class UaQualifiedName;
 class UaRange;
+class UaReference;
 class UaValue;
 
 // Writes namespaces of the address space as NodeSet2 XML documents with the
@@ -98,12 +100,15 @@ private:
     QDomElement createScalarElement(QDomDocument& document, const UaValue& value, int index);
     void addAlias(RoDidiNode* node, QSet<QString>& names, std::set<UaNodeId>& seen);
     bool isSubtypeReference(const UaNodeId& referenceTypeId) const;
+    bool isChildReference(const UaReference& reference);
 
     QList<quint16> m_namespaces;
     quint16 m_currentNamespace = 0;
     QMap<UaNodeId, QString> m_aliases;
     QMap<UaNodeId, QString> m_usedAliases;
     std::set<UaNodeId> m_subtypeReferenceTypes;
+    // Reference type -> whether its references lead to children, for one export.
+    std::map<UaNodeId, bool> m_childReferenceTypes;
     // Written nodes of the namespace being written; walks entered (so that a
     // loop among other namespaces' nodes ends).
     std::set<UaNodeId> m_visited;

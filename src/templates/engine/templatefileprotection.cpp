@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -31,13 +32,38 @@ struct ContextFree
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
 };
 
+// The RSA key of a PEM text, or null. A run verifies every template it
+// reads against the same few keys, and decoding a key costs far more than
+// the check itself: the last keys decoded are kept by their exact text.
+std::shared_ptr<EVP_PKEY> rsaKey(const QByteArray& keyPem)
+{
+    struct Decoded
+    {
+        QByteArray pem;
+        std::shared_ptr<EVP_PKEY> key;
+    };
+    static QList<Decoded> decoded;
+    for (const Decoded& entry : std::as_const(decoded)) {
+        if (entry.pem == keyPem)
+            return entry.key;
+    }
+    std::shared_ptr<EVP_PKEY> key;
+    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(keyPem.constData(), int(keyPem.size())));
+    if (bio) {
+        key.reset(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr), KeyFree());
+        if (key && !EVP_PKEY_is_a(key.get(), "RSA"))
+            key.reset();
+    }
+    if (decoded.size() >= 8)
+        decoded.removeFirst();
+    decoded.append({keyPem, key});
+    return key;
+}
+
 bool verifyWithKey(const QByteArray& keyPem, const QByteArray& data, const QByteArray& signature)
 {
-    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(keyPem.constData(), int(keyPem.size())));
-    if (!bio)
-        return false;
-    std::unique_ptr<EVP_PKEY, KeyFree> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
-    if (!key || !EVP_PKEY_is_a(key.get(), "RSA"))
+    const std::shared_ptr<EVP_PKEY> key = rsaKey(keyPem);
+    if (!key)
         return false;
     std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
     if (!context || EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1)

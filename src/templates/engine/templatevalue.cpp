@@ -2,6 +2,53 @@
 
 #include <QLocale>
 
+namespace {
+
+// Most operands are short decimal numbers or names: those are read here, the
+// rest by the locale (a parse costs about a microsecond). True when `decided`
+// is set and the text reads as `number`.
+bool readPlainNumber(const QString& text, double* number, bool* decided)
+{
+    *decided = false;
+    const qsizetype size = text.size();
+    if (size == 0)
+        return false;
+    const char16_t first = text.at(0).unicode();
+    if (first >= u'0' && first <= u'9') {
+        // Up to 15 digits every value is exact in a double.
+        if (size > 15)
+            return false;
+        double value = 0.0;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10.0 + double(c - u'0');
+        }
+        *decided = true;
+        *number = value;
+        return true;
+    }
+    const bool letter = (first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z');
+    if (!letter && first != u'_')
+        return false;
+    // An exponent, "inf" and "nan" are left to the locale.
+    switch (first) {
+    case u'e':
+    case u'E':
+    case u'i':
+    case u'I':
+    case u'n':
+    case u'N':
+        return false;
+    default:
+        *decided = true;
+        return false;
+    }
+}
+
+} // namespace
+
 void Value::setNumber(double number)
 {
     m_text.clear();
@@ -30,8 +77,11 @@ void Value::setFromText(const QString& text)
         setText(text.size() > 1 ? text.mid(1, text.size() - 2) : QString());
         return;
     }
-    bool ok = false;
-    const double number = QLocale::c().toDouble(text, &ok);
+    bool decided = false;
+    double number = 0.0;
+    bool ok = readPlainNumber(text, &number, &decided);
+    if (!decided)
+        number = QLocale::c().toDouble(text, &ok);
     if (ok) {
         setNumber(number);
         return;

@@ -28,6 +28,18 @@ private slots:
         QTest::newRow("text true equals 1") << QByteArray("[% SET t \"true\" %]") << QByteArray("t == 1") << true;
         QTest::newRow("text 0 is false") << QByteArray("[% SET z \"0\" %]") << QByteArray("z") << false;
         QTest::newRow("text 0.0x is true") << QByteArray("[% SET z \"0.0x\" %]") << QByteArray("z") << true;
+        QTest::newRow("text 007 equals 7") << QByteArray("[% SET x \"007\" %]") << QByteArray("x == 7") << true;
+        QTest::newRow("16 digits read as a number")
+            << QByteArray("[% SET x \"1234567890123456\" %][% SET y \"1234567890123456.0\" %]")
+            << QByteArray("x == y") << true;
+        QTest::newRow("text 5x is no number") << QByteArray("[% SET x \"5x\" %]") << QByteArray("x > 9") << true;
+        QTest::newRow("text inf is a number") << QByteArray("[% SET x \"inf\" %]") << QByteArray("x < \"a\"")
+                                              << true;
+        QTest::newRow("text nan is a number") << QByteArray("[% SET x \"nan\" %]") << QByteArray("x < \"a\"")
+                                              << true;
+        QTest::newRow("text e5 is no number") << QByteArray("[% SET x \"e5\" %]") << QByteArray("x > 9") << true;
+        QTest::newRow("text -2 is a number") << QByteArray("[% SET x \"-2\" %]") << QByteArray("x + 2 == 0")
+                                             << true;
         QTest::newRow("undefined equals empty literal") << QByteArray() << QByteArray("undefinedName == \"\"")
                                                         << true;
         QTest::newRow("undefined above 0") << QByteArray() << QByteArray("undefinedName > 0") << true;
