@@ -164,15 +164,24 @@ namespace {
 
 void appendCanonicalText(QString& out, const QString& text)
 {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        default: out += c; break;
+    // Runs without a character to escape go in whole.
+    const QChar* const data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        QLatin1String escape;
+        switch (data[i].unicode()) {
+        case '&': escape = QLatin1String("&amp;"); break;
+        case '<': escape = QLatin1String("&lt;"); break;
+        case '>': escape = QLatin1String("&gt;"); break;
+        case '"': escape = QLatin1String("&quot;"); break;
+        default: continue;
         }
+        out += QStringView(data + run, i - run);
+        out += escape;
+        run = i + 1;
     }
+    out += QStringView(data + run, size - run);
 }
 
 // Prefix -> namespace URI in scope ("" the default namespace).
@@ -229,7 +238,14 @@ QString expandedName(const QDomNode& node, const Scope& scope, bool attribute, b
             *outsideScope = true;
         uri = scope.value(prefix);
     }
-    return QLatin1Char('{') + uri + QLatin1Char('}') + localPart(name);
+    const QString local = localPart(name);
+    QString expanded;
+    expanded.reserve(uri.size() + local.size() + 2);
+    expanded += QLatin1Char('{');
+    expanded += uri;
+    expanded += QLatin1Char('}');
+    expanded += local;
+    return expanded;
 }
 
 void appendCanonical(CanonicalDigest& digest, const QDomNode& node, Scope scope);
@@ -239,8 +255,13 @@ void openCanonical(CanonicalDigest& digest, const QDomNode& node, Scope& scope)
 {
     QString& out = digest.text;
     const QDomNamedNodeMap map = node.attributes();
-    for (int i = 0; i < map.count(); ++i) {
-        const QDomNode attribute = map.item(i);
+    // A map finds its n-th item by counting: each is taken out once.
+    const int count = map.count();
+    QList<QDomNode> items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i)
+        items.append(map.item(i));
+    for (const QDomNode& attribute : std::as_const(items)) {
         const QString name = attribute.nodeName();
         if (name == QLatin1String("xmlns"))
             scope.insert(QString(), attribute.nodeValue());
@@ -250,19 +271,24 @@ void openCanonical(CanonicalDigest& digest, const QDomNode& node, Scope& scope)
     if (!node.namespaceURI().isEmpty())
         scope.insert(node.prefix(), node.namespaceURI());
     QStringList attributes;
-    for (int i = 0; i < map.count(); ++i) {
-        const QDomNode attribute = map.item(i);
+    attributes.reserve(count);
+    for (const QDomNode& attribute : std::as_const(items)) {
         const QString name = attribute.nodeName();
         if (name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:")))
             continue;
-        QString text = expandedName(attribute, scope, true, digest.outsideScope) + QLatin1String("=\"");
+        QString text = expandedName(attribute, scope, true, digest.outsideScope);
+        text += QLatin1String("=\"");
         appendCanonicalText(text, attribute.nodeValue());
-        attributes.append(text + QLatin1Char('"'));
+        text += QLatin1Char('"');
+        attributes.append(text);
     }
     attributes.sort();
-    out += QLatin1Char('<') + expandedName(node, scope, false, digest.outsideScope);
-    for (const QString& attribute : attributes)
-        out += QLatin1Char(' ') + attribute;
+    out += QLatin1Char('<');
+    out += expandedName(node, scope, false, digest.outsideScope);
+    for (const QString& attribute : std::as_const(attributes)) {
+        out += QLatin1Char(' ');
+        out += attribute;
+    }
     out += QLatin1Char('>');
     digest.spill(false);
 }
@@ -337,6 +363,7 @@ QByteArray canonicalTextInRoot(const QDomElement& element, const QDomElement& ro
 {
     QByteArray bytes;
     CanonicalDigest digest;
+    digest.text.reserve(4096);
     digest.bytes = &bytes;
     digest.outsideScope = &outsideScope;
     Scope scope;

@@ -83,33 +83,38 @@ bool isQualifiedXmlName(QStringView name)
 
 void appendEscaped(QString& out, const QString& text, bool attribute)
 {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '\r': out += QLatin1String("&#xd;"); break;
+    // Runs without a character to escape go in whole: most texts have none.
+    const QChar* const data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        QLatin1String escape;
+        switch (data[i].unicode()) {
+        case '&': escape = QLatin1String("&amp;"); break;
+        case '<': escape = QLatin1String("&lt;"); break;
+        case '>': escape = QLatin1String("&gt;"); break;
+        case '\r': escape = QLatin1String("&#xd;"); break;
         case '"':
             if (attribute)
-                out += QLatin1String("&quot;");
-            else
-                out += c;
+                escape = QLatin1String("&quot;");
             break;
         case '\n':
             if (attribute)
-                out += QLatin1String("&#xa;");
-            else
-                out += c;
+                escape = QLatin1String("&#xa;");
             break;
         case '\t':
             if (attribute)
-                out += QLatin1String("&#x9;");
-            else
-                out += c;
+                escape = QLatin1String("&#x9;");
             break;
-        default: out += c; break;
+        default: break;
         }
+        if (escape.isEmpty())
+            continue;
+        out += QStringView(data + run, i - run);
+        out += escape;
+        run = i + 1;
     }
+    out += QStringView(data + run, size - run);
 }
 
 // Prefix -> namespace URI bindings in scope ("" is the default namespace).
@@ -128,6 +133,8 @@ public:
         : m_indent(indent)
         , m_device(device)
     {
+        // A node element's text mostly fits: it need not grow in steps.
+        m_out.reserve(4096);
     }
 
     // With a device the text goes out in pieces, so that a large document
@@ -151,8 +158,14 @@ public:
     {
         QList<Attribute> attributes;
         const QDomNamedNodeMap map = element.attributes();
-        for (int i = 0; i < map.count(); ++i) {
-            const QDomAttr attribute = map.item(i).toAttr();
+        // A map finds its n-th item by counting: each is taken out once.
+        const int count = map.count();
+        QList<QDomAttr> items;
+        items.reserve(count);
+        for (int i = 0; i < count; ++i)
+            items.append(map.item(i).toAttr());
+        attributes.reserve(count);
+        for (const QDomAttr& attribute : std::as_const(items)) {
             const QString name = attribute.name();
             if (name == QLatin1String("xmlns"))
                 scope.insert(QString(), attribute.value());
@@ -171,16 +184,14 @@ public:
             attributes.append({prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix, uri});
         };
         declare(element.prefix(), element.namespaceURI());
-        for (int i = 0; i < map.count(); ++i) {
-            const QDomAttr attribute = map.item(i).toAttr();
+        for (const QDomAttr& attribute : std::as_const(items)) {
             if (!attribute.prefix().isEmpty() && attribute.prefix() != QLatin1String("xmlns"))
                 declare(attribute.prefix(), attribute.namespaceURI());
         }
         std::sort(attributes.begin(), attributes.end(),
                   [](const Attribute& a, const Attribute& b) { return attributeBefore(a.name, b.name); });
         // Parsed attributes with a prefix keep it in their name.
-        for (int i = 0; i < map.count(); ++i) {
-            const QDomAttr attribute = map.item(i).toAttr();
+        for (const QDomAttr& attribute : std::as_const(items)) {
             if (!attribute.prefix().isEmpty() && !attribute.name().contains(QLatin1Char(':'))) {
                 for (Attribute& a : attributes) {
                     if (a.name == attribute.name())
@@ -325,7 +336,7 @@ private:
     void indentTo(int level)
     {
         if (m_indent > 0)
-            m_out += QString(level * m_indent, QLatin1Char(' '));
+            m_out.resize(m_out.size() + level * m_indent, QLatin1Char(' '));
     }
 
     void newline()

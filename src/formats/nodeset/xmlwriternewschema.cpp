@@ -177,11 +177,11 @@ bool XmlWriterNewSchema::isChildReference(const UaReference& reference)
 {
     // The answer climbs the reference type's supertypes; the walks ask it for
     // every reference of every namespace, of a few dozen types.
-    const auto known = m_childReferenceTypes.find(reference.referenceTypeId());
-    if (known != m_childReferenceTypes.end())
-        return known->second;
+    const auto known = m_childReferenceTypes.constFind(reference.referenceTypeId());
+    if (known != m_childReferenceTypes.constEnd())
+        return known.value();
     const bool child = reference.isChildReference();
-    m_childReferenceTypes.emplace(reference.referenceTypeId(), child);
+    m_childReferenceTypes.insert(reference.referenceTypeId(), child);
     return child;
 }
 
@@ -456,64 +456,66 @@ void XmlWriterNewSchema::writeNode(QDomDocument& document, QDomElement& root, Ro
 
 void XmlWriterNewSchema::typeWalk(QDomDocument& document, QDomElement& root, RoDidiNode* node)
 {
-    if (m_typeWalked.count(node->nodeId()))
+    if (m_typeWalked.contains(node->nodeId()))
         return;
     m_typeWalked.insert(node->nodeId());
     const bool own = node->nodeId().namespaceIndex() == m_currentNamespace;
-    if (own && !m_visited.count(node->nodeId()))
+    if (own && !m_visited.contains(node->nodeId()))
         writeNode(document, root, node);
 
-    for (const QPointer<UaReference>& reference : node->references()) {
+    // One copy of the list for the three passes over it.
+    const QList<QPointer<UaReference>> references = node->references();
+    for (const QPointer<UaReference>& reference : references) {
         if (!reference || reference->source() != node)
             continue;
         RoDidiNode* target = reference->target();
-        if (target && target->modelParent() == node && !m_visited.count(target->nodeId()))
+        if (target && target->modelParent() == node && !m_visited.contains(target->nodeId()))
             instanceWalk(document, root, target);
     }
 
     auto* dataType = dynamic_cast<UaDataType*>(node);
     if (dataType && dataType->isStructure()) {
-        for (const QPointer<UaReference>& reference : node->references()) {
+        for (const QPointer<UaReference>& reference : references) {
             if (!reference || reference->source() != node || reference->referenceTypeId() != ns0(38))
                 continue;
             RoDidiNode* encoding = reference->target();
             if (!encoding)
                 continue;
-            if (encoding->nodeId().namespaceIndex() == m_currentNamespace && !m_visited.count(encoding->nodeId()))
+            if (encoding->nodeId().namespaceIndex() == m_currentNamespace && !m_visited.contains(encoding->nodeId()))
                 writeNode(document, root, encoding);
             for (const QPointer<UaReference>& description : encoding->references()) {
                 if (!description || description->source() != encoding || description->referenceTypeId() != ns0(39))
                     continue;
                 RoDidiNode* variable = description->target();
                 if (variable && variable->nodeId().namespaceIndex() == m_currentNamespace
-                    && !m_visited.count(variable->nodeId()))
+                    && !m_visited.contains(variable->nodeId()))
                     writeNode(document, root, variable);
             }
         }
     }
 
-    for (const QPointer<UaReference>& reference : node->references()) {
+    for (const QPointer<UaReference>& reference : references) {
         if (!reference || reference->source() != node || !isSubtypeReference(reference->referenceTypeId()))
             continue;
         RoDidiNode* target = reference->target();
-        if (target && !m_visited.count(target->nodeId()))
+        if (target && !m_visited.contains(target->nodeId()))
             typeWalk(document, root, target);
     }
 }
 
 void XmlWriterNewSchema::instanceWalk(QDomDocument& document, QDomElement& root, RoDidiNode* node)
 {
-    if (m_instanceWalked.count(node->nodeId()))
+    if (m_instanceWalked.contains(node->nodeId()))
         return;
     m_instanceWalked.insert(node->nodeId());
-    if (node->nodeId().namespaceIndex() == m_currentNamespace && !m_visited.count(node->nodeId()))
+    if (node->nodeId().namespaceIndex() == m_currentNamespace && !m_visited.contains(node->nodeId()))
         writeNode(document, root, node);
     for (const QPointer<UaReference>& reference : node->references()) {
         if (!reference || reference->source() != node || isSubtypeReference(reference->referenceTypeId())
             || !isChildReference(*reference))
             continue;
         RoDidiNode* target = reference->target();
-        if (target && !m_visited.count(target->nodeId()))
+        if (target && !m_visited.contains(target->nodeId()))
             instanceWalk(document, root, target);
     }
 }
@@ -544,7 +546,7 @@ void XmlWriterNewSchema::writeNamespace(QDomDocument& document, QDomElement& roo
     QList<RoDidiNode*> rest;
     for (auto it = registry.lowerBound(UaNodeId(0u, namespaceIndex));
          it != registry.constEnd() && it.key().namespaceIndex() == namespaceIndex; ++it) {
-        if (it.value() && !m_visited.count(it.key()))
+        if (it.value() && !m_visited.contains(it.key()))
             rest.append(it.value());
     }
     for (RoDidiNode* node : rest)

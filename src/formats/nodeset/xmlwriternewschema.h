@@ -8,6 +8,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -15,7 +16,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 
@@ -108,12 +108,12 @@ private:
     QMap<UaNodeId, QString> m_usedAliases;
     std::set<UaNodeId> m_subtypeReferenceTypes;
     // Reference type -> whether its references lead to children, for one export.
-    std::map<UaNodeId, bool> m_childReferenceTypes;
+    QHash<UaNodeId, bool> m_childReferenceTypes;
     // Written nodes of the namespace being written; walks entered (so that a
     // loop among other namespaces' nodes ends).
-    std::set<UaNodeId> m_visited;
-    std::set<UaNodeId> m_typeWalked;
-    std::set<UaNodeId> m_instanceWalked;
+    QSet<UaNodeId> m_visited;
+    QSet<UaNodeId> m_typeWalked;
+    QSet<UaNodeId> m_instanceWalked;
     XmlExportProgress* m_progress = nullptr;
     int m_written = 0;
     // Saving to a file: each node element leaves the document once complete
