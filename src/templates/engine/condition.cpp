@@ -93,8 +93,8 @@ void Condition::build(TemplateTokens tokens, int depth)
             const int code = int(token.number);
             if (code == Or || code == Xor) {
                 m_operator = code;
-                m_left = operand(tokens.mid(0, i), depth + 1);
-                m_right = operand(tokens.mid(i + 1), depth + 1);
+                m_left = operand(tokens, 0, i, depth + 1);
+                m_right = operand(tokens, i + 1, tokens.size(), depth + 1);
                 return;
             }
             if (code == And)
@@ -107,8 +107,8 @@ void Condition::build(TemplateTokens tokens, int depth)
         const qsizetype split = lastAnd >= 0 ? lastAnd : lastComparison;
         if (split >= 0) {
             m_operator = int(tokens.at(split).number);
-            m_left = operand(tokens.mid(0, split), depth + 1);
-            m_right = operand(tokens.mid(split + 1), depth + 1);
+            m_left = operand(tokens, 0, split, depth + 1);
+            m_right = operand(tokens, split + 1, tokens.size(), depth + 1);
             return;
         }
         if (lastArithmetic >= 0) {
@@ -130,23 +130,25 @@ void Condition::build(TemplateTokens tokens, int depth)
         }
         if (tokens.first().isOperator(Not)) {
             m_operator = Not;
-            m_right = operand(tokens.mid(1), depth + 1);
+            m_right = operand(tokens, 1, tokens.size(), depth + 1);
             return;
         }
         return;
     }
 }
 
-std::unique_ptr<BaseCondition> Condition::operand(const TemplateTokens& tokens, int depth)
+std::unique_ptr<BaseCondition> Condition::operand(const TemplateTokens& tokens, qsizetype from, qsizetype to,
+                                                  int depth)
 {
-    if (tokens.size() >= 2) {
-        auto condition = std::make_unique<Condition>(tokens, m_processor, depth);
+    // Most operands are one token: they need no list of their own.
+    if (to - from >= 2) {
+        auto condition = std::make_unique<Condition>(tokens.mid(from, to - from), m_processor, depth);
         m_tooDeep = m_tooDeep || condition->m_tooDeep;
         return condition;
     }
-    if (tokens.size() != 1)
+    if (to - from != 1)
         return nullptr;
-    const TemplateToken& token = tokens.first();
+    const TemplateToken& token = tokens.at(from);
     if (token.kind == TemplateToken::Name) {
         if (token.text.startsWith(QLatin1Char('"')))
             return std::make_unique<ConstantCondition>(token);
@@ -233,9 +235,8 @@ VariableCondition::VariableCondition(const QString& name, TemplateProcessor* pro
 
 QString VariableCondition::lookUp(QString* name) const
 {
-    TemplateTokens tokens{TemplateToken::name(m_name)};
-    m_processor->expandLoopNames(tokens);
-    *name = tokens.first().text;
+    *name = m_name;
+    m_processor->expandLoopNamesIn(*name);
     return m_processor->variable(*name);
 }
 

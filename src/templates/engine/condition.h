@@ -37,7 +37,8 @@ public:
 private:
     void build(TemplateTokens tokens, int depth);
     void setSingleToken(const TemplateToken& token);
-    std::unique_ptr<BaseCondition> operand(const TemplateTokens& tokens, int depth);
+    // The operand of tokens [from, to).
+    std::unique_ptr<BaseCondition> operand(const TemplateTokens& tokens, qsizetype from, qsizetype to, int depth);
 
     int m_operator;
     // Nested beyond the limit somewhere below: the whole condition is false.

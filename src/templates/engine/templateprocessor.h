@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <memory>
 
@@ -105,6 +106,8 @@ public:
     // --- variables (lookup) -------------------------------------------------
     QString variable(const QString& name);
     void expandLoopNames(TemplateTokens& tokens) const;
+    // The same for the text of one name.
+    void expandLoopNamesIn(QString& text) const;
     QString expandLoopName(const QString& text) const;
     QString argumentValue(const QString& text);
     // Appends the leading name tokens' texts (with "+", quotes and modifier
@@ -163,7 +166,8 @@ private:
     // Lookup parts.
     QString lookUp(const QString& name);
     QString builtInVariable(const QString& name, bool* found);
-    QString browseListEntry(const QString& name, const QStringList& parts);
+    // parts: the name's dotted parts, the list's name first.
+    QString browseListEntry(const QString& name, const QVarLengthArray<QStringView, 8>& parts);
     QString mapEntry(const QString& name, const QStringList& parts);
     QString textListEntry(const QString& name, const QStringList& parts);
     QString localizedTextEntry(const QString& name, const QStringList& parts);

@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QTime>
 #include <QUuid>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -26,6 +27,26 @@ int indexOf(const QString& text)
     bool ok = false;
     const int index = text.toInt(&ok, 10);
     return ok ? index : 0;
+}
+
+// What name.split('.') gives, in one allocation for the list.
+QStringList dottedParts(const QString& name)
+{
+    QStringList parts;
+    qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        parts.append(name);
+        return parts;
+    }
+    parts.reserve(name.count(QLatin1Char('.')) + 1);
+    qsizetype start = 0;
+    while (dot >= 0) {
+        parts.append(name.sliced(start, dot - start));
+        start = dot + 1;
+        dot = name.indexOf(QLatin1Char('.'), start);
+    }
+    parts.append(name.sliced(start));
+    return parts;
 }
 
 bool isQuoted(const QString& text)
@@ -88,12 +109,25 @@ QString TemplateProcessor::lookUp(const QString& written)
         return builtInText;
 
     int kind = kindOf(name);
-    const QStringList parts = name.split(QLatin1Char('.'));
-    const QString& first = parts.first();
-    if (kind < 0 && parts.size() > 1)
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QString first = dot < 0 ? name : name.left(dot);
+    if (kind < 0 && dot >= 0)
         kind = kindOf(first);
     if (kind < 0)
         return m_dataModel ? m_dataModel->value(name) : QString();
+    // The commonest name of all, a browse record's property in a loop: its
+    // parts need no list.
+    if (kind == BrowseListKind) {
+        QVarLengthArray<QStringView, 8> pieces;
+        qsizetype start = 0;
+        for (qsizetype next = dot; next >= 0; next = name.indexOf(QLatin1Char('.'), start)) {
+            pieces.append(QStringView(name).mid(start, next - start));
+            start = next + 1;
+        }
+        pieces.append(QStringView(name).mid(start));
+        return browseListEntry(first, pieces);
+    }
+    const QStringList parts = dottedParts(name);
 
     switch (kind) {
     case TextKind: {
@@ -111,8 +145,6 @@ QString TemplateProcessor::lookUp(const QString& written)
         const auto counter = m_counters.constFind(name);
         return counter == m_counters.constEnd() ? QString() : QString::number(counter.value());
     }
-    case BrowseListKind:
-        return browseListEntry(first, parts);
     case MapKind:
         return mapEntry(first, parts);
     case TextListKind:
@@ -193,7 +225,7 @@ QString TemplateProcessor::lookUp(const QString& written)
     }
 }
 
-QString TemplateProcessor::browseListEntry(const QString& name, const QStringList& parts)
+QString TemplateProcessor::browseListEntry(const QString& name, const QVarLengthArray<QStringView, 8>& parts)
 {
     const auto list = m_browseLists.constFind(name);
     if (list == m_browseLists.constEnd())
@@ -202,15 +234,18 @@ QString TemplateProcessor::browseListEntry(const QString& name, const QStringLis
     case 2:
         if (parts.at(1) == QLatin1String("size"))
             return QString::number(list->size());
-        return list->isEmpty() ? QString() : browseRecordProperty(*list->first(), parts.at(1));
+        return list->isEmpty() ? QString() : browseRecordProperty(*list->first(), parts.at(1).toString());
     case 3: {
-        const int index = indexOf(parts.at(1));
+        bool ok = false;
+        int index = parts.at(1).toInt(&ok, 10);
+        if (!ok)
+            index = 0;
         if (index < 0 || index >= list->size())
             return QString();
-        return browseRecordProperty(*list->at(index), parts.at(2));
+        return browseRecordProperty(*list->at(index), parts.at(2).toString());
     }
     case 4:
-        return parts.at(1);
+        return parts.at(1).toString();
     default:
         return QString();
     }
@@ -296,38 +331,48 @@ void TemplateProcessor::expandLoopNames(TemplateTokens& tokens) const
     if (m_loopVariable.isEmpty())
         return;
     for (TemplateToken& token : tokens) {
-        if (token.kind != TemplateToken::Name)
-            continue;
-        const QString& text = token.text;
-        // The parts without a list: the last part equal to a loop name, the
-        // innermost loop first.
-        auto lastPart = [&](const QString& loopName) -> qsizetype {
-            if (!text.contains(loopName))
-                return -1;
-            qsizetype found = -1;
-            qsizetype start = 0;
-            while (start <= text.size()) {
-                qsizetype end = text.indexOf(QLatin1Char('.'), start);
-                if (end < 0)
-                    end = text.size();
-                if (QStringView(text).mid(start, end - start) == loopName)
-                    found = start;
-                start = end + 1;
-            }
-            return found;
-        };
-        qsizetype position = lastPart(m_loopVariable);
-        qsizetype loop = m_loopVariableNames.size() - 1;
-        for (qsizetype k = m_loopVariableNames.size() - 2; position < 0 && k >= 0; --k) {
-            position = lastPart(m_loopVariableNames.at(k));
-            loop = k;
-        }
-        if (position < 0)
-            continue;
-        const QString& replaced = m_loopVariableNames.at(loop);
-        const QString& element = loop + 1 < m_loopValues.size() ? m_loopValues.at(loop + 1) : m_loopValues.last();
-        token.text = text.left(position) + element + text.mid(position + replaced.size());
+        if (token.kind == TemplateToken::Name)
+            expandLoopNamesIn(token.text);
     }
+}
+
+void TemplateProcessor::expandLoopNamesIn(QString& text) const
+{
+    if (m_loopVariable.isEmpty())
+        return;
+    // The parts without a list: the last part equal to a loop name, the
+    // innermost loop first.
+    auto lastPart = [&](const QString& loopName) -> qsizetype {
+        if (!text.contains(loopName))
+            return -1;
+        qsizetype found = -1;
+        qsizetype start = 0;
+        while (start <= text.size()) {
+            qsizetype end = text.indexOf(QLatin1Char('.'), start);
+            if (end < 0)
+                end = text.size();
+            if (QStringView(text).mid(start, end - start) == loopName)
+                found = start;
+            start = end + 1;
+        }
+        return found;
+    };
+    qsizetype position = lastPart(m_loopVariable);
+    qsizetype loop = m_loopVariableNames.size() - 1;
+    for (qsizetype k = m_loopVariableNames.size() - 2; position < 0 && k >= 0; --k) {
+        position = lastPart(m_loopVariableNames.at(k));
+        loop = k;
+    }
+    if (position < 0)
+        return;
+    const QString& replaced = m_loopVariableNames.at(loop);
+    const QString& element = loop + 1 < m_loopValues.size() ? m_loopValues.at(loop + 1) : m_loopValues.last();
+    QString expanded;
+    expanded.reserve(text.size() - replaced.size() + element.size());
+    expanded += QStringView(text).left(position);
+    expanded += element;
+    expanded += QStringView(text).mid(position + replaced.size());
+    text = std::move(expanded);
 }
 
 QString TemplateProcessor::expandLoopName(const QString& text) const
