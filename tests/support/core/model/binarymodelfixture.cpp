@@ -21,13 +21,18 @@
 
 namespace BinaryModelFixture {
 
-void resetToBase()
+void resetToEmpty()
 {
     NamespaceFixture::reset();
     clearModelInformation();
     clearModelExtensionsAndDefaultAccessInfo();
     UserManagerment::deleteInstances();
     dictionaryNamespaces().clear();
+}
+
+void resetToBase()
+{
+    resetToEmpty();
     NamespaceFixture::buildBaseModel();
     // The built-in DataTypes the models name, so that no repair touches them.
     const struct {

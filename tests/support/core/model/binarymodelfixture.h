@@ -11,7 +11,9 @@ inline QString uriA() { return QStringLiteral("urn:test:a"); }
 inline QString uriB() { return QStringLiteral("urn:test:b"); }
 
 // Deletes every node and empties the namespace table, the per-namespace
-// records, users and groups; then builds namespace 0.
+// records, users and groups.
+void resetToEmpty();
+// The same, then builds namespace 0.
 void resetToBase();
 
 // A model in the namespace of the URI (added when missing) with an object
