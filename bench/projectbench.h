@@ -79,11 +79,12 @@ inline bool loadAlone(const QStringList& files)
 
 // The folder of the program whose models and templates a bench reads: the
 // first argument, else the build folder above the bench; also made the
-// program folder of this process.
+// program folder of this process. Absolute, as project files written from it
+// name models by it.
 inline QString benchProgramFolder(const QCoreApplication& application)
 {
     const QStringList arguments = application.arguments();
-    const QString program = arguments.size() > 1 ? arguments.at(1)
+    const QString program = arguments.size() > 1 ? QDir(arguments.at(1)).absolutePath()
                                                  : QDir::cleanPath(application.applicationDirPath() + QStringLiteral("/.."));
     setProgramFolder(program);
     return program;

@@ -177,7 +177,13 @@ void benchAutoSave(const QString& program, const QString& folder)
         saves.append(elapsedMs(timer));
     }
     const qsizetype userNodes = namespaceNodes(ns).size();
+    // A copy that was never written would pass for a fast one.
+    const bool copied = !session.recoveryFolder().modelCopies().isEmpty();
     (void)session.closeProject(false);
+    if (!copied) {
+        std::printf("user model: auto-save wrote no recovery copy (FAILED)\n");
+        return;
+    }
 
     std::printf("user model: %lld nodes, %.2f MB\n", static_cast<long long>(userNodes),
                 double(QFileInfo(user).size()) / (1024.0 * 1024.0));

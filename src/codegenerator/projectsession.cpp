@@ -195,6 +195,9 @@ void ProjectSession::autoSave()
         const QString source = entry->fileName();
         const QString copy = m_recovery.copyNameFor(source);
         BinaryExporter exporter;
+        // A copy guards against a crash of the program, not of the machine:
+        // it is renamed into place whole, but not synced to disk.
+        exporter.setSyncToDisk(false);
         if (!exporter.exportModel(m_recovery.filePath(copy), entry->namespaceUri())) {
             tracePrintLine(QStringLiteral("The recovery copy of %1 could not be written; it is tried again at the "
                                           "next change.")

@@ -11,6 +11,7 @@
 #include "core/values/uastatuscode.h"
 #include "formats/binary/datastreamforms.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDateTime>
 #include <QDomNode>
@@ -18,10 +19,14 @@
 #include <QTextStream>
 #include <QUuid>
 #include <QVariant>
+#include <QtEndian>
+
+#include <cstring>
 
 namespace {
 
 const qint32 Magic = qint32(0x4BCDDC62);
+const quint32 NullLength = 0xFFFFFFFFu;
 
 QString xmlText(const QDomNode& node)
 {
@@ -38,10 +43,21 @@ QString xmlText(const QDomNode& node)
 
 BinaryEncoder::BinaryEncoder(QDataStream* stream, const QList<quint16>& namespaceTable)
     : m_stream(stream)
-    , m_namespaceTable(namespaceTable)
 {
+    setNamespaceTable(namespaceTable);
     if (m_stream)
         setStreamConventions(m_stream);
+}
+
+BinaryEncoder::BinaryEncoder(const QList<quint16>& namespaceTable)
+    : m_ownBytes(true)
+    , m_buffer(std::make_unique<QBuffer>(&m_bytes))
+{
+    setNamespaceTable(namespaceTable);
+    m_buffer->open(QIODevice::WriteOnly);
+    m_ownStream = std::make_unique<QDataStream>(m_buffer.get());
+    m_stream = m_ownStream.get();
+    setStreamConventions(m_stream);
 }
 
 BinaryEncoder::~BinaryEncoder() = default;
@@ -51,6 +67,11 @@ void BinaryEncoder::setStreamConventions(QDataStream* stream)
     stream->setVersion(QDataStream::Qt_4_8);
     stream->setByteOrder(QDataStream::BigEndian);
     stream->setFloatingPointPrecision(QDataStream::DoublePrecision);
+}
+
+bool BinaryEncoder::isGood() const
+{
+    return m_stream && m_stream->status() == QDataStream::Ok;
 }
 
 int BinaryEncoder::version() const
@@ -86,6 +107,18 @@ QList<quint16> BinaryEncoder::namespaceTable() const
     return m_namespaceTable;
 }
 
+void BinaryEncoder::setNamespaceTable(const QList<quint16>& table)
+{
+    m_namespaceTable = table;
+    m_filePositions.clear();
+    for (qsizetype position = table.size() - 1; position >= 0; --position) {
+        const quint16 index = table.at(position);
+        if (index >= m_filePositions.size())
+            m_filePositions.resize(size_t(index) + 1, 0);
+        m_filePositions[index] = quint16(position + 1);
+    }
+}
+
 void BinaryEncoder::setUserIndexMap(const QList<quint16>& map)
 {
     m_userIndexMap = map;
@@ -106,20 +139,20 @@ QList<quint16> BinaryEncoder::groupIndexMap() const
     return m_groupIndexMap;
 }
 
-bool BinaryEncoder::fileNamespaceIndex(quint16 namespaceIndex, quint16& fileIndex)
+bool BinaryEncoder::appendFileNamespace(quint16 namespaceIndex, quint16& fileIndex)
 {
-    const qsizetype position = m_namespaceTable.indexOf(namespaceIndex);
-    if (position >= 0) {
-        fileIndex = quint16(position);
-        return true;
-    }
     if (int(namespaceIndex) < namespaceCount()) {
         // Also for a namespace above the model's own: the writer compares the
         // tables and rewrites the file with the longer one.
         m_namespaceTable.append(namespaceIndex);
-        tracePrintLine(QStringLiteral("Performance warning: Added namespace %1 during export.")
-                           .arg(namespaceUri(namespaceIndex)),
-                       1);
+        if (namespaceIndex >= m_filePositions.size())
+            m_filePositions.resize(size_t(namespaceIndex) + 1, 0);
+        m_filePositions[namespaceIndex] = quint16(m_namespaceTable.size());
+        if (m_warnsOfAddedNamespaces) {
+            tracePrintLine(QStringLiteral("Performance warning: Added namespace %1 during export.")
+                               .arg(namespaceUri(namespaceIndex)),
+                           1);
+        }
         fileIndex = quint16(m_namespaceTable.size() - 1);
         return true;
     }
@@ -130,24 +163,132 @@ bool BinaryEncoder::fileNamespaceIndex(quint16 namespaceIndex, quint16& fileInde
     return false;
 }
 
-void BinaryEncoder::writeNamespaceIndex(quint16 namespaceIndex)
+void BinaryEncoder::reserve(qsizetype size)
 {
-    quint16 fileIndex = 0;
-    if (!fileNamespaceIndex(namespaceIndex, fileIndex))
+    if (m_ownBytes && size > m_bytes.size()) {
+        m_bytes.resize(size);
+        m_data = m_bytes.data();
+    }
+}
+
+QByteArray BinaryEncoder::takeBytes()
+{
+    m_bytes.resize(m_used);
+    QByteArray bytes = std::move(m_bytes);
+    m_bytes = QByteArray();
+    m_data = nullptr;
+    m_used = 0;
+    return bytes;
+}
+
+void BinaryEncoder::growBytes(qsizetype needed)
+{
+    qsizetype length = qMax<qsizetype>(m_bytes.capacity(), 4096);
+    while (length < needed)
+        length *= 2;
+    m_bytes.resize(length);
+    m_data = m_bytes.data();
+}
+
+void BinaryEncoder::writeRaw(const char* data, qsizetype size)
+{
+    if (m_ownBytes) {
+        if (size > 0)
+            memcpy(appendSpace(size), data, size_t(size));
+    } else {
+        m_stream->writeRawData(data, int(size));
+    }
+}
+
+template<typename T>
+void BinaryEncoder::writeNumber(T value)
+{
+    if (m_ownBytes) {
+        qToBigEndian(value, appendSpace(sizeof(T)));
         return;
-    *m_stream << qint16(fileIndex);
+    }
+    char bytes[sizeof(T)];
+    qToBigEndian(value, bytes);
+    m_stream->writeRawData(bytes, int(sizeof(T)));
+}
+
+void BinaryEncoder::writeUtf8(const QString& text)
+{
+    if (text.isNull()) {
+        writeNumber(NullLength);
+        return;
+    }
+    // An empty text is the length 0, never the null length.
+    const qsizetype length = text.size();
+    if (m_ownBytes) {
+        // Names are nearly always ASCII: copied without a converted copy.
+        const qsizetype start = m_used;
+        char* out = appendSpace(4 + length);
+        const ushort* in = text.utf16();
+        qsizetype i = 0;
+        while (i < length && in[i] < 0x80) {
+            out[4 + i] = char(in[i]);
+            ++i;
+        }
+        if (i == length) {
+            qToBigEndian(quint32(length), out);
+            return;
+        }
+        m_used = start;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    writeNumber(quint32(utf8.size()));
+    writeRaw(utf8.constData(), utf8.size());
+}
+
+void BinaryEncoder::writeUtf16(const QString& text)
+{
+    if (!m_ownBytes) {
+        writeStreamString(*m_stream, text);
+        return;
+    }
+    if (text.isNull()) {
+        writeNumber(NullLength);
+        return;
+    }
+    char* out = appendSpace(4 + text.size() * 2);
+    qToBigEndian(quint32(text.size() * 2), out);
+    qToBigEndian<quint16>(text.utf16(), text.size(), out + 4);
+}
+
+void BinaryEncoder::writeBytes(const QByteArray& bytes)
+{
+    if (bytes.isNull()) {
+        writeNumber(NullLength);
+        return;
+    }
+    writeNumber(quint32(bytes.size()));
+    writeRaw(bytes.constData(), bytes.size());
+}
+
+template<typename Write>
+void BinaryEncoder::throughStream(Write write)
+{
+    if (!m_ownBytes) {
+        write(*m_stream);
+        return;
+    }
+    m_bytes.resize(m_used);
+    m_buffer->seek(m_used);
+    write(*m_stream);
+    m_used = m_bytes.size();
+    m_data = m_bytes.data();
 }
 
 QByteArray BinaryEncoder::encodeNestedBody(const std::function<void(BinaryEncoder& nested)>& write)
 {
-    QByteArray body;
-    QDataStream stream(&body, QIODevice::WriteOnly);
-    BinaryEncoder nested(&stream, m_namespaceTable);
+    BinaryEncoder nested(m_namespaceTable);
+    nested.setWarnsOfAddedNamespaces(m_warnsOfAddedNamespaces);
     write(nested);
-    m_namespaceTable = nested.namespaceTable();
-    if (stream.status() != QDataStream::Ok && m_stream)
+    setNamespaceTable(nested.namespaceTable());
+    if (!nested.isGood() && m_stream)
         m_stream->setStatus(QDataStream::WriteFailed);
-    return body;
+    return nested.takeBytes();
 }
 
 void BinaryEncoder::failUnsupported()
@@ -158,34 +299,86 @@ void BinaryEncoder::failUnsupported()
         m_stream->setStatus(QDataStream::WriteFailed);
 }
 
+bool BinaryEncoder::writePlainVariant(const QVariant& value)
+{
+    // Qt 4.8's type number and a clear null flag, then the value in its stream
+    // form; the numbers of these kinds are the same in Qt 6.
+    const int type = value.metaType().id();
+    const void* data = value.constData();
+    switch (type) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+        break;
+    default:
+        return false;
+    }
+    if (value.isNull())
+        return false;
+    writeNumber(quint32(type));
+    writeNumber(quint8(0));
+    switch (type) {
+    case QMetaType::Bool:
+        writeNumber(quint8(*static_cast<const bool*>(data) ? 1 : 0));
+        break;
+    case QMetaType::Int:
+        writeNumber(*static_cast<const qint32*>(data));
+        break;
+    case QMetaType::UInt:
+        writeNumber(*static_cast<const quint32*>(data));
+        break;
+    case QMetaType::LongLong:
+        writeNumber(*static_cast<const qint64*>(data));
+        break;
+    case QMetaType::ULongLong:
+        writeNumber(*static_cast<const quint64*>(data));
+        break;
+    case QMetaType::Double:
+        writeNumber(*static_cast<const double*>(data));
+        break;
+    default:
+        writeUtf16(*static_cast<const QString*>(data));
+        break;
+    }
+    return true;
+}
+
 void BinaryEncoder::encodeVariant(const QString&, const QVariant& value)
 {
-    if (m_stream)
-        writeStreamVariant(*m_stream, value);
+    if (!m_stream)
+        return;
+    // Nearly every value is one of a few scalar kinds.
+    if (m_ownBytes && writePlainVariant(value))
+        return;
+    throughStream([&](QDataStream& stream) { writeStreamVariant(stream, value); });
 }
 
 void BinaryEncoder::encodeBoolean(const QString&, bool value)
 {
     if (m_stream)
-        *m_stream << quint8(value ? 1 : 0);
+        writeNumber(quint8(value ? 1 : 0));
 }
 
 void BinaryEncoder::encodeSByte(const QString&, qint8 value)
 {
     if (m_stream)
-        *m_stream << value;
+        writeNumber(value);
 }
 
 void BinaryEncoder::encodeInt16(const QString&, qint16 value)
 {
     if (m_stream)
-        *m_stream << value;
+        writeNumber(value);
 }
 
 void BinaryEncoder::encodeInt32(const QString&, qint32 value)
 {
     if (m_stream)
-        *m_stream << value;
+        writeNumber(value);
 }
 
 void BinaryEncoder::encodeEnumeration(const QString& name, qint32 value, const UaNodeId&)
@@ -196,64 +389,56 @@ void BinaryEncoder::encodeEnumeration(const QString& name, qint32 value, const U
 void BinaryEncoder::encodeInt64(const QString&, qint64 value)
 {
     if (m_stream)
-        *m_stream << value;
+        writeNumber(value);
 }
 
 void BinaryEncoder::encodeByte(const QString&, quint8 value)
 {
     if (m_stream)
-        *m_stream << value;
+        writeNumber(value);
 }
 
 void BinaryEncoder::encodeUInt16(const QString&, quint16 value)
 {
     if (m_stream)
-        *m_stream << value;
+        writeNumber(value);
 }
 
 void BinaryEncoder::encodeUInt32(const QString&, quint32 value)
 {
     if (m_stream)
-        *m_stream << value;
+        writeNumber(value);
 }
 
 void BinaryEncoder::encodeUInt64(const QString&, quint64 value)
 {
     if (m_stream)
-        *m_stream << value;
+        writeNumber(value);
 }
 
 void BinaryEncoder::encodeDouble(const QString&, double value)
 {
     if (m_stream)
-        *m_stream << value;
+        writeNumber(value);
 }
 
 void BinaryEncoder::encodeFloat(const QString&, float value)
 {
     // Double precision, as the stream of version 12 writes a float.
     if (m_stream)
-        *m_stream << double(value);
+        writeNumber(double(value));
 }
 
 void BinaryEncoder::encodeString(const QString&, const QString& value)
 {
-    if (!m_stream)
-        return;
-    if (value.isNull()) {
-        writeStreamBytes(*m_stream, QByteArray());
-        return;
-    }
-    // An empty text is the length 0, never the null length.
-    const QByteArray utf8 = value.toUtf8();
-    *m_stream << quint32(utf8.size());
-    m_stream->writeRawData(utf8.constData(), int(utf8.size()));
+    if (m_stream)
+        writeUtf8(value);
 }
 
 void BinaryEncoder::encodeByteString(const QString&, const QByteArray& value)
 {
     if (m_stream)
-        writeStreamBytes(*m_stream, value);
+        writeBytes(value);
 }
 
 void BinaryEncoder::encodeEncodeable(const QString&, IEncodeable* object)
@@ -269,65 +454,77 @@ void BinaryEncoder::encodeNodeId(const QString&, const UaNodeId& value)
     quint16 fileIndex = 0;
     if (!fileNamespaceIndex(value.namespaceIndex(), fileIndex))
         return;
-    *m_stream << qint16(fileIndex) << qint32(value.identifierType());
-    switch (value.identifierType()) {
-    case UaNodeId::Numeric:
-        *m_stream << value.numericIdentifier();
-        break;
+    const int type = value.identifierType();
+    if (type == UaNodeId::Numeric) {
+        // The most frequent field of a model file, in one step.
+        char local[10];
+        char* out = m_ownBytes ? appendSpace(sizeof(local)) : local;
+        qToBigEndian(qint16(fileIndex), out);
+        qToBigEndian(qint32(type), out + 2);
+        qToBigEndian(value.numericIdentifier(), out + 6);
+        if (!m_ownBytes)
+            m_stream->writeRawData(local, int(sizeof(local)));
+        return;
+    }
+    writeNumber(qint16(fileIndex));
+    writeNumber(qint32(type));
+    switch (type) {
     case UaNodeId::String:
         // UTF-16, unlike encodeString.
-        writeStreamString(*m_stream, value.stringIdentifier());
+        writeUtf16(value.stringIdentifier());
         break;
     case UaNodeId::Guid:
-        *m_stream << value.guidIdentifier();
+        throughStream([&](QDataStream& stream) { stream << value.guidIdentifier(); });
         break;
     case UaNodeId::Opaque:
-        writeStreamBytes(*m_stream, value.opaqueIdentifier());
+        writeBytes(value.opaqueIdentifier());
         break;
     default:
         break;
     }
 }
 
-void BinaryEncoder::encodeQualifiedName(const QString& name, const UaQualifiedName& value)
+void BinaryEncoder::encodeQualifiedName(const QString&, const UaQualifiedName& value)
 {
     if (!m_stream)
         return;
     quint16 fileIndex = 0;
     if (!fileNamespaceIndex(value.namespaceIndex(), fileIndex))
         return;
-    *m_stream << qint16(fileIndex);
-    encodeString(name, value.name());
+    writeNumber(qint16(fileIndex));
+    writeUtf8(value.name());
 }
 
-void BinaryEncoder::encodeLocalizedText(const QString& name, const UaLocalizedText& value)
+void BinaryEncoder::encodeLocalizedText(const QString&, const UaLocalizedText& value)
 {
-    encodeString(name, value.locale());
-    encodeString(name, value.text());
+    if (!m_stream)
+        return;
+    writeUtf8(value.locale());
+    writeUtf8(value.text());
 }
 
 void BinaryEncoder::encodeGuid(const QString&, const QUuid& value)
 {
     if (m_stream)
-        *m_stream << value;
+        throughStream([&](QDataStream& stream) { stream << value; });
 }
 
 void BinaryEncoder::encodeXmlElement(const QString&, const QDomNode& value)
 {
     if (m_stream)
-        writeStreamString(*m_stream, xmlText(value));
+        writeUtf16(xmlText(value));
 }
 
 void BinaryEncoder::encodeDateTime(const QString&, const QDateTime& value)
 {
     if (m_stream)
-        writeStreamDateTime(*m_stream, value);
+        throughStream([&](QDataStream& stream) { writeStreamDateTime(stream, value); });
 }
 
 void BinaryEncoder::encodeStatusCode(const QString&, const UaStatusCode& value)
 {
     if (m_stream)
-        *m_stream << value.code();
+        writeNumber(value.code());
 }
 
 void BinaryEncoder::encodeExtensionObject(const QString&, const UaExtensionObject& value)
@@ -347,12 +544,13 @@ void BinaryEncoder::encodeUnion(const QString&, const UaUnion& value)
 
 namespace {
 
+// Nothing at all without a stream, not even the elements' own calls.
 template<typename List, typename Write>
-void writeArray(QDataStream* stream, const List& values, Write write)
+void writeArray(const QDataStream* stream, BinaryEncoder* encoder, const List& values, Write write)
 {
     if (!stream)
         return;
-    *stream << quint32(values.size());
+    encoder->encodeUInt32(QString(), quint32(values.size()));
     for (const auto& value : values)
         write(value);
 }
@@ -361,42 +559,42 @@ void writeArray(QDataStream* stream, const List& values, Write write)
 
 void BinaryEncoder::encodeBooleanArray(const QString& name, const QList<bool>& values)
 {
-    writeArray(m_stream, values, [&](bool v) { encodeBoolean(name, v); });
+    writeArray(m_stream, this, values, [&](bool v) { encodeBoolean(name, v); });
 }
 
 void BinaryEncoder::encodeByteStringArray(const QString& name, const QList<QByteArray>& values)
 {
-    writeArray(m_stream, values, [&](const QByteArray& v) { encodeByteString(name, v); });
+    writeArray(m_stream, this, values, [&](const QByteArray& v) { encodeByteString(name, v); });
 }
 
 void BinaryEncoder::encodeDoubleArray(const QString& name, const QList<double>& values)
 {
-    writeArray(m_stream, values, [&](double v) { encodeDouble(name, v); });
+    writeArray(m_stream, this, values, [&](double v) { encodeDouble(name, v); });
 }
 
 void BinaryEncoder::encodeFloatArray(const QString& name, const QList<float>& values)
 {
-    writeArray(m_stream, values, [&](float v) { encodeFloat(name, v); });
+    writeArray(m_stream, this, values, [&](float v) { encodeFloat(name, v); });
 }
 
 void BinaryEncoder::encodeGuidArray(const QString& name, const QList<QUuid>& values)
 {
-    writeArray(m_stream, values, [&](const QUuid& v) { encodeGuid(name, v); });
+    writeArray(m_stream, this, values, [&](const QUuid& v) { encodeGuid(name, v); });
 }
 
 void BinaryEncoder::encodeSByteArray(const QString& name, const QList<qint8>& values)
 {
-    writeArray(m_stream, values, [&](qint8 v) { encodeSByte(name, v); });
+    writeArray(m_stream, this, values, [&](qint8 v) { encodeSByte(name, v); });
 }
 
 void BinaryEncoder::encodeInt16Array(const QString& name, const QList<qint16>& values)
 {
-    writeArray(m_stream, values, [&](qint16 v) { encodeInt16(name, v); });
+    writeArray(m_stream, this, values, [&](qint16 v) { encodeInt16(name, v); });
 }
 
 void BinaryEncoder::encodeInt32Array(const QString& name, const QList<qint32>& values)
 {
-    writeArray(m_stream, values, [&](qint32 v) { encodeInt32(name, v); });
+    writeArray(m_stream, this, values, [&](qint32 v) { encodeInt32(name, v); });
 }
 
 void BinaryEncoder::encodeEnumerationArray(const QString& name, const QList<qint32>& values, const UaNodeId&)
@@ -406,68 +604,68 @@ void BinaryEncoder::encodeEnumerationArray(const QString& name, const QList<qint
 
 void BinaryEncoder::encodeInt64Array(const QString& name, const QList<qint64>& values)
 {
-    writeArray(m_stream, values, [&](qint64 v) { encodeInt64(name, v); });
+    writeArray(m_stream, this, values, [&](qint64 v) { encodeInt64(name, v); });
 }
 
 void BinaryEncoder::encodeByteArray(const QString& name, const QList<quint8>& values)
 {
-    writeArray(m_stream, values, [&](quint8 v) { encodeByte(name, v); });
+    writeArray(m_stream, this, values, [&](quint8 v) { encodeByte(name, v); });
 }
 
 void BinaryEncoder::encodeStringArray(const QString&, const QList<QString>& values)
 {
     // QStrings (UTF-16), unlike the scalar.
-    writeArray(m_stream, values, [&](const QString& v) { writeStreamString(*m_stream, v); });
+    writeArray(m_stream, this, values, [&](const QString& v) { writeUtf16(v); });
 }
 
 void BinaryEncoder::encodeUInt16Array(const QString& name, const QList<quint16>& values)
 {
-    writeArray(m_stream, values, [&](quint16 v) { encodeUInt16(name, v); });
+    writeArray(m_stream, this, values, [&](quint16 v) { encodeUInt16(name, v); });
 }
 
 void BinaryEncoder::encodeUInt32Array(const QString& name, const QList<quint32>& values)
 {
-    writeArray(m_stream, values, [&](quint32 v) { encodeUInt32(name, v); });
+    writeArray(m_stream, this, values, [&](quint32 v) { encodeUInt32(name, v); });
 }
 
 void BinaryEncoder::encodeUInt64Array(const QString& name, const QList<quint64>& values)
 {
-    writeArray(m_stream, values, [&](quint64 v) { encodeUInt64(name, v); });
+    writeArray(m_stream, this, values, [&](quint64 v) { encodeUInt64(name, v); });
 }
 
 void BinaryEncoder::encodeNodeIdArray(const QString& name, const QList<UaNodeId>& values)
 {
-    writeArray(m_stream, values, [&](const UaNodeId& v) { encodeNodeId(name, v); });
+    writeArray(m_stream, this, values, [&](const UaNodeId& v) { encodeNodeId(name, v); });
 }
 
 void BinaryEncoder::encodeQualifiedNameArray(const QString& name, const QList<UaQualifiedName>& values)
 {
-    writeArray(m_stream, values, [&](const UaQualifiedName& v) { encodeQualifiedName(name, v); });
+    writeArray(m_stream, this, values, [&](const UaQualifiedName& v) { encodeQualifiedName(name, v); });
 }
 
 void BinaryEncoder::encodeLocalizedTextArray(const QString& name, const QList<UaLocalizedText>& values)
 {
-    writeArray(m_stream, values, [&](const UaLocalizedText& v) { encodeLocalizedText(name, v); });
+    writeArray(m_stream, this, values, [&](const UaLocalizedText& v) { encodeLocalizedText(name, v); });
 }
 
 void BinaryEncoder::encodeEncodeableArray(const QString& name, const QList<IEncodeable*>& objects)
 {
-    writeArray(m_stream, objects, [&](IEncodeable* v) { encodeEncodeable(name, v); });
+    writeArray(m_stream, this, objects, [&](IEncodeable* v) { encodeEncodeable(name, v); });
 }
 
 void BinaryEncoder::encodeXmlElementArray(const QString& name, const QList<QDomNode>& values)
 {
-    writeArray(m_stream, values, [&](const QDomNode& v) { encodeXmlElement(name, v); });
+    writeArray(m_stream, this, values, [&](const QDomNode& v) { encodeXmlElement(name, v); });
 }
 
 void BinaryEncoder::encodeDateTimeArray(const QString& name, const QList<QDateTime>& values)
 {
-    writeArray(m_stream, values, [&](const QDateTime& v) { encodeDateTime(name, v); });
+    writeArray(m_stream, this, values, [&](const QDateTime& v) { encodeDateTime(name, v); });
 }
 
 void BinaryEncoder::encodeStatusCodeArray(const QString& name, const QList<UaStatusCode>& values)
 {
-    writeArray(m_stream, values, [&](const UaStatusCode& v) { encodeStatusCode(name, v); });
+    writeArray(m_stream, this, values, [&](const UaStatusCode& v) { encodeStatusCode(name, v); });
 }
 
 void BinaryEncoder::encodeExtensionObjectArray(const QString&, const QList<UaExtensionObject>& values)

@@ -17,7 +17,12 @@
 #include "formats/binary/namespaceaccessnames.h"
 
 #include <QDataStream>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+#include <QtEndian>
+
+#include <cstdio>
 
 namespace {
 
@@ -35,11 +40,9 @@ BinaryExporter::OutputErrorReporter& outputErrorReporter()
 
 QByteArray stringArrayBlock(const QStringList& names)
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    BinaryEncoder encoder(&stream, QList<quint16>());
+    BinaryEncoder encoder{QList<quint16>()};
     encoder.encodeStringArray(QString(), names);
-    return bytes;
+    return encoder.takeBytes();
 }
 
 // Entry i: the file id of process id i (0 when the namespace does not use it).
@@ -54,14 +57,26 @@ QList<quint16> indexMap(UserManagerment* names, const QStringList& used)
     return map;
 }
 
+// The ends of a reference. Both stored ends are what the accessors answer
+// too, without a guarded copy of each; otherwise the accessors look a
+// missing end up, source first.
+template<class Reference>
+bool referenceEnds(const Reference* reference, RoDidiNode*& source, RoDidiNode*& target)
+{
+    source = reference->storedSource();
+    target = reference->storedTarget();
+    if (source && target)
+        return true;
+    source = reference->source().data();
+    target = reference->target().data();
+    return source && target;
+}
+
 } // namespace
 
 BinaryExporter::BinaryExporter() = default;
 
-BinaryExporter::~BinaryExporter()
-{
-    closeFile();
-}
+BinaryExporter::~BinaryExporter() = default;
 
 void BinaryExporter::setBaseModelCheck(BaseModelCheck check)
 {
@@ -96,84 +111,162 @@ bool BinaryExporter::exportModel(const QString& fileName, const QString& uri)
         return false;
     const quint16 ns = quint16(index);
 
-    QStringList uris = collectNamespaceUris(ns);
     QString name = fileName;
     if (!name.endsWith(QLatin1String(".ua")))
         name.append(QLatin1String(".ua"));
 
-    buildExtensionBlocks(ns);
-    const QList<RoDidiNode*> nodes = plainNamespaceNodes(ns);
+    QStringList uris = collectNamespaceUris(ns);
+    QList<QByteArray> parts;
+    if (!encodeModel(ns, uris, parts)) {
+        reportOutputError(QStringLiteral("Could not write output file %1").arg(name));
+        return false;
+    }
+    return m_syncToDisk ? writeSynced(name, parts) : writeUnsynced(name, parts);
+}
 
+bool BinaryExporter::encodeModel(quint16 ns, QStringList& uris, QList<QByteArray>& parts)
+{
+    // Most models give no node access information: the user and group names
+    // are first taken without a walk over the nodes for them, and a pass that
+    // meets a node with such information starts again with the names.
+    bool accessNamesOfNodes = false;
+    buildExtensionBlocks(ns, accessNamesOfNodes);
+    const QList<RoDidiNode*> nodes = plainNamespaceNodes(ns);
+    const qsizetype room = qsizetype(nodes.size()) * 256 + 4096;
+
+    // The records of the references are written in the walk over the nodes,
+    // into parts of their own, while their nodes are in the cache. That gives
+    // the bytes of a write field after field unless a namespace is added on
+    // the way: then the pass is done again field after field, so that the
+    // namespaces are added in the order of the file.
+    bool inOneWalk = true;
     // Each pass that meets a namespace missing from the list starts again with
     // the longer list; the list can grow at most to the whole table.
-    const int maximumPasses = namespaceCount() + 1;
+    const int maximumPasses = namespaceCount() + 3;
     for (int pass = 0; pass < maximumPasses; ++pass) {
-        if (!openFile(name, uris)) {
-            closeFile();
-            reportOutputError(QStringLiteral("Could not open output file %1").arg(name));
-            return false;
+        QList<quint16> table;
+        for (const QString& uri : std::as_const(uris))
+            table.append(quint16(namespaceIndex(uri)));
+        m_encoder = std::make_unique<BinaryEncoder>(table);
+        // Pages are only touched as the file grows into the room.
+        m_encoder->reserve(room);
+        if (inOneWalk) {
+            m_encoder->setWarnsOfAddedNamespaces(false);
+            m_referenceEncoder = std::make_unique<BinaryEncoder>(table);
+            m_referenceEncoder->setWarnsOfAddedNamespaces(false);
+            m_referenceEncoder->reserve(room / 2);
+            m_internalEncoder = std::make_unique<BinaryEncoder>(table);
+            m_internalEncoder->setWarnsOfAddedNamespaces(false);
+            // Their counts, known at the end.
+            m_referenceEncoder->encodeUInt32(QStringLiteral("NoOfReferences"), 0);
+            m_internalEncoder->encodeUInt32(QStringLiteral("NoOfInternalReferences"), 0);
         }
+        m_encoder->writeHeader();
         writeLeadingSections(ns, uris);
-        writeNodes(nodes);
-        writeReferences(ns, nodes);
-        writeInternalReferences(ns, nodes);
-        writeModelInformation(ns);
-
-        if (m_stream->status() != QDataStream::Ok) {
-            closeFile();
-            reportOutputError(QStringLiteral("Could not write output file %1").arg(name));
-            return false;
+        QList<UaReference*> references;
+        QList<InternalReference*> internalReferences;
+        const bool accessNamesRight = writeNodes(ns, nodes, !accessNamesOfNodes, references, internalReferences);
+        if (!accessNamesRight) {
+            accessNamesOfNodes = true;
+            buildExtensionBlocks(ns, accessNamesOfNodes);
+        } else if (inOneWalk) {
+            writeModelInformation(*m_internalEncoder, ns);
+        } else {
+            writeReferences(QStringLiteral("NoOfReferences"), references);
+            writeReferences(QStringLiteral("NoOfInternalReferences"), internalReferences);
+            writeModelInformation(*m_encoder, ns);
         }
-        const QList<quint16> table = m_encoder->namespaceTable();
-        if (table.size() > uris.size()) {
-            for (qsizetype i = uris.size(); i < table.size(); ++i)
-                uris.append(namespaceUri(table.at(i)));
-            closeFile();
+
+        parts.clear();
+        bool good = true;
+        QList<quint16> written = table;
+        for (std::unique_ptr<BinaryEncoder>* encoder : {&m_encoder, &m_referenceEncoder, &m_internalEncoder}) {
+            if (!*encoder)
+                continue;
+            good = good && (*encoder)->isGood();
+            if ((*encoder)->namespaceTable().size() > written.size())
+                written = (*encoder)->namespaceTable();
+            parts.append((*encoder)->takeBytes());
+            encoder->reset();
+        }
+        if (!good)
+            return false;
+        if (!accessNamesRight)
+            continue;
+        if (written.size() > uris.size() && inOneWalk) {
+            inOneWalk = false;
             continue;
         }
-        const bool committed = m_file->commit();
-        closeFile();
-        if (!committed) {
-            reportOutputError(QStringLiteral("Could not write output file %1").arg(name));
-            return false;
+        if (written.size() > uris.size()) {
+            for (qsizetype i = uris.size(); i < written.size(); ++i)
+                uris.append(namespaceUri(written.at(i)));
+            continue;
+        }
+        if (inOneWalk) {
+            qToBigEndian(quint32(references.size()), parts[1].data());
+            qToBigEndian(quint32(internalReferences.size()), parts[2].data());
         }
         return true;
     }
-    closeFile();
-    reportOutputError(QStringLiteral("Could not write output file %1").arg(name));
     return false;
 }
 
-bool BinaryExporter::openFile(const QString& fileName, const QStringList& namespaceUris)
+bool BinaryExporter::writeSynced(const QString& fileName, const QList<QByteArray>& parts)
 {
-    closeFile();
-    QList<quint16> table;
-    for (const QString& uri : namespaceUris)
-        table.append(quint16(namespaceIndex(uri)));
-    m_file.reset(createSaveFile(fileName));
-    if (!m_file || !m_file->open(QIODevice::WriteOnly))
+    std::unique_ptr<QSaveFile> file(createSaveFile(fileName));
+    // Unbuffered: a write that does not fit on the disk must fail here. The
+    // save file's buffer would only meet it at the commit, which does not
+    // see a failed flush and would put the short file in place.
+    if (!file || !file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        reportOutputError(QStringLiteral("Could not open output file %1").arg(fileName));
         return false;
-    m_stream = std::make_unique<QDataStream>(m_file.get());
-    m_encoder = std::make_unique<BinaryEncoder>(m_stream.get(), table);
-    m_encoder->writeHeader();
+    }
+    bool written = true;
+    for (const QByteArray& part : parts)
+        written = written && file->write(part) == part.size();
+    if (!written || !file->commit()) {
+        if (file->isOpen())
+            file->cancelWriting(); // an uncommitted file never replaces the old one
+        reportOutputError(QStringLiteral("Could not write output file %1").arg(fileName));
+        return false;
+    }
     return true;
 }
 
-void BinaryExporter::closeFile()
+bool BinaryExporter::writeUnsynced(const QString& fileName, const QList<QByteArray>& parts)
 {
-    m_encoder.reset();
-    if (m_file && m_file->isOpen())
-        m_file->cancelWriting(); // an uncommitted file never replaces the old one
-    m_file.reset();
-    m_stream.reset();
+    const QFileInfo info(fileName);
+    // A name of our own beside the file, so that the rename stays on one
+    // file system and never meets another writer's file.
+    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    // The name is asked for while the file is open: a file made without one
+    // gets it only then.
+    const QString temporaryName = file.open() ? file.fileName() : QString();
+    if (temporaryName.isEmpty()) {
+        reportOutputError(QStringLiteral("Could not open output file %1").arg(fileName));
+        return false;
+    }
+    bool written = true;
+    for (const QByteArray& part : parts)
+        written = written && file.write(part) == part.size();
+    written = written && file.flush();
+    file.close();
+    if (!written || std::rename(QFile::encodeName(temporaryName).constData(),
+                                QFile::encodeName(info.absoluteFilePath()).constData())
+                        != 0) {
+        reportOutputError(QStringLiteral("Could not write output file %1").arg(fileName));
+        return false;
+    }
+    file.setAutoRemove(false);
+    return true;
 }
 
-void BinaryExporter::buildExtensionBlocks(quint16 ns)
+void BinaryExporter::buildExtensionBlocks(quint16 ns, bool accessNamesOfNodes)
 {
     m_extensionMask = 0;
     m_extensionBlocks.clear();
-    const QStringList users = usersOfNamespace(ns);
-    const QStringList groups = groupsOfNamespace(ns);
+    const QStringList users = usersOfNamespace(ns, accessNamesOfNodes);
+    const QStringList groups = groupsOfNamespace(ns, accessNamesOfNodes);
     if (!users.isEmpty()) {
         m_extensionBlocks.append(stringArrayBlock(users));
         m_extensionMask |= 1u;
@@ -221,6 +314,9 @@ QStringList BinaryExporter::collectNamespaceUris(quint16 ns)
 
     const QList<RoDidiNode*> nodes = plainNamespaceNodes(ns);
     for (RoDidiNode* node : nodes) {
+        // Once the list holds every namespace, nothing can change it.
+        if (list.size() >= tableSize)
+            break;
         if (appendCompletes(node->browseName().namespaceIndex()))
             break;
 
@@ -245,9 +341,14 @@ QStringList BinaryExporter::collectNamespaceUris(quint16 ns)
         for (const QPointer<UaReference>& reference : references) {
             if (!reference)
                 continue;
-            QPointer<RoDidiNode> other = reference->source().data() == node ? reference->target()
-                                                                            : reference->source();
-            const bool otherLoaded = !other.isNull();
+            RoDidiNode* other = nullptr;
+            RoDidiNode* source = reference->storedSource();
+            RoDidiNode* target = reference->storedTarget();
+            if (source && target)
+                other = source == node ? target : source;
+            else
+                other = reference->source().data() == node ? reference->target().data() : reference->source().data();
+            const bool otherLoaded = other != nullptr;
             const quint16 otherIndex = otherLoaded ? other->nodeId().namespaceIndex() : 0;
             if (otherLoaded && otherIndex < ns && appendCompletes(otherIndex))
                 break;
@@ -262,70 +363,94 @@ QStringList BinaryExporter::collectNamespaceUris(quint16 ns)
     return uris;
 }
 
-void BinaryExporter::writeNodes(const QList<RoDidiNode*>& nodes)
+namespace {
+
+// Walks over nodes and references lie all over the heap and would wait for
+// memory at every step: the objects some steps ahead are asked for early.
+constexpr qsizetype PrefetchFar = 16;
+constexpr qsizetype PrefetchNear = 8;
+
+void prefetchLines(const void* object, size_t size)
+{
+    const char* bytes = static_cast<const char*>(object);
+    for (size_t offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
+// The references of the node that its namespace's file keeps: those to a node
+// of this or a lower namespace, and those from a node of a lower one.
+template<class Reference>
+void selectReferences(RoDidiNode* node, quint16 ns, const QList<QPointer<Reference>>& references,
+                      const char* incompleteText, QList<Reference*>& selected)
+{
+    for (const QPointer<Reference>& reference : references) {
+        if (!reference)
+            continue;
+        RoDidiNode* source = nullptr;
+        RoDidiNode* target = nullptr;
+        if (!referenceEnds(reference.data(), source, target)) {
+            tracePrintLine(QString::fromLatin1(incompleteText)
+                               .arg(reference->sourceId().toShortString(), reference->targetId().toShortString()),
+                           1);
+            continue;
+        }
+        if ((source == node && target->nodeId().namespaceIndex() <= ns)
+            || (target == node && source->nodeId().namespaceIndex() < ns)) {
+            selected.append(reference.data());
+        }
+    }
+}
+
+} // namespace
+
+bool BinaryExporter::writeNodes(quint16 ns, const QList<RoDidiNode*>& nodes, bool withoutAccessInformation,
+                                QList<UaReference*>& references, QList<InternalReference*>& internalReferences)
 {
     m_encoder->encodeInt32(QStringLiteral("NoOfNodes"), qint32(nodes.size()));
-    for (RoDidiNode* node : nodes)
+    const qsizetype count = nodes.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i + PrefetchFar < count)
+            prefetchLines(nodes.at(i + PrefetchFar), sizeof(RoDidiNode));
+        RoDidiNode* node = nodes.at(i);
+        if (withoutAccessInformation && !node->nodeAccessInfo().isNull())
+            return false;
         m_encoder->encodeEncodeable(QStringLiteral("Node"), node);
-}
-
-void BinaryExporter::writeReferences(quint16 ns, const QList<RoDidiNode*>& nodes)
-{
-    QList<UaReference*> selected;
-    for (RoDidiNode* node : nodes) {
-        const QList<QPointer<UaReference>> references = node->references();
-        for (const QPointer<UaReference>& reference : references) {
-            if (!reference)
-                continue;
-            const QPointer<RoDidiNode> source = reference->source();
-            const QPointer<RoDidiNode> target = reference->target();
-            if (!source || !target) {
-                tracePrintLine(QStringLiteral("Reference not complete (from %1 to %2). Skipped.")
-                                   .arg(reference->sourceId().toShortString(), reference->targetId().toShortString()),
-                               1);
-                continue;
-            }
-            if ((source.data() == node && target->nodeId().namespaceIndex() <= ns)
-                || (target.data() == node && source->nodeId().namespaceIndex() < ns)) {
-                selected.append(reference.data());
-            }
+        const qsizetype firstReference = references.size();
+        const qsizetype firstInternal = internalReferences.size();
+        selectReferences(node, ns, node->references(), "Reference not complete (from %1 to %2). Skipped.",
+                         references);
+        selectReferences(node, ns, node->internalReferences(),
+                         "Internal Reference not complete (from %1 to %2). Skipped.", internalReferences);
+        if (m_referenceEncoder) {
+            for (qsizetype k = firstReference; k < references.size(); ++k)
+                m_referenceEncoder->encodeEncodeable(QStringLiteral("Reference"), references.at(k));
+            for (qsizetype k = firstInternal; k < internalReferences.size(); ++k)
+                m_internalEncoder->encodeEncodeable(QStringLiteral("Reference"), internalReferences.at(k));
         }
     }
-    m_encoder->encodeUInt32(QStringLiteral("NoOfReferences"), quint32(selected.size()));
-    for (UaReference* reference : std::as_const(selected))
-        m_encoder->encodeEncodeable(QStringLiteral("Reference"), reference);
+    return true;
 }
 
-void BinaryExporter::writeInternalReferences(quint16 ns, const QList<RoDidiNode*>& nodes)
+template<class Reference>
+void BinaryExporter::writeReferences(const QString& countName, const QList<Reference*>& references)
 {
-    QList<InternalReference*> selected;
-    for (RoDidiNode* node : nodes) {
-        const QList<QPointer<InternalReference>> references = node->internalReferences();
-        for (const QPointer<InternalReference>& reference : references) {
-            if (!reference)
-                continue;
-            const QPointer<RoDidiNode> source = reference->source();
-            const QPointer<RoDidiNode> target = reference->target();
-            if (!source || !target) {
-                tracePrintLine(QStringLiteral("Internal Reference not complete (from %1 to %2). Skipped.")
-                                   .arg(reference->sourceId().toShortString(), reference->targetId().toShortString()),
-                               1);
-                continue;
-            }
-            if ((source.data() == node && target->nodeId().namespaceIndex() <= ns)
-                || (target.data() == node && source->nodeId().namespaceIndex() < ns)) {
-                selected.append(reference.data());
-            }
+    m_encoder->encodeUInt32(countName, quint32(references.size()));
+    const qsizetype count = references.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i + PrefetchFar < count)
+            prefetchLines(references.at(i + PrefetchFar), sizeof(Reference));
+        if (i + PrefetchNear < count) {
+            const Reference* ahead = references.at(i + PrefetchNear);
+            __builtin_prefetch(ahead->storedSource());
+            __builtin_prefetch(ahead->storedTarget());
         }
+        m_encoder->encodeEncodeable(QStringLiteral("Reference"), references.at(i));
     }
-    m_encoder->encodeUInt32(QStringLiteral("NoOfInternalReferences"), quint32(selected.size()));
-    for (InternalReference* reference : std::as_const(selected))
-        m_encoder->encodeEncodeable(QStringLiteral("Reference"), reference);
 }
 
-void BinaryExporter::writeModelInformation(quint16 ns)
+void BinaryExporter::writeModelInformation(BinaryEncoder& encoder, quint16 ns)
 {
     ModelInformation information = modelInformation(ns);
     information.setModelerVersionCurrent(modelerVersion());
-    m_encoder->encodeEncodeable(QStringLiteral("ModelInformation"), &information);
+    encoder.encodeEncodeable(QStringLiteral("ModelInformation"), &information);
 }

@@ -9,15 +9,17 @@
 #include <memory>
 
 class BinaryEncoder;
-class QDataStream;
+class InternalReference;
 class QSaveFile;
 class RoDidiNode;
+class UaReference;
 
 // Writes the model of one namespace as a binary model file (*.ua, version 4).
 //
-// The file is written through a QSaveFile: the old file is replaced only after
-// every section was written without a stream error, so a failed save (a full
-// disk, a folder without write permission) leaves the old file byte for byte.
+// The model is encoded in memory first, then written through a QSaveFile: the
+// old file is replaced only after every byte was written and synced, so a
+// failed save (a full disk, a folder without write permission) leaves the old
+// file byte for byte.
 // A namespace that the nodes meet while being written but that the namespace
 // list lacks makes the writer start again with the longer list, so the list
 // always names every namespace index the file holds.
@@ -32,6 +34,13 @@ public:
     // True when the file was written. ".ua" is appended to a name that does
     // not end with it (case-sensitive).
     [[nodiscard]] virtual bool exportModel(const QString& fileName, const QString& namespaceUri);
+
+    // Whether the file is synced to disk before it replaces the old one (the
+    // default). Without, it is still written beside and renamed over the old
+    // one, so a crash of the program never leaves half a file in its place;
+    // only a crash of the machine may. For copies that guard against the
+    // former, such as recovery copies.
+    void setSyncToDisk(bool sync) { m_syncToDisk = sync; }
 
     // Whether the open project holds the URI as one of its base models, which
     // are never written. The project layer registers it; unset, none is.
@@ -53,21 +62,32 @@ protected:
     virtual QSaveFile* createSaveFile(const QString& fileName);
 
 private:
-    bool openFile(const QString& fileName, const QStringList& namespaceUris);
-    void closeFile();
-    void buildExtensionBlocks(quint16 ns);
+    // The whole file in memory, in parts to be written one after the other;
+    // false on a stream error.
+    bool encodeModel(quint16 ns, QStringList& namespaceUris, QList<QByteArray>& parts);
+    bool writeSynced(const QString& fileName, const QList<QByteArray>& parts);
+    bool writeUnsynced(const QString& fileName, const QList<QByteArray>& parts);
+    // accessNamesOfNodes: whether the names that nodes use are looked for.
+    void buildExtensionBlocks(quint16 ns, bool accessNamesOfNodes);
     void writeLeadingSections(quint16 ns, const QStringList& namespaceUris);
-    void writeNodes(const QList<RoDidiNode*>& nodes);
-    void writeReferences(quint16 ns, const QList<RoDidiNode*>& nodes);
-    void writeInternalReferences(quint16 ns, const QList<RoDidiNode*>& nodes);
-    void writeModelInformation(quint16 ns);
+    // The node records; the references the file keeps are chosen in the same
+    // walk, in the order of their nodes, and written when there are encoders
+    // for them. False, with the pass left unfinished, when
+    // withoutAccessInformation is wrong for a node.
+    bool writeNodes(quint16 ns, const QList<RoDidiNode*>& nodes, bool withoutAccessInformation,
+                    QList<UaReference*>& references, QList<InternalReference*>& internalReferences);
+    template<class Reference>
+    void writeReferences(const QString& countName, const QList<Reference*>& references);
+    void writeModelInformation(BinaryEncoder& encoder, quint16 ns);
     void reportOutputError(const QString& text);
 
-    std::unique_ptr<QSaveFile> m_file;
-    std::unique_ptr<QDataStream> m_stream;
     std::unique_ptr<BinaryEncoder> m_encoder;
+    // The references and internal references of a pass in one walk.
+    std::unique_ptr<BinaryEncoder> m_referenceEncoder;
+    std::unique_ptr<BinaryEncoder> m_internalEncoder;
     QList<quint16> m_userIndexMap;
     QList<quint16> m_groupIndexMap;
     quint32 m_extensionMask = 0;
     QList<QByteArray> m_extensionBlocks;
+    bool m_syncToDisk = true;
 };

@@ -25,16 +25,21 @@ void appendMissing(QStringList& list, const QStringList& more)
     }
 }
 
-QStringList usersOfNamespace(quint16 ns)
+QStringList usersOfNamespace(quint16 ns, bool withNodes)
 {
-    QStringList names = withoutEmpty(usedUserNames(ns));
+    // Without a name to find, the walk over the namespace's nodes is spared.
+    if (UserManagerment::users()->names().isEmpty())
+        return QStringList();
+    QStringList names = withNodes ? withoutEmpty(usedUserNames(ns)) : QStringList();
     appendMissing(names, withoutEmpty(defaultUserNames(ns)));
     return names;
 }
 
-QStringList groupsOfNamespace(quint16 ns)
+QStringList groupsOfNamespace(quint16 ns, bool withNodes)
 {
-    QStringList names = withoutEmpty(usedGroupNames(ns));
+    if (UserManagerment::groups()->names().isEmpty())
+        return QStringList();
+    QStringList names = withNodes ? withoutEmpty(usedGroupNames(ns)) : QStringList();
     appendMissing(names, withoutEmpty(defaultGroupNames(ns)));
     return names;
 }

@@ -8,8 +8,11 @@
 // default access information. Names without a user behind them (an id beyond
 // the list) are left out: a file would otherwise store an empty user name and
 // a reader would create it.
-QStringList usersOfNamespace(quint16 ns);
-QStringList groupsOfNamespace(quint16 ns);
+//
+// withNodes false: the caller knows that no node of the namespace has access
+// information, and the nodes are not walked.
+QStringList usersOfNamespace(quint16 ns, bool withNodes = true);
+QStringList groupsOfNamespace(quint16 ns, bool withNodes = true);
 
 // Appends each string of `more` that `list` does not hold yet (case-sensitive),
 // in the order of `more`.

@@ -43,6 +43,14 @@ QByteArray written(const Write& write, const QList<quint16>& table = {0})
     return bytes;
 }
 
+// The encoder without a stream, as model files are written.
+QByteArray writtenWithoutStream(const Write& write, const QList<quint16>& table = {0})
+{
+    BinaryEncoder encoder(table);
+    write(encoder);
+    return encoder.takeBytes();
+}
+
 const QUuid SomeGuid("{01020304-0506-0708-090a-0b0c0d0e0f10}");
 
 void setUpNamespaces(int count)
@@ -120,6 +128,10 @@ void TestBinaryEncoder::bytes_data()
     row("String non-ASCII", [=](BinaryEncoder& e) { e.encodeString(n, QStringLiteral("\u00e9")); }, "00 00 00 02 C3 A9");
     row("String null", [=](BinaryEncoder& e) { e.encodeString(n, QString()); }, "FF FF FF FF");
     row("String empty", [=](BinaryEncoder& e) { e.encodeString(n, QStringLiteral("")); }, "00 00 00 00");
+    row("String non-ASCII after ASCII", [=](BinaryEncoder& e) { e.encodeString(n, QStringLiteral("ab\u00e9")); },
+        "00 00 00 04 61 62 C3 A9");
+    row("String beyond the BMP", [=](BinaryEncoder& e) { e.encodeString(n, QStringLiteral("\U0001F600")); },
+        "00 00 00 04 F0 9F 98 80");
     row("String array UTF-16", [=](BinaryEncoder& e) { e.encodeStringArray(n, {QStringLiteral("abc")}); },
         "00 00 00 01  00 00 00 06 00 61 00 62 00 63");
     row("ByteString", [=](BinaryEncoder& e) { e.encodeByteString(n, QByteArray("\x01\x02", 2)); }, "00 00 00 02 01 02");
@@ -163,6 +175,9 @@ void TestBinaryEncoder::bytes_data()
     row("Variant bool", variant(true), "00 00 00 01 00  01");
     row("Variant int", variant(5), "00 00 00 02 00  00 00 00 05");
     row("Variant uint", variant(5u), "00 00 00 03 00  00 00 00 05");
+    row("Variant long long", variant(qlonglong(-2)), "00 00 00 04 00  FF FF FF FF FF FF FF FE");
+    row("Variant unsigned long long", variant(qulonglong(1) << 63), "00 00 00 05 00  80 00 00 00 00 00 00 00");
+    row("Variant bool false", variant(false), "00 00 00 01 00  00");
     row("Variant double", variant(1.5), "00 00 00 06 00  3F F8 00 00 00 00 00 00");
     row("Variant float", variant(1.5f), "00 00 00 87 00  3F F8 00 00 00 00 00 00");
     row("Variant short", variant(QVariant::fromValue<short>(3)), "00 00 00 82 00  00 03");
@@ -186,6 +201,16 @@ void TestBinaryEncoder::bytes_data()
     row("Variant map", variant(QVariantMap {{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}}),
         "00 00 00 08 00  00 00 00 02  00 00 00 02 00 62  00 00 00 02 00 00 00 00 02"
         "  00 00 00 02 00 61  00 00 00 02 00 00 00 00 01");
+
+    // Far more than the first room of an encoder without a stream.
+    QByteArray many = hex("00 00 10 00");
+    for (int i = 0; i < 4096; ++i)
+        many += hex("00 00 00 0A 00  00 00 00 04 00 61 00 62");
+    QTest::newRow("many fields") << Write([=](BinaryEncoder& e) {
+        e.encodeUInt32(n, 4096);
+        for (int i = 0; i < 4096; ++i)
+            e.encodeVariant(n, QStringLiteral("ab"));
+    }) << many;
 }
 
 void TestBinaryEncoder::bytes()
@@ -193,6 +218,7 @@ void TestBinaryEncoder::bytes()
     QFETCH(Write, write);
     QFETCH(QByteArray, expected);
     QCOMPARE(written(write).toHex(' '), expected.toHex(' '));
+    QCOMPARE(writtenWithoutStream(write).toHex(' '), expected.toHex(' '));
 }
 
 void TestBinaryEncoder::roundTrip_data()
@@ -230,7 +256,9 @@ void TestBinaryEncoder::roundTrip_data()
 void TestBinaryEncoder::roundTrip()
 {
     QFETCH(QVariant, value);
-    const QByteArray bytes = written([&](BinaryEncoder& e) { e.encodeVariant(QString(), value); });
+    const Write write = [&](BinaryEncoder& e) { e.encodeVariant(QString(), value); };
+    const QByteArray bytes = written(write);
+    QCOMPARE(writtenWithoutStream(write).toHex(' '), bytes.toHex(' '));
     QDataStream in(bytes);
     BinaryDecoder decoder(&in);
     QVariant read(QStringLiteral("unchanged"));
@@ -286,6 +314,10 @@ void TestBinaryEncoder::variantWithoutStreamFormFails()
         BinaryEncoder encoder(&stream, {0});
         encoder.encodeVariant(QString(), value);
         QCOMPARE(stream.status(), QDataStream::WriteFailed);
+        QVERIFY(!encoder.isGood());
+        BinaryEncoder withoutStream{QList<quint16>{0}};
+        withoutStream.encodeVariant(QString(), value);
+        QVERIFY(!withoutStream.isGood());
     }
 }
 

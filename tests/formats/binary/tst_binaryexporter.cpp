@@ -24,6 +24,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace BinaryModelFixture;
@@ -65,6 +68,32 @@ private:
     qint64 m_room;
 };
 
+// Files of the process may grow to `bytes` only while it lives: a write
+// beyond fails as on a full disk, also for root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 QDateTime fixedDate()
 {
     return QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
@@ -92,6 +121,8 @@ private slots:
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
     void folderWithoutWritePermission();
+    void failedWriteOfEitherKind_data();
+    void failedWriteOfEitherKind();
 
 private:
     QTemporaryDir m_dir;
@@ -371,6 +402,61 @@ void TestBinaryExporter::folderWithoutWritePermission()
     QVERIFY(!written);
     QCOMPARE(fileBytes(path), old);
     QCOMPARE(trace.lines(0), QStringList{QStringLiteral("Output error: Could not open output file %1").arg(path)});
+}
+
+void TestBinaryExporter::failedWriteOfEitherKind_data()
+{
+    QTest::addColumn<bool>("synced");
+    QTest::addColumn<bool>("folderInTheWay");
+    QTest::addColumn<QString>("error");
+    const QString writeError = QStringLiteral("Output error: Could not write output file %1");
+    QTest::newRow("synced, disk full") << true << false << writeError;
+    QTest::newRow("unsynced, disk full") << false << false << writeError;
+    QTest::newRow("synced, a folder in the way")
+        << true << true << QStringLiteral("Output error: Could not open output file %1");
+    QTest::newRow("unsynced, a folder in the way") << false << true << writeError;
+}
+
+// A failed write answers false and leaves what stood there, without a
+// temporary file beside it; a recovery copy (unsynced) as a saved model.
+void TestBinaryExporter::failedWriteOfEitherKind()
+{
+    QFETCH(bool, synced);
+    QFETCH(bool, folderInTheWay);
+    QFETCH(QString, error);
+    buildRichModel(uriA());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("copy.ua"));
+    const QByteArray old("the previous copy");
+    if (folderInTheWay) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("copy.ua")));
+        QVERIFY(writeFileBytes(path + QStringLiteral("/inside"), old));
+    } else {
+        QVERIFY(writeFileBytes(path, old));
+    }
+
+    TraceCapture trace;
+    BinaryExporter exporter;
+    exporter.setSyncToDisk(synced);
+    bool written = false;
+    {
+        // The model file is some kilobytes.
+        const FileSizeLimit limit(folderInTheWay ? RLIM_INFINITY : 600);
+        written = exporter.exportModel(path, uriA());
+    }
+    QVERIFY(!written);
+    QCOMPARE(trace.lines(0), QStringList{error.arg(path)});
+    QCOMPARE(fileBytes(folderInTheWay ? path + QStringLiteral("/inside") : path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("copy.ua")});
+
+    // The same exporter writes the copy once the way is free.
+    if (folderInTheWay)
+        QVERIFY(QDir(path).removeRecursively());
+    QVERIFY(exporter.exportModel(path, uriA()));
+    QVERIFY(fileBytes(path).size() > 600);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("copy.ua")});
 }
 
 QUORVELLE_TEST_MAIN(TestBinaryExporter)

@@ -21,6 +21,7 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace BinaryModelFixture;
@@ -29,7 +30,7 @@ namespace {
 
 // Model files as the writer wrote them before it encoded into memory: the
 // standard models and the sample model (each read from such a file and
-// written again, which gives the same bytes), and the two fixtures below.
+// written again, which gives the same bytes), and the fixtures below.
 // Stored compressed (qCompress).
 QString writtenFile(const QString& name)
 {
@@ -153,6 +154,48 @@ quint16 buildOddModel(const QString& uri)
     return ns;
 }
 
+// Namespaces that the list made before writing misses and the writer meets:
+// one in a value of the second node, one in the internal reference of the
+// first, which comes later in the file.
+quint16 buildLateNamespacesModel(const QString& uri)
+{
+    const quint16 r = quint16(addNamespace(QStringLiteral("urn:test:r")));
+    const quint16 q = quint16(addNamespace(QStringLiteral("urn:test:q")));
+    const quint16 ns = quint16(addNamespace(uri));
+    using NamespaceFixture::makeNode;
+    using NamespaceFixture::ns0;
+    RoDidiNode* outside = makeNode(RoDidiNode::Object, UaNodeId(1u, r), QStringLiteral("Outside"));
+    RoDidiNode* first = makeNode(RoDidiNode::Variable, UaNodeId(6001u, ns), QStringLiteral("First"));
+    findNode(ns0(2253))->addForwardReference(first->nodeId(), StandardIds::organizes());
+    first->setDataType(UaNodeId(11u, 0));
+    first->setModelParent(outside);
+    RoDidiNode* second = makeNode(RoDidiNode::Variable, UaNodeId(6002u, ns), QStringLiteral("Second"));
+    first->addForwardReference(second->nodeId(), StandardIds::hasComponent());
+    second->setDataType(UaNodeId(17u, 0));
+    second->setValue(UaValue(UaNodeId(5u, q)));
+
+    ModelInformation information;
+    information.setModelerVersionOfCreation(VersionNumber(1, 1, 0));
+    information.setCreationDate(QDateTime(QDate(2024, 8, 9), QTime(10, 11, 12), Qt::UTC));
+    setModelInformation(ns, information);
+    return ns;
+}
+
+// The same behind a few thousand records, so that the writer is far into
+// the file when it meets the namespaces and starts again.
+quint16 buildLargeLateNamespacesModel(const QString& uri)
+{
+    const quint16 ns = buildLateNamespacesModel(uri);
+    const QString padding(100, QLatin1Char('p'));
+    for (quint32 id = 1; id <= 3000; ++id) {
+        RoDidiNode* node = NamespaceFixture::makeNode(RoDidiNode::Variable, UaNodeId(id, ns),
+                                                      padding + QString::number(id));
+        node->setDataType(UaNodeId(11u, 0));
+        node->setValue(UaValue(double(id)));
+    }
+    return ns;
+}
+
 } // namespace
 
 class TestModelFileBytes : public QObject
@@ -213,20 +256,24 @@ void TestModelFileBytes::realModels()
 
 void TestModelFileBytes::fixtures_data()
 {
-    QTest::addColumn<bool>("odd");
-    QTest::newRow("rich model") << false;
-    QTest::newRow("identifiers and values of every kind") << true;
+    QTest::addColumn<int>("fixture");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("rich model") << 0 << QStringLiteral("rich.ua");
+    QTest::newRow("identifiers and values of every kind") << 1 << QStringLiteral("odd.ua");
+    QTest::newRow("namespaces that only the writer meets") << 2 << QStringLiteral("late.ua");
+    QTest::newRow("the same after many records") << 3 << QStringLiteral("latelarge.ua");
 }
 
 void TestModelFileBytes::fixtures()
 {
-    QFETCH(bool, odd);
+    QFETCH(int, fixture);
+    QFETCH(QString, file);
     resetToBase();
-    if (odd)
-        buildOddModel(uriB());
-    else
-        buildRichModel(uriA());
-    compareWrittenBytes(odd ? uriB() : uriA(), odd ? QStringLiteral("odd.ua") : QStringLiteral("rich.ua"));
+    const std::function<quint16(const QString&)> builders[] = {buildRichModel, buildOddModel,
+                                                               buildLateNamespacesModel,
+                                                               buildLargeLateNamespacesModel};
+    const quint16 ns = builders[fixture](fixture == 0 ? uriA() : uriB());
+    compareWrittenBytes(namespaceUri(ns), file);
 }
 
 QUORVELLE_TEST_MAIN(TestModelFileBytes)
