@@ -217,11 +217,18 @@ int XmlWriterNewSchema::documentNamespaceIndex(quint16 namespaceIndex)
 
 QString XmlWriterNewSchema::nodeIdText(const UaNodeId& id)
 {
+    // Texts of every node and reference: built by appending, not formatted.
     QString prefix;
-    if (id.namespaceIndex() != 0)
-        prefix = QStringLiteral("ns=%1;").arg(documentNamespaceIndex(id.namespaceIndex()));
+    if (id.namespaceIndex() != 0) {
+        prefix = QStringLiteral("ns=");
+        prefix += QString::number(documentNamespaceIndex(id.namespaceIndex()));
+        prefix += QLatin1Char(';');
+    }
     switch (id.identifierType()) {
-    case 0: return prefix + QStringLiteral("i=%1").arg(id.numericIdentifier());
+    case 0:
+        prefix += QLatin1String("i=");
+        prefix += QString::number(id.numericIdentifier());
+        return prefix;
     case 1: return prefix + QStringLiteral("s=") + id.stringIdentifier();
     case 2: return prefix + QStringLiteral("g=") + guidText(id.guidIdentifier());
     case 3: return prefix + QStringLiteral("b=") + QString::fromLatin1(id.opaqueIdentifier().toBase64());
@@ -233,7 +240,10 @@ QString XmlWriterNewSchema::qualifiedNameText(const UaQualifiedName& name)
 {
     if (name.namespaceIndex() == 0)
         return name.name();
-    return QStringLiteral("%1:%2").arg(documentNamespaceIndex(name.namespaceIndex())).arg(name.name());
+    QString text = QString::number(documentNamespaceIndex(name.namespaceIndex()));
+    text += QLatin1Char(':');
+    text += name.name();
+    return text;
 }
 
 QString XmlWriterNewSchema::aliasOrNodeIdText(const UaNodeId& id)

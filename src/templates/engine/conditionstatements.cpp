@@ -44,12 +44,13 @@ ConditionStatement::ConditionStatement(const TemplateTokens& tokens, bool* branc
                                        DataModelInterface* dataModel, const QString& fileName, int line)
     : TokenStatement(tokens, processor, dataModel, fileName, line)
     , m_branchFlag(branchFlag)
+    , m_condition(tokens.mid(1))
 {
 }
 
 bool ConditionStatement::evaluate() const
 {
-    TemplateTokens tokens = m_tokens.mid(1);
+    TemplateTokens tokens = m_condition;
     m_processor->expandLoopNames(tokens);
     return Condition(tokens, m_processor).evaluate();
 }

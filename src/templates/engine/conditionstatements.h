@@ -19,6 +19,9 @@ protected:
     void dumpCondition(const char* name, int depth, QTextStream& out) const;
 
     bool* m_branchFlag;
+    // The tokens after the keyword, kept so that an evaluation copies no list
+    // unless a loop name changes one of them.
+    TemplateTokens m_condition;
 };
 
 class IfStatement : public ConditionStatement

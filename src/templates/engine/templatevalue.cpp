@@ -32,7 +32,8 @@ bool readPlainNumber(const QString& text, double* number, bool* decided)
     const bool letter = (first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z');
     if (!letter && first != u'_')
         return false;
-    // An exponent, "inf" and "nan" are left to the locale.
+    // Of the texts that start so, only "inf" and "nan" (in any case, white
+    // space after them) are numbers: those are left to the locale.
     switch (first) {
     case u'e':
     case u'E':
@@ -40,6 +41,7 @@ bool readPlainNumber(const QString& text, double* number, bool* decided)
     case u'I':
     case u'n':
     case u'N':
+        *decided = size < 3 || (size > 3 && !text.at(3).isSpace());
         return false;
     default:
         *decided = true;

@@ -330,9 +330,15 @@ void TemplateProcessor::expandLoopNames(TemplateTokens& tokens) const
 {
     if (m_loopVariable.isEmpty())
         return;
-    for (TemplateToken& token : tokens) {
-        if (token.kind == TemplateToken::Name)
-            expandLoopNamesIn(token.text);
+    // The list is copied (detached) only when a name changes.
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const TemplateToken& token = std::as_const(tokens).at(i);
+        if (token.kind != TemplateToken::Name)
+            continue;
+        QString text = token.text;
+        expandLoopNamesIn(text);
+        if (!text.isSharedWith(token.text))
+            tokens[i].text = std::move(text);
     }
 }
 

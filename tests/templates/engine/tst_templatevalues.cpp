@@ -37,6 +37,12 @@ private slots:
                                               << true;
         QTest::newRow("text nan is a number") << QByteArray("[% SET x \"nan\" %]") << QByteArray("x < \"a\"")
                                               << true;
+        QTest::newRow("text INF with a blank is a number")
+            << QByteArray("[% SET x \"INF \" %]") << QByteArray("x < \"a\"") << true;
+        QTest::newRow("text ns=1;i=5 is no number")
+            << QByteArray("[% SET x \"ns=1;i=5\" %]") << QByteArray("x > 9") << true;
+        QTest::newRow("text info is no number") << QByteArray("[% SET x \"info\" %]") << QByteArray("x > 9")
+                                                << true;
         QTest::newRow("text e5 is no number") << QByteArray("[% SET x \"e5\" %]") << QByteArray("x > 9") << true;
         QTest::newRow("text -2 is a number") << QByteArray("[% SET x \"-2\" %]") << QByteArray("x + 2 == 0")
                                              << true;
