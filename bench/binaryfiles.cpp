@@ -140,8 +140,7 @@ double median(QList<double> values)
 
 void benchBaseModel(const QString& directory)
 {
-    const QString base = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(
-        QStringLiteral("../models/Opc.Ua.NodeSet2.xml"));
+    const QString base = QStringLiteral(QUORVELLE_SOURCE_DIR "/models/Opc.Ua.NodeSet2.xml");
     const QString uri = QStringLiteral("http://opcfoundation.org/UA/");
     const QString path = QDir(directory).filePath(QStringLiteral("Opc.Ua.NodeSet2.ua"));
     {

@@ -28,7 +28,7 @@ namespace {
 
 QString sourceRoot()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
+    return QStringLiteral(QUORVELLE_SOURCE_DIR);
 }
 
 long peakResidentKb()

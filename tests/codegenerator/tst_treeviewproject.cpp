@@ -20,6 +20,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -70,6 +71,9 @@ private:
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<ProjectModel> m_project;
     QList<ProjectModelNodeModel*> m_entries;
+    // The models' folder: nothing is read from it, and nothing written
+    // there can reach a real folder.
+    QTemporaryDir m_folder;
 
     TreeViewProject* tree() const { return m_window->form()->tvProject; }
     QModelIndex entryIndex(int row) const { return m_project->index(row, 0, m_project->modelsIndex()); }
@@ -84,7 +88,7 @@ private:
     {
         ProjectFixture::reset();
         m_project = std::make_unique<ProjectModel>();
-        m_entries = ProjectFixture::addModels(*m_project, QStringLiteral("/work/models"), uris);
+        m_entries = ProjectFixture::addModels(*m_project, m_folder.path(), uris);
         if (baseUriIsBaseModel)
             m_project->markAsBaseModel(m_entries.at(0));
         m_project->markAsBaseModel(m_entries.at(1));

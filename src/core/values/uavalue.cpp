@@ -364,6 +364,21 @@ bool UaValue::operator==(const UaValue& other) const
         return true;
     if (d->arrayType != other.d->arrayType || d->valueType != other.d->valueType)
         return false;
+    // Values compare as they read: a scalar of a list kind is its first
+    // element or the default (a kind set by setValueType holds no element,
+    // one that was read holds it), and an array whose QVariant holds no list
+    // is empty.
+    if (d->arrayType == Scalar) {
+        switch (d->valueType) {
+        case Guid: return toGuid() == other.toGuid();
+        case ExtensionObject: return toExtensionObject() == other.toExtensionObject();
+        case LocalizedText: return toLocalizedText() == other.toLocalizedText();
+        case NodeId: return toNodeId() == other.toNodeId();
+        case QualifiedName: return toQualifiedName() == other.toQualifiedName();
+        case StatusCode: return toStatusCode() == other.toStatusCode();
+        default: return d->value == other.d->value;
+        }
+    }
     switch (d->valueType) {
     case Guid: return d->guids == other.d->guids;
     case ExtensionObject: return d->extensionObjects == other.d->extensionObjects;
@@ -371,8 +386,16 @@ bool UaValue::operator==(const UaValue& other) const
     case NodeId: return d->nodeIds == other.d->nodeIds;
     case QualifiedName: return d->qualifiedNames == other.d->qualifiedNames;
     case StatusCode: return d->statusCodes == other.d->statusCodes;
-    default: return d->value == other.d->value;
+    default:
+        break;
     }
+    const bool list = holdsList(d->value);
+    const bool otherList = holdsList(other.d->value);
+    if (!isVariantKind(d->valueType) || (list && otherList))
+        return d->value == other.d->value;
+    if (!list && !otherList)
+        return true;
+    return (list ? d->value : other.d->value).toList().isEmpty();
 }
 
 bool UaValue::toBool() const { return d->value.toBool(); }

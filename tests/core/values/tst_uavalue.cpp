@@ -419,6 +419,45 @@ void TestUaValue::equality_data()
     dv1.setValueType(UaValue::DataValue);
     dv2.setValueType(UaValue::DataValue);
     QTest::newRow("DataValue") << dv1 << dv2 << true;
+
+    // Values compare as they read. A kind given by setValueType holds no
+    // element or no list until one is set; a decoded value holds them.
+    const auto ofKind = [](int kind, int arrayType) {
+        UaValue value;
+        value.setValueType(kind);
+        value.setArrayType(arrayType);
+        return value;
+    };
+    QTest::newRow("StatusCode kind vs code 0") << ofKind(UaValue::StatusCode, UaValue::Scalar) << UaValue(UaStatusCode(0)) << true;
+    QTest::newRow("StatusCode kind vs code 1") << ofKind(UaValue::StatusCode, UaValue::Scalar) << UaValue(UaStatusCode(1)) << false;
+    QTest::newRow("NodeId kind vs null NodeId") << ofKind(UaValue::NodeId, UaValue::Scalar) << UaValue(UaNodeId()) << true;
+    QTest::newRow("NodeId kind vs i=5") << ofKind(UaValue::NodeId, UaValue::Scalar) << UaValue(UaNodeId(5, 0)) << false;
+    QTest::newRow("Guid kind vs null GUID") << ofKind(UaValue::Guid, UaValue::Scalar) << UaValue(QUuid()) << true;
+    QTest::newRow("LocalizedText kind vs empty text")
+        << ofKind(UaValue::LocalizedText, UaValue::Scalar) << UaValue(UaLocalizedText()) << true;
+    QTest::newRow("QualifiedName kind vs empty name")
+        << ofKind(UaValue::QualifiedName, UaValue::Scalar) << UaValue(UaQualifiedName()) << true;
+    UaValue nodeIds;
+    nodeIds.setNodeIdArray({UaNodeId(5, 0), UaNodeId(6, 0)});
+    UaValue firstOfTwo = nodeIds;
+    firstOfTwo.setArrayType(UaValue::Scalar);
+    QTest::newRow("scalar keeping a list reads its first") << firstOfTwo << UaValue(UaNodeId(5, 0)) << true;
+    QTest::newRow("NodeId arrays of other lengths") << ofKind(UaValue::NodeId, UaValue::Array) << nodeIds << false;
+    UaValue noStrings;
+    noStrings.setStringArray({});
+    UaValue oneString;
+    oneString.setStringArray({QStringLiteral("")});
+    QTest::newRow("String array from a scalar vs empty list") << ofKind(UaValue::String, UaValue::Array) << noStrings << true;
+    QTest::newRow("String array from a scalar vs one empty string")
+        << ofKind(UaValue::String, UaValue::Array) << oneString << false;
+    UaValue fromFive(qint32(5));
+    fromFive.setArrayType(UaValue::Array);
+    QTest::newRow("Int32 arrays from other scalars") << fromFive << ofKind(UaValue::Int32, UaValue::Array) << true;
+    UaValue noDoubles;
+    noDoubles.setDoubleArray({});
+    UaValue oneDouble;
+    oneDouble.setDoubleArray({0.0});
+    QTest::newRow("Double arrays, empty vs one") << noDoubles << oneDouble << false;
 }
 
 void TestUaValue::equality()

@@ -86,6 +86,119 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+
+QString described(const UaValue& value)
+{
+    return QStringLiteral("%1 %2").arg(value.typeName(), value.toDisplayString());
+}
+
+// Compares what was sent with what came back, field by field. Only what the
+// XML forms cannot hold is let through, each case by name; any other
+// difference is described with the path of the field.
+class ReadBackCheck
+{
+public:
+    explicit ReadBackCheck(const QList<quint16>& namespaceTable)
+        : m_namespaceTable(namespaceTable)
+    {
+    }
+
+    QString difference(const UaValue& sent, const UaValue& back, const QString& path) const
+    {
+        if (sent == back || invalidDateTimeWrittenAs1900(sent, back) || kindWithoutXmlForm(sent, back))
+            return QString();
+        if (sent.valueType() == UaValue::ExtensionObject && back.valueType() == UaValue::ExtensionObject
+            && sent.arrayType() == back.arrayType()) {
+            if (sent.arrayType() == UaValue::Scalar)
+                return objectDifference(sent.toExtensionObject(), back.toExtensionObject(), path);
+            const QList<UaExtensionObject>& sentObjects = sent.extensionObjects();
+            const QList<UaExtensionObject>& backObjects = back.extensionObjects();
+            if (sentObjects.size() == backObjects.size()) {
+                for (int i = 0; i < sentObjects.size(); ++i) {
+                    const QString found = objectDifference(sentObjects.at(i), backObjects.at(i),
+                                                           QStringLiteral("%1[%2]").arg(path).arg(i));
+                    if (!found.isEmpty())
+                        return found;
+                }
+                return QString();
+            }
+        }
+        return QStringLiteral("%1: sent %2, read back %3").arg(path, described(sent), described(back));
+    }
+
+private:
+    // An invalid DateTime has no text: it is written as 1900-01-01T00:00:00Z.
+    static bool invalidDateTimeWrittenAs1900(const UaValue& sent, const UaValue& back)
+    {
+        return sent.valueType() == UaValue::DateTime && sent.arrayType() == UaValue::Scalar
+            && !sent.toDateTime().isValid() && back.valueType() == UaValue::DateTime
+            && back.arrayType() == UaValue::Scalar
+            && back.toDateTime() == QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+    }
+
+    // Structure fields of these kinds are neither written nor read.
+    static bool kindWithoutXmlForm(const UaValue& sent, const UaValue& back)
+    {
+        switch (sent.valueType()) {
+        case UaValue::DataValue:
+        case UaValue::XmlElement:
+        case UaValue::ExpandedNodeId:
+        case UaValue::DiagnosticInfo:
+        case UaValue::Variant:
+            return back == UaValue();
+        default:
+            return false;
+        }
+    }
+
+    QString objectDifference(const UaExtensionObject& sent, const UaExtensionObject& back, const QString& path) const
+    {
+        if (sent == back)
+            return QString();
+        const int kind = sent.bodyType();
+        const bool decodable = kind == UaExtensionObject::GenericValueBody || kind == UaExtensionObject::UnionBody;
+        // An ExtensionObject inside a structure is read back as its XML body,
+        // under the TypeId of the XML encoding: that body must hold the value.
+        if (decodable && back.bodyType() == UaExtensionObject::XmlBody && back.typeId() == sent.body().xmlEncodingId()) {
+            UaExtensionObject decoded;
+            if (kind == UaExtensionObject::UnionBody)
+                decoded.setUnion(UaUnion(back.typeId(), m_namespaceTable, back.xmlBody()));
+            else
+                decoded.setGenericValue(UaGenericValue(back.typeId(), m_namespaceTable, back.xmlBody()));
+            return objectDifference(sent, decoded, path + QStringLiteral(" (XML body)"));
+        }
+        if (decodable && kind == back.bodyType() && sent.typeId() == back.typeId()) {
+            if (kind == UaExtensionObject::UnionBody) {
+                const UaUnion sentUnion = sent.toUnion();
+                const UaUnion backUnion = back.toUnion();
+                if (sentUnion.switchField() == backUnion.switchField())
+                    return difference(sentUnion.value(), backUnion.value(),
+                                      QStringLiteral("%1.%2").arg(path).arg(sentUnion.switchField()));
+            } else {
+                const QList<UaValue> sentFields = sent.toGenericValue().fieldValues();
+                const QList<UaValue> backFields = back.toGenericValue().fieldValues();
+                if (sentFields.size() == backFields.size()) {
+                    for (int i = 0; i < sentFields.size(); ++i) {
+                        const QString found = difference(sentFields.at(i), backFields.at(i),
+                                                         QStringLiteral("%1.%2").arg(path).arg(i));
+                        if (!found.isEmpty())
+                            return found;
+                    }
+                    return QString();
+                }
+            }
+        }
+        return QStringLiteral("%1: sent body kind %2 of %3, read back body kind %4 of %5")
+            .arg(path)
+            .arg(kind)
+            .arg(sent.typeId().toShortString())
+            .arg(back.bodyType())
+            .arg(back.typeId().toShortString());
+    }
+
+    QList<quint16> m_namespaceTable;
+};
+
 } // namespace
 
 class TestStructureDefaultValues : public QObject
@@ -183,9 +296,7 @@ void TestStructureDefaultValues::defaultValuesGoOutAndComeBack()
         QVERIFY(importModelFile(path, &uri));
     }
     QCOMPARE(uri, DefaultsUri);
-    // The XML forms drop what they cannot hold (an invalid DateTime comes
-    // back as 1900-01-01, a DiagnosticInfo not at all): what came back is
-    // written exactly as before, hash included.
+    // What came back is written exactly as before, hash included.
     const QString again = m_dir.filePath(QStringLiteral("defaults-%1-again.xml").arg(index));
     {
         TraceCapture trace;
@@ -194,6 +305,7 @@ void TestStructureDefaultValues::defaultValuesGoOutAndComeBack()
     }
     QVERIFY(fileBytes(again) == bytes);
     const quint16 back = quint16(namespaceIndex(DefaultsUri));
+    const ReadBackCheck check({0, back});
     for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
         const RoDidiNode* variable = findNode(UaNodeId(it.key().numericIdentifier(), back));
         QVERIFY(variable);
@@ -201,6 +313,8 @@ void TestStructureDefaultValues::defaultValuesGoOutAndComeBack()
         const UaExtensionObject object = extensionObjectsOf(variable->value()).value(0);
         QVERIFY2(object.bodyType() == extensionObjectsOf(it.value()).value(0).bodyType(),
                  qPrintable(QStringLiteral("%1: body kind %2").arg(variable->browseName().name()).arg(object.bodyType())));
+        const QString difference = check.difference(it.value(), variable->value(), variable->browseName().name());
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 }
 
