@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -97,17 +98,20 @@ bool referencesUseNamespace(quint16 ns, RoDidiNode* node)
     return false;
 }
 
-// The namespaces above ns with at least one node depending on ns. A found
-// namespace is not looked at again: the walk jumps to the next one.
-std::set<quint16> directlyDependentNamespaces(quint16 ns)
+// The namespaces above ns, up to last, with at least one node depending on
+// ns. A found namespace is not looked at again: the walk jumps to the next
+// one.
+std::set<quint16> directlyDependentNamespaces(quint16 ns, quint16 last = 0xFFFF)
 {
     std::set<quint16> found;
     const NodeRegistry& registry = nodeRegistry();
-    if (ns == 0xFFFF)
+    if (ns >= last)
         return found;
     auto it = registry.lowerBound(UaNodeId(quint32(0), quint16(ns + 1)));
     while (it != registry.cend()) {
         const quint16 n = it.key().namespaceIndex();
+        if (n > last)
+            break;
         RoDidiNode* node = it.value().data();
         if (node && nodeDependsOnNamespace(ns, node)) {
             found.insert(n);
@@ -183,9 +187,20 @@ bool hasDependentNamespaces(quint16 ns)
 
 QList<quint16> requiredNamespaces(quint16 ns)
 {
+    // A chain of dependence climbs the table, so only the namespaces up to ns
+    // can lead to it, and each one's direct dependents are looked up once.
+    std::vector<bool> leadsToNs(ns, false);
+    for (int i = int(ns) - 1; i >= 0; --i) {
+        for (quint16 n : directlyDependentNamespaces(quint16(i), ns)) {
+            if (n == ns || leadsToNs[n]) {
+                leadsToNs[size_t(i)] = true;
+                break;
+            }
+        }
+    }
     QList<quint16> result;
     for (quint16 i = 0; i < ns; ++i) {
-        if (dependentNamespaces(i).contains(ns))
+        if (leadsToNs[i])
             result.append(i);
     }
     return result;

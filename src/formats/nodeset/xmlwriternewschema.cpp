@@ -520,7 +520,9 @@ void XmlWriterNewSchema::instanceWalk(QDomDocument& document, QDomElement& root,
     m_instanceWalked.insert(node->nodeId());
     if (node->nodeId().namespaceIndex() == m_currentNamespace && !m_visited.contains(node->nodeId()))
         writeNode(document, root, node);
-    for (const QPointer<UaReference>& reference : node->references()) {
+    // A loop over the returned list itself would copy it on every visit.
+    const QList<QPointer<UaReference>> references = node->references();
+    for (const QPointer<UaReference>& reference : references) {
         if (!reference || reference->source() != node || isSubtypeReference(reference->referenceTypeId())
             || !isChildReference(*reference))
             continue;

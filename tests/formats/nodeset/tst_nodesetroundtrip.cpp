@@ -55,8 +55,8 @@ private slots:
     void savedFileIsTheBuiltDocument();
     void exportsValidate_data();
     void exportsValidate();
-    void undeclaredPrefixKeepsItsPlace();
     void editedExportIsModified();
+    void undeclaredPrefixKeepsItsPlace();
     void generatedModelsAreFixedPoints_data();
     void generatedModelsAreFixedPoints();
 
@@ -193,8 +193,13 @@ void TestNodeSetRoundTrip::undeclaredPrefixKeepsItsPlace()
 
 void TestNodeSetRoundTrip::editedExportIsModified()
 {
-    // One character of a display name changed outside the program.
-    QByteArray bytes = fileContents(m_first.at(2));
+    // One character of a display name of the last model's export changed
+    // outside the program. That model goes, and its edited copy is read on
+    // top of the others, as loaded from their own exports.
+    const int last = int(m_uris.size()) - 1;
+    const int ns = namespaceIndex(m_uris.at(last));
+    QCOMPARE(ns, namespaceCount() - 1);
+    QByteArray bytes = fileContents(m_first.at(last));
     const int at = bytes.indexOf("<DisplayName>");
     QVERIFY(at > 0);
     bytes[at + 13] = bytes.at(at + 13) == 'X' ? 'Y' : 'X';
@@ -204,12 +209,14 @@ void TestNodeSetRoundTrip::editedExportIsModified()
     file.write(bytes);
     file.close();
 
-    NamespaceFixture::reset();
+    for (const UaNodeId& id : nodeRegistry().keys()) {
+        if (id.namespaceIndex() == quint16(ns))
+            delete findNode(id);
+    }
+    removeNamespace(m_uris.at(last));
     TraceCapture capture;
-    QVERIFY(importModelFile(m_first.at(0)));
-    QVERIFY(importModelFile(m_first.at(1)));
     QVERIFY(importModelFile(edited));
-    const ModelInformation information = modelInformation(quint16(namespaceIndex(m_uris.at(2))));
+    const ModelInformation information = modelInformation(quint16(namespaceIndex(m_uris.at(last))));
     QCOMPARE(ModelInformation::creationModeText(information.creationMode()),
              QStringLiteral("XML file created by Quorvelle. Modified."));
     QCOMPARE(modelInformation(quint16(namespaceIndex(m_uris.at(1)))).creationMode(),

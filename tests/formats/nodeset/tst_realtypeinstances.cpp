@@ -125,6 +125,7 @@ private:
     quint16 m_ns = 0;
     quint16 m_di = 0;
     bool m_firstLoad = true;
+    bool m_lastOnlyAsked = false;
     bool m_testNamespaceFirst = false;
 };
 
@@ -142,10 +143,12 @@ void TestRealTypeInstances::cleanupTestCase()
 void TestRealTypeInstances::init()
 {
     // Every case starts from freshly loaded models; the type-change cases
-    // change DI itself.
-    if (!m_firstLoad)
+    // change DI itself. The rows of a case that only asks share one load.
+    const bool onlyAsks = qstrcmp(QTest::currentTestFunction(), "placeholderQueries") == 0;
+    if (!m_firstLoad && !(onlyAsks && m_lastOnlyAsked))
         load(false);
     m_firstLoad = false;
+    m_lastOnlyAsked = onlyAsks;
     setCanEditNamespaceHook(nullptr);
 }
 

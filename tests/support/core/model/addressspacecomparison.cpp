@@ -380,8 +380,9 @@ private:
 
 void addNamespace(AddressSpaceSnapshot& snapshot, quint16 ns, const Renderer& renderer)
 {
-    QSet<QString> references;
-    QSet<QString> internals;
+    // Duplicates go in finish(), with the sorting.
+    QStringList& references = snapshot.references;
+    QStringList& internals = snapshot.internalReferences;
     const NodeRegistry& registry = nodeRegistry();
     for (auto it = registry.lowerBound(UaNodeId(0u, ns)); it != registry.constEnd(); ++it) {
         if (it.key().namespaceIndex() != ns)
@@ -398,7 +399,7 @@ void addNamespace(AddressSpaceSnapshot& snapshot, quint16 ns, const Renderer& re
         for (const QPointer<UaReference>& reference : list) {
             if (!reference)
                 continue;
-            references.insert(QStringLiteral("%1 -%2-> %3")
+            references.append(QStringLiteral("%1 -%2-> %3")
                                   .arg(Renderer::id(reference->sourceId()), Renderer::id(reference->referenceTypeId()),
                                        Renderer::id(reference->targetId())));
         }
@@ -406,14 +407,12 @@ void addNamespace(AddressSpaceSnapshot& snapshot, quint16 ns, const Renderer& re
         for (const QPointer<InternalReference>& reference : internalList) {
             if (!reference)
                 continue;
-            internals.insert(QStringLiteral("%1 -kind %2-> %3")
+            internals.append(QStringLiteral("%1 -kind %2-> %3")
                                  .arg(Renderer::id(reference->sourceId()))
                                  .arg(reference->kind())
                                  .arg(Renderer::id(reference->targetId())));
         }
     }
-    snapshot.references.append(references.values());
-    snapshot.internalReferences.append(internals.values());
     snapshot.namespaces.insert(Renderer::uriOf(ns), renderer.modelState(ns));
 }
 
@@ -427,6 +426,9 @@ void finish(AddressSpaceSnapshot& snapshot)
 
 void compareLists(const QString& what, const QStringList& first, const QStringList& second, QStringList& out)
 {
+    // Most comparisons find no difference: one pass says so.
+    if (first == second)
+        return;
     const QSet<QString> a(first.begin(), first.end());
     const QSet<QString> b(second.begin(), second.end());
     for (const QString& line : first) {
@@ -442,6 +444,8 @@ void compareLists(const QString& what, const QStringList& first, const QStringLi
 void compareMaps(const QString& what, const QMap<QString, QStringList>& first,
                  const QMap<QString, QStringList>& second, QStringList& out)
 {
+    if (first == second)
+        return;
     for (auto it = first.constBegin(); it != first.constEnd(); ++it) {
         if (!second.contains(it.key())) {
             out.append(QStringLiteral("%1 only in first: %2").arg(what, it.key()));
