@@ -359,19 +359,55 @@ QString modelHashOfBuiltDocument(const QDomDocument& document, const QList<Detac
     return hashOfCanonicalText(document, detached);
 }
 
+QString rootSignature(const QDomElement& root)
+{
+    QString signature;
+    auto add = [&signature](const QString& field) {
+        signature += QString::number(field.size());
+        signature += QLatin1Char(':');
+        signature += field;
+    };
+    add(root.tagName());
+    add(root.nodeName());
+    add(root.prefix());
+    add(root.namespaceURI());
+    const QDomNamedNodeMap map = root.attributes();
+    for (int i = 0; i < map.count(); ++i) {
+        const QDomAttr attribute = map.item(i).toAttr();
+        add(attribute.name());
+        add(attribute.nodeName());
+        add(attribute.value());
+        add(attribute.prefix());
+        add(attribute.namespaceURI());
+    }
+    return signature;
+}
+
 QByteArray canonicalTextInRoot(const QDomElement& element, const QDomElement& root, bool& outsideScope)
+{
+    return canonicalTextInRoot(element, root, rootSignature(root), outsideScope);
+}
+
+QByteArray canonicalTextInRoot(const QDomElement& element, const QDomElement& root, const QString& signature,
+                               bool& outsideScope)
 {
     QByteArray bytes;
     CanonicalDigest digest;
     digest.text.reserve(4096);
     digest.bytes = &bytes;
     digest.outsideScope = &outsideScope;
-    Scope scope;
-    {
-        // The root's declarations, as openCanonical takes them.
+    // The root's declarations, as openCanonical takes them: an export asks
+    // for them once per node of an unchanged root.
+    static QString lastSignature;
+    static Scope lastScope;
+    if (signature.isEmpty() || signature != lastSignature) {
+        Scope scope;
         CanonicalDigest ignored;
         openCanonical(ignored, root, scope);
+        lastSignature = signature;
+        lastScope = scope;
     }
+    Scope scope = lastScope;
     appendCanonical(digest, element, scope);
     digest.spill(true);
     return bytes;

@@ -101,3 +101,10 @@ QString modelHashOfBuiltDocument(const QDomDocument& document, const QList<Detac
 // The canonical text of an element of a built document inside the given
 // root; outsideScope is set when a prefix is not declared around it.
 QByteArray canonicalTextInRoot(const QDomElement& element, const QDomElement& root, bool& outsideScope);
+// The same with the root's rootSignature, made once for several elements.
+QByteArray canonicalTextInRoot(const QDomElement& element, const QDomElement& root, const QString& signature,
+                               bool& outsideScope);
+// Everything of an element that its declarations in scope and the checks of
+// its own name and attributes depend on (names, prefixes, namespaces,
+// values), as one text: equal texts give equal scopes.
+QString rootSignature(const QDomElement& root);

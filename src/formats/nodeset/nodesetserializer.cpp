@@ -267,6 +267,8 @@ public:
 
     QString& out() { return m_out; }
     void setOutsideScope(bool* flag) { m_outsideScope = flag; }
+    // A problem met before this writer's text (in the root around it).
+    void setProblem(const QString& problem) { m_problem = problem; }
     // The first thing met that no XML document can hold (a name that is none,
     // a character XML has no form for), with the NodeId text of the node
     // element it lies in; empty when the text is sound.
@@ -451,9 +453,30 @@ DetachedElement detachNodeElement(QDomElement& root, const QDomElement& element,
     bool outsideScope = false;
     Writer writer(indent);
     writer.setOutsideScope(&outsideScope);
-    const Scope scope = writer.rootScope(root);
-    writer.element(element, 1, scope);
-    QByteArray canonical = canonicalTextInRoot(element, root, outsideScope);
+    // The root is the same for every node of an export: what reading it
+    // gives (scope, problem, undeclared prefix) is kept by its signature.
+    struct RootReading
+    {
+        QString signature;
+        Scope scope;
+        QString problem;
+        bool outsideScope = false;
+    };
+    static RootReading last;
+    const QString signature = rootSignature(root);
+    if (signature != last.signature) {
+        bool rootOutside = false;
+        Writer rootWriter(indent);
+        rootWriter.setOutsideScope(&rootOutside);
+        last.scope = rootWriter.rootScope(root);
+        last.problem = rootWriter.problem();
+        last.outsideScope = rootOutside;
+        last.signature = signature;
+    }
+    outsideScope = last.outsideScope;
+    writer.setProblem(last.problem);
+    writer.element(element, 1, last.scope);
+    QByteArray canonical = canonicalTextInRoot(element, root, signature, outsideScope);
     detached.problem = writer.problem();
     if (outsideScope) {
         // Declarations the root gets later could change its text: it stays.
