@@ -99,8 +99,10 @@ bool isXmlName(QStringView name)
     bool first = true;
     for (qsizetype i = 0; i < name.size(); ++i) {
         char32_t c = name.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
-            c = QChar::surrogateToUcs4(name.at(i), name.at(++i));
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
+            ++i;
+        }
         else if (QChar::isSurrogate(c))
             return false;
         if (first ? !isNameStart(c) : !isNameCharacter(c))

@@ -337,6 +337,9 @@ void TestStructureDefaultValues::xmlNamesOfTypes_data()
     QTest::newRow("definition name first") << true << "Reading" << "" << "MeasuredReading" << "" << "MeasuredReading";
     QTest::newRow("blank in the name") << true << "My Point" << "My_Point" << "My Point" << "" << "My_Point";
     QTest::newRow("letters beyond ASCII") << true << "Größe" << "" << "Größe" << "" << "Größe";
+    // Mathematical bold A and B: letters written as surrogate pairs.
+    const QString beyond = QString::fromUtf8("\xF0\x9D\x90\x80" "Axis" "\xF0\x9D\x90\x81");
+    QTest::newRow("letters beyond the 16-bit range") << true << beyond << "" << beyond << "" << beyond;
     QTest::newRow("no XML name anywhere") << false << "" << "" << "3D" << "3D" << "";
 }
 
