@@ -166,24 +166,15 @@ namespace {
 
 void appendCanonicalText(QString& out, const QString& text)
 {
-    // Runs without a character to escape go in whole.
-    const QChar* const data = text.constData();
-    const qsizetype size = text.size();
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        QLatin1String escape;
-        switch (data[i].unicode()) {
-        case '&': escape = QLatin1String("&amp;"); break;
-        case '<': escape = QLatin1String("&lt;"); break;
-        case '>': escape = QLatin1String("&gt;"); break;
-        case '"': escape = QLatin1String("&quot;"); break;
-        default: continue;
+    appendWithEscapes(out, text, [](char16_t c) {
+        switch (c) {
+        case '&': return QLatin1String("&amp;");
+        case '<': return QLatin1String("&lt;");
+        case '>': return QLatin1String("&gt;");
+        case '"': return QLatin1String("&quot;");
+        default: return QLatin1String();
         }
-        out += QStringView(data + run, i - run);
-        out += escape;
-        run = i + 1;
-    }
-    out += QStringView(data + run, size - run);
+    });
 }
 
 // Prefix -> namespace URI in scope ("" the default namespace).

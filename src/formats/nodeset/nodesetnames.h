@@ -108,3 +108,23 @@ QByteArray canonicalTextInRoot(const QDomElement& element, const QDomElement& ro
 // its own name and attributes depend on (names, prefixes, namespaces,
 // values), as one text: equal texts give equal scopes.
 QString rootSignature(const QDomElement& root);
+
+// Appends text with each character that escapeOf answers a non-empty text
+// for replaced by it; runs without such a character go in whole, as most
+// texts have none.
+template <class EscapeOf>
+void appendWithEscapes(QString& out, QStringView text, EscapeOf escapeOf)
+{
+    const QChar* const data = text.data();
+    const qsizetype size = text.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QLatin1String escape = escapeOf(data[i].unicode());
+        if (escape.isEmpty())
+            continue;
+        out += QStringView(data + run, i - run);
+        out += escape;
+        run = i + 1;
+    }
+    out += QStringView(data + run, size - run);
+}

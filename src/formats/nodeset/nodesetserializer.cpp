@@ -83,38 +83,18 @@ bool isQualifiedXmlName(QStringView name)
 
 void appendEscaped(QString& out, const QString& text, bool attribute)
 {
-    // Runs without a character to escape go in whole: most texts have none.
-    const QChar* const data = text.constData();
-    const qsizetype size = text.size();
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        QLatin1String escape;
-        switch (data[i].unicode()) {
-        case '&': escape = QLatin1String("&amp;"); break;
-        case '<': escape = QLatin1String("&lt;"); break;
-        case '>': escape = QLatin1String("&gt;"); break;
-        case '\r': escape = QLatin1String("&#xd;"); break;
-        case '"':
-            if (attribute)
-                escape = QLatin1String("&quot;");
-            break;
-        case '\n':
-            if (attribute)
-                escape = QLatin1String("&#xa;");
-            break;
-        case '\t':
-            if (attribute)
-                escape = QLatin1String("&#x9;");
-            break;
-        default: break;
+    appendWithEscapes(out, text, [attribute](char16_t c) {
+        switch (c) {
+        case '&': return QLatin1String("&amp;");
+        case '<': return QLatin1String("&lt;");
+        case '>': return QLatin1String("&gt;");
+        case '\r': return QLatin1String("&#xd;");
+        case '"': return attribute ? QLatin1String("&quot;") : QLatin1String();
+        case '\n': return attribute ? QLatin1String("&#xa;") : QLatin1String();
+        case '\t': return attribute ? QLatin1String("&#x9;") : QLatin1String();
+        default: return QLatin1String();
         }
-        if (escape.isEmpty())
-            continue;
-        out += QStringView(data + run, i - run);
-        out += escape;
-        run = i + 1;
-    }
-    out += QStringView(data + run, size - run);
+    });
 }
 
 // Prefix -> namespace URI bindings in scope ("" is the default namespace).
