@@ -4,6 +4,7 @@
 #include "templates/engine/templatevalue.h"
 
 #include <memory>
+#include <vector>
 
 class TemplateProcessor;
 
@@ -33,6 +34,9 @@ public:
 
     int kind() const override { return 0; }
     bool evaluate() override;
+
+    // What a single token reads as: a name, quoted or not, is looked up.
+    static Value singleTokenValue(const TemplateToken& token, TemplateProcessor* processor);
 
 private:
     void build(TemplateTokens tokens, int depth);
@@ -66,9 +70,49 @@ public:
     bool evaluate() override;
     Value value() override;
 
+    static bool evaluateName(const QString& name, TemplateProcessor* processor);
+    static Value valueOfName(const QString& name, TemplateProcessor* processor);
+
 private:
-    QString lookUp(QString* name) const;
 
     QString m_name;
     TemplateProcessor* m_processor;
+};
+
+// The tree of a Condition, shaped once from the kinds of its tokens (which
+// loop names never change); each evaluation reads its leaves from the tokens
+// it is given, exactly as a Condition built over them would.
+class ConditionPlan
+{
+public:
+    explicit ConditionPlan(const TemplateTokens& tokens);
+
+    bool evaluate(const TemplateTokens& tokens, TemplateProcessor* processor) const;
+
+private:
+    enum class NodeKind { Fixed, SingleToken, Arithmetic, Operator, Constant, Name };
+    struct Node
+    {
+        NodeKind kind = NodeKind::Fixed;
+        int code = 0;
+        qsizetype from = 0;
+        qsizetype to = 0;
+        int left = -1;
+        int right = -1;
+        Value value;
+    };
+
+    int condition(const TemplateTokens& tokens, qsizetype from, qsizetype to, int depth);
+    int operand(const TemplateTokens& tokens, qsizetype from, qsizetype to, int depth);
+    int add(NodeKind kind);
+
+    bool evaluateNode(int index, const TemplateTokens& tokens, TemplateProcessor* processor,
+                      const std::vector<Value>& leaves) const;
+    Value valueOf(int index, const TemplateTokens& tokens, TemplateProcessor* processor,
+                  const std::vector<Value>& leaves) const;
+
+    std::vector<Node> m_nodes;
+    // Nodes whose value a Condition computes while it is built, in that order.
+    std::vector<int> m_builtLeaves;
+    bool m_tooDeep = false;
 };

@@ -1,6 +1,5 @@
 #include "templates/engine/conditionstatements.h"
 
-#include "templates/engine/condition.h"
 #include "templates/engine/templateprocessor.h"
 
 #include <QTextStream>
@@ -45,6 +44,7 @@ ConditionStatement::ConditionStatement(const TemplateTokens& tokens, bool* branc
     : TokenStatement(tokens, processor, dataModel, fileName, line)
     , m_branchFlag(branchFlag)
     , m_condition(tokens.mid(1))
+    , m_plan(m_condition)
 {
 }
 
@@ -52,7 +52,7 @@ bool ConditionStatement::evaluate() const
 {
     TemplateTokens tokens = m_condition;
     m_processor->expandLoopNames(tokens);
-    return Condition(tokens, m_processor).evaluate();
+    return m_plan.evaluate(tokens, m_processor);
 }
 
 void ConditionStatement::dumpCondition(const char* name, int depth, QTextStream& out) const

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "templates/engine/condition.h"
 #include "templates/engine/templatestatements.h"
 
 // IF, ELSEIF, UNLESS (and SWITCH, CASE as IF and ELSEIF): each execution
-// builds and evaluates a fresh condition over its tokens, loop variables
-// replaced. All of them share the processor's branch flag, which tells an
+// evaluates the statement's condition over its tokens, loop variables
+// replaced; the condition's tree is shaped once. All of them share the processor's branch flag, which tells an
 // ELSEIF or ELSE whether a branch of its chain already ran.
 class ConditionStatement : public TokenStatement
 {
@@ -22,6 +23,7 @@ protected:
     // The tokens after the keyword, kept so that an evaluation copies no list
     // unless a loop name changes one of them.
     TemplateTokens m_condition;
+    ConditionPlan m_plan;
 };
 
 class IfStatement : public ConditionStatement

@@ -25,9 +25,22 @@ QStringList indexElements(const QString& name, qsizetype count)
 {
     QStringList elements;
     elements.reserve(count);
-    const QString prefix = name + QLatin1Char('.');
-    for (qsizetype i = 0; i < count; ++i)
-        elements.append(prefix + QString::number(i));
+    // A loop over "allNodes" makes thousands of these: the digits are
+    // written by hand instead of through QString::number.
+    for (qsizetype i = 0; i < count; ++i) {
+        char16_t digits[24];
+        int length = 0;
+        for (qsizetype rest = i; rest > 0 || length == 0; rest /= 10)
+            digits[length++] = char16_t(u'0' + rest % 10);
+        QString element(name.size() + 1 + length, Qt::Uninitialized);
+        QChar* out = element.data();
+        std::copy(name.constBegin(), name.constEnd(), out);
+        out += name.size();
+        *out++ = QLatin1Char('.');
+        while (length > 0)
+            *out++ = QChar(digits[--length]);
+        elements.append(std::move(element));
+    }
     return elements;
 }
 

@@ -19,6 +19,8 @@
 #include <QUuid>
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace {
 
 // The index part of a name: a decimal number, anything else 0.
@@ -373,11 +375,10 @@ void TemplateProcessor::expandLoopNamesIn(QString& text) const
         return;
     const QString& replaced = m_loopVariableNames.at(loop);
     const QString& element = loop + 1 < m_loopValues.size() ? m_loopValues.at(loop + 1) : m_loopValues.last();
-    QString expanded;
-    expanded.reserve(text.size() - replaced.size() + element.size());
-    expanded += QStringView(text).left(position);
-    expanded += element;
-    expanded += QStringView(text).mid(position + replaced.size());
+    QString expanded(text.size() - replaced.size() + element.size(), Qt::Uninitialized);
+    QChar* out = std::copy(text.constBegin(), text.constBegin() + position, expanded.data());
+    out = std::copy(element.constBegin(), element.constEnd(), out);
+    std::copy(text.constBegin() + position + replaced.size(), text.constEnd(), out);
     text = std::move(expanded);
 }
 

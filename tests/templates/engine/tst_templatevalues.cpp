@@ -113,6 +113,41 @@ private slots:
         QCOMPARE(out, QByteArray(expected ? "T" : "F"));
     }
 
+    // One IF read again at each round: its leaves follow the round.
+    void conditionInLoop_data()
+    {
+        QTest::addColumn<QByteArray>("condition");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("comparison") << QByteArray("i == 2") << QByteArray("FFTF");
+        QTest::newRow("arithmetic leaf") << QByteArray("i - 2") << QByteArray("TTFT");
+        QTest::newRow("parenthesised name") << QByteArray("(i)") << QByteArray("FTTT");
+        QTest::newRow("negated comparison") << QByteArray("!(i < 2)") << QByteArray("FFTT");
+        QTest::newRow("sum compared") << QByteArray("i + 1 == 3 || i == 0") << QByteArray("TFTF");
+        QTest::newRow("map key of the round") << QByteArray("m CONTAINS i") << QByteArray("FTFT");
+    }
+
+    void conditionInLoop()
+    {
+        QFETCH(QByteArray, condition);
+        QFETCH(QByteArray, expected);
+        TemplateSandbox sandbox;
+        const QByteArray out = sandbox.run("[% MAPINSERT m \"1\" \"v\" %][% MAPINSERT m \"3\" \"v\" %][% SETINT i 0 %]"
+                                           "[% FOR a; i < 4; INC i %][% IF "
+                                           + condition + " %]T[% ELSE %]F[% END %][% END %]");
+        QCOMPARE(out, expected);
+    }
+
+    // A loop name inside a condition stands for the element of each round.
+    void loopNameInCondition()
+    {
+        TemplateSandbox sandbox;
+        const QByteArray out = sandbox.run("[% MAPINSERT m \"a\" \"1\" %][% MAPINSERT m \"b\" \"0\" %]"
+                                           "[% MAPINSERT m \"c\" \"1\" %][% FOREACH e IN m %][% IF e.value == 1 %]T"
+                                           "[% ELSEIF e.key == \"b\" %]b[% ELSE %]F[% END %][% END %]");
+        QCOMPARE(out, QByteArray("TbT"));
+    }
+
     void integer_data()
     {
         QTest::addColumn<QByteArray>("statements");
