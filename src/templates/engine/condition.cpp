@@ -73,6 +73,47 @@ bool isQuotedName(const TemplateToken& token)
     return token.kind == TemplateToken::Name && token.text.startsWith(QLatin1Char('"'));
 }
 
+// Where a token range splits at its outermost level: the first "||" or "^^",
+// else the last "&&", comparison and arithmetic operator (-1 for none).
+struct OperatorSplit
+{
+    qsizetype orAt = -1;
+    qsizetype andAt = -1;
+    qsizetype comparisonAt = -1;
+    qsizetype arithmeticAt = -1;
+
+    // Where a condition splits into two operands, -1 for nowhere.
+    qsizetype binaryAt() const { return orAt >= 0 ? orAt : (andAt >= 0 ? andAt : comparisonAt); }
+};
+
+OperatorSplit outermostOperators(const TemplateTokens& tokens, qsizetype from, qsizetype to)
+{
+    using namespace TemplateOperator;
+    OperatorSplit split;
+    int nesting = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        const TemplateToken& token = tokens.at(i);
+        if (token.kind == TemplateToken::Parenthesis) {
+            nesting += isClosing(token) ? -1 : 1;
+            continue;
+        }
+        if (token.kind != TemplateToken::Operator || nesting != 0)
+            continue;
+        const int code = int(token.number);
+        if (code == Or || code == Xor) {
+            split.orAt = i;
+            return split;
+        }
+        if (code == And)
+            split.andAt = i;
+        else if (isComparison(code))
+            split.comparisonAt = i;
+        else if (isArithmetic(code))
+            split.arithmeticAt = i;
+    }
+    return split;
+}
+
 } // namespace
 
 BaseCondition::~BaseCondition() = default;
@@ -122,40 +163,15 @@ void Condition::build(TemplateTokens tokens, int depth)
             m_value.setNumber(tokens.first().number == 1 ? 1.0 : 0.0);
             return;
         }
-        int nesting = 0;
-        qsizetype lastAnd = -1;
-        qsizetype lastComparison = -1;
-        qsizetype lastArithmetic = -1;
-        for (qsizetype i = 0; i < tokens.size(); ++i) {
-            const TemplateToken& token = tokens.at(i);
-            if (token.kind == TemplateToken::Parenthesis) {
-                nesting += isClosing(token) ? -1 : 1;
-                continue;
-            }
-            if (token.kind != TemplateToken::Operator || nesting != 0)
-                continue;
-            const int code = int(token.number);
-            if (code == Or || code == Xor) {
-                m_operator = code;
-                m_left = operand(tokens, 0, i, depth + 1);
-                m_right = operand(tokens, i + 1, tokens.size(), depth + 1);
-                return;
-            }
-            if (code == And)
-                lastAnd = i;
-            else if (isComparison(code))
-                lastComparison = i;
-            else if (isArithmetic(code))
-                lastArithmetic = i;
-        }
-        const qsizetype split = lastAnd >= 0 ? lastAnd : lastComparison;
+        const OperatorSplit found = outermostOperators(tokens, 0, tokens.size());
+        const qsizetype split = found.binaryAt();
         if (split >= 0) {
             m_operator = int(tokens.at(split).number);
             m_left = operand(tokens, 0, split, depth + 1);
             m_right = operand(tokens, split + 1, tokens.size(), depth + 1);
             return;
         }
-        if (lastArithmetic >= 0) {
+        if (found.arithmeticAt >= 0) {
             m_value.setNumber(ArithmeticExpression(m_processor, tokens).evaluateDouble());
             return;
         }
@@ -324,36 +340,8 @@ int ConditionPlan::condition(const TemplateTokens& tokens, qsizetype from, qsize
             m_nodes[index].value.setNumber(tokens.at(from).number == 1 ? 1.0 : 0.0);
             return index;
         }
-        int nesting = 0;
-        qsizetype lastAnd = -1;
-        qsizetype lastComparison = -1;
-        qsizetype lastArithmetic = -1;
-        for (qsizetype i = from; i < to; ++i) {
-            const TemplateToken& token = tokens.at(i);
-            if (token.kind == TemplateToken::Parenthesis) {
-                nesting += isClosing(token) ? -1 : 1;
-                continue;
-            }
-            if (token.kind != TemplateToken::Operator || nesting != 0)
-                continue;
-            const int code = int(token.number);
-            if (code == Or || code == Xor) {
-                const int index = add(NodeKind::Operator);
-                m_nodes[index].code = code;
-                const int left = operand(tokens, from, i, depth + 1);
-                const int right = operand(tokens, i + 1, to, depth + 1);
-                m_nodes[index].left = left;
-                m_nodes[index].right = right;
-                return index;
-            }
-            if (code == And)
-                lastAnd = i;
-            else if (isComparison(code))
-                lastComparison = i;
-            else if (isArithmetic(code))
-                lastArithmetic = i;
-        }
-        const qsizetype split = lastAnd >= 0 ? lastAnd : lastComparison;
+        const OperatorSplit found = outermostOperators(tokens, from, to);
+        const qsizetype split = found.binaryAt();
         if (split >= 0) {
             const int index = add(NodeKind::Operator);
             m_nodes[index].code = int(tokens.at(split).number);
@@ -363,7 +351,7 @@ int ConditionPlan::condition(const TemplateTokens& tokens, qsizetype from, qsize
             m_nodes[index].right = right;
             return index;
         }
-        if (lastArithmetic >= 0) {
+        if (found.arithmeticAt >= 0) {
             const int index = add(NodeKind::Arithmetic);
             m_nodes[index].from = from;
             m_nodes[index].to = to;
