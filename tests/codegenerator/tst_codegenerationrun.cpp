@@ -7,6 +7,8 @@
 #include "core/values/traceoutput.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "processrun.h"
+#include "projectfixture.h"
 #include "testmain.h"
 #include "tracecapture.h"
 #include "usersettingsfile.h"
@@ -15,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,18 +25,8 @@
 
 namespace {
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool put(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
+using ProjectFixture::fileContents;
+using ProjectFixture::writeFile;
 
 // What a row asks of the output-path dialog, and what the run saves.
 class ScriptedHost : public CodeGenerationHost
@@ -57,27 +48,9 @@ public:
     int saves = 0;
 };
 
-struct ProcessRun
-{
-    int exitCode = -100;
-    QByteArray out;
-    QByteArray err;
-};
-
 ProcessRun generateWithProgram(const QString& project)
 {
-    QProcess process;
-    process.start(QStringLiteral(QUORVELLE_PROGRAM), {QStringLiteral("-g"), project});
-    ProcessRun result;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -99;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return runProcess(QStringLiteral(QUORVELLE_PROGRAM), {QStringLiteral("-g"), project}, QString(), 60000);
 }
 
 } // namespace
@@ -184,7 +157,7 @@ bool TestCodeGenerationRun::runGeneration(ScriptedHost& host, bool headless)
 QMap<QString, QString> TestCodeGenerationRun::variablesOf(const QString& modelName) const
 {
     QMap<QString, QString> variables;
-    const QStringList lines = QString::fromUtf8(contents(fixture(QStringLiteral("out/") + modelName + QStringLiteral(".txt"))))
+    const QStringList lines = QString::fromUtf8(fileContents(fixture(QStringLiteral("out/") + modelName + QStringLiteral(".txt"))))
                                   .split(QLatin1Char('\n'));
     QString last;
     for (const QString& line : lines) {
@@ -255,8 +228,8 @@ void TestCodeGenerationRun::preconditions()
     UserSettingsFile::write(QStringLiteral("[UASDKs]\nNet=%1\n").arg(fixture(QStringLiteral("sdk/net"))).toUtf8());
     if (change == QLatin1String("tampered master")) {
         // An earlier run's output must stay as it is.
-        QVERIFY(put(fixture(QStringLiteral("out/Boiler.txt")), "earlier\n"));
-        QVERIFY(put(fixture(QStringLiteral("variables.vo2.sig")), QByteArray(384, 'x')));
+        QVERIFY(writeFile(fixture(QStringLiteral("out/Boiler.txt")), "earlier\n"));
+        QVERIFY(writeFile(fixture(QStringLiteral("variables.vo2.sig")), QByteArray(384, 'x')));
     }
     QVERIFY(load(project));
     ProjectModel* model = m_session->project();
@@ -272,13 +245,13 @@ void TestCodeGenerationRun::preconditions()
     } else if (change == QLatin1String("no master")) {
         model->setMasterTemplate(QString());
     } else if (change == QLatin1String("vo2s without steps")) {
-        QVERIFY(put(fixture(QStringLiteral("nosteps.vo2set")), "NAME = no steps\nVERSIONNUMBER = 1.0.0\n"));
+        QVERIFY(writeFile(fixture(QStringLiteral("nosteps.vo2set")), "NAME = no steps\nVERSIONNUMBER = 1.0.0\n"));
         model->setTemplateSet(fixture(QStringLiteral("nosteps.vo2set")));
         model->setMasterTemplate(fixture(QStringLiteral("vo2s")));
     } else if (change == QLatin1String("vo2s")) {
         model->setMasterTemplate(fixture(QStringLiteral("vo2s")));
     } else if (change == QLatin1String("bad set signature")) {
-        QVERIFY(put(fixture(QStringLiteral("variables.vo2set.sig")), QByteArray(384, 'x')));
+        QVERIFY(writeFile(fixture(QStringLiteral("variables.vo2set.sig")), QByteArray(384, 'x')));
     }
 
     QList<UserQuestion> asked;
@@ -327,7 +300,7 @@ void TestCodeGenerationRun::preconditions()
         QVERIFY(!QFileInfo::exists(fixture(QStringLiteral("out/Boiler.xml"))));
         QVERIFY(!QFileInfo::exists(fixture(QStringLiteral("out/steps"))));
     } else if (change == QLatin1String("tampered master")) {
-        QCOMPARE(contents(fixture(QStringLiteral("out/Boiler.txt"))), QByteArray("earlier\n"));
+        QCOMPARE(fileContents(fixture(QStringLiteral("out/Boiler.txt"))), QByteArray("earlier\n"));
         QVERIFY(!QFileInfo::exists(fixture(QStringLiteral("out/a.b.txt"))));
         bool aborted = false;
         for (const UserQuestion& question : std::as_const(asked))
@@ -409,7 +382,7 @@ void TestCodeGenerationRun::runVariables()
     for (const char* sdk : {"cpp", "net", "ansic", "hp"})
         QVERIFY(QDir(fixture()).mkpath(QStringLiteral("sdk/%1/NuGetPackages").arg(QLatin1String(sdk))));
     for (const QString& package : std::as_const(packages))
-        QVERIFY(put(fixture(QStringLiteral("sdk/net/NuGetPackages/") + package), "package"));
+        QVERIFY(writeFile(fixture(QStringLiteral("sdk/net/NuGetPackages/") + package), "package"));
     UserSettingsFile::write(settings.replace('@', folder));
     QVERIFY(load());
     if (!projectVariables.isEmpty()) {
@@ -515,7 +488,7 @@ void TestCodeGenerationRun::sdkNetVersion()
     QFETCH(QString, version);
     QVERIFY(QDir(fixture()).mkpath(QStringLiteral("net/NuGetPackages")));
     for (const QString& package : std::as_const(packages))
-        QVERIFY(put(fixture(QStringLiteral("net/NuGetPackages/") + package), "package"));
+        QVERIFY(writeFile(fixture(QStringLiteral("net/NuGetPackages/") + package), "package"));
     UserSettingsFile::write(QStringLiteral("[UASDKs]\nNet=%1\n").arg(fixture(QStringLiteral("net"))).toUtf8());
     QCOMPARE(CodeGenerationRun::sdkNetVersion(), version);
 }

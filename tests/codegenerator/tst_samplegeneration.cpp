@@ -6,6 +6,8 @@
 #include "formats/nodeset/nodeidsexporter.h"
 #include "formats/nodeset/xmlvalidation.h"
 #include "project/projectmodel.h"
+#include "processrun.h"
+#include "projectfixture.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
 
@@ -13,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -21,21 +22,12 @@
 
 namespace {
 
+using ProjectFixture::fileContents;
+using ProjectFixture::writeFile;
+
 const QString kSampleUri = QStringLiteral("http://quorvelle.example.org/Sample/");
 const QString kDiUri = QStringLiteral("http://opcfoundation.org/UA/DI/");
 const QString kMachineryUri = QStringLiteral("http://opcfoundation.org/UA/Machinery/");
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 // The generated files of the sample: two headers per marked model, its
 // NodeSet XML and the support header.
@@ -102,7 +94,7 @@ struct NodeIdLine
 QList<NodeIdLine> readNodeIds(const QString& path)
 {
     QList<NodeIdLine> lines;
-    const QList<QByteArray> rows = contents(path).split('\n');
+    const QList<QByteArray> rows = fileContents(path).split('\n');
     for (const QByteArray& row : rows) {
         const QList<QByteArray> parts = row.trimmed().split(',');
         if (parts.size() == 3)
@@ -116,37 +108,12 @@ QMap<QString, quint32> declaredNodeIds(const QString& header)
 {
     QMap<QString, quint32> declared;
     static const QRegularExpression line(QStringLiteral("NumericNodeId (\\w+)\\{[^,]+, (\\d+)u\\};"));
-    auto it = line.globalMatch(QString::fromUtf8(contents(header)));
+    auto it = line.globalMatch(QString::fromUtf8(fileContents(header)));
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         declared.insert(match.captured(1), match.captured(2).toUInt());
     }
     return declared;
-}
-
-struct ProcessRun
-{
-    int exitCode = -100;
-    QByteArray out;
-    QByteArray err;
-};
-
-ProcessRun runProcess(const QString& program, const QStringList& arguments, const QString& folder = QString())
-{
-    QProcess process;
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    ProcessRun result;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -99;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
 }
 
 } // namespace
@@ -229,7 +196,7 @@ void TestSampleGeneration::batchRun()
     const QString source = m_build + QStringLiteral("/examples/sample/");
     for (const QString& name : {QStringLiteral("sample.vo2pro"), QStringLiteral("SampleModel.ua"),
                                 QStringLiteral("SampleModel.xml")})
-        QVERIFY2(contents(m_copy.filePath(name)) == contents(source + name), qPrintable(name));
+        QVERIFY2(fileContents(m_copy.filePath(name)) == fileContents(source + name), qPrintable(name));
 }
 
 void TestSampleGeneration::userModelGoldens_data()
@@ -242,7 +209,8 @@ void TestSampleGeneration::userModelGoldens_data()
 void TestSampleGeneration::userModelGoldens()
 {
     QFETCH(QString, name);
-    QCOMPARE(contents(generated(name)), contents(QStringLiteral(QUORVELLE_TEST_DATA "/codegeneration/sample/") + name));
+    QCOMPARE(fileContents(generated(name)),
+             fileContents(QStringLiteral(QUORVELLE_TEST_DATA "/codegeneration/sample/") + name));
 }
 
 void TestSampleGeneration::headersCompileAlone_data()
@@ -263,7 +231,7 @@ void TestSampleGeneration::headersCompileAlone()
     QStringList arguments{"-std=c++17", "-Wall", "-Wextra", "-Werror", "-fsyntax-only", "-I", generated()};
     for (const QString& header : std::as_const(headers)) {
         const QString unit = m_work.filePath(header + QStringLiteral(".cpp"));
-        QVERIFY(put(unit, "#include \"" + header.toUtf8() + "\"\n"));
+        QVERIFY(writeFile(unit, "#include \"" + header.toUtf8() + "\"\n"));
         arguments.append(unit);
     }
     const ProcessRun run = runProcess(QStringLiteral("g++"), arguments);
@@ -382,7 +350,7 @@ void TestSampleGeneration::nodeIdsAgree()
                "\"http://quorvelle.example.org/Sample/\") == 0 ? 0 : 1;\n}\n";
     const QString source = m_work.filePath(QStringLiteral("nodeids.cpp"));
     const QString binary = m_work.filePath(QStringLiteral("nodeids"));
-    QVERIFY(put(source, program));
+    QVERIFY(writeFile(source, program));
     const ProcessRun compiled =
         runProcess(QStringLiteral("g++"), {"-std=c++17", "-Wall", "-Wextra", "-Werror", "-I", generated(), source,
                                            "-o", binary});
@@ -434,7 +402,7 @@ void TestSampleGeneration::windowCompileGivesTheSameBytes()
         QVERIFY2(question.kind != QuestionKind::Critical && question.kind != QuestionKind::Warning,
                  qPrintable(question.title + QStringLiteral(": ") + question.text));
     for (const QString& name : generatedFiles())
-        QVERIFY2(contents(folder.filePath(QStringLiteral("generated/") + name)) == contents(generated(name)),
+        QVERIFY2(fileContents(folder.filePath(QStringLiteral("generated/") + name)) == fileContents(generated(name)),
                  qPrintable(name));
     QVERIFY(window.session()->closeProject(false));
     setAskHandler({});

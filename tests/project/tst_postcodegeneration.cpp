@@ -25,20 +25,10 @@
 
 namespace {
 
+using ProjectFixture::fileContents;
+using ProjectFixture::writeFile;
+
 const QString kPlantUri = QStringLiteral("http://quorvelle.example/postbuild/Plant/");
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool put(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 QString helperProgram()
 {
@@ -102,10 +92,10 @@ void TestPostCodeGeneration::initTestCase()
     ProjectModel::setCurrentProject(m_project);
 
     // Two SDKs, a file a setting names and the program's own folder.
-    QVERIFY(put(m_folder.filePath(QStringLiteral("sdk/net/bin/tool.txt")), "net tool\n"));
-    QVERIFY(put(m_folder.filePath(QStringLiteral("sdk/hp/lib/part.txt")), "hp part\n"));
-    QVERIFY(put(m_folder.filePath(QStringLiteral("elsewhere/licence.txt")), "licence\n"));
-    QVERIFY(put(m_folder.filePath(QStringLiteral("program/data/shipped.txt")), "shipped\n"));
+    QVERIFY(writeFile(m_folder.filePath(QStringLiteral("sdk/net/bin/tool.txt")), "net tool\n"));
+    QVERIFY(writeFile(m_folder.filePath(QStringLiteral("sdk/hp/lib/part.txt")), "hp part\n"));
+    QVERIFY(writeFile(m_folder.filePath(QStringLiteral("elsewhere/licence.txt")), "licence\n"));
+    QVERIFY(writeFile(m_folder.filePath(QStringLiteral("program/data/shipped.txt")), "shipped\n"));
     QVERIFY(QFile::copy(helperProgram(), m_folder.filePath(QStringLiteral("sdk/net/bin/helper_postbuild"))));
     setProgramFolder(m_folder.filePath(QStringLiteral("program")));
     UserSettingsFile::write(QStringLiteral("[UASDKs]\nNet=%1\nHP=%2\n[Paths]\nLicence=%3\n")
@@ -138,7 +128,7 @@ QString TestPostCodeGeneration::output(const QString& relative) const
 std::unique_ptr<TemplateSetInfo> TestPostCodeGeneration::stepSet(const QString& lines)
 {
     const QString path = m_folder.filePath(QStringLiteral("steps.vo2set"));
-    if (!put(path, "NAME = steps\nPOSTBUILDSTEPS = " + lines.toUtf8() + '\n'))
+    if (!writeFile(path, "NAME = steps\nPOSTBUILDSTEPS = " + lines.toUtf8() + '\n'))
         return nullptr;
     return std::unique_ptr<TemplateSetInfo>(TemplateSetReader().read(path));
 }
@@ -243,7 +233,7 @@ void TestPostCodeGeneration::steps()
     QFETCH(QStringList, errors);
 
     for (int i = 0; i + 1 < before.size(); i += 2)
-        QVERIFY(put(output(before.at(i)), before.at(i + 1).toUtf8()));
+        QVERIFY(writeFile(output(before.at(i)), before.at(i + 1).toUtf8()));
     const std::unique_ptr<TemplateSetInfo> set = stepSet(lines);
     QVERIFY(set);
     TraceCapture trace;
@@ -255,7 +245,7 @@ void TestPostCodeGeneration::steps()
         if (after.at(i).endsWith(QLatin1Char('/')))
             QVERIFY2(QFileInfo(output(after.at(i))).isDir(), qPrintable(after.at(i)));
         else
-            QCOMPARE(contents(output(after.at(i))), after.at(i + 1).toUtf8());
+            QCOMPARE(fileContents(output(after.at(i))), after.at(i + 1).toUtf8());
     }
     // Copies leave no temporary file behind.
     QStringList named;
@@ -282,14 +272,14 @@ void TestPostCodeGeneration::readOnlyTargets()
         QSKIP("root may write any file");
     QFETCH(QString, line);
     QFETCH(QString, target);
-    QVERIFY(put(output(target), "old\n"));
+    QVERIFY(writeFile(output(target), "old\n"));
     QVERIFY(QFile::setPermissions(output(target), QFile::ReadOwner | QFile::ReadUser));
     const std::unique_ptr<TemplateSetInfo> set = stepSet(line);
     TraceCapture trace;
     PostCodeGeneration steps;
     QVERIFY(!steps.run(*set, m_fixture));
     QCOMPARE(trace.lines(0), QStringList{QStringLiteral("Error: Could not remove %1").arg(output(target))});
-    QCOMPARE(contents(output(target)), QByteArray("old\n"));
+    QCOMPARE(fileContents(output(target)), QByteArray("old\n"));
     QFile::setPermissions(output(target), QFile::ReadOwner | QFile::WriteOwner);
 }
 
@@ -311,7 +301,7 @@ void TestPostCodeGeneration::exportToTarget()
     QVERIFY(file.readAll().contains(namespaceUri(m_fixture).toUtf8()));
 
     // A file where the folder should be: nothing can be written there.
-    QVERIFY(put(output(QStringLiteral("blocked")), "a file\n"));
+    QVERIFY(writeFile(output(QStringLiteral("blocked")), "a file\n"));
     const std::unique_ptr<TemplateSetInfo> blocked = stepSet(QStringLiteral("ExportXmlToTarget blocked/${ModelName}.xml"));
     TraceCapture trace;
     PostCodeGeneration steps;

@@ -9,6 +9,10 @@
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace ProjectFixture {
 
 void reset()
@@ -42,6 +46,19 @@ QList<ProjectModelNodeModel*> addModels(ProjectModel& project, const QString& fo
         entries.append(entry);
     }
     return entries;
+}
+
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 } // namespace ProjectFixture

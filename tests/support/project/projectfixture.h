@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -17,5 +18,11 @@ void reset();
 // becomes namespace 0) and appends one entry per URI, named after its last
 // part, with the file "<folder>/<name>.ua".
 QList<ProjectModelNodeModel*> addModels(ProjectModel& project, const QString& folder, const QStringList& uris);
+
+// A whole file, or "<missing>" so that a file that was never written does not
+// compare equal to an empty one.
+QByteArray fileContents(const QString& path);
+// Writes the bytes, creating the folder first.
+bool writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace ProjectFixture
