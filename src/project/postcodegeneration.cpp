@@ -6,12 +6,12 @@
 #include "formats/nodeset/abstractxmlwriter.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "templates/engine/completewritefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStringDecoder>
 
@@ -355,23 +355,7 @@ void PostCodeGeneration::makeTargetFolders(const QString& relativeTarget)
 bool PostCodeGeneration::copyFile(const QString& source, const QString& target)
 {
     QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly))
-        return false;
-    while (!input.atEnd()) {
-        const QByteArray chunk = input.read(1 << 16);
-        if (chunk.isEmpty() && input.error() != QFileDevice::NoError) {
-            output.cancelWriting();
-            return false;
-        }
-        if (output.write(chunk) != chunk.size()) {
-            output.cancelWriting();
-            return false;
-        }
-    }
-    if (!output.commit())
+    if (!input.open(QIODevice::ReadOnly) || !replaceWithRest(input, target))
         return false;
     // As a plain copy would: an executable stays one.
     QFile::setPermissions(target, input.permissions());

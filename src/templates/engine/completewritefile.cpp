@@ -1,5 +1,7 @@
 #include "templates/engine/completewritefile.h"
 
+#include <QSaveFile>
+
 qint64 CompleteWriteFile::writeData(const char* data, qint64 length)
 {
     qint64 done = 0;
@@ -12,4 +14,30 @@ qint64 CompleteWriteFile::writeData(const char* data, qint64 length)
         done += written;
     }
     return done;
+}
+
+bool replaceWithRest(QFile& input, const QString& target)
+{
+    // Unbuffered, so that a short write is seen here and not lost in a late
+    // flush.
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    while (!input.atEnd()) {
+        const QByteArray chunk = input.read(1 << 16);
+        if (chunk.isEmpty() && input.error() != QFileDevice::NoError) {
+            output.cancelWriting();
+            return false;
+        }
+        qsizetype done = 0;
+        while (done < chunk.size()) {
+            const qint64 written = output.write(chunk.constData() + done, chunk.size() - done);
+            if (written <= 0) {
+                output.cancelWriting();
+                return false;
+            }
+            done += qsizetype(written);
+        }
+    }
+    return output.commit();
 }

@@ -19,3 +19,8 @@ protected:
 private:
     bool m_failed = false;
 };
+
+// Writes what is left of the open input to the target through a save file:
+// the old target stays whole until every byte is written. False on any read
+// or write failure, the target then untouched.
+[[nodiscard]] bool replaceWithRest(QFile& input, const QString& target);

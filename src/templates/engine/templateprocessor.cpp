@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTextStream>
 
@@ -284,28 +283,7 @@ bool TemplateProcessor::replaceOutput(const QString& temporary, const QString& o
     QFile input(temporary);
     if (!input.open(textMode ? QIODevice::ReadOnly | QIODevice::Text : QIODevice::ReadOnly))
         return false;
-    // The old file stays whole until the new one is complete. Unbuffered, so
-    // that a short write is seen here and not lost in a late flush.
-    QSaveFile output(outputName);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    while (!input.atEnd()) {
-        const QByteArray chunk = input.read(1 << 16);
-        if (chunk.isEmpty() && input.error() != QFileDevice::NoError) {
-            output.cancelWriting();
-            return false;
-        }
-        qsizetype done = 0;
-        while (done < chunk.size()) {
-            const qint64 written = output.write(chunk.constData() + done, chunk.size() - done);
-            if (written <= 0) {
-                output.cancelWriting();
-                return false;
-            }
-            done += qsizetype(written);
-        }
-    }
-    return output.commit();
+    return replaceWithRest(input, outputName);
 }
 
 void TemplateProcessor::writeRefused(const QString& temporary, const QString& outputName)
