@@ -10,26 +10,21 @@ program="$build/quorvelle"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$program" "$build/examples/sample/sample.vo2pro" "$@"
 fi
+# Runs one batch mode, which answers 1 for success; anything else ends the job.
+batch() {
+    local what=$1 status=0
+    shift
+    "$program" "$@" || status=$?
+    if [ "$status" -ne 1 ]; then
+        echo "$what failed (exit code $status)" >&2
+        exit 1
+    fi
+}
 cd "$build/models"
 mapfile -t models < conversion-order
-set +e
-"$program" -c "${models[@]}"
-status=$?
-set -e
-# The batch modes answer 1 for success.
-if [ "$status" -ne 1 ]; then
-    echo "Converting the shipped models failed (exit code $status)" >&2
-    exit 1
-fi
+batch "Converting the shipped models" -c "${models[@]}"
 ls -l ./*.ua
 
 sample="$build/examples/sample"
-set +e
-"$program" -g "$sample/sample.vo2pro"
-status=$?
-set -e
-if [ "$status" -ne 1 ]; then
-    echo "Generating the sample's code failed (exit code $status)" >&2
-    exit 1
-fi
+batch "Generating the sample's code" -g "$sample/sample.vo2pro"
 ls -l "$sample/generated"
