@@ -1,5 +1,6 @@
 #include "codegenerator/attributessummary.h"
 
+#include "core/model/attributetexts.h"
 #include "core/model/rodidinode.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
@@ -8,26 +9,8 @@ namespace {
 
 QString nodeClassName(int nodeClass)
 {
-    switch (nodeClass) {
-    case RoDidiNode::Object:
-        return QStringLiteral("Object");
-    case RoDidiNode::Variable:
-        return QStringLiteral("Variable");
-    case RoDidiNode::Method:
-        return QStringLiteral("Method");
-    case RoDidiNode::ObjectType:
-        return QStringLiteral("ObjectType");
-    case RoDidiNode::VariableType:
-        return QStringLiteral("VariableType");
-    case RoDidiNode::ReferenceType:
-        return QStringLiteral("ReferenceType");
-    case RoDidiNode::DataType:
-        return QStringLiteral("DataType");
-    case RoDidiNode::View:
-        return QStringLiteral("View");
-    default:
-        return QStringLiteral("Unspecified");
-    }
+    const QString text = nodeClassText(nodeClass);
+    return text.isEmpty() ? QStringLiteral("Unspecified") : text;
 }
 
 } // namespace
