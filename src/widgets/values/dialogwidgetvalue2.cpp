@@ -6,6 +6,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uadatatype.h"
 #include "core/values/dastructure.h"
+#include "core/values/extensionobjectvalues.h"
 #include "core/values/uaenumvaluetype.h"
 #include "core/values/uaeuinformation.h"
 #include "core/values/uarange.h"
@@ -54,22 +55,6 @@ bool allBodies(const UaValue& value, int bodyType)
             return false;
     }
     return true;
-}
-
-UaValue extensionObjectValue(const UaExtensionObject& object)
-{
-    UaValue value;
-    value.setExtensionObject(object);
-    return value;
-}
-
-UaValue extensionObjectArray(const QList<UaExtensionObject>& objects)
-{
-    UaValue value;
-    value.setValueType(UaValue::ExtensionObject);
-    value.setArrayType(UaValue::Array);
-    value.setExtensionObjectArray(objects);
-    return value;
 }
 
 // What the read-only line shows.
@@ -586,7 +571,7 @@ UaValue DialogWidgetValue2::editorValue() const
     case EUInformationEditor: return UaValue(static_cast<DialogWidgetEUInformation*>(m_editor)->euInformation());
     case RangeEditor: return UaValue(static_cast<DialogWidgetRange*>(m_editor)->range());
     case ExtensionObjectListEditor:
-        return extensionObjectArray(static_cast<DialogWidgetListExtensionObjects*>(m_editor)->extensionObjects());
+        return extensionObjectArrayValue(static_cast<DialogWidgetListExtensionObjects*>(m_editor)->extensionObjects());
     case EnumValueTypeArrayEditor:
         return UaValue(static_cast<DialogWidgetEnumValueTypeArray*>(m_editor)->enumValues());
     case GenericEditor: {
@@ -615,7 +600,7 @@ UaValue DialogWidgetValue2::editorValue() const
                 objects.append(object);
             }
         }
-        return extensionObjectArray(objects);
+        return extensionObjectArrayValue(objects);
     }
     default:
         return UaValue();

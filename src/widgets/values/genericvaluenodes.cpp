@@ -6,6 +6,7 @@
 #include "core/values/daabstractencoding.h"
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
+#include "core/values/extensionobjectvalues.h"
 #include "core/values/structurechain.h"
 #include "core/values/uaoptionset.h"
 
@@ -63,13 +64,6 @@ UaGenericValue collectStructureFieldValues(AbstractGenericValueNode* parent, con
     return result;
 }
 
-UaValue extensionObjectValue(const UaExtensionObject& object)
-{
-    UaValue value;
-    value.setExtensionObject(object);
-    return value;
-}
-
 // An ExtensionObject array of the children's values, possibly empty.
 UaValue extensionObjectArrayOfChildren(const AbstractGenericValueNode* parent)
 {
@@ -77,11 +71,7 @@ UaValue extensionObjectArrayOfChildren(const AbstractGenericValueNode* parent)
     objects.reserve(parent->childCount());
     for (int i = 0; i < parent->childCount(); ++i)
         objects.append(parent->child(i)->value().toExtensionObject());
-    UaValue result;
-    result.setValueType(UaValue::ExtensionObject);
-    result.setArrayType(UaValue::Array);
-    result.setExtensionObjectArray(objects);
-    return result;
+    return extensionObjectArrayValue(objects);
 }
 
 template<typename T>
