@@ -465,21 +465,26 @@ UaValue GenericValueRootNode::value()
     return extensionObjectValue(object);
 }
 
-GenericValueArrayRootNode::GenericValueArrayRootNode(const UaNodeId& dataTypeId, const QList<UaGenericValue>& values)
+AbstractGenericValueArrayRootNode::AbstractGenericValueArrayRootNode(const UaNodeId& dataTypeId)
     : m_dataTypeId(dataTypeId), m_definition(dataTypeStructure(dataTypeId))
 {
-    for (const UaGenericValue& value : values)
-        addChild(new GenericValueRootArrayElementNode(value));
 }
 
-QString GenericValueArrayRootNode::displayName() const
+QString AbstractGenericValueArrayRootNode::displayName() const
 {
     return QStringLiteral("ListOf") + definitionName(m_definition);
 }
 
-UaValue GenericValueArrayRootNode::value()
+UaValue AbstractGenericValueArrayRootNode::value()
 {
     return extensionObjectArrayOfChildren(this);
+}
+
+GenericValueArrayRootNode::GenericValueArrayRootNode(const UaNodeId& dataTypeId, const QList<UaGenericValue>& values)
+    : AbstractGenericValueArrayRootNode(dataTypeId)
+{
+    for (const UaGenericValue& value : values)
+        addChild(new GenericValueRootArrayElementNode(value));
 }
 
 void GenericValueArrayRootNode::addElement()
@@ -489,20 +494,10 @@ void GenericValueArrayRootNode::addElement()
 
 GenericValueUnionArrayRootNode::GenericValueUnionArrayRootNode(const UaNodeId& dataTypeId,
                                                                const QList<UaUnion>& values)
-    : m_dataTypeId(dataTypeId), m_definition(dataTypeStructure(dataTypeId))
+    : AbstractGenericValueArrayRootNode(dataTypeId)
 {
     for (const UaUnion& value : values)
         addChild(new GenericValueUnionRootArrayElementNode(value));
-}
-
-QString GenericValueUnionArrayRootNode::displayName() const
-{
-    return QStringLiteral("ListOf") + definitionName(m_definition);
-}
-
-UaValue GenericValueUnionArrayRootNode::value()
-{
-    return extensionObjectArrayOfChildren(this);
 }
 
 void GenericValueUnionArrayRootNode::addElement()

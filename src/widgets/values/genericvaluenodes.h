@@ -198,36 +198,37 @@ public:
     int kind() const override { return ArrayElementKind; }
 };
 
-// An array of structures being edited.
-class GenericValueArrayRootNode : public AbstractGenericValueArrayNode
+// An array of structures or unions being edited: what both share.
+class AbstractGenericValueArrayRootNode : public AbstractGenericValueArrayNode
 {
 public:
-    GenericValueArrayRootNode(const UaNodeId& dataTypeId, const QList<UaGenericValue>& values);
-
     QString displayName() const override;
     UaValue value() override;
     UaNodeId dataTypeId() const override { return m_dataTypeId; }
-    void addElement() override;
+
+protected:
+    explicit AbstractGenericValueArrayRootNode(const UaNodeId& dataTypeId);
+
+    UaNodeId m_dataTypeId;
 
 private:
-    UaNodeId m_dataTypeId;
     const DaStructure* m_definition;
 };
 
+// An array of structures being edited.
+class GenericValueArrayRootNode : public AbstractGenericValueArrayRootNode
+{
+public:
+    GenericValueArrayRootNode(const UaNodeId& dataTypeId, const QList<UaGenericValue>& values);
+    void addElement() override;
+};
+
 // An array of unions being edited.
-class GenericValueUnionArrayRootNode : public AbstractGenericValueArrayNode
+class GenericValueUnionArrayRootNode : public AbstractGenericValueArrayRootNode
 {
 public:
     GenericValueUnionArrayRootNode(const UaNodeId& dataTypeId, const QList<UaUnion>& values);
-
-    QString displayName() const override;
-    UaValue value() override;
-    UaNodeId dataTypeId() const override { return m_dataTypeId; }
     void addElement() override;
-
-private:
-    UaNodeId m_dataTypeId;
-    const DaStructure* m_definition;
 };
 
 // No member: a union with nothing selected.
