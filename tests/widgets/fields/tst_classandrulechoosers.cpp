@@ -1,4 +1,5 @@
 #include "core/model/noderegistry.h"
+#include "fieldprobe.h"
 #include "shippedmodels.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
@@ -6,7 +7,6 @@
 #include "widgets/fields/dialogwidgetnodeclass.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,19 +14,8 @@
 
 namespace {
 
-QStringList entries(const QComboBox* combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts.append(combo->itemText(i));
-    return texts;
-}
-
-QByteArray settingsText()
-{
-    QFile file(UserSettingsFile::path());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using FieldProbe::entries;
+using FieldProbe::settingsText;
 
 const QStringList allRules{"Mandatory", "Optional", "MandatoryPlaceholder", "OptionalPlaceholder", "None"};
 

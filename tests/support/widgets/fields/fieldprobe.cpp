@@ -13,13 +13,17 @@ QComboBox* comboOf(DialogWidgetType& chooser)
     return chooser.findChild<QComboBox*>();
 }
 
-QStringList entries(DialogWidgetType& chooser)
+QStringList entries(const QComboBox* combo)
 {
-    QComboBox* combo = comboOf(chooser);
     QStringList texts;
     for (int i = 0; i < combo->count(); ++i)
         texts.append(combo->itemText(i));
     return texts;
+}
+
+QStringList entries(DialogWidgetType& chooser)
+{
+    return entries(comboOf(chooser));
 }
 
 QByteArray settingsText()

@@ -11,6 +11,7 @@ namespace FieldProbe {
 
 QComboBox* comboOf(DialogWidgetType& chooser);
 // The texts of the combo's entries, in order.
+QStringList entries(const QComboBox* combo);
 QStringList entries(DialogWidgetType& chooser);
 // The settings file as it stands.
 QByteArray settingsText();
