@@ -10,6 +10,7 @@
 #include "core/model/uareference.h"
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
+#include "core/values/extensionobjectvalues.h"
 #include "core/values/namespacetable.h"
 #include "core/values/uagenericvalue.h"
 #include "widgets/values/dialogwidgetgenericvalue.h"
@@ -82,9 +83,7 @@ UaValue structureValue(const UaGenericValue& value)
 {
     UaExtensionObject object;
     object.setGenericValue(value);
-    UaValue result;
-    result.setExtensionObject(object);
-    return result;
+    return extensionObjectValue(object);
 }
 
 UaGenericValue nestedValue(int elements)

@@ -7,6 +7,7 @@
 #include "core/model/noderegistry.h"
 #include "core/model/uadatatype.h"
 #include "core/values/dastructure.h"
+#include "core/values/extensionobjectvalues.h"
 #include "core/model/uavariable.h"
 #include "core/values/daenumeration.h"
 #include "core/values/daenumvalue.h"
@@ -22,18 +23,14 @@ UaValue structureValue(const UaGenericValue& value)
 {
     UaExtensionObject object;
     object.setGenericValue(value);
-    UaValue result;
-    result.setExtensionObject(object);
-    return result;
+    return extensionObjectValue(object);
 }
 
 UaValue unionValue(const UaUnion& value)
 {
     UaExtensionObject object;
     object.setUnion(value);
-    UaValue result;
-    result.setExtensionObject(object);
-    return result;
+    return extensionObjectValue(object);
 }
 
 void reset()
