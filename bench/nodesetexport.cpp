@@ -6,6 +6,7 @@
 // Arguments: the type counts to run (default 200 1000 4000).
 
 #include "benchmain.h"
+#include "peakmemory.h"
 #include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
@@ -27,18 +28,6 @@ namespace {
 UaNodeId ns0(quint32 id)
 {
     return UaNodeId(id, 0);
-}
-
-long peakResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
 }
 
 RoDidiNode* makeNode(int nodeClass, const UaNodeId& id, const QString& name)

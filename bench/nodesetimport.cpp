@@ -14,6 +14,7 @@
 // of another namespace, both ways), after the base model.
 
 #include "benchmain.h"
+#include "peakmemory.h"
 #include "addressspacereset.h"
 #include "core/model/hugepageheap.h"
 #include "core/model/noderegistry.h"
@@ -58,18 +59,6 @@ QString schemaFile()
         return QFile::copy(QStringLiteral(":/ressources/UANodeSet.xsd"), file) ? file : QString();
     }();
     return path;
-}
-
-long peakResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
 }
 
 // xmllint over the files, as one process each; negative when it cannot run.

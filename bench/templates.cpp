@@ -5,6 +5,7 @@
 // the peak memory of a run that writes ten times the output.
 
 #include "benchmain.h"
+#include "peakmemory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "formats/binary/abstractimporter.h"
@@ -29,18 +30,6 @@ namespace {
 QString sourceRoot()
 {
     return QStringLiteral(QUORVELLE_SOURCE_DIR);
-}
-
-long peakResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
 }
 
 // Answers the one list the bench asks for.
