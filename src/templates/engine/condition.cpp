@@ -114,172 +114,39 @@ OperatorSplit outermostOperators(const TemplateTokens& tokens, qsizetype from, q
     return split;
 }
 
-} // namespace
-
-BaseCondition::~BaseCondition() = default;
-
-Condition::Condition(const TemplateTokens& tokens, TemplateProcessor* processor, int depth)
-    : m_operator(TemplateOperator::Leaf)
-    , m_processor(processor)
+// A quoted literal becomes its inside, a number or a boolean its number.
+Value constantValue(const TemplateToken& token)
 {
-    if (tokens.isEmpty()) {
-        m_value.setNumber(1.0);
-        return;
+    Value value;
+    switch (token.kind) {
+    case TemplateToken::Name:
+        value.setFromText(token.text);
+        break;
+    case TemplateToken::Number:
+        value.setNumber(double(token.number));
+        break;
+    case TemplateToken::Boolean:
+        value.setNumber(token.number == 1 ? 1.0 : 0.0);
+        break;
+    default:
+        break;
     }
-    if (tokens.size() == 1) {
-        setSingleToken(tokens.first());
-        return;
-    }
-    build(tokens, depth);
+    return value;
 }
 
-Condition::~Condition() = default;
-
-Value Condition::singleTokenValue(const TemplateToken& token, TemplateProcessor* processor)
+// What a condition of a single token reads as: a name, quoted or not, is
+// looked up.
+Value singleTokenValue(const TemplateToken& token, TemplateProcessor* processor)
 {
     if (token.kind != TemplateToken::Name)
-        return ConstantCondition(token).value();
+        return constantValue(token);
     Value value;
     value.setFromText(processor->variable(token.text));
     return value;
 }
 
-void Condition::setSingleToken(const TemplateToken& token)
-{
-    m_value = singleTokenValue(token, m_processor);
-}
-
-void Condition::build(TemplateTokens tokens, int depth)
-{
-    using namespace TemplateOperator;
-    // Parentheses around the whole list are taken off in a loop, so that
-    // only "!" and operands nest.
-    for (;;) {
-        if (depth > maximumDepth) {
-            m_tooDeep = true;
-            return;
-        }
-        if (tokens.size() == 1 && tokens.first().kind == TemplateToken::Boolean) {
-            m_value.setNumber(tokens.first().number == 1 ? 1.0 : 0.0);
-            return;
-        }
-        const OperatorSplit found = outermostOperators(tokens, 0, tokens.size());
-        const qsizetype split = found.binaryAt();
-        if (split >= 0) {
-            m_operator = int(tokens.at(split).number);
-            m_left = operand(tokens, 0, split, depth + 1);
-            m_right = operand(tokens, split + 1, tokens.size(), depth + 1);
-            return;
-        }
-        if (found.arithmeticAt >= 0) {
-            m_value.setNumber(ArithmeticExpression(m_processor, tokens).evaluateDouble());
-            return;
-        }
-        if (tokens.size() >= 2 && isOpening(tokens.first()) && isClosing(tokens.last())) {
-            tokens.removeFirst();
-            tokens.removeLast();
-            // A parenthesised single token reads as the token itself.
-            if (tokens.size() == 1) {
-                setSingleToken(tokens.first());
-                return;
-            }
-            if (tokens.isEmpty())
-                return;
-            ++depth;
-            continue;
-        }
-        if (tokens.first().isOperator(Not)) {
-            m_operator = Not;
-            m_right = operand(tokens, 1, tokens.size(), depth + 1);
-            return;
-        }
-        return;
-    }
-}
-
-std::unique_ptr<BaseCondition> Condition::operand(const TemplateTokens& tokens, qsizetype from, qsizetype to,
-                                                  int depth)
-{
-    // Most operands are one token: they need no list of their own.
-    if (to - from >= 2) {
-        auto condition = std::make_unique<Condition>(tokens.mid(from, to - from), m_processor, depth);
-        m_tooDeep = m_tooDeep || condition->m_tooDeep;
-        return condition;
-    }
-    if (to - from != 1)
-        return nullptr;
-    const TemplateToken& token = tokens.at(from);
-    if (token.kind == TemplateToken::Name) {
-        if (isQuotedName(token))
-            return std::make_unique<ConstantCondition>(token);
-        return std::make_unique<VariableCondition>(token.text, m_processor);
-    }
-    if (token.kind == TemplateToken::Number || token.kind == TemplateToken::Boolean)
-        return std::make_unique<ConstantCondition>(token);
-    return nullptr;
-}
-
-bool Condition::evaluate()
-{
-    using namespace TemplateOperator;
-    if (m_tooDeep)
-        return false;
-    if (m_operator == Leaf)
-        return m_value.isTrue();
-    if (m_operator == Not)
-        return m_right ? !m_right->evaluate() : false;
-    if (!m_left || !m_right)
-        return false;
-    switch (m_operator) {
-    case And:
-        return m_right->evaluate() && m_left->evaluate();
-    case Or:
-        return m_left->evaluate() || m_right->evaluate();
-    case Xor: {
-        const bool left = m_left->evaluate();
-        const bool right = m_right->evaluate();
-        return left != right;
-    }
-    default:
-        return compare(m_operator, m_left->value(), m_right->value(), m_processor);
-    }
-}
-
-ConstantCondition::ConstantCondition(const TemplateToken& token)
-{
-    // A quoted literal becomes its inside, a number or a boolean its number.
-    switch (token.kind) {
-    case TemplateToken::Name:
-        m_value.setFromText(token.text);
-        break;
-    case TemplateToken::Number:
-        m_value.setNumber(double(token.number));
-        break;
-    case TemplateToken::Boolean:
-        m_value.setNumber(token.number == 1 ? 1.0 : 0.0);
-        break;
-    default:
-        break;
-    }
-}
-
-VariableCondition::VariableCondition(const QString& name, TemplateProcessor* processor)
-    : m_name(name)
-    , m_processor(processor)
-{
-}
-
-bool VariableCondition::evaluate()
-{
-    return evaluateName(m_name, m_processor);
-}
-
-Value VariableCondition::value()
-{
-    return valueOfName(m_name, m_processor);
-}
-
-bool VariableCondition::evaluateName(const QString& name, TemplateProcessor* processor)
+// A name operand, loop variables replaced.
+bool nameIsTrue(const QString& name, TemplateProcessor* processor)
 {
     QString expanded = name;
     processor->expandLoopNamesIn(expanded);
@@ -288,7 +155,7 @@ bool VariableCondition::evaluateName(const QString& name, TemplateProcessor* pro
     return result.isTrue();
 }
 
-Value VariableCondition::valueOfName(const QString& name, TemplateProcessor* processor)
+Value nameValue(const QString& name, TemplateProcessor* processor)
 {
     QString expanded = name;
     processor->expandLoopNamesIn(expanded);
@@ -299,6 +166,8 @@ Value VariableCondition::valueOfName(const QString& name, TemplateProcessor* pro
     result.setFromText(text);
     return result;
 }
+
+} // namespace
 
 ConditionPlan::ConditionPlan(const TemplateTokens& tokens)
 {
@@ -316,7 +185,6 @@ int ConditionPlan::add(NodeKind kind)
     return index;
 }
 
-// Mirrors Condition's constructor and build() over a range of the tokens.
 int ConditionPlan::condition(const TemplateTokens& tokens, qsizetype from, qsizetype to, int depth)
 {
     using namespace TemplateOperator;
@@ -396,7 +264,7 @@ int ConditionPlan::operand(const TemplateTokens& tokens, qsizetype from, qsizety
     }
     if (token.kind == TemplateToken::Number || token.kind == TemplateToken::Boolean) {
         const int index = add(NodeKind::Constant);
-        m_nodes[index].value = ConstantCondition(token).value();
+        m_nodes[index].value = constantValue(token);
         return index;
     }
     return -1;
@@ -406,20 +274,31 @@ bool ConditionPlan::evaluate(const TemplateTokens& tokens, TemplateProcessor* pr
 {
     if (m_tooDeep || m_nodes.empty())
         return false;
-    // A Condition reads these while it is built, before anything is
-    // evaluated: read them first, in the same order.
+    return evaluateWith(tokens, processor, readLeaves(tokens, processor));
+}
+
+std::vector<Value> ConditionPlan::readLeaves(const TemplateTokens& tokens, TemplateProcessor* processor) const
+{
     std::vector<Value> leaves;
-    if (!m_builtLeaves.empty()) {
-        leaves.resize(m_nodes.size());
-        for (const int index : m_builtLeaves) {
-            const Node& node = m_nodes[index];
-            if (node.kind == NodeKind::SingleToken)
-                leaves[index] = Condition::singleTokenValue(tokens.at(node.from), processor);
-            else
-                leaves[index].setNumber(
-                    ArithmeticExpression(processor, tokens.mid(node.from, node.to - node.from)).evaluateDouble());
-        }
+    if (m_builtLeaves.empty())
+        return leaves;
+    leaves.resize(m_nodes.size());
+    for (const int index : m_builtLeaves) {
+        const Node& node = m_nodes[index];
+        if (node.kind == NodeKind::SingleToken)
+            leaves[index] = singleTokenValue(tokens.at(node.from), processor);
+        else
+            leaves[index].setNumber(
+                ArithmeticExpression(processor, tokens.mid(node.from, node.to - node.from)).evaluateDouble());
     }
+    return leaves;
+}
+
+bool ConditionPlan::evaluateWith(const TemplateTokens& tokens, TemplateProcessor* processor,
+                                 const std::vector<Value>& leaves) const
+{
+    if (m_tooDeep || m_nodes.empty())
+        return false;
     return evaluateNode(0, tokens, processor, leaves);
 }
 
@@ -438,8 +317,8 @@ bool ConditionPlan::evaluateNode(int index, const TemplateTokens& tokens, Templa
     case NodeKind::Name: {
         const TemplateToken& token = tokens.at(node.from);
         if (isQuotedName(token))
-            return ConstantCondition(token).value().isTrue();
-        return VariableCondition::evaluateName(token.text, processor);
+            return constantValue(token).isTrue();
+        return nameIsTrue(token.text, processor);
     }
     case NodeKind::Operator:
         break;
@@ -459,7 +338,7 @@ bool ConditionPlan::evaluateNode(int index, const TemplateTokens& tokens, Templa
         return left != right;
     }
     default: {
-        // The left operand is read first, as the comparisons of a Condition do.
+        // The left operand is read first.
         const Value left = valueOf(node.left, tokens, processor, leaves);
         const Value right = valueOf(node.right, tokens, processor, leaves);
         return compare(node.code, left, right, processor);
@@ -481,12 +360,25 @@ Value ConditionPlan::valueOf(int index, const TemplateTokens& tokens, TemplatePr
     case NodeKind::Name: {
         const TemplateToken& token = tokens.at(node.from);
         if (isQuotedName(token))
-            return ConstantCondition(token).value();
-        return VariableCondition::valueOfName(token.text, processor);
+            return constantValue(token);
+        return nameValue(token.text, processor);
     }
     case NodeKind::Operator:
         break;
     }
     // An operator's own value is empty.
     return Value();
+}
+
+Condition::Condition(const TemplateTokens& tokens, TemplateProcessor* processor)
+    : m_tokens(tokens)
+    , m_plan(m_tokens)
+    , m_leaves(m_plan.readLeaves(m_tokens, processor))
+    , m_processor(processor)
+{
+}
+
+bool Condition::evaluate() const
+{
+    return m_plan.evaluateWith(m_tokens, m_processor, m_leaves);
 }
