@@ -449,7 +449,7 @@ void DialogWidgetType::createCompleter(RoDidiNode* root, RoDidiNode* secondRoot)
         // Leaving the line would otherwise make the combo pick an entry whose
         // text matches the typed one in any case; typed text resolves by
         // exact browse name only.
-        QObject::disconnect(m_combo->lineEdit(), SIGNAL(editingFinished()), m_combo, SLOT(_q_editingFinished()));
+        QObject::disconnect(m_combo->lineEdit(), &QLineEdit::editingFinished, m_combo, nullptr);
         connect(m_combo->lineEdit(), &QLineEdit::editingFinished, this, &DialogWidgetType::sltEditingFinished);
     }
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,

@@ -7,6 +7,20 @@
 #include <QFont>
 #include <QSet>
 
+namespace {
+
+// Cheap to compute while the row's text is still in the cache; only a
+// filter in front of the text comparison.
+size_t textHash(const QString& text)
+{
+    size_t hash = 14695981039346656037ull;
+    for (const QChar c : text)
+        hash = (hash ^ c.unicode()) * 1099511628211ull;
+    return hash;
+}
+
+} // namespace
+
 TypeCompleterItem::TypeCompleterItem(RoDidiNode* node)
     : m_node(guardOf(node))
 {
@@ -49,7 +63,7 @@ void TypeCompleterModel::addTree(RoDidiNode* root)
     if (listed.contains(root))
         return;
     listed.insert(root);
-    m_items.append(TypeCompleterItem(root));
+    appendItem(root);
     QList<Frame> stack{Frame{root, root->references(), 0}};
     while (!stack.isEmpty()) {
         Frame& frame = stack.last();
@@ -69,9 +83,15 @@ void TypeCompleterModel::addTree(RoDidiNode* root)
         if (!target || listed.contains(target))
             continue;
         listed.insert(target);
-        m_items.append(TypeCompleterItem(target));
+        appendItem(target);
         stack.append(Frame{target, target->references(), 0});
     }
+}
+
+void TypeCompleterModel::appendItem(RoDidiNode* node)
+{
+    m_items.append(TypeCompleterItem(node));
+    m_textHashes.append(textHash(m_items.last().text()));
 }
 
 void TypeCompleterModel::setMaximumNamespaceIndex(quint16 limit)
@@ -81,7 +101,11 @@ void TypeCompleterModel::setMaximumNamespaceIndex(quint16 limit)
 
 RoDidiNode* TypeCompleterModel::nodeByName(const QString& text) const
 {
-    for (const TypeCompleterItem& item : m_items) {
+    const size_t hash = textHash(text);
+    for (qsizetype row = 0; row < m_textHashes.size(); ++row) {
+        if (m_textHashes.at(row) != hash)
+            continue;
+        const TypeCompleterItem& item = m_items.at(row);
         if (item.text() == text) {
             if (RoDidiNode* node = item.node())
                 return node;

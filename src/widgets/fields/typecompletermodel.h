@@ -55,6 +55,11 @@ public:
 private:
     void addTree(RoDidiNode* root);
 
+    void appendItem(RoDidiNode* node);
+
     QList<TypeCompleterItem> m_items;
+    // The hash of each row's text, side by side: a typed name is looked for
+    // over this small array, and only a row of equal hash compares its text.
+    QList<size_t> m_textHashes;
     quint16 m_maximumNamespaceIndex;
 };
