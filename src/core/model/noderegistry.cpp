@@ -28,6 +28,11 @@ struct LastEntry
 {
     NodeRegistry::iterator it;
     bool valid = false;
+    // The entry behind the one erased last: the children of a folder mostly
+    // hold NodeIds in a row and go in that order, so each next erase finds
+    // its entry here. Any insert forgets it.
+    NodeRegistry::iterator afterErased;
+    bool afterErasedValid = false;
 };
 
 LastEntry& lastEntry()
@@ -39,6 +44,7 @@ LastEntry& lastEntry()
 void forgetLastEntry()
 {
     lastEntry().valid = false;
+    lastEntry().afterErasedValid = false;
 }
 
 // The last namespace walk, valid until an entry is added or removed.
@@ -108,6 +114,7 @@ void insertEntry(const UaNodeId& id, const QPointer<RoDidiNode>& entry)
     noteWalkDisturbed();
     NodeRegistry& map = registry();
     LastEntry& last = lastEntry();
+    last.afterErasedValid = false;
     if (last.valid && map.isDetached() && last.it.key() < id) {
         const NodeRegistry::iterator next = std::next(last.it);
         if (next == map.end() || id < next.key()) {
@@ -117,6 +124,20 @@ void insertEntry(const UaNodeId& id, const QPointer<RoDidiNode>& entry)
     }
     last.it = map.insert(id, entry);
     last.valid = true;
+}
+
+void eraseEntry(const UaNodeId& id)
+{
+    NodeRegistry& map = registry();
+    LastEntry& last = lastEntry();
+    const bool hinted = last.afterErasedValid && map.isDetached() && last.afterErased != map.end()
+                        && last.afterErased.key() == id;
+    const NodeRegistry::iterator it = hinted ? last.afterErased : map.find(id);
+    forgetLastEntry();
+    if (it == map.end())
+        return;
+    last.afterErased = map.erase(it);
+    last.afterErasedValid = map.isDetached();
 }
 
 // The same entries by hash, beside the ordered map: look-ups (most of them
@@ -386,9 +407,8 @@ void removeNodeFromRegistry(const UaNodeId& id)
 {
     if (lookup().remove(IdKey{id})) {
         noteEntriesChanged();
-        forgetLastEntry();
         noteWalkDisturbed();
-        registry().remove(id);
+        eraseEntry(id);
         lowerHints(id);
     }
 }
@@ -569,6 +589,8 @@ void clearInformationModel()
                 }
             }
             it = map.erase(it);
+            // The entry a removal remembered may be the one just erased.
+            forgetLastEntry();
             if (count > 0) {
                 if (progress)
                     progress->setValue(count);
@@ -632,9 +654,8 @@ void leave(const UaNodeId& id, const RoDidiNode* node, bool nodeDying)
             if (!clearWalk().active)
                 pendingErase().append(id);
         } else {
-            forgetLastEntry();
             noteWalkDisturbed();
-            registry().remove(id);
+            eraseEntry(id);
         }
         lowerHints(id);
     }

@@ -297,6 +297,69 @@ private slots:
         delete node;
     }
 
+    // Removals in NodeId order reuse the place of the one before; copies of
+    // the map, inserts and removals elsewhere in between must not mislead it.
+    void removalsInARowKeepTheMapExact_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("a copy of the map held") << QStringLiteral("copy");
+        QTest::newRow("a node entered") << QStringLiteral("enter");
+        QTest::newRow("a node deleted elsewhere") << QStringLiteral("delete");
+        QTest::newRow("the next node re-keyed") << QStringLiteral("rekey");
+    }
+
+    void removalsInARowKeepTheMapExact()
+    {
+        QFETCH(QString, between);
+        QList<RoDidiNode*> nodes;
+        for (quint32 i = 1; i <= 40; ++i)
+            nodes.append(new RoDidiNode(UaNodeId(i, 4)));
+        QList<NodeRegistry> copies;
+        QList<RoDidiNode*> entered;
+        QSet<quint32> expected;
+        for (quint32 i = 1; i <= 40; ++i)
+            expected.insert(i);
+        for (int i = 0; i < 30; ++i) {
+            if (!expected.contains(quint32(i + 1)))
+                continue;
+            ::removeNodeFromRegistry(nodes.at(i)->nodeId());
+            expected.remove(quint32(i + 1));
+            if (between == QLatin1String("copy")) {
+                copies.append(nodeRegistry());
+                if (copies.size() > 2)
+                    copies.removeFirst();
+            } else if (between == QLatin1String("enter")) {
+                entered.append(new RoDidiNode(UaNodeId(quint32(100 + i), 4)));
+                expected.insert(quint32(100 + i));
+            } else if (between == QLatin1String("delete") && i % 3 == 0) {
+                delete nodes.at(39 - i / 3);
+                nodes[39 - i / 3] = nullptr;
+                expected.remove(quint32(40 - i / 3));
+            } else if (between == QLatin1String("rekey") && i + 1 < 30 && i % 2 == 0) {
+                nodes.at(i + 1)->setNodeId(UaNodeId(quint32(200 + i), 4));
+                expected.remove(quint32(i + 2));
+                expected.insert(quint32(200 + i));
+            }
+        }
+        QSet<quint32> listed;
+        for (auto it = nodeRegistry().cbegin(); it != nodeRegistry().cend(); ++it) {
+            if (it.key().namespaceIndex() == 4) {
+                QVERIFY(!it.value().isNull());
+                QCOMPARE(it.value()->nodeId(), it.key());
+                listed.insert(it.key().numericIdentifier());
+            }
+        }
+        QCOMPARE(listed, expected);
+        for (quint32 id : std::as_const(expected))
+            QVERIFY(findNode(UaNodeId(id, 4)));
+        copies.clear();
+        qDeleteAll(entered);
+        for (RoDidiNode* node : std::as_const(nodes))
+            delete node;
+        QVERIFY(namespaceNodes(4).isEmpty());
+    }
+
     void clearWithProgress_data()
     {
         QTest::addColumn<int>("count");
