@@ -68,11 +68,6 @@ bool compare(int code, const Value& left, const Value& right, TemplateProcessor*
     }
 }
 
-bool isQuotedName(const TemplateToken& token)
-{
-    return token.kind == TemplateToken::Name && token.text.startsWith(QLatin1Char('"'));
-}
-
 // Where a token range splits at its outermost level: the first "||" or "^^",
 // else the last "&&", comparison and arithmetic operator (-1 for none).
 struct OperatorSplit
@@ -143,28 +138,6 @@ Value singleTokenValue(const TemplateToken& token, TemplateProcessor* processor)
     Value value;
     value.setFromText(processor->variable(token.text));
     return value;
-}
-
-// A name operand, loop variables replaced.
-bool nameIsTrue(const QString& name, TemplateProcessor* processor)
-{
-    QString expanded = name;
-    processor->expandLoopNamesIn(expanded);
-    Value result;
-    result.setFromText(processor->variable(expanded));
-    return result.isTrue();
-}
-
-Value nameValue(const QString& name, TemplateProcessor* processor)
-{
-    QString expanded = name;
-    processor->expandLoopNamesIn(expanded);
-    QString text = processor->variable(expanded);
-    if (text.isEmpty() && processor->hasMap(expanded))
-        text = expanded;
-    Value result;
-    result.setFromText(text);
-    return result;
 }
 
 } // namespace
@@ -270,14 +243,16 @@ int ConditionPlan::operand(const TemplateTokens& tokens, qsizetype from, qsizety
     return -1;
 }
 
-bool ConditionPlan::evaluate(const TemplateTokens& tokens, TemplateProcessor* processor) const
+bool ConditionPlan::evaluate(const TemplateTokens& tokens, TemplateProcessor* processor, bool expandNames) const
 {
     if (m_tooDeep || m_nodes.empty())
         return false;
-    return evaluateWith(tokens, processor, readLeaves(tokens, processor));
+    const std::vector<Value> leaves = readLeaves(tokens, processor, expandNames);
+    return evaluateNode(0, Context{tokens, processor, leaves, expandNames});
 }
 
-std::vector<Value> ConditionPlan::readLeaves(const TemplateTokens& tokens, TemplateProcessor* processor) const
+std::vector<Value> ConditionPlan::readLeaves(const TemplateTokens& tokens, TemplateProcessor* processor,
+                                             bool expandNames) const
 {
     std::vector<Value> leaves;
     if (m_builtLeaves.empty())
@@ -285,11 +260,23 @@ std::vector<Value> ConditionPlan::readLeaves(const TemplateTokens& tokens, Templ
     leaves.resize(m_nodes.size());
     for (const int index : m_builtLeaves) {
         const Node& node = m_nodes[index];
-        if (node.kind == NodeKind::SingleToken)
-            leaves[index] = singleTokenValue(tokens.at(node.from), processor);
-        else
-            leaves[index].setNumber(
-                ArithmeticExpression(processor, tokens.mid(node.from, node.to - node.from)).evaluateDouble());
+        if (node.kind == NodeKind::SingleToken) {
+            const TemplateToken& token = tokens.at(node.from);
+            if (token.kind != TemplateToken::Name) {
+                leaves[index] = constantValue(token);
+            } else if (expandNames) {
+                QString text = token.text;
+                processor->expandLoopNamesIn(text);
+                leaves[index].setFromText(processor->variable(text));
+            } else {
+                leaves[index] = singleTokenValue(token, processor);
+            }
+        } else {
+            TemplateTokens range = tokens.mid(node.from, node.to - node.from);
+            if (expandNames)
+                processor->expandLoopNames(range);
+            leaves[index].setNumber(ArithmeticExpression(processor, range).evaluateDouble());
+        }
     }
     return leaves;
 }
@@ -299,11 +286,10 @@ bool ConditionPlan::evaluateWith(const TemplateTokens& tokens, TemplateProcessor
 {
     if (m_tooDeep || m_nodes.empty())
         return false;
-    return evaluateNode(0, tokens, processor, leaves);
+    return evaluateNode(0, Context{tokens, processor, leaves, false});
 }
 
-bool ConditionPlan::evaluateNode(int index, const TemplateTokens& tokens, TemplateProcessor* processor,
-                                 const std::vector<Value>& leaves) const
+bool ConditionPlan::evaluateNode(int index, const Context& context) const
 {
     using namespace TemplateOperator;
     const Node& node = m_nodes[index];
@@ -313,41 +299,56 @@ bool ConditionPlan::evaluateNode(int index, const TemplateTokens& tokens, Templa
         return node.value.isTrue();
     case NodeKind::SingleToken:
     case NodeKind::Arithmetic:
-        return leaves[index].isTrue();
-    case NodeKind::Name: {
-        const TemplateToken& token = tokens.at(node.from);
-        if (isQuotedName(token))
-            return constantValue(token).isTrue();
-        return nameIsTrue(token.text, processor);
-    }
+        return context.leaves[index].isTrue();
+    case NodeKind::Name:
+        return nameValue(node, context, false).isTrue();
     case NodeKind::Operator:
         break;
     }
     if (node.code == Not)
-        return node.right >= 0 ? !evaluateNode(node.right, tokens, processor, leaves) : false;
+        return node.right >= 0 ? !evaluateNode(node.right, context) : false;
     if (node.left < 0 || node.right < 0)
         return false;
     switch (node.code) {
     case And:
-        return evaluateNode(node.right, tokens, processor, leaves) && evaluateNode(node.left, tokens, processor, leaves);
+        return evaluateNode(node.right, context) && evaluateNode(node.left, context);
     case Or:
-        return evaluateNode(node.left, tokens, processor, leaves) || evaluateNode(node.right, tokens, processor, leaves);
+        return evaluateNode(node.left, context) || evaluateNode(node.right, context);
     case Xor: {
-        const bool left = evaluateNode(node.left, tokens, processor, leaves);
-        const bool right = evaluateNode(node.right, tokens, processor, leaves);
+        const bool left = evaluateNode(node.left, context);
+        const bool right = evaluateNode(node.right, context);
         return left != right;
     }
     default: {
         // The left operand is read first.
-        const Value left = valueOf(node.left, tokens, processor, leaves);
-        const Value right = valueOf(node.right, tokens, processor, leaves);
-        return compare(node.code, left, right, processor);
+        const Value left = valueOf(node.left, context);
+        const Value right = valueOf(node.right, context);
+        return compare(node.code, left, right, context.processor);
     }
     }
 }
 
-Value ConditionPlan::valueOf(int index, const TemplateTokens& tokens, TemplateProcessor* processor,
-                             const std::vector<Value>& leaves) const
+Value ConditionPlan::nameValue(const Node& node, const Context& context, bool mapByName) const
+{
+    QString text = context.tokens.at(node.from).text;
+    if (context.expandNames)
+        context.processor->expandLoopNamesIn(text);
+    Value result;
+    if (text.startsWith(QLatin1Char('"'))) {
+        result.setFromText(text);
+        return result;
+    }
+    // Expanded once more before it is looked up, as an operand always was.
+    context.processor->expandLoopNamesIn(text);
+    QString found = context.processor->variable(text);
+    // Compared, a map's name stands for itself.
+    if (mapByName && found.isEmpty() && context.processor->hasMap(text))
+        found = text;
+    result.setFromText(found);
+    return result;
+}
+
+Value ConditionPlan::valueOf(int index, const Context& context) const
 {
     const Node& node = m_nodes[index];
     switch (node.kind) {
@@ -356,13 +357,9 @@ Value ConditionPlan::valueOf(int index, const TemplateTokens& tokens, TemplatePr
         return node.value;
     case NodeKind::SingleToken:
     case NodeKind::Arithmetic:
-        return leaves[index];
-    case NodeKind::Name: {
-        const TemplateToken& token = tokens.at(node.from);
-        if (isQuotedName(token))
-            return constantValue(token);
-        return nameValue(token.text, processor);
-    }
+        return context.leaves[index];
+    case NodeKind::Name:
+        return nameValue(node, context, true);
     case NodeKind::Operator:
         break;
     }

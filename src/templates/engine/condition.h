@@ -19,10 +19,13 @@ class ConditionPlan
 public:
     explicit ConditionPlan(const TemplateTokens& tokens);
 
-    // Reads the leaves, then evaluates.
-    bool evaluate(const TemplateTokens& tokens, TemplateProcessor* processor) const;
+    // Reads the leaves, then evaluates. With expandNames, every name token
+    // read is taken with the loop names in it replaced (as if the list had
+    // been expanded first), and only the tokens the evaluation reaches are.
+    bool evaluate(const TemplateTokens& tokens, TemplateProcessor* processor, bool expandNames = false) const;
     // The leaves' values, in the order they are read.
-    std::vector<Value> readLeaves(const TemplateTokens& tokens, TemplateProcessor* processor) const;
+    std::vector<Value> readLeaves(const TemplateTokens& tokens, TemplateProcessor* processor,
+                                  bool expandNames = false) const;
     // Evaluates with leaves read earlier.
     bool evaluateWith(const TemplateTokens& tokens, TemplateProcessor* processor,
                       const std::vector<Value>& leaves) const;
@@ -44,10 +47,18 @@ private:
     int operand(const TemplateTokens& tokens, qsizetype from, qsizetype to, int depth);
     int add(NodeKind kind);
 
-    bool evaluateNode(int index, const TemplateTokens& tokens, TemplateProcessor* processor,
-                      const std::vector<Value>& leaves) const;
-    Value valueOf(int index, const TemplateTokens& tokens, TemplateProcessor* processor,
-                  const std::vector<Value>& leaves) const;
+    // What one evaluation reads from.
+    struct Context
+    {
+        const TemplateTokens& tokens;
+        TemplateProcessor* processor;
+        const std::vector<Value>& leaves;
+        bool expandNames;
+    };
+    bool evaluateNode(int index, const Context& context) const;
+    Value valueOf(int index, const Context& context) const;
+    // A name operand; mapByName: an empty value of a map's name is the name.
+    Value nameValue(const Node& node, const Context& context, bool mapByName) const;
 
     std::vector<Node> m_nodes;
     // The leaf nodes, in the order their values are read.

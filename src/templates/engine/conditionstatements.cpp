@@ -50,9 +50,7 @@ ConditionStatement::ConditionStatement(const TemplateTokens& tokens, bool* branc
 
 bool ConditionStatement::evaluate() const
 {
-    TemplateTokens tokens = m_condition;
-    m_processor->expandLoopNames(tokens);
-    return m_plan.evaluate(tokens, m_processor);
+    return m_plan.evaluate(m_condition, m_processor, true);
 }
 
 void ConditionStatement::dumpCondition(const char* name, int depth, QTextStream& out) const

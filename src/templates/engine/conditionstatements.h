@@ -20,8 +20,8 @@ protected:
     void dumpCondition(const char* name, int depth, QTextStream& out) const;
 
     bool* m_branchFlag;
-    // The tokens after the keyword, kept so that an evaluation copies no list
-    // unless a loop name changes one of them.
+    // The tokens after the keyword; an evaluation expands the loop names of
+    // those it reads only.
     TemplateTokens m_condition;
     ConditionPlan m_plan;
 };

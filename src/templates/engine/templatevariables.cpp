@@ -51,6 +51,35 @@ QStringList dottedParts(const QString& name)
     return parts;
 }
 
+// What toInt(&ok, 10) gives, 0 when it fails; plain digits are read by
+// hand, as a loop element's index always is.
+int decimalIndex(QStringView text)
+{
+    const qsizetype size = text.size();
+    if (size > 0 && size <= 9) {
+        int value = 0;
+        qsizetype i = 0;
+        for (; i < size; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            value = value * 10 + int(c - u'0');
+        }
+        if (i == size)
+            return value;
+    }
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+// A part of a name as a QString without a copy, for a lookup that keeps
+// nothing of it; the part must outlive it.
+QString rawText(QStringView part)
+{
+    return QString::fromRawData(part.data(), part.size());
+}
+
 bool isQuoted(const QString& text)
 {
     return text.size() > 1 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'));
@@ -105,16 +134,23 @@ QString TemplateProcessor::lookUp(const QString& written)
             name = name.left(open) + QStringLiteral(".\"") + index + QLatin1Char('"');
         }
     }
-    bool builtIn = false;
-    const QString builtInText = builtInVariable(name, &builtIn);
-    if (builtIn)
-        return builtInText;
+    // The built-in names start with one of these letters.
+    if (!name.isEmpty()) {
+        const QChar initial = name.at(0);
+        if (initial == QLatin1Char('D') || initial == QLatin1Char('T') || initial == QLatin1Char('C')) {
+            bool builtIn = false;
+            const QString builtInText = builtInVariable(name, &builtIn);
+            if (builtIn)
+                return builtInText;
+        }
+    }
 
     int kind = kindOf(name);
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    const QString first = dot < 0 ? name : name.left(dot);
+    // The first part, looked up without a copy; it lives as long as name.
+    const QString firstPart = dot < 0 ? name : QString::fromRawData(name.constData(), dot);
     if (kind < 0 && dot >= 0)
-        kind = kindOf(first);
+        kind = kindOf(firstPart);
     if (kind < 0)
         return m_dataModel ? m_dataModel->value(name) : QString();
     // The commonest name of all, a browse record's property in a loop: its
@@ -127,8 +163,28 @@ QString TemplateProcessor::lookUp(const QString& written)
             start = next + 1;
         }
         pieces.append(QStringView(name).mid(start));
-        return browseListEntry(first, pieces);
+        return browseListEntry(firstPart, pieces);
     }
+    // Names without a dot need no parts.
+    switch (kind) {
+    case TextKind:
+        if (dot < 0) {
+            const auto text = m_textVariables.constFind(name);
+            return text != m_textVariables.constEnd() ? text.value() : QString();
+        }
+        break;
+    case CounterKind: {
+        const auto counter = m_counters.constFind(name);
+        return counter == m_counters.constEnd() ? QString() : QString::number(counter.value());
+    }
+    case DefineKind: {
+        const auto define = m_defines.constFind(name);
+        return define == m_defines.constEnd() ? QString() : QString::number(define.value());
+    }
+    default:
+        break;
+    }
+    const QString first = dot < 0 ? name : name.left(dot);
     const QStringList parts = dottedParts(name);
 
     switch (kind) {
@@ -236,15 +292,12 @@ QString TemplateProcessor::browseListEntry(const QString& name, const QVarLength
     case 2:
         if (parts.at(1) == QLatin1String("size"))
             return QString::number(list->size());
-        return list->isEmpty() ? QString() : browseRecordProperty(*list->first(), parts.at(1).toString());
+        return list->isEmpty() ? QString() : browseRecordProperty(*list->first(), rawText(parts.at(1)));
     case 3: {
-        bool ok = false;
-        int index = parts.at(1).toInt(&ok, 10);
-        if (!ok)
-            index = 0;
+        const int index = decimalIndex(parts.at(1));
         if (index < 0 || index >= list->size())
             return QString();
-        return browseRecordProperty(*list->at(index), parts.at(2).toString());
+        return browseRecordProperty(*list->at(index), rawText(parts.at(2)));
     }
     case 4:
         return parts.at(1).toString();
@@ -348,23 +401,28 @@ void TemplateProcessor::expandLoopNamesIn(QString& text) const
 {
     if (m_loopVariable.isEmpty())
         return;
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    // The start of the last dotted part equal to the loop name (the parts of
+    // split('.'), empty ones too), -1 for none.
+    auto lastPart = [&](const QString& loopName) -> qsizetype {
+        const qsizetype length = loopName.size();
+        if (length > size)
+            return -1;
+        const char16_t* wanted = reinterpret_cast<const char16_t*>(loopName.constData());
+        qsizetype end = size;
+        for (qsizetype i = size - 1; i >= -1; --i) {
+            if (i >= 0 && data[i] != u'.')
+                continue;
+            const qsizetype start = i + 1;
+            if (end - start == length && std::equal(wanted, wanted + length, data + start))
+                return start;
+            end = i;
+        }
+        return -1;
+    };
     // The parts without a list: the last part equal to a loop name, the
     // innermost loop first.
-    auto lastPart = [&](const QString& loopName) -> qsizetype {
-        if (!text.contains(loopName))
-            return -1;
-        qsizetype found = -1;
-        qsizetype start = 0;
-        while (start <= text.size()) {
-            qsizetype end = text.indexOf(QLatin1Char('.'), start);
-            if (end < 0)
-                end = text.size();
-            if (QStringView(text).mid(start, end - start) == loopName)
-                found = start;
-            start = end + 1;
-        }
-        return found;
-    };
     qsizetype position = lastPart(m_loopVariable);
     qsizetype loop = m_loopVariableNames.size() - 1;
     for (qsizetype k = m_loopVariableNames.size() - 2; position < 0 && k >= 0; --k) {
