@@ -148,6 +148,44 @@ private slots:
         QCOMPARE(out, QByteArray("TbT"));
     }
 
+    // A condition reads its names with the loop names of the moment in them:
+    // a leaf once expanded, an operand twice (an element may hold an outer
+    // loop's name), only as far as the evaluation gets.
+    void namesInLoops_data()
+    {
+        QTest::addColumn<QByteArray>("loops");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("single-token leaf") << QByteArray("[% FOREACH e IN m %][% IF e.value %]T[% ELSE %]F[% END %]")
+                                           << QByteArray("TTF");
+        QTest::newRow("arithmetic leaf")
+            << QByteArray("[% FOREACH e IN m %][% IF e.value + 1 == 2 %]T[% ELSE %]F[% END %]") << QByteArray("TFF");
+        QTest::newRow("a map's name alone is false")
+            << QByteArray("[% FOREACH e IN m %][% IF m && e.value %]T[% ELSE %]F[% END %]") << QByteArray("FFF");
+        QTest::newRow("a map's name compared is the name")
+            << QByteArray("[% FOREACH e IN m %][% IF m == \"m\" && e.key != \"b\" %]T[% ELSE %]F[% END %]")
+            << QByteArray("TTF");
+        QTest::newRow("outer and inner loop")
+            << QByteArray("[% FOREACH e IN m %][% FOREACH f IN x %][% IF e.value == 1 && f.value == \"v\" %]T"
+                          "[% ELSE %]F[% END %][% END %]")
+            << QByteArray("TFF");
+        QTest::newRow("element holding the outer loop's name")
+            << QByteArray("[% FOREACH x IN m %][% FOREACH y IN x %][% IF y.value == \"deep\" %]D[% ELSEIF y.value %]"
+                          "v[% ELSE %]F[% END %][% END %]")
+            << QByteArray("Dvv");
+    }
+
+    void namesInLoops()
+    {
+        QFETCH(QByteArray, loops);
+        QFETCH(QByteArray, expected);
+        TemplateSandbox sandbox;
+        const QByteArray out = sandbox.run("[% MAPINSERT m \"a\" \"1\" %][% MAPINSERT m \"a.k\" \"deep\" %]"
+                                           "[% MAPINSERT m \"b\" \"0\" %][% MAPINSERT x \"k\" \"v\" %]"
+                                           + loops + "[% END %]");
+        QCOMPARE(out, expected);
+    }
+
     void integer_data()
     {
         QTest::addColumn<QByteArray>("statements");
