@@ -145,6 +145,7 @@ Value singleTokenValue(const TemplateToken& token, TemplateProcessor* processor)
 ConditionPlan::ConditionPlan(const TemplateTokens& tokens)
 {
     condition(tokens, 0, tokens.size(), 0);
+    m_cachedNames.resize(m_nodes.size());
 }
 
 int ConditionPlan::add(NodeKind kind)
@@ -301,7 +302,7 @@ bool ConditionPlan::evaluateNode(int index, const Context& context) const
     case NodeKind::Arithmetic:
         return context.leaves[index].isTrue();
     case NodeKind::Name:
-        return nameValue(node, context, false).isTrue();
+        return nameValue(index, context, false).isTrue();
     case NodeKind::Operator:
         break;
     }
@@ -328,9 +329,14 @@ bool ConditionPlan::evaluateNode(int index, const Context& context) const
     }
 }
 
-Value ConditionPlan::nameValue(const Node& node, const Context& context, bool mapByName) const
+Value ConditionPlan::nameValue(int index, const Context& context, bool mapByName) const
 {
-    QString text = context.tokens.at(node.from).text;
+    CachedName& cached = m_cachedNames[std::size_t(index)];
+    const quint64 epoch = context.processor->lookupEpoch();
+    if (cached.epoch == epoch && cached.processor == context.processor)
+        return cached.value;
+    const QString& written = context.tokens.at(m_nodes[index].from).text;
+    QString text = written;
     if (context.expandNames)
         context.processor->expandLoopNamesIn(text);
     Value result;
@@ -345,6 +351,13 @@ Value ConditionPlan::nameValue(const Node& node, const Context& context, bool ma
     if (mapByName && found.isEmpty() && context.processor->hasMap(text))
         found = text;
     result.setFromText(found);
+    // No loop name was replaced (the text is still the token's own) and the
+    // tables alone answered.
+    if (text.isSharedWith(written) && context.processor->isPlainTableName(text)) {
+        cached.processor = context.processor;
+        cached.epoch = epoch;
+        cached.value = result;
+    }
     return result;
 }
 
@@ -359,7 +372,7 @@ Value ConditionPlan::valueOf(int index, const Context& context) const
     case NodeKind::Arithmetic:
         return context.leaves[index];
     case NodeKind::Name:
-        return nameValue(node, context, true);
+        return nameValue(index, context, true);
     case NodeKind::Operator:
         break;
     }

@@ -58,9 +58,19 @@ private:
     bool evaluateNode(int index, const Context& context) const;
     Value valueOf(int index, const Context& context) const;
     // A name operand; mapByName: an empty value of a map's name is the name.
-    Value nameValue(const Node& node, const Context& context, bool mapByName) const;
+    Value nameValue(int index, const Context& context, bool mapByName) const;
+
+    // The value a name operand read while the processor's lookup epoch
+    // stays the same, for a plain name that no loop name changes.
+    struct CachedName
+    {
+        const TemplateProcessor* processor = nullptr;
+        quint64 epoch = 0;
+        Value value;
+    };
 
     std::vector<Node> m_nodes;
+    mutable std::vector<CachedName> m_cachedNames;
     // The leaf nodes, in the order their values are read.
     std::vector<int> m_builtLeaves;
     bool m_tooDeep = false;

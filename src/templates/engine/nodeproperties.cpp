@@ -170,6 +170,10 @@ QStringList browseRecordValueTexts(const BrowseRecord& record)
 
 QString browseRecordProperty(const BrowseRecord& record, const QString& name)
 {
+    // The record's own names and prefixes start in lower case, the node
+    // properties in upper case.
+    if (!name.isEmpty() && name.at(0).unicode() >= u'A' && name.at(0).unicode() <= u'Z')
+        return nodeProperty(record.targetNode(), name);
     if (name == QLatin1String("isForward"))
         return boolText(record.isForward());
     if (name == QLatin1String("userData"))

@@ -65,6 +65,8 @@ void TemplateProcessor::executeCommand(TemplateTokens tokens)
     using namespace TemplateKeyword;
     if (!isActive() || tokens.isEmpty())
         return;
+    // Any command may change what a name reads.
+    touchLookups();
     const TemplateToken keyword = tokens.takeFirst();
     if (keyword.kind != TemplateToken::Keyword)
         return;

@@ -108,6 +108,7 @@ void TemplateProcessor::pushLoopVariable(const QString& name)
 {
     m_loopVariable = name;
     m_loopVariableNames.append(name);
+    touchLookups();
 }
 
 void TemplateProcessor::pushLoopValue(const QString& text)
@@ -132,6 +133,7 @@ void TemplateProcessor::popLoopVariable()
     if (!m_loopVariableNames.isEmpty())
         m_loopVariableNames.removeLast();
     m_loopVariable = m_loopVariableNames.isEmpty() ? QString() : m_loopVariableNames.last();
+    touchLookups();
 }
 
 QStringList TemplateProcessor::listElementTexts(const QString& name)

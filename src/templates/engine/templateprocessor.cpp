@@ -176,6 +176,7 @@ void TemplateProcessor::deleteBrowseRecords()
 {
     // The records are shared by the lists that hold them; emptying every list
     // releases each record once.
+    touchLookups();
     for (auto it = m_browseLists.begin(); it != m_browseLists.end(); ++it)
         it.value().clear();
 }
@@ -207,6 +208,7 @@ void TemplateProcessor::generateFailed(const QString& message, const char* debug
 
 void TemplateProcessor::generate(const QString& masterTemplate)
 {
+    touchLookups();
     m_browseLists.clear();
     m_overwriteAllowed = true;
     m_fileCount = 0;

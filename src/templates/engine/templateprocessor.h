@@ -110,6 +110,13 @@ public:
     void expandLoopNamesIn(QString& text) const;
     QString expandLoopName(const QString& text) const;
     QString argumentValue(const QString& text);
+    // Changes (to a number no processor had before) whenever a command runs,
+    // a variable is set or a loop variable comes or goes: a value read by a
+    // plain name stays valid while it does not change.
+    quint64 lookupEpoch() const { return m_lookupEpoch; }
+    // Whether the name, as written, reads a text, counter or define of the
+    // tables alone: no dot, index, built-in name or data model.
+    bool isPlainTableName(const QString& name) const;
     // Appends the leading name tokens' texts (with "+", quotes and modifier
     // calls) and takes them off the list.
     void readNameExpression(QString& result, TemplateTokens& tokens);
@@ -151,7 +158,12 @@ public slots:
 
 private:
     void registerBuiltIns();
-    void setKind(const QString& name, int kind) { m_variableKinds.insert(name, kind); }
+    void setKind(const QString& name, int kind)
+    {
+        m_variableKinds.insert(name, kind);
+        touchLookups();
+    }
+    void touchLookups();
     int kindOf(const QString& name) const { return m_variableKinds.value(name, -1); }
     // The tree of a PROCESSed or IMPORTed file, read and parsed once.
     Statements* cachedTemplate(const QString& path);
@@ -235,6 +247,7 @@ private:
     int m_abortState = Running;
     int m_templateNesting = 0;
     int m_lookupDepth = 0;
+    quint64 m_lookupEpoch = 0;
     int m_temporaryCount = 0;
     QElapsedTimer m_responsive;
 };

@@ -20,6 +20,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -86,6 +87,27 @@ bool isQuoted(const QString& text)
 }
 
 } // namespace
+
+void TemplateProcessor::touchLookups()
+{
+    static std::atomic<quint64> last{0};
+    m_lookupEpoch = ++last;
+}
+
+bool TemplateProcessor::isPlainTableName(const QString& name) const
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('.')) || name.endsWith(QLatin1Char(']')))
+        return false;
+    const QChar initial = name.at(0);
+    if (initial == QLatin1Char('D') || initial == QLatin1Char('T') || initial == QLatin1Char('C')) {
+        // The built-in names (their values change by themselves) start so.
+        if (name == QLatin1String("Date") || name == QLatin1String("Time") || name == QLatin1String("CreateGuid")
+            || name.startsWith(QLatin1String("DefaultNodeAccessInfo")))
+            return false;
+    }
+    const int kind = kindOf(name);
+    return kind == TextKind || kind == CounterKind || kind == DefineKind;
+}
 
 QString TemplateProcessor::builtInVariable(const QString& name, bool* found)
 {

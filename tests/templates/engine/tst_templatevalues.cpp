@@ -186,6 +186,55 @@ private slots:
         QCOMPARE(out, expected);
     }
 
+    // A condition evaluated again reads what its names hold then: whatever
+    // changed them in between (a command here or in an imported template, a
+    // loop variable of the same name) is seen.
+    void conditionAfterChanges_data()
+    {
+        QTest::addColumn<QByteArray>("statements");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("SET between rounds")
+            << QByteArray("[% SET v \"1\" %][% FOREACH e IN m %][% IF v == 1 %]T[% ELSE %]F[% END %][% SET v \"0\" %]"
+                          "[% END %]")
+            << QByteArray("TFF");
+        QTest::newRow("INC between rounds")
+            << QByteArray("[% SETINT c 0 %][% FOREACH e IN m %][% IF c == 1 %]T[% ELSE %]F[% END %][% INC c %][% END %]")
+            << QByteArray("FTF");
+        QTest::newRow("APPEND between rounds")
+            << QByteArray("[% SET v \"\" %][% FOREACH e IN m %][% IF v == \"xx\" %]T[% ELSE %]F[% END %]"
+                          "[% APPEND v \"x\" %][% END %]")
+            << QByteArray("FFT");
+        QTest::newRow("a map made meanwhile")
+            << QByteArray("[% SET w \"\" %][% FOREACH e IN m %][% IF w == \"w\" %]T[% ELSE %]F[% END %]"
+                          "[% MAPINSERT w \"k\" \"1\" %][% SET w \"\" %][% END %]")
+            << QByteArray("FTT");
+        QTest::newRow("SET in an imported template")
+            << QByteArray("[% SET v \"1\" %][% FOREACH e IN m %][% IF v == 1 %]T[% ELSE %]F[% END %]"
+                          "[% IMPORT \"set.vo2\" %][% END %]")
+            << QByteArray("TFF");
+        QTest::newRow("one statement outside and inside a loop of its name")
+            << QByteArray("[% SET v \"1\" %][% IMPORT \"if.vo2\" %][% FOREACH v IN m %][% IMPORT \"if.vo2\" %][% END %]"
+                          "[% IMPORT \"if.vo2\" %]")
+            << QByteArray("TFFFT");
+        QTest::newRow("FOR's bound changed by its body")
+            << QByteArray("[% SETINT i 0 %][% SETINT n 3 %][% FOR a; i < n; INC i %]x[% SETINT n 2 %][% END %]")
+            << QByteArray("xx");
+    }
+
+    void conditionAfterChanges()
+    {
+        QFETCH(QByteArray, statements);
+        QFETCH(QByteArray, expected);
+        TemplateSandbox sandbox;
+        sandbox.write(QStringLiteral("set.vo2"), "[% SET v \"0\" %]");
+        sandbox.write(QStringLiteral("if.vo2"), "[% IF v == 1 %]T[% ELSE %]F[% END %]");
+        const QByteArray out = sandbox.run("[% MAPINSERT m \"a\" \"1\" %][% MAPINSERT m \"a.k\" \"deep\" %]"
+                                           "[% MAPINSERT m \"b\" \"0\" %]"
+                                           + statements);
+        QCOMPARE(out, expected);
+    }
+
     void integer_data()
     {
         QTest::addColumn<QByteArray>("statements");
