@@ -13,7 +13,8 @@ class TemplateProcessor;
 // the comparisons (the last splits), then arithmetic, then parentheses and
 // "!". An operator that lacks an operand is false.
 // A single token or an arithmetic expression is a leaf read before anything
-// is evaluated; a name operand is looked up at every evaluation.
+// is evaluated; a name operand is looked up at every evaluation, except a
+// plain name whose value nothing can have changed since it was read.
 class ConditionPlan
 {
 public:
