@@ -162,9 +162,7 @@ QString decodedNamespaceUri(const QString& text)
     return QUrl::fromPercentEncoding(text.toUtf8());
 }
 
-namespace {
-
-void appendCanonicalText(QString& out, const QString& text)
+void appendCanonicalText(QString& out, QStringView text)
 {
     appendWithEscapes(out, text, [](char16_t c) {
         switch (c) {
@@ -177,8 +175,9 @@ void appendCanonicalText(QString& out, const QString& text)
     });
 }
 
-// Prefix -> namespace URI in scope ("" the default namespace).
-using Scope = QHash<QString, QString>;
+namespace {
+
+using Scope = CanonicalScope;
 
 QString localPart(const QString& qualifiedName)
 {
@@ -241,20 +240,12 @@ QString expandedName(const QDomNode& node, const Scope& scope, bool attribute, b
     return expanded;
 }
 
-void appendCanonical(CanonicalDigest& digest, const QDomNode& node, Scope scope);
+} // namespace
 
-// The start of an element; scope gets its declarations.
-void openCanonical(CanonicalDigest& digest, const QDomNode& node, Scope& scope)
+void appendCanonicalStartTag(QString& out, const QDomNode& node, const QList<QDomAttr>& items, CanonicalScope& scope,
+                             bool* outsideScope)
 {
-    QString& out = digest.text;
-    const QDomNamedNodeMap map = node.attributes();
-    // A map finds its n-th item by counting: each is taken out once.
-    const int count = map.count();
-    QList<QDomNode> items;
-    items.reserve(count);
-    for (int i = 0; i < count; ++i)
-        items.append(map.item(i));
-    for (const QDomNode& attribute : std::as_const(items)) {
+    for (const QDomAttr& attribute : items) {
         const QString name = attribute.nodeName();
         if (name == QLatin1String("xmlns"))
             scope.insert(QString(), attribute.nodeValue());
@@ -264,12 +255,12 @@ void openCanonical(CanonicalDigest& digest, const QDomNode& node, Scope& scope)
     if (!node.namespaceURI().isEmpty())
         scope.insert(node.prefix(), node.namespaceURI());
     QStringList attributes;
-    attributes.reserve(count);
-    for (const QDomNode& attribute : std::as_const(items)) {
+    attributes.reserve(items.size());
+    for (const QDomAttr& attribute : items) {
         const QString name = attribute.nodeName();
         if (name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:")))
             continue;
-        QString text = expandedName(attribute, scope, true, digest.outsideScope);
+        QString text = expandedName(attribute, scope, true, outsideScope);
         text += QLatin1String("=\"");
         appendCanonicalText(text, attribute.nodeValue());
         text += QLatin1Char('"');
@@ -277,12 +268,27 @@ void openCanonical(CanonicalDigest& digest, const QDomNode& node, Scope& scope)
     }
     attributes.sort();
     out += QLatin1Char('<');
-    out += expandedName(node, scope, false, digest.outsideScope);
+    out += expandedName(node, scope, false, outsideScope);
     for (const QString& attribute : std::as_const(attributes)) {
         out += QLatin1Char(' ');
         out += attribute;
     }
     out += QLatin1Char('>');
+}
+
+namespace {
+
+// The start of an element; scope gets its declarations.
+void openCanonical(CanonicalDigest& digest, const QDomNode& node, Scope& scope)
+{
+    const QDomNamedNodeMap map = node.attributes();
+    // A map finds its n-th item by counting: each is taken out once.
+    const int count = map.count();
+    QList<QDomAttr> items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i)
+        items.append(map.item(i).toAttr());
+    appendCanonicalStartTag(digest.text, node, items, scope, digest.outsideScope);
     digest.spill(false);
 }
 
@@ -352,56 +358,10 @@ QString modelHashOfBuiltDocument(const QDomDocument& document, const QList<Detac
     return hashOfCanonicalText(document, detached);
 }
 
-QString rootSignature(const QDomElement& root)
+CanonicalScope canonicalRootScope(const QDomElement& root)
 {
-    QString signature;
-    auto add = [&signature](const QString& field) {
-        signature += QString::number(field.size());
-        signature += QLatin1Char(':');
-        signature += field;
-    };
-    add(root.tagName());
-    add(root.nodeName());
-    add(root.prefix());
-    add(root.namespaceURI());
-    const QDomNamedNodeMap map = root.attributes();
-    for (int i = 0; i < map.count(); ++i) {
-        const QDomAttr attribute = map.item(i).toAttr();
-        add(attribute.name());
-        add(attribute.nodeName());
-        add(attribute.value());
-        add(attribute.prefix());
-        add(attribute.namespaceURI());
-    }
-    return signature;
-}
-
-QByteArray canonicalTextInRoot(const QDomElement& element, const QDomElement& root, bool& outsideScope)
-{
-    return canonicalTextInRoot(element, root, rootSignature(root), outsideScope);
-}
-
-QByteArray canonicalTextInRoot(const QDomElement& element, const QDomElement& root, const QString& signature,
-                               bool& outsideScope)
-{
-    QByteArray bytes;
-    CanonicalDigest digest;
-    digest.text.reserve(4096);
-    digest.bytes = &bytes;
-    digest.outsideScope = &outsideScope;
-    // The root's declarations, as openCanonical takes them: an export asks
-    // for them once per node of an unchanged root.
-    static QString lastSignature;
-    static Scope lastScope;
-    if (signature.isEmpty() || signature != lastSignature) {
-        Scope scope;
-        CanonicalDigest ignored;
-        openCanonical(ignored, root, scope);
-        lastSignature = signature;
-        lastScope = scope;
-    }
-    Scope scope = lastScope;
-    appendCanonical(digest, element, scope);
-    digest.spill(true);
-    return bytes;
+    Scope scope;
+    CanonicalDigest ignored;
+    openCanonical(ignored, root, scope);
+    return scope;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDomAttr>
 #include <QDomElement>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -98,16 +100,19 @@ struct DetachedElement
 // The root's element children are then its remaining children up to the
 // first kept element, followed by the detached ones in order.
 QString modelHashOfBuiltDocument(const QDomDocument& document, const QList<DetachedElement>& detached);
-// The canonical text of an element of a built document inside the given
-// root; outsideScope is set when a prefix is not declared around it.
-QByteArray canonicalTextInRoot(const QDomElement& element, const QDomElement& root, bool& outsideScope);
-// The same with the root's rootSignature, made once for several elements.
-QByteArray canonicalTextInRoot(const QDomElement& element, const QDomElement& root, const QString& signature,
-                               bool& outsideScope);
-// Everything of an element that its declarations in scope and the checks of
-// its own name and attributes depend on (names, prefixes, namespaces,
-// values), as one text: equal texts give equal scopes.
-QString rootSignature(const QDomElement& root);
+
+// The hash's own pieces, for a writer that makes the canonical text of an
+// element in the same pass as its file text. Scope: prefix -> namespace URI
+// ("" the default namespace). The start tag of an element with these
+// attributes; scope takes its declarations, outsideScope (when given) is set
+// when a prefix is not declared around it. Its children follow (texts of
+// white space only left out), then "</>".
+using CanonicalScope = QHash<QString, QString>;
+void appendCanonicalStartTag(QString& out, const QDomNode& element, const QList<QDomAttr>& attributes,
+                             CanonicalScope& scope, bool* outsideScope);
+void appendCanonicalText(QString& out, QStringView text);
+// The declarations in force inside the root, as the canonical text sees them.
+CanonicalScope canonicalRootScope(const QDomElement& root);
 
 // Appends text with each character that escapeOf answers a non-empty text
 // for replaced by it; runs without such a character go in whole, as most

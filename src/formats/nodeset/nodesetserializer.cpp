@@ -134,7 +134,9 @@ public:
         return m_ok;
     }
 
-    void element(const QDomElement& element, int level, Scope scope)
+    // With canonicalScope (the declarations as the model hash sees them)
+    // the element's canonical text goes to canonical() in the same pass.
+    void element(const QDomElement& element, int level, Scope scope, const CanonicalScope* canonicalScope = nullptr)
     {
         QList<Attribute> attributes;
         const QDomNamedNodeMap map = element.attributes();
@@ -167,6 +169,11 @@ public:
         for (const QDomAttr& attribute : std::as_const(items)) {
             if (!attribute.prefix().isEmpty() && attribute.prefix() != QLatin1String("xmlns"))
                 declare(attribute.prefix(), attribute.namespaceURI());
+        }
+        CanonicalScope inner;
+        if (canonicalScope) {
+            inner = *canonicalScope;
+            appendCanonicalStartTag(m_canonical, element, items, inner, m_outsideScope);
         }
         std::sort(attributes.begin(), attributes.end(),
                   [](const Attribute& a, const Attribute& b) { return attributeBefore(a.name, b.name); });
@@ -213,6 +220,8 @@ public:
         if (!hasElements && !hasText) {
             m_out += QLatin1String("/>");
             newline();
+            if (canonicalScope)
+                m_canonical += QLatin1String("</>");
             return;
         }
         m_out += QLatin1Char('>');
@@ -222,18 +231,24 @@ public:
                     const QString text = child.nodeValue();
                     checkText(text);
                     appendEscaped(m_out, text, false);
+                    // A parser drops texts of white space only; so does the hash.
+                    if (canonicalScope && !text.trimmed().isEmpty())
+                        appendCanonicalText(m_canonical, text);
                 }
             }
         } else {
             newline();
             for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
                 if (child.isElement()) {
-                    this->element(child.toElement(), level + 1, scope);
+                    this->element(child.toElement(), level + 1, scope, canonicalScope ? &inner : nullptr);
                 } else if ((child.isText() || child.isCDATASection()) && !child.nodeValue().trimmed().isEmpty()) {
+                    const QString text = child.nodeValue();
                     indentTo(level + 1);
-                    checkText(child.nodeValue());
-                    appendEscaped(m_out, child.nodeValue(), false);
+                    checkText(text);
+                    appendEscaped(m_out, text, false);
                     newline();
+                    if (canonicalScope)
+                        appendCanonicalText(m_canonical, text);
                 }
             }
             indentTo(level);
@@ -242,10 +257,13 @@ public:
         m_out += qualifiedName(element);
         m_out += QLatin1Char('>');
         newline();
+        if (canonicalScope)
+            m_canonical += QLatin1String("</>");
         spill(false);
     }
 
     QString& out() { return m_out; }
+    QString& canonical() { return m_canonical; }
     void setOutsideScope(bool* flag) { m_outsideScope = flag; }
     // A problem met before this writer's text (in the root around it).
     void setProblem(const QString& problem) { m_problem = problem; }
@@ -361,6 +379,7 @@ private:
     bool m_openOnly = false;
     Scope m_openScope;
     QString m_out;
+    QString m_canonical;
 };
 
 void writeDocument(Writer& writer, const QDomDocument& document, int indent,
@@ -427,36 +446,27 @@ QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent, co
     return writer.out().toUtf8();
 }
 
-DetachedElement detachNodeElement(QDomElement& root, const QDomElement& element, int indent)
+NodeElementDetacher::NodeElementDetacher(const QDomElement& root, int indent)
+    : m_root(root)
+    , m_indent(indent)
+{
+    Writer rootWriter(indent);
+    rootWriter.setOutsideScope(&m_rootOutsideScope);
+    m_scope = rootWriter.rootScope(root);
+    m_problem = rootWriter.problem();
+    m_canonicalScope = canonicalRootScope(root);
+}
+
+NodeElementDetacher::~NodeElementDetacher() = default;
+
+DetachedElement NodeElementDetacher::detach(const QDomElement& element)
 {
     DetachedElement detached;
-    bool outsideScope = false;
-    Writer writer(indent);
+    bool outsideScope = m_rootOutsideScope;
+    Writer writer(m_indent);
     writer.setOutsideScope(&outsideScope);
-    // The root is the same for every node of an export: what reading it
-    // gives (scope, problem, undeclared prefix) is kept by its signature.
-    struct RootReading
-    {
-        QString signature;
-        Scope scope;
-        QString problem;
-        bool outsideScope = false;
-    };
-    static RootReading last;
-    const QString signature = rootSignature(root);
-    if (signature != last.signature) {
-        bool rootOutside = false;
-        Writer rootWriter(indent);
-        rootWriter.setOutsideScope(&rootOutside);
-        last.scope = rootWriter.rootScope(root);
-        last.problem = rootWriter.problem();
-        last.outsideScope = rootOutside;
-        last.signature = signature;
-    }
-    outsideScope = last.outsideScope;
-    writer.setProblem(last.problem);
-    writer.element(element, 1, last.scope);
-    QByteArray canonical = canonicalTextInRoot(element, root, signature, outsideScope);
+    writer.setProblem(m_problem);
+    writer.element(element, 1, m_scope, &m_canonicalScope);
     detached.problem = writer.problem();
     if (outsideScope) {
         // Declarations the root gets later could change its text: it stays.
@@ -464,7 +474,7 @@ DetachedElement detachNodeElement(QDomElement& root, const QDomElement& element,
         return detached;
     }
     detached.text = writer.out().toUtf8();
-    detached.canonical = std::move(canonical);
-    root.removeChild(element);
+    detached.canonical = writer.canonical().toUtf8();
+    m_root.removeChild(element);
     return detached;
 }

@@ -3,6 +3,8 @@
 #include "formats/nodeset/nodesetnames.h"
 
 #include <QByteArray>
+#include <QDomElement>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -32,10 +34,26 @@ QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent);
                                             QString* problem = nullptr);
 QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent, const QList<DetachedElement>& detached);
 
-// Takes a complete child element of the root out of the document, keeping
-// its text (at this indentation) and its canonical text for the model hash,
-// so that a large document is never held whole. An element whose text could
-// still change (a prefix that the root does not declare yet) stays in the
-// document and is named in the answer. What the element holds that no XML
-// text can is named in the answer's `problem`.
-DetachedElement detachNodeElement(QDomElement& root, const QDomElement& element, int indent);
+// Takes complete child elements of a root out of the document, keeping
+// each one's text (at this indentation) and its canonical text for the model
+// hash, made in one pass, so that a large document is never held whole. The
+// root is read once: its attributes must not change while elements are
+// detached. An element whose text could still change (a prefix that the
+// root does not declare yet) stays in the document and is named in the
+// answer. What the element holds that no XML text can is named in the
+// answer's `problem`.
+class NodeElementDetacher
+{
+public:
+    NodeElementDetacher(const QDomElement& root, int indent);
+    ~NodeElementDetacher();
+    DetachedElement detach(const QDomElement& element);
+
+private:
+    QDomElement m_root;
+    int m_indent;
+    QHash<QString, QString> m_scope;
+    CanonicalScope m_canonicalScope;
+    QString m_problem;
+    bool m_rootOutsideScope = false;
+};

@@ -455,8 +455,8 @@ void XmlWriterNewSchema::writeNode(QDomDocument& document, QDomElement& root, Ro
     m_visited.insert(node->nodeId());
     const QDomElement element = createNodeElement(document, node);
     root.appendChild(element);
-    if (m_detachNodes) {
-        m_detached.append(detachNodeElement(root, element, 4));
+    if (m_detacher) {
+        m_detached.append(m_detacher->detach(element));
         if (!m_detached.last().problem.isEmpty() && m_failure.isEmpty())
             m_failure = nodeProblemText(node, m_detached.last().problem);
     }
@@ -729,8 +729,13 @@ QDomDocument XmlWriterNewSchema::createDocument(const QList<quint16>& exportedNa
 
     if (m_progress)
         m_progress->setMaximum(total);
+    // The root keeps its attributes until all nodes are written.
+    m_detacher.reset();
+    if (m_detachNodes)
+        m_detacher = std::make_unique<NodeElementDetacher>(root, 4);
     for (quint16 ns : exported)
         writeNamespace(document, root, ns);
+    m_detacher.reset();
     m_progress = nullptr;
 
     QDomElement aliases = document.createElement(NodeSetNames::aliasesElement());
@@ -816,6 +821,7 @@ bool XmlWriterNewSchema::exportNamespaces(const QString& fileName, const QList<q
         tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2").arg(fileName, QString::fromLocal8Bit(failure.what())), 0);
     }
     m_detachNodes = false;
+    m_detacher.reset();
     m_detached.clear();
     m_failure.clear();
     m_namespaces.clear();

@@ -20,6 +20,7 @@
 #include <set>
 
 class DaEnumValue;
+class NodeElementDetacher;
 class XmlExportProgress;
 class DaField;
 class NamespaceMetadata;
@@ -120,6 +121,7 @@ private:
     // (its text kept), so that a large model is never held whole as a DOM.
     bool m_detachNodes = false;
     QList<DetachedElement> m_detached;
+    std::unique_ptr<NodeElementDetacher> m_detacher;
     // The first node whose element no XML text can hold: the export fails.
     QString m_failure;
     // The two export settings, read once per export.
