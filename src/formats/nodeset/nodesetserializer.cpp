@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -240,7 +241,12 @@ public:
             newline();
             for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
                 if (child.isElement()) {
-                    this->element(child.toElement(), level + 1, scope, canonicalScope ? &inner : nullptr);
+                    const QDomElement childElement = child.toElement();
+                    if (level == 1 && m_references && !m_references->isEmpty()
+                        && childElement.tagName() == QLatin1String("References"))
+                        references(level + 1, canonicalScope ? &inner : nullptr);
+                    else
+                        this->element(childElement, level + 1, scope, canonicalScope ? &inner : nullptr);
                 } else if ((child.isText() || child.isCDATASection()) && !child.nodeValue().trimmed().isEmpty()) {
                     const QString text = child.nodeValue();
                     indentTo(level + 1);
@@ -264,6 +270,8 @@ public:
 
     QString& out() { return m_out; }
     QString& canonical() { return m_canonical; }
+    // The rows that the node element's empty "References" child stands for.
+    void setReferences(const QList<ReferenceRow>* rows) { m_references = rows; }
     void setOutsideScope(bool* flag) { m_outsideScope = flag; }
     // A problem met before this writer's text (in the root around it).
     void setProblem(const QString& problem) { m_problem = problem; }
@@ -325,6 +333,83 @@ public:
     }
 
 private:
+    // The same text as the References element with one Reference element
+    // per row would give (attribute order, checks, canonical text).
+    void references(int level, const CanonicalScope* canonicalScope)
+    {
+        static const QString list = QStringLiteral("References");
+        static const QString item = QStringLiteral("Reference");
+        static const QString typeName = QStringLiteral("ReferenceType");
+        static const QString forwardName = QStringLiteral("IsForward");
+        static const QString falseText = QStringLiteral("false");
+        QString canonicalList;
+        QString canonicalItem;
+        if (canonicalScope) {
+            // Names without a prefix take the default namespace around them.
+            if (m_outsideScope && !canonicalScope->contains(QString()))
+                *m_outsideScope = true;
+            const QString uri = canonicalScope->value(QString());
+            canonicalList = QLatin1Char('{') + uri + QLatin1Char('}') + list;
+            canonicalItem = QLatin1Char('{') + uri + QLatin1Char('}') + item;
+            m_canonical += QLatin1Char('<');
+            m_canonical += canonicalList;
+            m_canonical += QLatin1Char('>');
+        }
+        indentTo(level);
+        m_out += QLatin1Char('<');
+        checkName(list);
+        m_out += list;
+        m_out += QLatin1Char('>');
+        newline();
+        for (const ReferenceRow& row : *m_references) {
+            indentTo(level + 1);
+            m_out += QLatin1Char('<');
+            checkName(item);
+            m_out += item;
+            checkName(typeName);
+            checkText(row.type);
+            m_out += QLatin1String(" ReferenceType=\"");
+            appendEscaped(m_out, row.type, true);
+            m_out += QLatin1Char('"');
+            if (!row.forward) {
+                checkName(forwardName);
+                checkText(falseText);
+                m_out += QLatin1String(" IsForward=\"false\"");
+            }
+            if (canonicalScope) {
+                m_canonical += QLatin1Char('<');
+                m_canonical += canonicalItem;
+                if (!row.forward)
+                    m_canonical += QLatin1String(" {}IsForward=\"false\"");
+                m_canonical += QLatin1String(" {}ReferenceType=\"");
+                appendCanonicalText(m_canonical, row.type);
+                m_canonical += QLatin1String("\">");
+                if (!row.target.trimmed().isEmpty())
+                    appendCanonicalText(m_canonical, row.target);
+                m_canonical += QLatin1String("</>");
+            }
+            if (row.target.isEmpty()) {
+                m_out += QLatin1String("/>");
+                newline();
+                continue;
+            }
+            m_out += QLatin1Char('>');
+            checkText(row.target);
+            appendEscaped(m_out, row.target, false);
+            m_out += QLatin1String("</");
+            m_out += item;
+            m_out += QLatin1Char('>');
+            newline();
+        }
+        indentTo(level);
+        m_out += QLatin1String("</");
+        m_out += list;
+        m_out += QLatin1Char('>');
+        newline();
+        if (canonicalScope)
+            m_canonical += QLatin1String("</>");
+    }
+
     static QString qualifiedName(const QDomElement& element)
     {
         const QString name = element.tagName();
@@ -380,6 +465,7 @@ private:
     Scope m_openScope;
     QString m_out;
     QString m_canonical;
+    const QList<ReferenceRow>* m_references = nullptr;
 };
 
 void writeDocument(Writer& writer, const QDomDocument& document, int indent,
@@ -466,10 +552,23 @@ DetachedElement NodeElementDetacher::detach(const QDomElement& element)
     Writer writer(m_indent);
     writer.setOutsideScope(&outsideScope);
     writer.setProblem(m_problem);
+    writer.setReferences(&m_references);
     writer.element(element, 1, m_scope, &m_canonicalScope);
+    const QList<ReferenceRow> references = std::exchange(m_references, {});
     detached.problem = writer.problem();
     if (outsideScope) {
-        // Declarations the root gets later could change its text: it stays.
+        // Declarations the root gets later could change its text: it stays,
+        // with its references as elements.
+        QDomElement list = element.firstChildElement(QStringLiteral("References"));
+        QDomDocument document = element.ownerDocument();
+        for (const ReferenceRow& row : references) {
+            QDomElement item = document.createElement(QStringLiteral("Reference"));
+            item.setAttribute(QStringLiteral("ReferenceType"), row.type);
+            if (!row.forward)
+                item.setAttribute(QStringLiteral("IsForward"), QStringLiteral("false"));
+            item.appendChild(document.createTextNode(row.target));
+            list.appendChild(item);
+        }
         detached.element = element;
         return detached;
     }

@@ -34,6 +34,15 @@ QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent);
                                             QString* problem = nullptr);
 QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent, const QList<DetachedElement>& detached);
 
+// One Reference element of a node: its ReferenceType text, whether it is
+// forward, its text (the NodeId at the other end).
+struct ReferenceRow
+{
+    QString type;
+    bool forward = true;
+    QString target;
+};
+
 // Takes complete child elements of a root out of the document, keeping
 // each one's text (at this indentation) and its canonical text for the model
 // hash, made in one pass, so that a large document is never held whole. The
@@ -47,6 +56,12 @@ class NodeElementDetacher
 public:
     NodeElementDetacher(const QDomElement& root, int indent);
     ~NodeElementDetacher();
+    // References of the next element detached, written as its "References"
+    // child would be with one "Reference" child per row: the element then
+    // holds an empty "References" child in their place, which saves building
+    // and reading an element per reference. No rows: the child is written
+    // as it stands.
+    void setReferences(QList<ReferenceRow> rows) { m_references = std::move(rows); }
     DetachedElement detach(const QDomElement& element);
 
 private:
@@ -56,4 +71,5 @@ private:
     CanonicalScope m_canonicalScope;
     QString m_problem;
     bool m_rootOutsideScope = false;
+    QList<ReferenceRow> m_references;
 };
