@@ -16,6 +16,7 @@
 #include "core/values/uavalue.h"
 #include "documentation/nodedocumentation.h"
 #include "formats/nodeset/nodesetnames.h"
+#include "formats/nodeset/nodesetserializer.h"
 #include "formats/nodeset/nodesettexts.h"
 #include "formats/nodeset/xmlschemas.h"
 #include "formats/nodeset/xmlvalidation.h"
@@ -144,6 +145,8 @@ private slots:
     void unwritablePath();
     void exportValidatesAndCarriesHash();
     void fileLayout();
+    void referenceTexts_data();
+    void referenceTexts();
     void exportModelsUnion();
     void progress_data();
     void progress();
@@ -606,6 +609,61 @@ void TestXmlWriterNewSchema::fileLayout()
         "    </UAObject>\n"
         "</UANodeSet>\n";
     QCOMPARE(QString::fromUtf8(bytes), QString::fromUtf8(expected));
+}
+
+void TestXmlWriterNewSchema::referenceTexts_data()
+{
+    QTest::addColumn<QString>("targetName");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("plain") << QStringLiteral("Motor") << QByteArray("s=Motor</Reference>");
+    QTest::newRow("escaped") << QStringLiteral("a&b<c>\"d\"") << QByteArray("s=a&amp;b&lt;c&gt;\"d\"</Reference>");
+    // No XML text holds U+0001: the export fails and the old file stays.
+    QTest::newRow("not writable") << QStringLiteral("bad\x01") << QByteArray();
+}
+
+void TestXmlWriterNewSchema::referenceTexts()
+{
+    // A saved node's references are written as text straight away; the file
+    // must still be the built document's text (hash included), escapes and
+    // checks the same as for any element.
+    QFETCH(QString, targetName);
+    QFETCH(QByteArray, written);
+    // The ends in urn:a are not exported themselves: only the reference of
+    // the urn:b node carries their texts.
+    RoDidiNode* holder = node(RoDidiNode::Object, ns(1, 2), QStringLiteral("Holder"));
+    link(findNode(ns0(Objects)), holder, ns0(Organizes));
+    RoDidiNode* target = node(RoDidiNode::Object, UaNodeId(targetName, 1), QStringLiteral("Target"));
+    RoDidiNode* type = node(RoDidiNode::ReferenceType, UaNodeId(QStringLiteral("Has\"Part&"), 1),
+                            QStringLiteral("HasPart"));
+    link(holder, target, type->nodeId());
+
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("b.xml"));
+    {
+        QFile old(fileName);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the old file");
+    }
+    TraceCapture trace;
+    XmlWriterNewSchema writer;
+    const bool saved = writer.write(fileName, QStringLiteral("urn:b"));
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (written.isEmpty()) {
+        QVERIFY(!saved);
+        QCOMPARE(bytes, QByteArray("the old file"));
+        QCOMPARE(trace.lines().size(), 1);
+        QVERIFY2(trace.lines().first().contains(QStringLiteral("Node Holder (")), qPrintable(trace.lines().first()));
+        QVERIFY2(trace.lines().first().contains(QStringLiteral("U+0001")), qPrintable(trace.lines().first()));
+        return;
+    }
+    QVERIFY(saved);
+    QVERIFY2(bytes.contains(written), bytes.constData());
+    QVERIFY2(bytes.contains("ReferenceType=\"ns=2;s=Has&quot;Part&amp;\""), bytes.constData());
+    XmlWriterNewSchema builder;
+    const QDomDocument document = builder.createDocument({2}, true);
+    QCOMPARE(serializeNodeSetDocument(document, 4), bytes);
 }
 
 void TestXmlWriterNewSchema::exportModelsUnion()
