@@ -334,14 +334,12 @@ public:
 
 private:
     // The same text as the References element with one Reference element
-    // per row would give (attribute order, checks, canonical text).
+    // per row would give (attribute order, checks, canonical text). Its
+    // element and attribute names are XML names: only the texts are checked.
     void references(int level, const CanonicalScope* canonicalScope)
     {
         static const QString list = QStringLiteral("References");
         static const QString item = QStringLiteral("Reference");
-        static const QString typeName = QStringLiteral("ReferenceType");
-        static const QString forwardName = QStringLiteral("IsForward");
-        static const QString falseText = QStringLiteral("false");
         QString canonicalList;
         QString canonicalItem;
         if (canonicalScope) {
@@ -357,25 +355,19 @@ private:
         }
         indentTo(level);
         m_out += QLatin1Char('<');
-        checkName(list);
         m_out += list;
         m_out += QLatin1Char('>');
         newline();
         for (const ReferenceRow& row : *m_references) {
             indentTo(level + 1);
             m_out += QLatin1Char('<');
-            checkName(item);
             m_out += item;
-            checkName(typeName);
             checkText(row.type);
             m_out += QLatin1String(" ReferenceType=\"");
             appendEscaped(m_out, row.type, true);
             m_out += QLatin1Char('"');
-            if (!row.forward) {
-                checkName(forwardName);
-                checkText(falseText);
+            if (!row.forward)
                 m_out += QLatin1String(" IsForward=\"false\"");
-            }
             if (canonicalScope) {
                 m_canonical += QLatin1Char('<');
                 m_canonical += canonicalItem;

@@ -499,8 +499,17 @@ void XmlWriterNewSchema::typeWalk(QDomDocument& document, QDomElement& root, RoD
             instanceWalk(document, root, target);
     }
 
+    // Most data types have no encoding: only those with one climb their
+    // supertypes to find whether they are structures.
+    auto hasEncoding = [&references, node] {
+        for (const QPointer<UaReference>& reference : references) {
+            if (reference && reference->source() == node && reference->referenceTypeId() == ns0(38))
+                return true;
+        }
+        return false;
+    };
     auto* dataType = dynamic_cast<UaDataType*>(node);
-    if (dataType && dataType->isStructure()) {
+    if (dataType && hasEncoding() && dataType->isStructure()) {
         for (const QPointer<UaReference>& reference : references) {
             if (!reference || reference->source() != node || reference->referenceTypeId() != ns0(38))
                 continue;
@@ -554,6 +563,11 @@ void XmlWriterNewSchema::writeNamespace(QDomDocument& document, QDomElement& roo
     m_visited.clear();
     m_typeWalked.clear();
     m_instanceWalked.clear();
+    // The walks pass through every node of every namespace: the sets do not
+    // grow in steps.
+    const qsizetype nodes = nodeRegistry().size();
+    m_typeWalked.reserve(nodes);
+    m_instanceWalked.reserve(nodes);
     struct Root
     {
         quint32 id;
