@@ -6,10 +6,12 @@
 // the matches of typed prefixes of one to four letters, and resolving a full
 // browse name, each the best of several runs; then the goals: building at
 // most 5x and each prefix at most 3x the plain walk, and growth between the
-// sizes no more than 12x per tenfold size.
+// sizes no more than 12x per tenfold size. The sizes are swept several times
+// and each figure keeps its best: on a shared machine a slow spell lasting
+// seconds would otherwise fall on one size only and show as growth.
 //
-// Usage: bench_typechooser [runs [size]] (3 runs at 2 000, 20 000 and
-// 200 000 types by default)
+// Usage: bench_typechooser [runs [size [sweeps]]] (3 runs at 2 000, 20 000
+// and 200 000 types, 3 sweeps by default)
 
 #include "addressspacereset.h"
 #include "benchmain.h"
@@ -119,6 +121,15 @@ struct Figures
     int matches[4] = {0, 0, 0, 0};
     double resolve = 0;
     int types = 0;
+
+    void keepBest(const Figures& other)
+    {
+        plain = qMin(plain, other.plain);
+        build = qMin(build, other.build);
+        for (int p = 0; p < 4; ++p)
+            prefix[p] = qMin(prefix[p], other.prefix[p]);
+        resolve = qMin(resolve, other.resolve);
+    }
 };
 
 Figures measure(const UaNodeId& rootId)
@@ -189,27 +200,40 @@ int main(int argc, char** argv)
         g_runs = qMax(1, QByteArray(argv[1]).toInt());
 
     QList<int> sizes{2000, 20000, 200000};
-    if (argc > 2)
+    if (argc > 2 && QByteArray(argv[2]).toInt() > 0)
         sizes = {qMax(10, QByteArray(argv[2]).toInt())};
+    const int sweeps = argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 3;
     const QList<UaNodeId> roots{UaNodeId(24, 0), UaNodeId(58, 0)};
     QList<QList<Figures>> all(roots.size());
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+        for (int s = 0; s < sizes.size(); ++s) {
+            const int size = sizes.at(s);
+            resetAddressSpace();
+            if (!loadModels())
+                return 2;
+            const quint16 ns = quint16(addNamespace(QStringLiteral("urn:bench:types:%1").arg(size)));
+            quint32 next = 1;
+            generateTypes(RoDidiNode::DataType, UaNodeId(24, 0), ns, next, size / 2, 0);
+            generateTypes(RoDidiNode::ObjectType, UaNodeId(58, 0), ns, next, size - size / 2, size / 10);
+            for (int r = 0; r < roots.size(); ++r) {
+                const Figures f = measure(roots.at(r));
+                if (sweep == 0)
+                    all[r].append(f);
+                else
+                    all[r][s].keepBest(f);
+            }
+        }
+    }
+    std::printf("best of %d runs in each of %d sweeps\n", g_runs, sweeps);
     std::printf("%8s %-15s %7s %9s %9s %6s %9s %9s %9s %9s %6s %9s\n", "size", "root", "types", "walk ms", "build ms",
                 "xwalk", "1 ms", "2 ms", "3 ms", "4 ms", "xwalk", "name ms");
-    for (int size : sizes) {
-        resetAddressSpace();
-        if (!loadModels())
-            return 2;
-        const quint16 ns = quint16(addNamespace(QStringLiteral("urn:bench:types:%1").arg(size)));
-        quint32 next = 1;
-        generateTypes(RoDidiNode::DataType, UaNodeId(24, 0), ns, next, size / 2, 0);
-        generateTypes(RoDidiNode::ObjectType, UaNodeId(58, 0), ns, next, size - size / 2, size / 10);
+    for (int s = 0; s < sizes.size(); ++s) {
         for (int r = 0; r < roots.size(); ++r) {
-            const Figures f = measure(roots.at(r));
-            all[r].append(f);
+            const Figures& f = all[r][s];
             double worstPrefix = 0;
             for (double p : f.prefix)
                 worstPrefix = qMax(worstPrefix, p);
-            std::printf("%8d %-15s %7d %9.2f %9.2f %6.2f %9.2f %9.2f %9.2f %9.2f %6.2f %9.3f\n", size,
+            std::printf("%8d %-15s %7d %9.2f %9.2f %6.2f %9.2f %9.2f %9.2f %9.2f %6.2f %9.3f\n", sizes.at(s),
                         r == 0 ? "BaseDataType" : "BaseObjectType", f.types, f.plain, f.build, f.build / f.plain,
                         f.prefix[0], f.prefix[1], f.prefix[2], f.prefix[3], worstPrefix / f.plain, f.resolve);
             std::printf("%8s %-15s matches of M, Mo, Mot, Moto: %d, %d, %d, %d\n", "", "", f.matches[0], f.matches[1],

@@ -114,6 +114,18 @@ RoDidiNode* TypeCompleterModel::nodeByName(const QString& text) const
     return nullptr;
 }
 
+// The completer reads the rows in order, sharing each row's text: the shared
+// count of a text not yet in the cache stalls every row (an atomic increment
+// waits for its line), so the text some rows ahead is fetched beforehand.
+void TypeCompleterModel::prefetchText(qsizetype row) const
+{
+    if (row < m_items.size()) {
+        // The count stands in the header just before the characters.
+        const char* characters = reinterpret_cast<const char*>(m_items.at(row).text().constData());
+        __builtin_prefetch(characters - sizeof(QArrayData), 1);
+    }
+}
+
 QModelIndex TypeCompleterModel::index(int row, int column, const QModelIndex& parent) const
 {
     if (parent.isValid() || column != 0 || row < 0 || row >= m_items.size())
@@ -146,6 +158,7 @@ QVariant TypeCompleterModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
+        prefetchText(index.row() + TextPrefetchDistance);
         return item.text();
     case Qt::FontRole: {
         RoDidiNode* node = item.node();

@@ -56,6 +56,8 @@ private:
     void addTree(RoDidiNode* root);
 
     void appendItem(RoDidiNode* node);
+    void prefetchText(qsizetype row) const;
+    static constexpr qsizetype TextPrefetchDistance = 8;
 
     QList<TypeCompleterItem> m_items;
     // The hash of each row's text, side by side: a typed name is looked for
