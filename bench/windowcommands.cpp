@@ -4,7 +4,11 @@
 // unreferenced nodes against a plain walk of the registry that reads each
 // reference list once, a node search for a new text, and deleting a folder
 // that holds a tenth of the nodes as its children. Best of several runs, each
-// from cold caches.
+// from cold caches; both sizes are measured in turn several times and each
+// figure keeps its best, so that a slow spell of a shared machine does not
+// fall on one size only.
+//
+// Usage: bench_windowcommands [sweeps] (3 by default)
 
 #include "benchmain.h"
 #include "codegenerator/informationmodelaccess.h"
@@ -12,6 +16,7 @@
 #include "codegenerator/treeview.h"
 #include "codegenerator/windowdialogs.h"
 #include "core/model/checkedreferences.h"
+#include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -133,6 +138,14 @@ struct Figures
     double search;
     double deletion;
     qsizetype found;
+
+    void keepBest(const Figures& other)
+    {
+        unreferenced = qMin(unreferenced, other.unreferenced);
+        walk = qMin(walk, other.walk);
+        search = qMin(search, other.search);
+        deletion = qMin(deletion, other.deletion);
+    }
 };
 
 Figures measure(MainWindow& window, const QString& baseModel, int nodeCount)
@@ -185,6 +198,7 @@ Figures measure(MainWindow& window, const QString& baseModel, int nodeCount)
 
 int main(int argc, char* argv[])
 {
+    restartWithHugePageHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
@@ -200,11 +214,16 @@ int main(int argc, char* argv[])
     // The tree's one row stands for the folder that is deleted.
     setIndexNodeReader([](const QModelIndex& index) -> RoDidiNode* { return index.isValid() ? g_big.data() : nullptr; });
 
-    std::printf("window commands, best of runs (ms)\n");
+    const int sweeps = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 3;
+    std::printf("window commands, best of runs in each of %d sweeps (ms)\n", sweeps);
     std::printf("%10s %12s %10s %8s %10s %10s\n", "registry", "unreferenced", "plainwalk", "ratio", "search",
                 "delete1/10");
     Figures small = measure(window, baseModel, 10000);
     Figures large = measure(window, baseModel, 100000);
+    for (int sweep = 1; sweep < sweeps; ++sweep) {
+        small.keepBest(measure(window, baseModel, 10000));
+        large.keepBest(measure(window, baseModel, 100000));
+    }
     for (const Figures& f : {small, large})
         std::printf("%10d %12.2f %10.2f %8.2f %10.2f %10.2f   (found %lld)\n", f.nodes, f.unreferenced, f.walk, f.unreferenced / f.walk, f.search, f.deletion,
                     static_cast<long long>(f.found));
