@@ -120,9 +120,11 @@ RoDidiNode* TypeCompleterModel::nodeByName(const QString& text) const
 void TypeCompleterModel::prefetchText(qsizetype row) const
 {
     if (row < m_items.size()) {
-        // The count stands in the header just before the characters.
-        const char* characters = reinterpret_cast<const char*>(m_items.at(row).text().constData());
-        __builtin_prefetch(characters - sizeof(QArrayData), 1);
+        // The count stands in the header of the text's block; data_ptr()
+        // neither detaches nor changes the text.
+        auto& text = const_cast<QString&>(m_items.at(row).text());
+        if (const QArrayData* header = text.data_ptr().d_ptr())
+            __builtin_prefetch(header, 1);
     }
 }
 
