@@ -242,6 +242,17 @@ QString expandedName(const QDomNode& node, const Scope& scope, bool attribute, b
 
 } // namespace
 
+QList<QDomAttr> attributeItems(const QDomNode& element)
+{
+    const QDomNamedNodeMap map = element.attributes();
+    const int count = map.count();
+    QList<QDomAttr> items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i)
+        items.append(map.item(i).toAttr());
+    return items;
+}
+
 void appendCanonicalStartTag(QString& out, const QDomNode& node, const QList<QDomAttr>& items, CanonicalScope& scope,
                              bool* outsideScope)
 {
@@ -281,14 +292,7 @@ namespace {
 // The start of an element; scope gets its declarations.
 void openCanonical(CanonicalDigest& digest, const QDomNode& node, Scope& scope)
 {
-    const QDomNamedNodeMap map = node.attributes();
-    // A map finds its n-th item by counting: each is taken out once.
-    const int count = map.count();
-    QList<QDomAttr> items;
-    items.reserve(count);
-    for (int i = 0; i < count; ++i)
-        items.append(map.item(i).toAttr());
-    appendCanonicalStartTag(digest.text, node, items, scope, digest.outsideScope);
+    appendCanonicalStartTag(digest.text, node, attributeItems(node), scope, digest.outsideScope);
     digest.spill(false);
 }
 

@@ -108,6 +108,9 @@ QString modelHashOfBuiltDocument(const QDomDocument& document, const QList<Detac
 // when a prefix is not declared around it. Its children follow (texts of
 // white space only left out), then "</>".
 using CanonicalScope = QHash<QString, QString>;
+// The attributes of an element in document order, each taken out of its map
+// once (a map finds its n-th item by counting).
+QList<QDomAttr> attributeItems(const QDomNode& element);
 void appendCanonicalStartTag(QString& out, const QDomNode& element, const QList<QDomAttr>& attributes,
                              CanonicalScope& scope, bool* outsideScope);
 void appendCanonicalText(QString& out, QStringView text);

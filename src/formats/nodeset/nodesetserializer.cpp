@@ -3,7 +3,6 @@
 #include "formats/nodeset/nodesetnames.h"
 
 #include <QDomDocument>
-#include <QDomNamedNodeMap>
 #include <QHash>
 #include <QIODevice>
 #include <QSet>
@@ -140,14 +139,8 @@ public:
     void element(const QDomElement& element, int level, Scope scope, const CanonicalScope* canonicalScope = nullptr)
     {
         QList<Attribute> attributes;
-        const QDomNamedNodeMap map = element.attributes();
-        // A map finds its n-th item by counting: each is taken out once.
-        const int count = map.count();
-        QList<QDomAttr> items;
-        items.reserve(count);
-        for (int i = 0; i < count; ++i)
-            items.append(map.item(i).toAttr());
-        attributes.reserve(count);
+        const QList<QDomAttr> items = attributeItems(element);
+        attributes.reserve(items.size());
         for (const QDomAttr& attribute : std::as_const(items)) {
             const QString name = attribute.name();
             if (name == QLatin1String("xmlns"))

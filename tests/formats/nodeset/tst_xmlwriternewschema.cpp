@@ -22,6 +22,7 @@
 #include "formats/nodeset/xmlvalidation.h"
 #include "formats/nodeset/xmlwriternewschema.h"
 
+#include "binarymodelfixture.h"
 #include "hierarchyfixture.h"
 #include "tracecapture.h"
 #include "usersettingsfile.h"
@@ -639,11 +640,7 @@ void TestXmlWriterNewSchema::referenceTexts()
 
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("b.xml"));
-    {
-        QFile old(fileName);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("the old file");
-    }
+    QVERIFY(BinaryModelFixture::writeFileBytes(fileName, "the old file"));
     TraceCapture trace;
     XmlWriterNewSchema writer;
     const bool saved = writer.write(fileName, QStringLiteral("urn:b"));
