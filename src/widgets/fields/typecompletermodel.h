@@ -27,6 +27,10 @@ private:
     quint16 m_namespaceIndex = 0;
 };
 
+// A guarded pointer and a shared text move as plain bytes: the list of a
+// large tree grows without copying its rows one by one.
+Q_DECLARE_TYPEINFO(TypeCompleterItem, Q_RELOCATABLE_TYPE);
+
 // The flat list behind the type-ahead of a type chooser: every type below one
 // or two roots in depth-first order, abstract ones in italics. Rows of
 // namespaces above the limit stay counted but answer no data, so typed text
