@@ -517,6 +517,19 @@ QByteArray serializeNodeSetDocument(const QDomDocument& document, int indent, co
     return writer.out().toUtf8();
 }
 
+void appendReferenceElements(QDomElement& list, const QList<ReferenceRow>& rows)
+{
+    QDomDocument document = list.ownerDocument();
+    for (const ReferenceRow& row : rows) {
+        QDomElement item = document.createElement(QStringLiteral("Reference"));
+        item.setAttribute(QStringLiteral("ReferenceType"), row.type);
+        if (!row.forward)
+            item.setAttribute(QStringLiteral("IsForward"), QStringLiteral("false"));
+        item.appendChild(document.createTextNode(row.target));
+        list.appendChild(item);
+    }
+}
+
 NodeElementDetacher::NodeElementDetacher(const QDomElement& root, int indent)
     : m_root(root)
     , m_indent(indent)
@@ -545,15 +558,7 @@ DetachedElement NodeElementDetacher::detach(const QDomElement& element)
         // Declarations the root gets later could change its text: it stays,
         // with its references as elements.
         QDomElement list = element.firstChildElement(QStringLiteral("References"));
-        QDomDocument document = element.ownerDocument();
-        for (const ReferenceRow& row : references) {
-            QDomElement item = document.createElement(QStringLiteral("Reference"));
-            item.setAttribute(QStringLiteral("ReferenceType"), row.type);
-            if (!row.forward)
-                item.setAttribute(QStringLiteral("IsForward"), QStringLiteral("false"));
-            item.appendChild(document.createTextNode(row.target));
-            list.appendChild(item);
-        }
+        appendReferenceElements(list, references);
         detached.element = element;
         return detached;
     }

@@ -43,6 +43,9 @@ struct ReferenceRow
     QString target;
 };
 
+// Appends one Reference element per row to a References element.
+void appendReferenceElements(QDomElement& list, const QList<ReferenceRow>& rows);
+
 // Takes complete child elements of a root out of the document, keeping
 // each one's text (at this indentation) and its canonical text for the model
 // hash, made in one pass, so that a large document is never held whole. The

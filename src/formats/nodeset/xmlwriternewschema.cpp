@@ -412,30 +412,21 @@ void XmlWriterNewSchema::writeReferences(QDomElement& nodeElement, QDomDocument&
             return a.type < b.type;
         return a.other < b.other;
     });
+    QList<ReferenceRow> rows;
+    rows.reserve(written.size());
+    for (const Written& reference : std::as_const(written)) {
+        ReferenceRow row;
+        row.type = aliasOrNodeIdText(reference.type);
+        row.forward = reference.forward;
+        row.target = nodeIdText(reference.other);
+        rows.append(std::move(row));
+    }
     QDomElement list = document.createElement(QStringLiteral("References"));
     if (m_detacher) {
         // The element is detached next: its text is made from the rows.
-        QList<ReferenceRow> rows;
-        rows.reserve(written.size());
-        for (const Written& reference : std::as_const(written)) {
-            ReferenceRow row;
-            row.type = aliasOrNodeIdText(reference.type);
-            row.forward = reference.forward;
-            row.target = nodeIdText(reference.other);
-            rows.append(std::move(row));
-        }
         m_detacher->setReferences(std::move(rows));
-        if (any)
-            nodeElement.appendChild(list);
-        return;
-    }
-    for (const Written& reference : std::as_const(written)) {
-        QDomElement element = document.createElement(QStringLiteral("Reference"));
-        element.setAttribute(QStringLiteral("ReferenceType"), aliasOrNodeIdText(reference.type));
-        if (!reference.forward)
-            element.setAttribute(QStringLiteral("IsForward"), QStringLiteral("false"));
-        element.appendChild(document.createTextNode(nodeIdText(reference.other)));
-        list.appendChild(element);
+    } else {
+        appendReferenceElements(list, rows);
     }
     if (any)
         nodeElement.appendChild(list);

@@ -5,8 +5,9 @@
 
 // IF, ELSEIF, UNLESS (and SWITCH, CASE as IF and ELSEIF): each execution
 // evaluates the statement's condition over its tokens, loop variables
-// replaced; the condition's tree is shaped once. All of them share the processor's branch flag, which tells an
-// ELSEIF or ELSE whether a branch of its chain already ran.
+// replaced; the condition's tree is shaped once. All of them share the
+// processor's branch flag, which tells an ELSEIF or ELSE whether a branch of
+// its chain already ran.
 class ConditionStatement : public TokenStatement
 {
 public:

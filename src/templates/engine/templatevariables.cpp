@@ -81,6 +81,24 @@ QString rawText(QStringView part)
     return QString::fromRawData(part.data(), part.size());
 }
 
+// The names whose values the processor makes itself; the first letter
+// turns away nearly every other name at once.
+bool isBuiltInName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    switch (name.at(0).unicode()) {
+    case u'D':
+        return name == QLatin1String("Date") || name.startsWith(QLatin1String("DefaultNodeAccessInfo"));
+    case u'T':
+        return name == QLatin1String("Time");
+    case u'C':
+        return name == QLatin1String("CreateGuid");
+    default:
+        return false;
+    }
+}
+
 bool isQuoted(const QString& text)
 {
     return text.size() > 1 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'));
@@ -98,30 +116,24 @@ bool TemplateProcessor::isPlainTableName(const QString& name) const
 {
     if (name.isEmpty() || name.contains(QLatin1Char('.')) || name.endsWith(QLatin1Char(']')))
         return false;
-    const QChar initial = name.at(0);
-    if (initial == QLatin1Char('D') || initial == QLatin1Char('T') || initial == QLatin1Char('C')) {
-        // The built-in names (their values change by themselves) start so.
-        if (name == QLatin1String("Date") || name == QLatin1String("Time") || name == QLatin1String("CreateGuid")
-            || name.startsWith(QLatin1String("DefaultNodeAccessInfo")))
-            return false;
-    }
+    // Built-in values change by themselves.
+    if (isBuiltInName(name))
+        return false;
     const int kind = kindOf(name);
     return kind == TextKind || kind == CounterKind || kind == DefineKind;
 }
 
 QString TemplateProcessor::builtInVariable(const QString& name, bool* found)
 {
-    *found = true;
+    *found = isBuiltInName(name);
+    if (!*found)
+        return QString();
     if (name == QLatin1String("Date"))
         return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     if (name == QLatin1String("Time"))
         return QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
     if (name == QLatin1String("CreateGuid"))
         return QUuid::createUuid().toString();
-    if (!name.startsWith(QLatin1String("DefaultNodeAccessInfo"))) {
-        *found = false;
-        return QString();
-    }
     const NodeAccessInfo info = defaultNodeAccessInfo(namespaceIndex());
     if (name == QLatin1String("DefaultNodeAccessInfoIsNull"))
         return info.isNull() ? QStringLiteral("true") : QStringLiteral("false");
@@ -156,15 +168,9 @@ QString TemplateProcessor::lookUp(const QString& written)
             name = name.left(open) + QStringLiteral(".\"") + index + QLatin1Char('"');
         }
     }
-    // The built-in names start with one of these letters.
-    if (!name.isEmpty()) {
-        const QChar initial = name.at(0);
-        if (initial == QLatin1Char('D') || initial == QLatin1Char('T') || initial == QLatin1Char('C')) {
-            bool builtIn = false;
-            const QString builtInText = builtInVariable(name, &builtIn);
-            if (builtIn)
-                return builtInText;
-        }
+    if (isBuiltInName(name)) {
+        bool builtIn = false;
+        return builtInVariable(name, &builtIn);
     }
 
     int kind = kindOf(name);

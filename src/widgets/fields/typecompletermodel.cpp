@@ -5,21 +5,8 @@
 #include "core/values/namespacetable.h"
 
 #include <QFont>
+#include <QHashFunctions>
 #include <QSet>
-
-namespace {
-
-// Cheap to compute while the row's text is still in the cache; only a
-// filter in front of the text comparison.
-size_t textHash(const QString& text)
-{
-    size_t hash = 14695981039346656037ull;
-    for (const QChar c : text)
-        hash = (hash ^ c.unicode()) * 1099511628211ull;
-    return hash;
-}
-
-} // namespace
 
 TypeCompleterItem::TypeCompleterItem(RoDidiNode* node)
     : m_node(guardOf(node))
@@ -91,7 +78,7 @@ void TypeCompleterModel::addTree(RoDidiNode* root)
 void TypeCompleterModel::appendItem(RoDidiNode* node)
 {
     m_items.append(TypeCompleterItem(node));
-    m_textHashes.append(textHash(m_items.last().text()));
+    m_textHashes.append(qHash(m_items.last().text()));
 }
 
 void TypeCompleterModel::setMaximumNamespaceIndex(quint16 limit)
@@ -101,7 +88,7 @@ void TypeCompleterModel::setMaximumNamespaceIndex(quint16 limit)
 
 RoDidiNode* TypeCompleterModel::nodeByName(const QString& text) const
 {
-    const size_t hash = textHash(text);
+    const size_t hash = qHash(text);
     for (qsizetype row = 0; row < m_textHashes.size(); ++row) {
         if (m_textHashes.at(row) != hash)
             continue;
