@@ -40,6 +40,15 @@ inline void prefetchGuarded(const QPointer<T>& pointer)
     __builtin_prefetch(words[1]);
 }
 
+// The address a guarded pointer was given, alive or not, read without
+// touching the guard: only for comparing with an object known to be alive.
+template <class T>
+inline const void* guardedAddress(const QPointer<T>& pointer)
+{
+    static_assert(sizeof(QPointer<T>) == 2 * sizeof(void*));
+    return reinterpret_cast<const void* const*>(&pointer)[1];
+}
+
 // Kept in each object a GuardedList holds (T::m_listSlots).
 struct GuardedListSlots
 {

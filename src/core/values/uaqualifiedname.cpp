@@ -74,6 +74,13 @@ const QString& UaQualifiedName::name() const
     return d->name;
 }
 
+void UaQualifiedName::prefetchText() const
+{
+    // The text's header holds its count, which a copy of the text writes.
+    if (const QArrayData* header = const_cast<QString&>(d->name).data_ptr().d_ptr())
+        __builtin_prefetch(header, 1);
+}
+
 void UaQualifiedName::setNamespaceIndex(quint16 namespaceIndex)
 {
     detach();

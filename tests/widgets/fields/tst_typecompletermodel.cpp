@@ -1,6 +1,7 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/values/namespacetable.h"
+#include "namespacefixture.h"
 #include "testmain.h"
 #include "typemodels.h"
 #include "widgets/fields/typecompletermodel.h"
@@ -38,6 +39,7 @@ private slots:
     void italicAbstractTypes();
     void itemModelShape();
     void rootsAndReferences();
+    void typeOfTwoSupertypes();
 };
 
 void TestTypeCompleterModel::initTestCase()
@@ -169,6 +171,34 @@ void TestTypeCompleterModel::rootsAndReferences()
     delete findNode(UaNodeId(3, ns));
     delete findNode(UaNodeId(2, ns));
     delete owner;
+}
+
+// A type below two supertypes stands below the one reached first depth
+// first, even where the other is nearer the root, and its subtypes follow it.
+void TestTypeCompleterModel::typeOfTwoSupertypes()
+{
+    const quint16 ns = TypeModels::addNamespace(QStringLiteral("urn:test:twosupertypes"));
+    RoDidiNode* root = TypeModels::addType(RoDidiNode::ObjectType, UaNodeId(1, ns), QStringLiteral("Root"), ns0(58));
+    TypeModels::addType(RoDidiNode::ObjectType, UaNodeId(2, ns), QStringLiteral("Alpha"), UaNodeId(1, ns));
+    TypeModels::addType(RoDidiNode::ObjectType, UaNodeId(3, ns), QStringLiteral("Beta"), UaNodeId(1, ns));
+    TypeModels::addType(RoDidiNode::ObjectType, UaNodeId(4, ns), QStringLiteral("Gamma"), UaNodeId(2, ns));
+    TypeModels::addType(RoDidiNode::ObjectType, UaNodeId(5, ns), QStringLiteral("Delta"), UaNodeId(4, ns));
+    TypeModels::addType(RoDidiNode::ObjectType, UaNodeId(6, ns), QStringLiteral("Epsilon"), UaNodeId(5, ns));
+    NamespaceFixture::addSubtype(UaNodeId(3, ns), UaNodeId(5, ns));
+    // And one that leads back to the root.
+    NamespaceFixture::addSubtype(UaNodeId(6, ns), UaNodeId(1, ns));
+
+    TypeCompleterModel model;
+    model.setRootNodes(root, nullptr);
+    QCOMPARE(rowNames(model), (QStringList{"Root", "Alpha", "Gamma", "Delta", "Epsilon", "Beta"}));
+
+    // Listed by the first root already, the shared types stay there.
+    TypeCompleterModel both;
+    both.setRootNodes(findNode(UaNodeId(3, ns)), root);
+    QCOMPARE(rowNames(both), (QStringList{"Beta", "Delta", "Epsilon", "Root", "Alpha", "Gamma"}));
+
+    for (quint32 id = 6; id >= 1; --id)
+        delete findNode(UaNodeId(id, ns));
 }
 
 QUORVELLE_TEST_MAIN(TestTypeCompleterModel)
