@@ -1255,6 +1255,7 @@ QList<RoDidiNode*> RoDidiNode::hierarchicalDescendants() const
 
 void collectChildren(RoDidiNode* node, QList<UaNodeId>& result, const QList<UaNodeId>& referenceTypes)
 {
+    constexpr qsizetype CollectPrefetchDistance = 4;
     if (!node)
         return;
     NodeIdSet types;
@@ -1278,6 +1279,17 @@ void collectChildren(RoDidiNode* node, QList<UaNodeId>& result, const QList<UaNo
         if (frame.next >= frame.list.size()) {
             stack.removeLast();
             continue;
+        }
+        // A folder's list names thousands of children spread over the heap:
+        // the references some entries ahead, and the ends of those nearer,
+        // are fetched while this one is read.
+        const qsizetype far = frame.next + 2 * CollectPrefetchDistance;
+        if (far < frame.list.size())
+            prefetchGuarded(frame.list.at(far));
+        const qsizetype near = frame.next + CollectPrefetchDistance;
+        if (near < frame.list.size()) {
+            if (const UaReference* ahead = frame.list.at(near).data())
+                ahead->prefetchTarget();
         }
         UaReference* r = frame.list.at(frame.next++).data();
         if (!r || r->source().data() != frame.node)
