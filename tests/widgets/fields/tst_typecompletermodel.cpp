@@ -1,6 +1,8 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
+#include "core/model/uareference.h"
 #include "core/values/namespacetable.h"
+#include "hierarchyfixture.h"
 #include "namespacefixture.h"
 #include "testmain.h"
 #include "typemodels.h"
@@ -185,8 +187,14 @@ void TestTypeCompleterModel::typeOfTwoSupertypes()
     TypeModels::addType(RoDidiNode::ObjectType, UaNodeId(5, ns), QStringLiteral("Delta"), UaNodeId(4, ns));
     TypeModels::addType(RoDidiNode::ObjectType, UaNodeId(6, ns), QStringLiteral("Epsilon"), UaNodeId(5, ns));
     NamespaceFixture::addSubtype(UaNodeId(3, ns), UaNodeId(5, ns));
-    // And one that leads back to the root.
+    // One that leads back to the root, and a type that is its own subtype.
     NamespaceFixture::addSubtype(UaNodeId(6, ns), UaNodeId(1, ns));
+    RoDidiNode* gamma = findNode(UaNodeId(4, ns));
+    HierarchyFixture::link(gamma, gamma, ns0(45));
+    const QList<QPointer<UaReference>> gammaReferences = gamma->references();
+    QVERIFY(std::any_of(gammaReferences.begin(), gammaReferences.end(), [gamma](const QPointer<UaReference>& r) {
+        return r && r->storedSource() == gamma && r->storedTarget() == gamma;
+    }));
 
     TypeCompleterModel model;
     model.setRootNodes(root, nullptr);
