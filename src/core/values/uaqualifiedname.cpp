@@ -1,5 +1,7 @@
 #include "core/values/uaqualifiedname.h"
 
+#include "core/values/textprefetch.h"
+
 struct UaQualifiedNamePrivate
 {
     quint16 namespaceIndex = 0;
@@ -76,9 +78,7 @@ const QString& UaQualifiedName::name() const
 
 void UaQualifiedName::prefetchText() const
 {
-    // The text's header holds its count, which a copy of the text writes.
-    if (const QArrayData* header = const_cast<QString&>(d->name).data_ptr().d_ptr())
-        __builtin_prefetch(header, 1);
+    prefetchTextHeader(d->name);
 }
 
 void UaQualifiedName::setNamespaceIndex(quint16 namespaceIndex)

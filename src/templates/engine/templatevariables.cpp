@@ -176,7 +176,7 @@ QString TemplateProcessor::lookUp(const QString& written)
     int kind = kindOf(name);
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     // The first part, looked up without a copy; it lives as long as name.
-    const QString firstPart = dot < 0 ? name : QString::fromRawData(name.constData(), dot);
+    const QString firstPart = dot < 0 ? name : rawText(QStringView(name).left(dot));
     if (kind < 0 && dot >= 0)
         kind = kindOf(firstPart);
     if (kind < 0)

@@ -3,6 +3,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/namespacetable.h"
+#include "core/values/textprefetch.h"
 
 #include <QFont>
 #include <QHashFunctions>
@@ -131,7 +132,7 @@ void TypeCompleterModel::addTree(RoDidiNode* root)
         const UaReference* known = reachedBy.at(i);
         const QList<QPointer<UaReference>> references = node->references();
         for (const QPointer<UaReference>& entry : references) {
-            if (known && guardedAddress(entry) == known)
+            if (guardedAddress(entry) == known)
                 continue;
             UaReference* reference = entry.data();
             // A reference from this node holds it as its stored source.
@@ -142,7 +143,7 @@ void TypeCompleterModel::addTree(RoDidiNode* root)
             RoDidiNode* target = reference->storedTarget();
             if (!target)
                 target = reference->target().data();
-            if (!target || (!listedBefore.isEmpty() && listedBefore.contains(target)))
+            if (!target || listedBefore.contains(target))
                 continue;
             qsizetype position = positions.findOrInsert(target, reached.size());
             if (position < 0) {
@@ -224,13 +225,8 @@ RoDidiNode* TypeCompleterModel::nodeByName(const QString& text) const
 // waits for its line), so the text some rows ahead is fetched beforehand.
 void TypeCompleterModel::prefetchText(qsizetype row) const
 {
-    if (row < m_items.size()) {
-        // The count stands in the header of the text's block; data_ptr()
-        // neither detaches nor changes the text.
-        auto& text = const_cast<QString&>(m_items.at(row).text());
-        if (const QArrayData* header = text.data_ptr().d_ptr())
-            __builtin_prefetch(header, 1);
-    }
+    if (row < m_items.size())
+        prefetchTextHeader(m_items.at(row).text());
 }
 
 QModelIndex TypeCompleterModel::index(int row, int column, const QModelIndex& parent) const
