@@ -31,6 +31,8 @@
 #include <QItemSelectionModel>
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 const UaNodeId BaseDataTypeId(24u, 0);
@@ -265,6 +267,7 @@ void MainWindow::sltDeleteNode()
     }
     const UaNodeId nodeId = node->nodeId();
     QList<quint16> namespaces;
+    std::optional<BulkNodeDeletion> bulk;
     if (node->hasHierarchicalChildren()) {
         if (!windowDialogs().deleteReferencedNodes(this) || !node)
             return;
@@ -273,7 +276,11 @@ void MainWindow::sltDeleteNode()
         // The children's parents are refreshed once, when all are gone.
         QList<UaNodeId> parents;
         m_pendingParents = &parents;
-        for (const UaNodeId& childId : node->childNodes()) {
+        const QList<UaNodeId> children = node->childNodes();
+        // A folder may hold thousands of nodes: their memory is merged as it
+        // is freed, not all at once when the list of them goes.
+        bulk.emplace();
+        for (const UaNodeId& childId : children) {
             // A node that organizes itself is its own child: it goes last.
             if (childId == nodeId)
                 continue;
