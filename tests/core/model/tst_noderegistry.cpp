@@ -9,6 +9,13 @@
 
 #include <QtTest>
 
+#include <cstdlib>
+#include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using GraphFixture::ns0;
 
 namespace {
@@ -495,6 +502,45 @@ private slots:
         QVERIFY(child.isNull());
         QVERIFY(nodeRegistry().isEmpty());
     }
+
+    // A deletion inside another (a folder deleted while a model goes) must
+    // not bring glibc's fast bins back before the outer one ends, and the
+    // last one to end must bring them back for loading.
+    void bulkDeletionsNestAndRestoreFastBins()
+    {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+        QSKIP("glibc's own allocator only");
+#else
+        QVERIFY(fastBinBytesAfterFrees() > 0);
+        {
+            const BulkNodeDeletion outer;
+            QCOMPARE(fastBinBytesAfterFrees(), size_t(0));
+            {
+                const BulkNodeDeletion inner(10);
+                QCOMPARE(fastBinBytesAfterFrees(), size_t(0));
+            }
+            QCOMPARE(fastBinBytesAfterFrees(), size_t(0));
+        }
+        QVERIFY(fastBinBytesAfterFrees() > 0);
+#endif
+    }
+
+private:
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    // Bytes in glibc's fast bins after freeing more small blocks of one size
+    // than its per-thread cache keeps.
+    static size_t fastBinBytesAfterFrees()
+    {
+        std::vector<volatile char*> blocks;
+        for (int i = 0; i < 64; ++i) {
+            blocks.push_back(static_cast<volatile char*>(std::malloc(24)));
+            blocks.back()[0] = char(i);
+        }
+        for (volatile char* block : blocks)
+            std::free(const_cast<char*>(block));
+        return mallinfo2().fsmblks;
+    }
+#endif
 };
 
 QUORVELLE_TEST_MAIN(TestNodeRegistry)
