@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/model/nodelookuptable.h"
 #include "core/model/rodidinode.h"
 
 #include <QDebug>
@@ -143,21 +144,10 @@ void eraseEntry(const UaNodeId& id)
 // The same entries by hash, beside the ordered map: look-ups (most of them
 // for NodeIds of nodes already gone while a model is deleted) cost no tree
 // walk. The ordered map stays the one that is walked.
-struct IdKey
+NodeLookupTable& lookup()
 {
-    UaNodeId id;
-    bool operator==(const IdKey& other) const { return id == other.id; }
-};
-
-size_t qHash(const IdKey& key, size_t seed = 0)
-{
-    return ::qHash(key.id, seed);
-}
-
-QHash<IdKey, QPointer<RoDidiNode>>& lookup()
-{
-    static QHash<IdKey, QPointer<RoDidiNode>> hash;
-    return hash;
+    static NodeLookupTable table;
+    return table;
 }
 
 // Per namespace, the highest numeric identifier registered since the last
@@ -360,10 +350,13 @@ const NodeRegistry& nodeRegistry()
 
 RoDidiNode* findNode(const UaNodeId& id)
 {
-    const auto it = lookup().constFind(IdKey{id});
-    if (it == lookup().constEnd())
-        return nullptr;
-    return it.value().data();
+    const QPointer<RoDidiNode>* entry = lookup().find(id);
+    return entry ? entry->data() : nullptr;
+}
+
+void prefetchNodeLookup(const UaNodeId& id)
+{
+    lookup().prefetch(id);
 }
 
 namespace {
@@ -405,7 +398,7 @@ QList<RoDidiNode*> plainNamespaceNodes(quint16 ns)
 
 void removeNodeFromRegistry(const UaNodeId& id)
 {
-    if (lookup().remove(IdKey{id})) {
+    if (lookup().remove(id)) {
         noteEntriesChanged();
         noteWalkDisturbed();
         eraseEntry(id);
@@ -635,20 +628,20 @@ bool enter(const UaNodeId& id, RoDidiNode* node)
         return false;
     const QPointer<RoDidiNode> entry = guardOf(node);
     insertEntry(id, entry);
-    lookup().insert(IdKey{id}, entry);
+    lookup().insert(id, entry);
     noteRegistered(id);
     return true;
 }
 
 void leave(const UaNodeId& id, const RoDidiNode* node, bool nodeDying)
 {
-    const auto it = lookup().find(IdKey{id});
-    if (it == lookup().end())
+    const QPointer<RoDidiNode>* entry = lookup().find(id);
+    if (!entry)
         return;
     // Only the entry of this node; a dead entry goes too.
-    if (it.value().isNull() || it.value().data() == node) {
+    if (entry->isNull() || entry->data() == node) {
         noteEntriesChanged();
-        lookup().erase(it);
+        lookup().remove(id);
         if (nodeDying) {
             // A clear's walk erases the entry when it gets there.
             if (!clearWalk().active)

@@ -23,6 +23,9 @@ const NodeRegistry& nodeRegistry();
 
 // The node stored under exactly this NodeId; null when there is none.
 RoDidiNode* findNode(const UaNodeId& id);
+// Fetches what findNode(id) will read first, for a walk that knows its next
+// NodeIds some steps ahead.
+void prefetchNodeLookup(const UaNodeId& id);
 
 // The live nodes of one namespace in NodeId order. The answer is kept while
 // no entry is added or removed, so that the many walks over one model that
