@@ -280,7 +280,11 @@ void MainWindow::sltDeleteNode()
         // A folder may hold thousands of nodes: their memory is merged as it
         // is freed, not all at once when the list of them goes.
         bulk.emplace();
-        for (const UaNodeId& childId : children) {
+        for (qsizetype at = 0; at < children.size(); ++at) {
+            const UaNodeId& childId = children.at(at);
+            // The registry entry of a child some steps on arrives meanwhile.
+            if (at + 2 < children.size())
+                prefetchNodeLookup(children.at(at + 2));
             // A node that organizes itself is its own child: it goes last.
             if (childId == nodeId)
                 continue;
