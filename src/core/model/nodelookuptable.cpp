@@ -1,5 +1,7 @@
 #include "core/model/nodelookuptable.h"
 
+#include "core/model/guardedlist.h"
+
 namespace {
 
 // At most three entries in four slots: a miss reads a few slots, a hit most
@@ -16,10 +18,9 @@ size_t capacityFor(qsizetype count)
 
 bool NodeLookupTable::isFree(const Slot& slot)
 {
-    // A guard made from a node keeps its guard block while it exists, dead
-    // node or not; only a default guard has none.
-    static_assert(sizeof(QPointer<RoDidiNode>) == 2 * sizeof(void*));
-    return reinterpret_cast<const void* const*>(&slot.node)[0] == nullptr;
+    // An entry's guard was made from a node and keeps its block, dead node
+    // or not.
+    return guardBlock(slot.node) == nullptr;
 }
 
 qsizetype NodeLookupTable::slotIndex(const UaNodeId& id) const
@@ -43,7 +44,7 @@ const QPointer<RoDidiNode>* NodeLookupTable::find(const UaNodeId& id) const
 
 void NodeLookupTable::insert(const UaNodeId& id, const QPointer<RoDidiNode>& node)
 {
-    if (reinterpret_cast<const void* const*>(&node)[0] == nullptr)
+    if (guardBlock(node) == nullptr)
         return; // names no node: stored, it would read as a free slot
     if (size_t(m_size + 1) * 4 > m_slots.size() * 3)
         rehash(capacityFor(m_size + 1));

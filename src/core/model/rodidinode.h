@@ -78,8 +78,7 @@ public:
             __builtin_prefetch(&m_self);
             __builtin_prefetch(&m_browseName);
         } else if (step == 1) {
-            const void* const* words = reinterpret_cast<const void* const*>(&m_self);
-            __builtin_prefetch(words[0], 1);
+            __builtin_prefetch(guardBlock(m_self), 1);
             m_browseName.prefetchShared();
         } else {
             m_browseName.prefetchText();
