@@ -38,7 +38,7 @@ case "$mode" in
     test)
         build "$top/build"
         ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs"
-        build "$top/build-sanitize" -DQUORVELLE_SANITIZE=ON -DQUORVELLE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+        build "$top/build-sanitize" -DQUORVELLE_SANITIZE=ON -DQUORVELLE_SHARED_LAYERS=ON -DQUORVELLE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
         ctest --test-dir "$top/build-sanitize" --output-on-failure --parallel "$jobs"
         ;;
     *)
