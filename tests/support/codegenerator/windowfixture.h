@@ -3,6 +3,7 @@
 #include "codegenerator/abstractmodelview.h"
 #include "codegenerator/windowdialogs.h"
 #include "core/values/askuser.h"
+#include "askrecorder.h"
 
 #include <QList>
 #include <QString>
@@ -95,19 +96,6 @@ public:
 
 private:
     ScriptedDialogs* m_dialogs;
-};
-
-// The questions asked while it lives, answered from a queue of buttons
-// (default answers once the queue is empty).
-class AskRecorder
-{
-public:
-    AskRecorder();
-    ~AskRecorder();
-    QList<UserQuestion> asked;
-    QList<int> answers;
-    // "title|text|informativeText|buttons" of each question.
-    QStringList lines() const;
 };
 
 namespace WindowFixture {
