@@ -12,18 +12,19 @@
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 namespace {
 
-const UaNodeId StructureId(22u, 0);
-const UaNodeId HasEncodingId(38u, 0);
-const UaNodeId HasDescriptionId(39u, 0);
-const UaNodeId DataTypeDescriptionTypeId(69u, 0);
-const UaNodeId DataTypeDictionaryTypeId(72u, 0);
-const UaNodeId DataTypeEncodingTypeId(76u, 0);
-const UaNodeId XmlSchemaTypeSystemId(92u, 0);
-const UaNodeId OpcBinaryTypeSystemId(93u, 0);
+const UaNodeId StructureId(StandardNodeIds::Structure, 0);
+const UaNodeId HasEncodingId(StandardNodeIds::HasEncoding, 0);
+const UaNodeId HasDescriptionId(StandardNodeIds::HasDescription, 0);
+const UaNodeId DataTypeDescriptionTypeId(StandardNodeIds::DataTypeDescriptionType, 0);
+const UaNodeId DataTypeDictionaryTypeId(StandardNodeIds::DataTypeDictionaryType, 0);
+const UaNodeId DataTypeEncodingTypeId(StandardNodeIds::DataTypeEncodingType, 0);
+const UaNodeId XmlSchemaTypeSystemId(StandardNodeIds::XmlSchema_TypeSystem, 0);
+const UaNodeId OpcBinaryTypeSystemId(StandardNodeIds::OPCBinarySchema_TypeSystem, 0);
 
 const QString DefaultBinary = QStringLiteral("Default Binary");
 const QString DefaultXml = QStringLiteral("Default XML");

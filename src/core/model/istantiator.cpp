@@ -14,12 +14,13 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 using namespace IstantiatorDetail;
 
 Istantiator::Istantiator()
-    : m_aggregatingReferenceTypes(RoDidiNode::subtypeIds(UaNodeId(44, 0), true))
+    : m_aggregatingReferenceTypes(RoDidiNode::subtypeIds(UaNodeId(StandardNodeIds::Aggregates, 0), true))
     , m_caches(new Caches)
 {
     for (const UaNodeId& id : std::as_const(m_aggregatingReferenceTypes))

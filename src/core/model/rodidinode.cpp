@@ -6,6 +6,7 @@
 #include "core/model/noderegistry.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/symbolicnamevalidator.h"
 #include "core/values/traceoutput.h"
 #include "documentation/nodedocumentation.h"
@@ -318,7 +319,8 @@ void RoDidiNode::setDataType(const UaNodeId& id)
         stack.removeLast();
         if (id.namespaceIndex() == 0) {
             const quint32 number = id.numericIdentifier();
-            if (number == 22 || number == 24 || number == 29 || number == 12756)
+            if (number == StandardNodeIds::Structure || number == StandardNodeIds::BaseDataType
+                || number == StandardNodeIds::Enumeration || number == StandardNodeIds::Union)
                 node->m_value.clear();
         }
         if (cleared) {
