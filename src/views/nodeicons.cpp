@@ -43,7 +43,7 @@ bool isFolder(RoDidiNode* node)
 QList<QByteArray> formatsOf(const UaNodeId& dataTypeId)
 {
     static const QList<QByteArray> order{"png", "bmp", "gif", "jpg"};
-    if (dataTypeId.namespaceIndex() != 0 || dataTypeId.identifierType() != 0)
+    if (dataTypeId.namespaceIndex() != 0 || dataTypeId.identifierType() != UaNodeId::Numeric)
         return {};
     switch (dataTypeId.numericIdentifier()) {
     case StandardNodeIds::ImagePNG:

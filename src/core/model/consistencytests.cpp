@@ -312,10 +312,10 @@ bool checkStructureLoops(quint16 namespaceIndex, QString& report)
 bool runConsistencyTest(quint16 namespaceIndex, int test, QString& report)
 {
     switch (test) {
-    case 9: return checkReferences(namespaceIndex, report);
-    case 10: return checkVariableDataTypes(namespaceIndex, report);
-    case 11: return checkVariableValues(namespaceIndex, report);
-    case 12: return checkStructureLoops(namespaceIndex, report);
+    case ConsistencyTestNumber::References: return checkReferences(namespaceIndex, report);
+    case ConsistencyTestNumber::VariableDataTypes: return checkVariableDataTypes(namespaceIndex, report);
+    case ConsistencyTestNumber::VariableValues: return checkVariableValues(namespaceIndex, report);
+    case ConsistencyTestNumber::StructureLoops: return checkStructureLoops(namespaceIndex, report);
     default: return false;
     }
 }

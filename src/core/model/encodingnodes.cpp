@@ -72,7 +72,7 @@ RoDidiNode* newDescriptionVariable(RoDidiNode* encoding, const QString& name, co
     const quint16 ns = encoding->nodeId().namespaceIndex();
     RoDidiNode* variable = createNode(RoDidiNode::Variable, uniqueNodeId(RoDidiNode::Variable, ns));
     if (RoDidiNode* type = findNode(DataTypeDescriptionTypeId))
-        copyNodeAttributes(type, variable, 0, 0);
+        copyNodeAttributes(type, variable, ValueCopyMode::Always, DimensionsCopyMode::Always);
     variable->setBrowseName(UaQualifiedName(name, ns));
     variable->setDisplayName(UaLocalizedText(name, QString()));
     variable->setValueRank(-1);
@@ -95,12 +95,12 @@ QList<RoDidiNode*> updateEncodingNodes(quint16 namespaceIndex, const EncodingNod
     if (!namespaceDefinesDataTypes(namespaceIndex))
         return {};
     const QList<QPointer<RoDidiNode>> types = namespaceStructureTypes(namespaceIndex);
-    const QList<RoDidiNode*> result = options.withoutDictionary() != 0
+    const QList<RoDidiNode*> result = options.withoutDictionary() != EncodingNodeOptions::WithDictionaries
                                           ? removeDictionaryNodes(types)
                                           : createDictionaryNodes(types, options.jsonMode());
-    if (options.jsonMode() == 0)
+    if (options.jsonMode() == EncodingNodeOptions::AddJson)
         addJsonEncodings(types);
-    else if (options.jsonMode() == 1)
+    else if (options.jsonMode() == EncodingNodeOptions::RemoveJson)
         removeJsonEncodings(types);
     return result;
 }
@@ -261,7 +261,7 @@ QPointer<RoDidiNode> createEncodingObject(RoDidiNode* dataType, const UaQualifie
     const quint16 ns = dataType->nodeId().namespaceIndex();
     RoDidiNode* encoding = createNode(RoDidiNode::Object, uniqueNodeId(RoDidiNode::Object, ns));
     if (RoDidiNode* type = findNode(DataTypeEncodingTypeId))
-        copyNodeAttributes(type, encoding, 0, 0);
+        copyNodeAttributes(type, encoding, ValueCopyMode::Always, DimensionsCopyMode::Always);
     encoding->setDisplayName(UaLocalizedText(browseName.name(), QString()));
     encoding->setBrowseName(browseName);
     encoding->setSymbolicName(encodingSymbolicName(browseName));
@@ -352,7 +352,7 @@ QList<RoDidiNode*> createDictionaryNodes(const QList<QPointer<RoDidiNode>>& type
             xml = createEncodingObject(type.data(), UaQualifiedName(DefaultXml, 0)).data();
             markModified(ns);
         }
-        if (!json && jsonMode == 0) {
+        if (!json && jsonMode == EncodingNodeOptions::AddJson) {
             createEncodingObject(type.data(), UaQualifiedName(DefaultJson, 0));
             markModified(ns);
         }
@@ -490,7 +490,7 @@ RoDidiNode* createEncodingObjectWithId(const UaNodeId& nodeId, const QString& br
         id = uniqueNodeId(RoDidiNode::Object, ns);
     RoDidiNode* encoding = createNode(RoDidiNode::Object, id);
     if (RoDidiNode* type = findNode(DataTypeEncodingTypeId))
-        copyNodeAttributes(type, encoding, 0, 0);
+        copyNodeAttributes(type, encoding, ValueCopyMode::Always, DimensionsCopyMode::Always);
     encoding->setDisplayName(UaLocalizedText(browseNameText, QString()));
     encoding->setBrowseName(UaQualifiedName(browseNameText, 0));
     encoding->setEventNotifier(0);

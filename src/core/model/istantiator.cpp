@@ -64,7 +64,7 @@ RoDidiNode* Istantiator::createInstance(RoDidiNode* parent, const UaNodeId& type
     }
 
     // Last, so that the children's NodeIds do not depend on the name.
-    copyNodeAttributes(type, node, 0, 0);
+    copyNodeAttributes(type, node, ValueCopyMode::Always, DimensionsCopyMode::Always);
     return node;
 }
 
@@ -170,7 +170,7 @@ void Istantiator::createChildOnPath(RoDidiNode* parent, RoDidiNode* declaration,
     noteChanged(child);
     if (insideType)
         m_caches->copier.forgetTypes();
-    copyNodeAttributes(declaration, child, 0, 0);
+    copyNodeAttributes(declaration, child, ValueCopyMode::Always, DimensionsCopyMode::Always);
     child->setInstanceDeclaration(declaration);
     if (addReferenceChecked(parent, child, referenceTypeId))
         rememberChild(parent, child);

@@ -402,13 +402,14 @@ void AbstractImporter::runImportConsistencyCheck(quint16 ns)
     if (!consistencyTest())
         return;
     QString report;
-    for (int test : {9, 10, 11, 12}) {
+    for (int test : {ConsistencyTestNumber::References, ConsistencyTestNumber::VariableDataTypes,
+                     ConsistencyTestNumber::VariableValues, ConsistencyTestNumber::StructureLoops}) {
         const bool passed = consistencyTest()(ns, test, report);
         if (passed)
             continue;
         tracePrint(report, 0);
         report.clear();
-        if (test != 11 || disableClearInvalidValues() || !invalidValueSearch())
+        if (test != ConsistencyTestNumber::VariableValues || disableClearInvalidValues() || !invalidValueSearch())
             continue;
         // A value whose DataType is not loaded yet cannot be judged: clearing
         // it would lose it at the next save.

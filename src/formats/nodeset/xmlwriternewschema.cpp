@@ -227,13 +227,13 @@ QString XmlWriterNewSchema::nodeIdText(const UaNodeId& id)
         prefix += QLatin1Char(';');
     }
     switch (id.identifierType()) {
-    case 0:
+    case UaNodeId::Numeric:
         prefix += QLatin1String("i=");
         prefix += QString::number(id.numericIdentifier());
         return prefix;
-    case 1: return prefix + QStringLiteral("s=") + id.stringIdentifier();
-    case 2: return prefix + QStringLiteral("g=") + guidText(id.guidIdentifier());
-    case 3: return prefix + QStringLiteral("b=") + QString::fromLatin1(id.opaqueIdentifier().toBase64());
+    case UaNodeId::String: return prefix + QStringLiteral("s=") + id.stringIdentifier();
+    case UaNodeId::Guid: return prefix + QStringLiteral("g=") + guidText(id.guidIdentifier());
+    case UaNodeId::Opaque: return prefix + QStringLiteral("b=") + QString::fromLatin1(id.opaqueIdentifier().toBase64());
     default: return prefix;
     }
 }

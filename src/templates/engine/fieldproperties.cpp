@@ -70,11 +70,11 @@ QString byteEscapes(const QByteArray& bytes, bool hex)
 QString nodeIdIdentifier(const UaNodeId& id)
 {
     switch (id.identifierType()) {
-    case 0:
+    case UaNodeId::Numeric:
         return QString::number(id.numericIdentifier());
-    case 1:
+    case UaNodeId::String:
         return id.stringIdentifier();
-    case 2:
+    case UaNodeId::Guid:
         return id.guidIdentifier().toString();
     default:
         return QString::fromLatin1(id.opaqueIdentifier());

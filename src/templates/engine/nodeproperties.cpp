@@ -238,7 +238,7 @@ RoDidiNode* findNodeByShortNodeId(const QString& text)
     const UaNodeId id = UaNodeId::fromShortString(text);
     if (RoDidiNode* node = findNode(id))
         return node;
-    if (id.identifierType() == 0)
+    if (id.identifierType() == UaNodeId::Numeric)
         return findNode(UaNodeId(QString::number(id.numericIdentifier()), id.namespaceIndex()));
     return nullptr;
 }

@@ -46,6 +46,13 @@ QString programRelative(const QString& path)
     return programFolder() + (path.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + path;
 }
 
+// Whether a file is written under the standing answer.
+bool overwrites(int mode)
+{
+    return mode == OverwriteMode::Yes || mode == OverwriteMode::YesToAll
+           || mode == OverwriteMode::YesToAllWithImplementationFiles;
+}
+
 } // namespace
 
 TemplateProcessor::TemplateProcessor(DataModelInterface* dataModel, const QString& outputPath, QObject* parent)
@@ -61,11 +68,11 @@ TemplateProcessor::TemplateProcessor(DataModelInterface* dataModel, const QStrin
     if (overwrite.isValid()) {
         m_overwriteMode = overwrite.toInt();
         const QVariant implementation = settings->value(QStringLiteral("OverwriteImplementationFiles"));
-        if (m_overwriteMode == 1 && implementation.isValid() && implementation.toBool())
-            m_overwriteMode = 2;
+        if (m_overwriteMode == OverwriteMode::YesToAll && implementation.isValid() && implementation.toBool())
+            m_overwriteMode = OverwriteMode::YesToAllWithImplementationFiles;
     }
-    if (m_overwriteMode < 0 || m_overwriteMode > 4)
-        m_overwriteMode = 3;
+    if (m_overwriteMode < OverwriteMode::Yes || m_overwriteMode > OverwriteMode::NoToAll)
+        m_overwriteMode = OverwriteMode::No;
     settings->endGroup();
     m_responsive.start();
 }
@@ -473,29 +480,33 @@ bool TemplateProcessor::askOverwrite(const QString& file, bool implementationFil
     int mode = -1;
     switch (answer.button) {
     case AskButton::Yes:
-        mode = 0;
+        mode = OverwriteMode::Yes;
         break;
     case AskButton::YesToAll:
-        mode = implementationFile ? 2 : 1;
+        mode = implementationFile ? OverwriteMode::YesToAllWithImplementationFiles : OverwriteMode::YesToAll;
         break;
     case AskButton::Custom:
-        mode = 2;
+        mode = OverwriteMode::YesToAllWithImplementationFiles;
         break;
     case AskButton::No:
-        mode = 3;
+        mode = OverwriteMode::No;
         break;
     case AskButton::NoToAll:
-        mode = 4;
+        mode = OverwriteMode::NoToAll;
         break;
     default:
         return false;
     }
     m_overwriteMode = mode;
-    if (answer.dontAskAgain && (mode == 1 || mode == 2 || mode == 4)) {
+    if (answer.dontAskAgain
+        && (mode == OverwriteMode::YesToAll || mode == OverwriteMode::YesToAllWithImplementationFiles
+            || mode == OverwriteMode::NoToAll)) {
         const std::unique_ptr<QSettings> settings = openUserSettings();
         settings->beginGroup(QStringLiteral("Codegeneration"));
-        settings->setValue(QStringLiteral("OverwriteFiles"), mode == 4 ? 4 : 1);
-        settings->setValue(QStringLiteral("OverwriteImplementationFiles"), mode == 2);
+        settings->setValue(QStringLiteral("OverwriteFiles"),
+                           mode == OverwriteMode::NoToAll ? OverwriteMode::NoToAll : OverwriteMode::YesToAll);
+        settings->setValue(QStringLiteral("OverwriteImplementationFiles"),
+                           mode == OverwriteMode::YesToAllWithImplementationFiles);
         settings->endGroup();
     }
     return true;
@@ -527,15 +538,15 @@ bool TemplateProcessor::mayWriteOutputFile()
     if (!implementationFile) {
         if (batchMode())
             return true;
-        if (m_overwriteMode == 0 || m_overwriteMode == 3)
+        if (m_overwriteMode == OverwriteMode::Yes || m_overwriteMode == OverwriteMode::No)
             askOverwrite(name, false);
-        return m_overwriteMode == 0 || m_overwriteMode == 1 || m_overwriteMode == 2;
+        return overwrites(m_overwriteMode);
     }
     switch (m_overwriteMode) {
-    case 2:
+    case OverwriteMode::YesToAllWithImplementationFiles:
         return true;
-    case 1:
-    case 4:
+    case OverwriteMode::YesToAll:
+    case OverwriteMode::NoToAll:
         return false;
     default:
         // Headless runs keep an existing implementation file.
@@ -543,6 +554,6 @@ bool TemplateProcessor::mayWriteOutputFile()
             return false;
         if (!askOverwrite(name, true))
             return false;
-        return m_overwriteMode == 0 || m_overwriteMode == 1 || m_overwriteMode == 2;
+        return overwrites(m_overwriteMode);
     }
 }
