@@ -1,6 +1,9 @@
 #include "attributerows.h"
 
 #include "views/attributeitem.h"
+#include "views/attributesmodel.h"
+
+#include <QModelIndex>
 
 namespace AttributeRows {
 
@@ -22,6 +25,15 @@ QStringList lines(const AttributeItem* item, bool kinds)
 {
     QStringList out;
     append(item, 0, kinds, out);
+    return out;
+}
+
+QStringList lines(const AttributesModel& model, bool kinds)
+{
+    QStringList out;
+    const AttributeItem* root = model.itemOf(QModelIndex());
+    for (int i = 0; i < root->childCount(); ++i)
+        append(root->child(i), 0, kinds, out);
     return out;
 }
 
