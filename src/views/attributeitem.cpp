@@ -1,8 +1,7 @@
 #include "views/attributeitem.h"
 
 #include "core/values/uanodeid.h"
-
-#include <QUuid>
+#include "widgets/fields/nodeidtext.h"
 
 #include <utility>
 
@@ -51,21 +50,11 @@ void AttributeItem::clearChildren()
 
 QString AttributeItem::identifierText(const UaNodeId& id)
 {
-    switch (id.identifierType()) {
-    case UaNodeId::Numeric:
-        return QString::number(id.numericIdentifier());
-    case UaNodeId::String:
-        return id.stringIdentifier();
-    case UaNodeId::Guid:
-        return id.guidIdentifier().toString(QUuid::WithBraces);
-    case UaNodeId::Opaque: {
-        const QByteArray bytes = id.opaqueIdentifier();
-        const qsizetype end = bytes.indexOf('\0');
-        return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
-    }
-    default:
-        return QString();
-    }
+    if (id.identifierType() != UaNodeId::Opaque)
+        return NodeIdText::identifierText(id);
+    const QByteArray bytes = id.opaqueIdentifier();
+    const qsizetype end = bytes.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
 }
 
 void AttributeItem::addNodeIdChildren(const UaNodeId& id)

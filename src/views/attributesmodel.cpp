@@ -20,23 +20,16 @@
 #include <QMap>
 #include <QStringList>
 
-#include <initializer_list>
 #include <memory>
 #include <utility>
 
 namespace {
 
-using BitName = std::pair<quint32, const char*>;
-
 // The names of the bits set, joined by "; "; "None" when none is.
-QString bitNames(quint32 value, std::initializer_list<BitName> names)
+QString bitNames(quint32 value, std::initializer_list<AttributeBitName> names)
 {
-    QStringList set;
-    for (const BitName& bit : names) {
-        if (value & bit.first)
-            set << QLatin1String(bit.second);
-    }
-    return set.isEmpty() ? QStringLiteral("None") : set.join(QStringLiteral("; "));
+    const QString set = setBitNames(value, names, QStringLiteral("; "));
+    return set.isEmpty() ? QStringLiteral("None") : set;
 }
 
 QString booleanText(bool value)

@@ -14,17 +14,15 @@
 #include "project/projectmodel.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
+#include "windowfixture.h"
 #include "views/attributeitem.h"
 #include "views/attributesmodel.h"
 #include "views/treeviewattributes.h"
 
-#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +63,7 @@ class TestWindowAttributes : public QObject
 private:
     QString m_buildFolder;
     QTemporaryDir m_copy;
+    QString m_project;
     QList<UserQuestion> m_asked;
 
 private slots:
@@ -81,11 +80,8 @@ void TestWindowAttributes::initTestCase()
     m_buildFolder = QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath();
     setProgramFolder(m_buildFolder);
     QVERIFY(m_copy.isValid());
-    const QDir sample(m_buildFolder + QStringLiteral("/examples/sample"));
-    const QStringList files = sample.entryList(QDir::Files);
-    QVERIFY(files.contains(QStringLiteral("sample.vo2pro")));
-    for (const QString& file : files)
-        QVERIFY(QFile::copy(sample.filePath(file), m_copy.filePath(file)));
+    m_project = WindowFixture::copySample(m_buildFolder, m_copy, QStringLiteral("sample"));
+    QVERIFY(QFileInfo::exists(m_project));
 }
 
 void TestWindowAttributes::cleanupTestCase()
@@ -104,7 +100,7 @@ void TestWindowAttributes::clicksFillThePanel()
     window.resize(1200, 800);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(window.loadProject(m_copy.filePath(QStringLiteral("sample.vo2pro"))));
+    QVERIFY(window.loadProject(m_project));
     QVERIFY(window.attributesDock()->isVisible());
     QCOMPARE(window.attributesDock()->widget(), window.attributesView());
     AttributesModel* panel = window.attributesModel();
@@ -150,20 +146,10 @@ void TestWindowAttributes::clicksFillThePanel()
     for (const UserQuestion& question : std::as_const(m_asked))
         QVERIFY2(question.kind != QuestionKind::Critical, qPrintable(question.text));
 
-    for (int i = 0; i < 20; ++i)
-        QTest::qWait(10);
-    const QPixmap grab = window.screen()->grabWindow(window.winId());
-    QVERIFY(!grab.isNull());
     const QString shot = m_buildFolder + QStringLiteral("/window-attributes.png");
-    QVERIFY(grab.save(shot, "PNG"));
+    const int colours = WindowFixture::saveScreenGrab(window, shot);
+    QVERIFY2(colours > 20, qPrintable(QString::number(colours)));
     const QImage image(shot);
-    QVERIFY(!image.isNull());
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3) {
-        for (int x = 0; x < image.width(); x += 3)
-            colours.insert(image.pixel(x, y));
-    }
-    QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
     // The panel's own part of the grab is drawn too.
     const QRect dock(panelView->viewport()->mapTo(&window, QPoint(0, 0)), panelView->viewport()->size());
     QSet<QRgb> panelColours;

@@ -82,6 +82,16 @@ QImage blank(const QSize& size)
     return image;
 }
 
+// The cell painted by the delegate on a blank image.
+QImage painted(const QStyledItemDelegate& delegate, const QStyleOptionViewItem& option, const QModelIndex& index,
+               const QSize& size)
+{
+    QImage image = blank(size);
+    QPainter painter(&image);
+    delegate.paint(&painter, option, index);
+    return image;
+}
+
 } // namespace
 
 class TestTreeViewAttributes : public QObject
@@ -273,11 +283,7 @@ void TestTreeViewAttributes::selectedWrappedCell()
     option.rect = QRect(10, 5, 200, 3 * option.fontMetrics.height());
 
     // Not selected: the text in the painter's pen, no background.
-    QImage plain = blank(QSize(240, 80));
-    {
-        QPainter painter(&plain);
-        view.delegate()->paint(&painter, option, value);
-    }
+    const QImage plain = painted(*view.delegate(), option, value, QSize(240, 80));
     int darkPlain = 0;
     for (int y = 0; y < plain.height(); ++y)
         for (int x = 0; x < plain.width(); ++x)
@@ -329,17 +335,8 @@ void TestTreeViewAttributes::selectedWrappedCell()
     QVERIFY(AttributesDelegate::isWrapped(emptyWrapped));
     QCOMPARE(emptyWrapped.data().toString(), QString());
     view.selectionModel()->select(emptyWrapped, QItemSelectionModel::Select);
-    QImage ours = blank(QSize(240, 80));
-    QImage base = blank(QSize(240, 80));
-    {
-        QPainter painter(&ours);
-        view.delegate()->paint(&painter, selected, emptyWrapped);
-    }
-    {
-        QPainter painter(&base);
-        QStyledItemDelegate().paint(&painter, selected, emptyWrapped);
-    }
-    QCOMPARE(ours, base);
+    const QImage ours = painted(*view.delegate(), selected, emptyWrapped, QSize(240, 80));
+    QCOMPARE(ours, painted(QStyledItemDelegate(), selected, emptyWrapped, QSize(240, 80)));
     QVERIFY(ours != blank(QSize(240, 80)));
     delete variable;
 }
@@ -356,17 +353,8 @@ void TestTreeViewAttributes::otherCellsAreTheBaseDelegates()
     QStyleOptionViewItem option;
     option.initFrom(&view);
     option.rect = QRect(0, 0, 200, 20);
-    QImage ours = blank(QSize(220, 40));
-    QImage base = blank(QSize(220, 40));
-    {
-        QPainter painter(&ours);
-        view.delegate()->paint(&painter, option, notifier);
-    }
-    {
-        QPainter painter(&base);
-        QStyledItemDelegate().paint(&painter, option, notifier);
-    }
-    QCOMPARE(ours, base);
+    QCOMPARE(painted(*view.delegate(), option, notifier, QSize(220, 40)),
+             painted(QStyledItemDelegate(), option, notifier, QSize(220, 40)));
 }
 
 QUORVELLE_TEST_MAIN(TestTreeViewAttributes)
