@@ -16,6 +16,7 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uavalue.h"
 #include "formats/binary/abstractimporter.h"
@@ -69,7 +70,7 @@ void runArrays(quint16 ns)
     for (int size : {10000, 100000, 1000000}) {
         RoDidiNode* variable = makeBenchNode(RoDidiNode::Variable, UaNodeId(quint32(100 + size), ns),
                                              QStringLiteral("Array%1").arg(size));
-        variable->setDataType(UaNodeId(6u, 0));
+        variable->setDataType(UaNodeId(StandardNodeIds::Int32, 0));
         variable->setValueRank(1);
         QList<qint32> elements;
         elements.reserve(size);
@@ -111,14 +112,14 @@ OrdinaryTimes timeOrdinary(RoDidiNode* variable)
 {
     OrdinaryTimes times;
     AttributesModel model;
-    times.model = bestNs(7, 2000, [&] { model.sltSetNodeData(variable, true); });
+    times.model = bestNs(9, 5000, [&] { model.sltSetNodeData(variable, true); });
     TreeViewAttributes view;
     view.setModel(&model);
     // A user who opened these rows before.
     model.sltSetNodeData(variable, true);
     view.expand(model.indexOfKind(AttributeItem::NodeIdKind));
     view.expand(model.indexOfKind(AttributeItem::DataTypeKind));
-    times.withView = bestNs(7, 2000, [&] { model.sltSetNodeData(variable, true); });
+    times.withView = bestNs(9, 5000, [&] { model.sltSetNodeData(variable, true); });
     return times;
 }
 
@@ -126,7 +127,7 @@ void runOrdinary(quint16 ns)
 {
     RoDidiNode* variable = makeBenchNode(RoDidiNode::Variable, UaNodeId(1u, ns), QStringLiteral("Speed"));
     variable->setDescription(UaLocalizedText(QStringLiteral("The pump's speed"), QStringLiteral("en")));
-    variable->setDataType(UaNodeId(11u, 0));
+    variable->setDataType(UaNodeId(StandardNodeIds::Double, 0));
     variable->setValueRank(-1);
     variable->setValue(UaValue(1450.5));
     variable->setAccessLevel(3);

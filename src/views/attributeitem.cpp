@@ -18,6 +18,7 @@ AttributeItem::~AttributeItem()
 int AttributeItem::appendChild(AttributeItem* child)
 {
     child->m_parent = this;
+    child->m_row = childCount();
     m_children.append(child);
     return childCount();
 }
@@ -38,6 +39,8 @@ int AttributeItem::row() const
 {
     if (!m_parent)
         return 0;
+    if (m_parent->child(m_row) == this)
+        return m_row;
     return int(m_parent->m_children.indexOf(const_cast<AttributeItem*>(this)));
 }
 

@@ -111,6 +111,9 @@ private:
     QString m_name;
     QString m_value;
     int m_kind = PlainKind;
+    // Where appendChild put the row: rows are never moved, and a parent
+    // with a million element rows must not be searched for each question.
+    int m_row = 0;
     AttributeItem* m_parent = nullptr;
     QList<AttributeItem*> m_children;
 };

@@ -103,6 +103,7 @@ private slots:
     void attributeTexts();
     void documentationAndCategories();
     void extensionRows();
+    void rowRecord();
     void itemModel();
     void modelTesterOverEveryContent();
     void rowsOutliveTheNode();
@@ -438,6 +439,26 @@ void TestAttributesModel::extensionRows()
     QCOMPARE(rows.at(2), QStringLiteral("  Note=<Note>Kept as written</Note> #7"));
     QVERIFY2(rows.at(3).startsWith(QStringLiteral("  v:Audit=<v:Audit ")), qPrintable(rows.at(3)));
     QVERIFY(rows.at(3).contains(QStringLiteral("<Other xmlns=\"urn:quorvelle:test:other\">two</Other>\n</v:Audit>")));
+}
+
+void TestAttributesModel::rowRecord()
+{
+    AttributeItem root;
+    QCOMPARE(root.row(), 0);
+    QCOMPARE(root.childCount(), 0);
+    QCOMPARE(root.kind(), int(AttributeItem::PlainKind));
+    QVERIFY(root.name().isEmpty() && root.value().isEmpty());
+    QCOMPARE(root.appendChild(new AttributeItem), 1);
+    AttributeItem* second = root.addChild(QStringLiteral("Name"), QStringLiteral("Value"), AttributeItem::TextKind);
+    QCOMPARE(root.childCount(), 2);
+    QCOMPARE(root.child(1), second);
+    QCOMPARE(second->parent(), &root);
+    QCOMPARE(second->row(), 1);
+    QCOMPARE(root.child(0)->row(), 0);
+    QVERIFY(!root.child(2));
+    QVERIFY(!root.child(-1));
+    root.clearChildren();
+    QCOMPARE(root.childCount(), 0);
 }
 
 void TestAttributesModel::itemModel()
