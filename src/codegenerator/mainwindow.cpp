@@ -18,6 +18,7 @@
 #include "core/values/askuser.h"
 #include "core/values/featureswitches.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "project/modellocking.h"
 #include "project/projectmodel.h"
@@ -79,7 +80,8 @@ bool isHistorical(const RoDidiNode* node)
     const UaNodeId typeDefinition = node->typeDefinitionId();
     if (typeDefinition.isNull())
         return false;
-    return RoDidiNode::subtypeIds(UaNodeId(2318, 0), true).contains(typeDefinition);
+    const UaNodeId historicalType(StandardNodeIds::HistoricalDataConfigurationType, 0);
+    return RoDidiNode::subtypeIds(historicalType, true).contains(typeDefinition);
 }
 
 // The Modify document for a node. Enumeration and Structure themselves come
@@ -106,13 +108,13 @@ DocumentChoice modifyDocumentFor(RoDidiNode* node)
     case RoDidiNode::DataType: {
         UaDataType* dataType = asDataType(node);
         const UaNodeId& id = node->nodeId();
-        if (StandardIds::is(id, 29))
+        if (StandardIds::is(id, StandardNodeIds::Enumeration))
             return {NodeDocumentKind::ModifyEnumeratedDataType, true, AddSubtype};
         if (dataType && dataType->isEnumeration())
             return {NodeDocumentKind::ModifyEnumeratedDataType, false, typeWiring};
         if (dataType && dataType->isOptionSet())
             return {NodeDocumentKind::ModifyBitfield, false, TypeModifiedToType};
-        if (StandardIds::is(id, 22))
+        if (StandardIds::is(id, StandardNodeIds::Structure))
             return {NodeDocumentKind::ModifyStructure, true, AddSubtype | NodeToBeDeleted};
         if (dataType && dataType->isStructure())
             return {NodeDocumentKind::ModifyStructure, false, typeWiring | TypeAddedSignal | NodeToBeDeleted};

@@ -23,6 +23,7 @@
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
 #include "core/values/askuser.h"
+#include "core/values/standardnodeids.h"
 #include "views/uainformationmodel.h"
 #include "views/uainformationmodelnode.h"
 
@@ -35,8 +36,8 @@
 
 namespace {
 
-const UaNodeId BaseDataTypeId(24u, 0);
-const UaNodeId OptionSetId(12755u, 0);
+const UaNodeId BaseDataTypeId(StandardNodeIds::BaseDataType, 0);
+const UaNodeId OptionSetId(StandardNodeIds::OptionSet, 0);
 
 bool isInBaseNamespace(const RoDidiNode* node)
 {
@@ -473,7 +474,7 @@ void MainWindow::nodeChanged(RoDidiNode* node, RoDidiNode* related, bool select)
     autoSave();
     setSaveActionsEnabled(true);
     connectViews(true);
-    if (guard && guard->nodeId() == UaNodeId(84u, 0))
+    if (guard && guard->nodeId() == UaNodeId(StandardNodeIds::RootFolder, 0))
         m_form.tvInformationModel->reset();
 }
 

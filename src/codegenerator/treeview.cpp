@@ -9,6 +9,7 @@
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
 #include "core/values/daabstractencoding.h"
+#include "core/values/standardnodeids.h"
 #include "project/modellocking.h"
 
 #include <QAction>
@@ -36,14 +37,14 @@ bool isStandardFolder(const UaNodeId& id)
     if (id.namespaceIndex() != 0 || id.identifierType() != 0)
         return false;
     switch (id.numericIdentifier()) {
-    case 84:
-    case 86:
-    case 87:
-    case 88:
-    case 89:
-    case 90:
-    case 91:
-    case 3048:
+    case StandardNodeIds::RootFolder:
+    case StandardNodeIds::TypesFolder:
+    case StandardNodeIds::ViewsFolder:
+    case StandardNodeIds::ObjectTypesFolder:
+    case StandardNodeIds::VariableTypesFolder:
+    case StandardNodeIds::DataTypesFolder:
+    case StandardNodeIds::ReferenceTypesFolder:
+    case StandardNodeIds::EventTypesFolder:
         return true;
     default:
         return false;
@@ -77,7 +78,8 @@ void TreeView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 bool TreeView::isWithinType(RoDidiNode* node)
 {
-    const QSet<UaNodeId> childTypes = subtypeSet(34, true) + subtypeSet(35, true);
+    const QSet<UaNodeId> childTypes =
+        subtypeSet(StandardNodeIds::HasChild, true) + subtypeSet(StandardNodeIds::Organizes, true);
     // Organizes may form legal loops; a node met twice ends the walk.
     VisitedNodes passed;
     while (node) {
@@ -132,14 +134,16 @@ bool TreeView::prepareContextMenu(const QPoint& position)
     const bool editable = ModelLocking::instance()->canLock(id.namespaceIndex());
     const bool browsing = !m_mainWindow || m_mainWindow->viewMode() != 1;
     const UaNodeId typeDefinition = node->typeDefinitionId();
-    const bool historical = subtypeSet(2318, true).contains(typeDefinition);
+    const bool historical =
+        subtypeSet(StandardNodeIds::HistoricalDataConfigurationType, true).contains(typeDefinition);
     const bool isObject = nodeClass == RoDidiNode::Object;
     const bool isVariable = nodeClass == RoDidiNode::Variable;
     const bool instanceClass = isObject || isVariable;
     const bool withinType = instanceClass && isWithinType(node);
 
     if (nodeClass == RoDidiNode::ObjectType || nodeClass == RoDidiNode::VariableType) {
-        if (!StandardIds::is(id, 68) && !StandardIds::is(id, 62))
+        if (!StandardIds::is(id, StandardNodeIds::PropertyType)
+            && !StandardIds::is(id, StandardNodeIds::BaseVariableType))
             show(AddNewType);
         if (browsing)
             show(ModifyType);
@@ -151,7 +155,8 @@ bool TreeView::prepareContextMenu(const QPoint& position)
     if (!isStandardFolder(id)) {
         if (isObject && !historical && !isInstanceDeclaration(node))
             show(AddInstance);
-        else if (isVariable && !historical && !isInstanceDeclaration(node) && !StandardIds::is(typeDefinition, 68))
+        else if (isVariable && !historical && !isInstanceDeclaration(node)
+                 && !StandardIds::is(typeDefinition, StandardNodeIds::PropertyType))
             show(AddInstance);
     }
 
@@ -162,7 +167,7 @@ bool TreeView::prepareContextMenu(const QPoint& position)
             show(RecalculateNodeIds);
     }
 
-    if (nodeClass == RoDidiNode::ReferenceType && !StandardIds::is(id, 31)) {
+    if (nodeClass == RoDidiNode::ReferenceType && !StandardIds::is(id, StandardNodeIds::References)) {
         show(AddNewReferenceType);
         if (browsing && editable)
             show(ModifyReferenceType);
@@ -170,28 +175,31 @@ bool TreeView::prepareContextMenu(const QPoint& position)
 
     if (UaDataType* dataType = asDataType(node)) {
         const bool modify = browsing && editable;
-        if (StandardIds::is(id, 29)) {
+        if (StandardIds::is(id, StandardNodeIds::Enumeration)) {
             show(AddNewEnumeratedDataType);
-        } else if (subtypeSet(29, false).contains(id)) {
+        } else if (subtypeSet(StandardNodeIds::Enumeration, false).contains(id)) {
             if (modify)
                 show(ModifyEnumeratedDataType);
-        } else if (StandardIds::is(id, 22)) {
+        } else if (StandardIds::is(id, StandardNodeIds::Structure)) {
             show(AddNewStructuredDataType);
-        } else if (StandardIds::is(id, 12756)) {
+        } else if (StandardIds::is(id, StandardNodeIds::Union)) {
             show(AddNewUnionDataType);
-        } else if (subtypeSet(12756, false).contains(id)) {
+        } else if (subtypeSet(StandardNodeIds::Union, false).contains(id)) {
             if (modify)
                 show(ModifyUnionDataType);
-        } else if (StandardIds::is(id, 12755) || StandardIds::is(id, 3) || StandardIds::is(id, 5) || StandardIds::is(id, 7) || StandardIds::is(id, 9)) {
+        } else if (StandardIds::is(id, StandardNodeIds::OptionSet) || StandardIds::is(id, StandardNodeIds::Byte)
+                   || StandardIds::is(id, StandardNodeIds::UInt16) || StandardIds::is(id, StandardNodeIds::UInt32)
+                   || StandardIds::is(id, StandardNodeIds::UInt64)) {
             show(AddNewOptionSetDataType);
-            if (!StandardIds::is(id, 12755))
+            if (!StandardIds::is(id, StandardNodeIds::OptionSet))
                 show(AddNewType);
             if (modify)
                 show(ModifyType);
         } else if (dataType->isOptionSet()) {
             if (modify)
                 show(ModifyOptionSetDataType);
-        } else if (subtypeSet(22, false).contains(id) && !StandardIds::is(id, 12755)) {
+        } else if (subtypeSet(StandardNodeIds::Structure, false).contains(id)
+                   && !StandardIds::is(id, StandardNodeIds::OptionSet)) {
             if (modify)
                 show(ModifyStructuredDataType);
             const DaAbstractEncoding* definition = dataType->definition();
@@ -209,10 +217,10 @@ bool TreeView::prepareContextMenu(const QPoint& position)
     if (browsing && editable && isObject && historical)
         show(ModifyHistoricalConfiguration);
 
-    if (editable && StandardIds::is(typeDefinition, 61)) {
+    if (editable && StandardIds::is(typeDefinition, StandardNodeIds::FolderType)) {
         const QPointer<RoDidiNode> parent = node->modelParent();
         if (parent && node->browseName() == UaQualifiedName(QStringLiteral("AggregateFunctions"), 0)
-            && StandardIds::is(parent->typeDefinitionId(), 2318))
+            && StandardIds::is(parent->typeDefinitionId(), StandardNodeIds::HistoricalDataConfigurationType))
             show(SelectAggregates);
     }
 
@@ -228,7 +236,7 @@ bool TreeView::prepareContextMenu(const QPoint& position)
                     const QString name = node->browseName().name();
                     const bool ns0Name = node->browseName().namespaceIndex() == 0;
                     const bool fixedProperty =
-                        isVariable && StandardIds::is(typeDefinition, 68) && ns0Name
+                        isVariable && StandardIds::is(typeDefinition, StandardNodeIds::PropertyType) && ns0Name
                         && ((parentType->isEnumeration()
                              && (name == QLatin1String("EnumStrings") || name == QLatin1String("EnumValues")))
                             || (parentType->isOptionSet() && name == QLatin1String("OptionSetValues")));
@@ -236,7 +244,8 @@ bool TreeView::prepareContextMenu(const QPoint& position)
                         show(DeleteNode);
                 } else {
                     const QPointer<RoDidiNode> declaration = node->instanceDeclaration();
-                    if (!declaration || !StandardIds::is(declaration->modellingRuleId(), 78))
+                    if (!declaration
+                        || !StandardIds::is(declaration->modellingRuleId(), StandardNodeIds::ModellingRule_Mandatory))
                         show(DeleteNode);
                 }
             }
@@ -258,7 +267,8 @@ bool TreeView::prepareContextMenu(const QPoint& position)
 
     if (!additionalReferences && !shown)
         return false;
-    if (isVariable && (StandardIds::is(typeDefinition, 72) || StandardIds::is(typeDefinition, 69)))
+    if (isVariable && (StandardIds::is(typeDefinition, StandardNodeIds::DataTypeDictionaryType)
+                       || StandardIds::is(typeDefinition, StandardNodeIds::DataTypeDescriptionType)))
         return false;
     return true;
 }
