@@ -125,6 +125,9 @@ DocumentChoice modifyDocumentFor(RoDidiNode* node)
     }
 }
 
+// The data-type kind of a node that is no DataType.
+const int NotADataType = -1;
+
 // What decides whether an open document can show another node.
 struct DocumentShape
 {
@@ -141,7 +144,7 @@ struct DocumentShape
 DocumentShape shapeOf(RoDidiNode* node)
 {
     UaDataType* dataType = asDataType(node);
-    return {node->nodeClass(), isInstanceDeclaration(node), dataType ? int(dataType->dataTypeKind()) : -1};
+    return {node->nodeClass(), isInstanceDeclaration(node), dataType ? int(dataType->dataTypeKind()) : NotADataType};
 }
 
 } // namespace
@@ -818,7 +821,7 @@ void MainWindow::sltViewTypes()
         }
     }
     // Nothing to edit (or no document for it): back to the graphical view.
-    m_viewMode = 0;
+    m_viewMode = NoView;
     sltViewModel();
 }
 
@@ -829,7 +832,7 @@ void MainWindow::sltViewExtensions()
     AbstractNodeDocument* document = createNodeDocument(NodeDocumentKind::Extensions, currentNode(), this);
     if (!document) {
         m_form.actEditExtensions->setChecked(false);
-        m_viewMode = 0;
+        m_viewMode = NoView;
         sltViewModel();
         return;
     }
@@ -999,7 +1002,7 @@ bool MainWindow::maybeSaveEdits()
     return maybeSaveNodeDocument(false) && maybeSaveExtensions();
 }
 
-void MainWindow::modifyWithDocumentKind(int kind)
+void MainWindow::modifyWithDocumentKind(std::optional<NodeDocumentKind> kind)
 {
     RoDidiNode* node = currentNode();
     if (!m_projectOpen || !node)
@@ -1010,19 +1013,15 @@ void MainWindow::modifyWithDocumentKind(int kind)
         showNodeInDocument(node);
         return;
     }
-    if (kind < 0) {
+    if (!kind) {
         showModifyDocument(node);
-    } else {
-        AbstractNodeDocument* document = createNodeDocument(NodeDocumentKind(kind), node, this);
-        if (document) {
-            placeNodeDocument(document, kind == int(NodeDocumentKind::ModifyInstance)
-                                            ? int(InstanceModified)
-                                            : int(TypeModifiedToDeclaration));
-        }
+    } else if (AbstractNodeDocument* document = createNodeDocument(*kind, node, this)) {
+        placeNodeDocument(document, *kind == NodeDocumentKind::ModifyInstance ? int(InstanceModified)
+                                                                              : int(TypeModifiedToDeclaration));
     }
     if (!m_nodeDocument) {
         // Nothing could be opened; the view that was left comes back.
-        m_viewMode = 0;
+        m_viewMode = NoView;
         sltViewModel();
         return;
     }
@@ -1031,7 +1030,7 @@ void MainWindow::modifyWithDocumentKind(int kind)
 
 void MainWindow::sltModifyType()
 {
-    modifyWithDocumentKind(-1);
+    modifyWithDocumentKind(std::nullopt);
 }
 
 void MainWindow::sltModifyHistory()
@@ -1041,25 +1040,24 @@ void MainWindow::sltModifyHistory()
 
 void MainWindow::sltModifyInstance()
 {
-    modifyWithDocumentKind(int(NodeDocumentKind::ModifyInstance));
+    modifyWithDocumentKind(NodeDocumentKind::ModifyInstance);
 }
 
 void MainWindow::sltModifyInstanceDeclaration()
 {
-    modifyWithDocumentKind(int(NodeDocumentKind::ModifyInstanceDeclaration));
+    modifyWithDocumentKind(NodeDocumentKind::ModifyInstanceDeclaration);
 }
 
-void MainWindow::openAddDocument(int kind, RoDidiNode* node)
+void MainWindow::openAddDocument(NodeDocumentKind kind, RoDidiNode* node)
 {
-    const NodeDocumentKind documentKind = NodeDocumentKind(kind);
-    AbstractNodeDocument* document = createNodeDocument(documentKind, node, this);
+    AbstractNodeDocument* document = createNodeDocument(kind, node, this);
     if (!document) {
-        m_viewMode = 0;
+        m_viewMode = NoView;
         sltViewModel();
         return;
     }
     int wiring = AddSubtype;
-    switch (documentKind) {
+    switch (kind) {
     case NodeDocumentKind::AddNode:
         wiring |= TypeAddedSignal;
         break;
@@ -1097,23 +1095,23 @@ void MainWindow::sltAddSubtype(RoDidiNode* type)
         return;
     if (ModelLocking::instance()->allModelsLocked())
         return;
-    int kind = -1;
+    NodeDocumentKind kind;
     switch (type->nodeClass()) {
     case RoDidiNode::ObjectType:
     case RoDidiNode::VariableType:
-        kind = int(NodeDocumentKind::AddNode);
+        kind = NodeDocumentKind::AddNode;
         break;
     case RoDidiNode::ReferenceType:
-        kind = int(NodeDocumentKind::AddReferenceType);
+        kind = NodeDocumentKind::AddReferenceType;
         break;
     case RoDidiNode::DataType: {
         UaDataType* dataType = asDataType(type);
         if (dataType && dataType->isEnumeration())
-            kind = int(NodeDocumentKind::AddEnumeratedDataType);
+            kind = NodeDocumentKind::AddEnumeratedDataType;
         else if (dataType && dataType->isStructure())
-            kind = int(NodeDocumentKind::AddStructure);
+            kind = NodeDocumentKind::AddStructure;
         else
-            kind = int(NodeDocumentKind::AddSimpleDataType);
+            kind = NodeDocumentKind::AddSimpleDataType;
         break;
     }
     default:
@@ -1134,21 +1132,21 @@ void MainWindow::sltAddInstance()
     RoDidiNode* node = currentNode();
     if (!m_projectOpen || !node || !leaveView())
         return;
-    openAddDocument(int(NodeDocumentKind::AddInstance), node);
+    openAddDocument(NodeDocumentKind::AddInstance, node);
 }
 
 void MainWindow::sltAddBitfieldType()
 {
     if (!m_projectOpen || !leaveView())
         return;
-    openAddDocument(int(NodeDocumentKind::AddBitfield), currentNode());
+    openAddDocument(NodeDocumentKind::AddBitfield, currentNode());
 }
 
 void MainWindow::sltAddHistory()
 {
     if (!m_projectOpen || !leaveView())
         return;
-    openAddDocument(int(NodeDocumentKind::AddHistory), currentNode());
+    openAddDocument(NodeDocumentKind::AddHistory, currentNode());
 }
 
 void MainWindow::sltExtensionsSaved()

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class AbstractModelView;
 class AttributesSummary;
@@ -39,8 +40,9 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The views of the central area, as viewMode() answers them.
-    enum ViewMode { TypesView = 1, GraphicsView = 2, ExtensionsView = 3 };
+    // The views of the central area, as viewMode() answers them; NoView
+    // while one view is left and the next not yet entered.
+    enum ViewMode { NoView = 0, TypesView = 1, GraphicsView = 2, ExtensionsView = 3 };
 
     // Whether the two docks built in code are shown in a view.
     struct DockFlags
@@ -309,14 +311,15 @@ private:
     void storeDockFlags(int viewMode);
     // Places a new node document, wires its change signals by kind and lets
     // it be laid out.
-    void placeNodeDocument(AbstractNodeDocument* document, int kind);
+    void placeNodeDocument(AbstractNodeDocument* document, int wiring);
     void dropDocument(QPointer<AbstractNodeDocument>& slot);
     void removeNodeDocument();
     void removeExtensionsDocument();
-    void modifyWithDocumentKind(int kind);
+    // Without a kind, the Modify document that fits the node.
+    void modifyWithDocumentKind(std::optional<NodeDocumentKind> kind);
     // The "Save Changes" question with Save, Discard and Cancel; the answer.
     int askSaveChanges(const QString& text);
-    void openAddDocument(int kind, RoDidiNode* node);
+    void openAddDocument(NodeDocumentKind kind, RoDidiNode* node);
 
     MainWindowForm m_form;
     ProjectSession* m_session = nullptr;

@@ -34,7 +34,7 @@ QSet<UaNodeId> subtypeSet(quint32 number, bool includeSelf)
 
 bool isStandardFolder(const UaNodeId& id)
 {
-    if (id.namespaceIndex() != 0 || id.identifierType() != 0)
+    if (id.namespaceIndex() != 0 || id.identifierType() != UaNodeId::Numeric)
         return false;
     switch (id.numericIdentifier()) {
     case StandardNodeIds::RootFolder:
@@ -132,7 +132,7 @@ bool TreeView::prepareContextMenu(const QPoint& position)
     const UaNodeId& id = node->nodeId();
     const int nodeClass = node->nodeClass();
     const bool editable = ModelLocking::instance()->canLock(id.namespaceIndex());
-    const bool browsing = !m_mainWindow || m_mainWindow->viewMode() != 1;
+    const bool browsing = !m_mainWindow || m_mainWindow->viewMode() != MainWindow::TypesView;
     const UaNodeId typeDefinition = node->typeDefinitionId();
     const bool historical =
         subtypeSet(StandardNodeIds::HistoricalDataConfigurationType, true).contains(typeDefinition);
@@ -163,7 +163,7 @@ bool TreeView::prepareContextMenu(const QPoint& position)
     if (instanceClass && !withinType && !historical && editable) {
         if (browsing)
             show(ModifyInstance);
-        if (!isStandardFolder(id) && id.identifierType() != 3)
+        if (!isStandardFolder(id) && id.identifierType() != UaNodeId::Opaque)
             show(RecalculateNodeIds);
     }
 
@@ -203,7 +203,7 @@ bool TreeView::prepareContextMenu(const QPoint& position)
             if (modify)
                 show(ModifyStructuredDataType);
             const DaAbstractEncoding* definition = dataType->definition();
-            if (definition && definition->definitionType() == 0)
+            if (definition && definition->definitionType() == DaAbstractEncoding::Structure)
                 show(AddNewStructuredDataType);
         } else {
             show(AddNewType);
