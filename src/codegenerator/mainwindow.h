@@ -294,7 +294,13 @@ private:
     void createViewDock();
     void createOutputWindow();
     void connectActions();
-    QAction* addMenuAction(QMenu* menu, const QString& text, void (MainWindow::*slot)());
+    using Slot = void (MainWindow::*)();
+    // A command of the window's menus (of none for a null menu), named as the
+    // form names its actions.
+    QAction* addMenuAction(QMenu* menu, const char* name, const QString& text, Slot slot);
+    // An entry of a context menu, found by its id (MenuEntryId).
+    template <typename Id>
+    QAction* addMenuEntry(QMenu* menu, Id id, const QString& text, Slot slot);
     void markPending(const QList<QAction*>& actions);
     void setCommandEnabled(QAction* action, bool enabled);
 
@@ -367,7 +373,6 @@ private:
     QAction* m_actAddArguments = nullptr;
     QAction* m_actCheckForUpdates = nullptr;
     QList<QAction*> m_editActions;
-    QList<QAction*> m_treeActions;
     QActionGroup* m_viewGroup = nullptr;
     QSet<QAction*> m_pending;
     std::unique_ptr<FindNodeHelper> m_findHelper;

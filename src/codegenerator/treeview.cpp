@@ -2,6 +2,7 @@
 
 #include "codegenerator/informationmodelaccess.h"
 #include "codegenerator/mainwindow.h"
+#include "codegenerator/menuentryid.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -110,10 +111,7 @@ bool TreeView::prepareContextMenu(const QPoint& position)
 {
     if (!model() || !contextMenu || ModelLocking::instance()->allModelsLocked())
         return false;
-    const QList<QAction*> entries = contextMenu->actions();
-    if (entries.size() < MenuEntryCount)
-        return false;
-    for (QAction* entry : entries)
+    for (QAction* entry : contextMenu->actions())
         entry->setVisible(false);
 
     const QModelIndex index = indexAt(position);
@@ -124,9 +122,11 @@ bool TreeView::prepareContextMenu(const QPoint& position)
         return false;
 
     bool shown = false;
-    auto show = [&entries, &shown](int position) {
-        entries.at(position)->setVisible(true);
-        shown = true;
+    auto show = [this, &shown](MenuEntry id) {
+        if (QAction* entry = MenuEntryId::find(contextMenu, id)) {
+            entry->setVisible(true);
+            shown = true;
+        }
     };
 
     const UaNodeId& id = node->nodeId();
@@ -144,84 +144,84 @@ bool TreeView::prepareContextMenu(const QPoint& position)
     if (nodeClass == RoDidiNode::ObjectType || nodeClass == RoDidiNode::VariableType) {
         if (!StandardIds::is(id, StandardNodeIds::PropertyType)
             && !StandardIds::is(id, StandardNodeIds::BaseVariableType))
-            show(AddNewType);
+            show(MenuEntry::AddNewType);
         if (browsing)
-            show(ModifyType);
+            show(MenuEntry::ModifyType);
     }
 
     if (browsing && instanceClass && withinType)
-        show(ModifyInstanceDeclaration);
+        show(MenuEntry::ModifyInstanceDeclaration);
 
     if (!isStandardFolder(id)) {
         if (isObject && !historical && !isInstanceDeclaration(node))
-            show(AddInstance);
+            show(MenuEntry::AddInstance);
         else if (isVariable && !historical && !isInstanceDeclaration(node)
                  && !StandardIds::is(typeDefinition, StandardNodeIds::PropertyType))
-            show(AddInstance);
+            show(MenuEntry::AddInstance);
     }
 
     if (instanceClass && !withinType && !historical && editable) {
         if (browsing)
-            show(ModifyInstance);
+            show(MenuEntry::ModifyInstance);
         if (!isStandardFolder(id) && id.identifierType() != UaNodeId::Opaque)
-            show(RecalculateNodeIds);
+            show(MenuEntry::RecalculateNodeIds);
     }
 
     if (nodeClass == RoDidiNode::ReferenceType && !StandardIds::is(id, StandardNodeIds::References)) {
-        show(AddNewReferenceType);
+        show(MenuEntry::AddNewReferenceType);
         if (browsing && editable)
-            show(ModifyReferenceType);
+            show(MenuEntry::ModifyReferenceType);
     }
 
     if (UaDataType* dataType = asDataType(node)) {
         const bool modify = browsing && editable;
         if (StandardIds::is(id, StandardNodeIds::Enumeration)) {
-            show(AddNewEnumeratedDataType);
+            show(MenuEntry::AddNewEnumeratedDataType);
         } else if (subtypeSet(StandardNodeIds::Enumeration, false).contains(id)) {
             if (modify)
-                show(ModifyEnumeratedDataType);
+                show(MenuEntry::ModifyEnumeratedDataType);
         } else if (StandardIds::is(id, StandardNodeIds::Structure)) {
-            show(AddNewStructuredDataType);
+            show(MenuEntry::AddNewStructuredDataType);
         } else if (StandardIds::is(id, StandardNodeIds::Union)) {
-            show(AddNewUnionDataType);
+            show(MenuEntry::AddNewUnionDataType);
         } else if (subtypeSet(StandardNodeIds::Union, false).contains(id)) {
             if (modify)
-                show(ModifyUnionDataType);
+                show(MenuEntry::ModifyUnionDataType);
         } else if (StandardIds::is(id, StandardNodeIds::OptionSet) || StandardIds::is(id, StandardNodeIds::Byte)
                    || StandardIds::is(id, StandardNodeIds::UInt16) || StandardIds::is(id, StandardNodeIds::UInt32)
                    || StandardIds::is(id, StandardNodeIds::UInt64)) {
-            show(AddNewOptionSetDataType);
+            show(MenuEntry::AddNewOptionSetDataType);
             if (!StandardIds::is(id, StandardNodeIds::OptionSet))
-                show(AddNewType);
+                show(MenuEntry::AddNewType);
             if (modify)
-                show(ModifyType);
+                show(MenuEntry::ModifyType);
         } else if (dataType->isOptionSet()) {
             if (modify)
-                show(ModifyOptionSetDataType);
+                show(MenuEntry::ModifyOptionSetDataType);
         } else if (subtypeSet(StandardNodeIds::Structure, false).contains(id)
                    && !StandardIds::is(id, StandardNodeIds::OptionSet)) {
             if (modify)
-                show(ModifyStructuredDataType);
+                show(MenuEntry::ModifyStructuredDataType);
             const DaAbstractEncoding* definition = dataType->definition();
             if (definition && definition->definitionType() == DaAbstractEncoding::Structure)
-                show(AddNewStructuredDataType);
+                show(MenuEntry::AddNewStructuredDataType);
         } else {
-            show(AddNewType);
+            show(MenuEntry::AddNewType);
             if (modify)
-                show(ModifyType);
+                show(MenuEntry::ModifyType);
         }
     }
 
     if (editable && (instanceClass || nodeClass == RoDidiNode::View))
-        show(AddHistoricalConfiguration);
+        show(MenuEntry::AddHistoricalConfiguration);
     if (browsing && editable && isObject && historical)
-        show(ModifyHistoricalConfiguration);
+        show(MenuEntry::ModifyHistoricalConfiguration);
 
     if (editable && StandardIds::is(typeDefinition, StandardNodeIds::FolderType)) {
         const QPointer<RoDidiNode> parent = node->modelParent();
         if (parent && node->browseName() == UaQualifiedName(QStringLiteral("AggregateFunctions"), 0)
             && StandardIds::is(parent->typeDefinitionId(), StandardNodeIds::HistoricalDataConfigurationType))
-            show(SelectAggregates);
+            show(MenuEntry::SelectAggregates);
     }
 
     if (editable) {
@@ -231,7 +231,7 @@ bool TreeView::prepareContextMenu(const QPoint& position)
                 const int parentClass = parent->nodeClass();
                 if (parentClass == RoDidiNode::ObjectType || parentClass == RoDidiNode::VariableType
                     || parentClass == RoDidiNode::ReferenceType) {
-                    show(DeleteNode);
+                    show(MenuEntry::DeleteNode);
                 } else if (UaDataType* parentType = asDataType(parent)) {
                     const QString name = node->browseName().name();
                     const bool ns0Name = node->browseName().namespaceIndex() == 0;
@@ -241,16 +241,16 @@ bool TreeView::prepareContextMenu(const QPoint& position)
                              && (name == QLatin1String("EnumStrings") || name == QLatin1String("EnumValues")))
                             || (parentType->isOptionSet() && name == QLatin1String("OptionSetValues")));
                     if (!fixedProperty)
-                        show(DeleteNode);
+                        show(MenuEntry::DeleteNode);
                 } else {
                     const QPointer<RoDidiNode> declaration = node->instanceDeclaration();
                     if (!declaration
                         || !StandardIds::is(declaration->modellingRuleId(), StandardNodeIds::ModellingRule_Mandatory))
-                        show(DeleteNode);
+                        show(MenuEntry::DeleteNode);
                 }
             }
         } else {
-            show(DeleteNode);
+            show(MenuEntry::DeleteNode);
         }
     }
 
@@ -260,7 +260,7 @@ bool TreeView::prepareContextMenu(const QPoint& position)
         const QPointer<RoDidiNode> parent = node->modelParent();
         if ((parent || !node->modelChildren().isEmpty())
             && (!parent || parent->nodeClass() != RoDidiNode::DataType)) {
-            show(AdditionalReferences);
+            show(MenuEntry::AdditionalReferences);
             additionalReferences = true;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codegenerator/abstractmodelview.h"
+#include "codegenerator/menuentryid.h"
 #include "codegenerator/windowdialogs.h"
 #include "core/values/askuser.h"
 #include "askrecorder.h"
@@ -99,6 +100,21 @@ private:
 };
 
 namespace WindowFixture {
+
+// The ids of a context menu's entries in their order; `visibleOnly` leaves
+// out the hidden ones. An entry of no command of the enum reads as nothing.
+template <typename Id>
+QList<Id> entryIds(const QMenu* menu, bool visibleOnly = false)
+{
+    QList<Id> ids;
+    for (QAction* action : menu->actions()) {
+        const std::optional<Id> id = MenuEntryId::of<Id>(action);
+        if (id && (!visibleOnly || action->isVisible()))
+            ids.append(*id);
+    }
+    return ids;
+}
+
 // A fresh copy of the sample project of the build's program folder below the
 // folder; its project file.
 QString copySample(const QString& programFolder, const QTemporaryDir& folder, const QString& name);
