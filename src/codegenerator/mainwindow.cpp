@@ -10,6 +10,7 @@
 #include "codegenerator/projectsession.h"
 #include "codegenerator/treeview.h"
 #include "codegenerator/treeviewproject.h"
+#include "codegenerator/updatecheck.h"
 #include "codegenerator/windowaskhandler.h"
 #include "core/model/categoryfactory.h"
 #include "core/model/instancedeclarations.h"
@@ -168,6 +169,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_findHelper(std:
     m_form.vboxLayout->addWidget(m_modelView);
 
     m_network = new QNetworkAccessManager(this);
+    m_updateCheck = new UpdateCheck(m_network, this);
 
     createMenus();
     createAttributesDock();

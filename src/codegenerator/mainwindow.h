@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QModelIndex>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -31,6 +30,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QTreeView;
 class RoDidiNode;
+class UpdateCheck;
 
 // The program's one top-level window: menus, tool bars, the project and
 // information-model trees, the attribute panel, the overview and the output
@@ -179,11 +179,7 @@ public:
 
     // --- update check -------------------------------------------------------------
     void checkForUpdatesAutomatically();
-    bool updateCheckRunning() const { return m_updateReply; }
-    // Plain http to a loopback host, for tests against a local server.
-    static void setLoopbackHttpAllowed(bool allowed);
-    // How long a reply may take (30 s unless a test shortens it).
-    static void setUpdateCheckTimeout(int milliseconds);
+    bool updateCheckRunning() const;
 
     // --- code generation ----------------------------------------------------
     // The output-path dialog of Compile (sltSetOutputPath): the project's
@@ -311,7 +307,9 @@ private:
     // BaseDataType.
     void cleanUpDataType(RoDidiNode* dataType, bool refreshDictionaries);
     void collectParents(RoDidiNode* node, QList<UaNodeId>& parents) const;
-    void updateFinished(QNetworkReply* reply);
+    // The answer of an update check with the newest version: the offer of a
+    // newer one, or that there is none.
+    void offerUpdate(const QString& version, const QString& address);
 
     void applyDockFlags(int viewMode);
     void storeDockFlags(int viewMode);
@@ -377,7 +375,7 @@ private:
     QSet<QAction*> m_pending;
     std::unique_ptr<FindNodeHelper> m_findHelper;
     QPointer<QDialog> m_findDialog;
-    QPointer<QNetworkReply> m_updateReply;
+    UpdateCheck* m_updateCheck = nullptr;
     // Set while sltDeleteNode deletes a folder's children: their parents are
     // refreshed once at the end.
     QList<UaNodeId>* m_pendingParents = nullptr;

@@ -3,6 +3,7 @@
 // server whose certificate nobody signed.
 
 #include "codegenerator/mainwindow.h"
+#include "codegenerator/updatecheck.h"
 
 #include "core/values/askuser.h"
 #include "core/values/settingsaccessors.h"
@@ -118,7 +119,7 @@ void TestUpdateCheck::initTestCase()
     QVERIFY(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
     QVERIFY(m_tcp.listen(QHostAddress::LocalHost));
     m_server = std::make_unique<ReplyServer>(&m_tcp);
-    MainWindow::setLoopbackHttpAllowed(true);
+    UpdateCheck::setLoopbackHttpAllowed(true);
 }
 
 void TestUpdateCheck::init()
@@ -134,7 +135,7 @@ void TestUpdateCheck::cleanup()
 {
     m_ask.reset();
     m_window.reset();
-    MainWindow::setUpdateCheckTimeout(0);
+    UpdateCheck::setTimeout(0);
     setBatchMode(false);
 }
 
@@ -273,7 +274,7 @@ void TestUpdateCheck::tooLargeAndTooLate()
     QVERIFY(!lastCheck().isValid());
 
     // A server that never answers.
-    MainWindow::setUpdateCheckTimeout(300);
+    UpdateCheck::setTimeout(300);
     m_server->silent = true;
     trace.clear();
     QVERIFY(check(false));
