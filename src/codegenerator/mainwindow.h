@@ -284,6 +284,8 @@ private slots:
     void showStatus(const QString& text, int timeout);
 
 private:
+    class DeletionView;
+
     void connectSession();
     void createMenus();
     void createAttributesDock();
@@ -303,10 +305,6 @@ private:
     void installBoldNodesDelegate();
     // The standard "Warning" box with its informative text.
     void warningBox(const QString& text, const QString& informativeText);
-    // The clean-up before a DataType goes: its encodings, and its users get
-    // BaseDataType.
-    void cleanUpDataType(RoDidiNode* dataType, bool refreshDictionaries);
-    void collectParents(RoDidiNode* node, QList<UaNodeId>& parents) const;
     // The answer of an update check with the newest version: the offer of a
     // newer one, or that there is none.
     void offerUpdate(const QString& version, const QString& address);
@@ -376,9 +374,6 @@ private:
     std::unique_ptr<FindNodeHelper> m_findHelper;
     QPointer<QDialog> m_findDialog;
     UpdateCheck* m_updateCheck = nullptr;
-    // Set while sltDeleteNode deletes a folder's children: their parents are
-    // refreshed once at the end.
-    QList<UaNodeId>* m_pendingParents = nullptr;
 
 };
 
