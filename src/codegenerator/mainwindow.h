@@ -57,10 +57,43 @@ public:
     // The open project or null; readers never own it.
     static ProjectModel* currentProject();
 
+    // The form: the window's actions, menus, tool bars, docks and trees.
     MainWindowForm* form() { return &m_form; }
     const MainWindowForm* form() const { return &m_form; }
 
+    // The view of the central area (ViewMode); read by the information-model
+    // tree.
     int viewMode() const { return m_viewMode; }
+
+    // --- the project's life -------------------------------------------------
+    ProjectSession* session() const { return m_session; }
+    // Asks about unsaved edits, closes the open project and loads the path.
+    void openProject(const QString& path);
+    // Loads a project file into the window; false when the load was aborted.
+    bool loadProject(const QString& path);
+
+    // The item model of the information-model tree; the window owns it.
+    void setInformationModel(QAbstractItemModel* model);
+
+    // --- model-wide checks ------------------------------------------------------
+    // The nodes of the project's own models that the Root does not reach
+    // through child references, in NodeId order.
+    QList<QPointer<RoDidiNode>> findUnreferencedNodes() const;
+
+public slots:
+    void sltDeleteNode();
+    void sltFindNode(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Opens a download address in the browser; tests record it instead.
+    virtual void openUrl(const QUrl& url);
+
+private:
+    // The window's tests reach its insides through the probe of their
+    // fixture; nothing else does.
+    friend class WindowProbe;
+
     bool extensionsFeaturesEnabled() const;
 
     void setProjectActionsEnabled(bool enabled);
@@ -87,9 +120,7 @@ public:
     void setMasterTemplate(const QString& path) { m_masterTemplate = path; }
     DockFlags dockFlags(int viewMode) const;
 
-    // The item model of the information-model tree; the window owns it.
     QAbstractItemModel* informationModel() const { return m_informationModel; }
-    void setInformationModel(QAbstractItemModel* model);
 
     // The node of the information-model tree's current index, or null.
     RoDidiNode* currentNode() const;
@@ -103,13 +134,6 @@ public:
     QDockWidget* attributesDock() const { return m_attributesDock; }
     QDockWidget* viewDock() const { return m_viewDock; }
     QWidget* overview() const { return m_overview; }
-
-    // --- the project's life -------------------------------------------------
-    ProjectSession* session() const { return m_session; }
-    // Asks about unsaved edits, closes the open project and loads the path.
-    void openProject(const QString& path);
-    // Loads a project file into the window; false when the load was aborted.
-    bool loadProject(const QString& path);
 
     // --- central area -------------------------------------------------------
     AbstractNodeDocument* nodeDocument() const { return m_nodeDocument; }
@@ -128,21 +152,8 @@ public:
     void showModifyDocument(RoDidiNode* node);
     void showNodeInDocument(RoDidiNode* node);
 
-    // --- menus and actions made in code -----------------------------------
+    // --- menus made in code ----------------------------------------------------
     QMenu* recentProjectsMenu() const { return m_recentProjectsMenu; }
-    QMenu* modelsMenu() const { return m_modelsMenu; }
-    QMenu* modelMenu() const { return m_modelMenu; }
-    QMenu* settingsMenu() const { return m_settingsMenu; }
-    QMenu* treeMenu() const { return m_treeMenu; }
-    QAction* generateAction() const { return m_actGenerate; }
-    QAction* dontGenerateAction() const { return m_actDontGenerate; }
-    QAction* modelSettingsAction() const { return m_actModelSettings; }
-    QAction* removeAction() const { return m_actRemove; }
-    QAction* selectNamespacesAction() const { return m_actSelectNamespaces; }
-    QAction* setOutputPathAction() const { return m_actSetOutputPath; }
-    QAction* addArgumentsAction() const { return m_actAddArguments; }
-    QAction* checkForUpdatesAction() const { return m_actCheckForUpdates; }
-    QList<QAction*> editActions() const { return m_editActions; }
     // The commands whose slots are not built yet: their actions exist in
     // their places and stay disabled.
     bool isPending(QAction* action) const { return m_pending.contains(action); }
@@ -172,11 +183,6 @@ public:
     bool checkModelDependents(const QString& uri, const QString& verb, bool lockedOnly);
     void modelAdded();
 
-    // --- model-wide checks ------------------------------------------------------
-    // The nodes of the project's own models that the Root does not reach
-    // through child references, in NodeId order.
-    QList<QPointer<RoDidiNode>> findUnreferencedNodes() const;
-
     // --- update check -------------------------------------------------------------
     void checkForUpdatesAutomatically();
     bool updateCheckRunning() const;
@@ -187,7 +193,7 @@ public:
     QString chooseOutputPath(const QString& current);
     static QString sdkNetVersion();
 
-public slots:
+private slots:
     // Generates the open project's code; whether the run succeeded.
     bool sltCompile();
     void sltSaveAll();
@@ -205,7 +211,6 @@ public slots:
     void sltAddNode();
     void sltAddReference();
     void sltChangeNode();
-    void sltDeleteNode();
     void sltUpdateInformationModelTreeViews(const QList<UaNodeId>& nodeIds);
     void sltAddArguments();
     void sltAddExistingModel();
@@ -243,7 +248,6 @@ public slots:
     void sltViewExtensions();
     void sltExtensionsSaved();
     void sltFind();
-    void sltFindNode(const QString& text);
     void sltProjectClicked(const QModelIndex& index);
     void sltInformationModelClicked(const QModelIndex& index);
     void sltNodeSelecetd(RoDidiNode* node);
@@ -270,12 +274,7 @@ public slots:
     void sltFindUnreferencedNodes();
     void sltRemoveHasTypeDefinitionMethod();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    // Opens a download address in the browser; tests record it instead.
-    virtual void openUrl(const QUrl& url);
-
-private slots:
+    // The session's reports.
     void projectOpened(ProjectModel* project, const QString& path);
     void projectLoaded(ProjectModel* project);
     void projectClosing();
@@ -284,7 +283,9 @@ private slots:
     void showStatus(const QString& text, int timeout);
 
 private:
+    // The window's side of a deletion and of a code-generation run.
     class DeletionView;
+    class GenerationHost;
 
     void connectSession();
     void createMenus();

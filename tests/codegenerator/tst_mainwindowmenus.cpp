@@ -32,6 +32,7 @@ class TestMainWindowMenus : public QObject
 
 private:
     std::unique_ptr<MainWindow> m_window;
+    WindowProbe probe() const { return WindowProbe(m_window.get()); }
 
     QAction* named(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
     QMenu* informationModelMenu() const { return m_window->form()->tvInformationModel->contextMenu; }
@@ -418,17 +419,17 @@ void TestMainWindowMenus::startState()
         QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
     // Commands that are not built are in place but off, and stay off when a
     // project enables its actions.
-    QVERIFY(m_window->isPending(f->actHelpAbout));
-    m_window->setProjectActionsEnabled(true);
+    QVERIFY(probe().isPending(f->actHelpAbout));
+    probe().setProjectActionsEnabled(true);
     QVERIFY(f->actViewModel->isEnabled());
     QVERIFY(f->actViewTypes->isEnabled());
     QVERIFY(f->actCompile->isEnabled());
     QVERIFY(f->actAddNode->isEnabled());
     QCOMPARE(f->actViewTypes->actionGroup(), f->actViewModel->actionGroup());
     QVERIFY(f->actViewModel->actionGroup()->isExclusive());
-    m_window->setProjectActionsEnabled(false);
+    probe().setProjectActionsEnabled(false);
     QVERIFY(!f->actViewModel->isEnabled());
-    QVERIFY(!m_window->isProjectOpen());
+    QVERIFY(!probe().isProjectOpen());
 }
 
 void TestMainWindowMenus::whatsThisToggles()

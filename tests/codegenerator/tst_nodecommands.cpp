@@ -61,6 +61,7 @@ private:
     std::unique_ptr<ScriptedDialogsScope> m_dialogs;
     std::unique_ptr<AskRecorder> m_ask;
     std::unique_ptr<MainWindow> m_window;
+    WindowProbe probe() const { return WindowProbe(m_window.get()); }
     NodeTreeModel* m_tree = nullptr;
     quint16 m_ns = 0;
     quint32 m_next = 90000;
@@ -278,7 +279,7 @@ void TestNodeCommands::baseNamespaceIsRefused()
     if (deleting)
         m_window->sltDeleteNode();
     else
-        m_window->sltChangeNode();
+        probe().sltChangeNode();
     QCOMPARE(m_ask->lines(), QStringList{QStringLiteral("Warning|Node with namespace index 0 selected|") + informative
                                          + QStringLiteral("|400")});
     QCOMPARE(m_ask->asked.first().kind, QuestionKind::Warning);
@@ -343,11 +344,11 @@ void TestNodeCommands::findCyclesThroughMatches()
              (QStringList(2, QStringLiteral("show ") + BaseObjectType.toShortString())));
 
     // The find command opens its dialog once and turns the zoom off.
-    m_window->sltFind();
-    m_window->sltFind();
+    probe().sltFind();
+    probe().sltFind();
     QCOMPARE(dialogs().calls, QStringList{QStringLiteral("createFindDialog")});
     QCOMPARE(view()->callsOf(QStringLiteral("zoom")), (QStringList(2, QStringLiteral("zoom 0"))));
-    QVERIFY(m_window->findDialog());
+    QVERIFY(probe().findDialog());
 }
 
 void TestNodeCommands::findByNodeIdAndSkipsDeleted()
@@ -358,7 +359,7 @@ void TestNodeCommands::findByNodeIdAndSkipsDeleted()
     // A node whose name reads like that NodeId does not compete with it.
     folder(QStringLiteral("3:77001"), objects);
     m_window->sltFindNode(QStringLiteral("3:77001"));
-    QCOMPARE(m_window->findNodeHelper()->matches(), QList<RoDidiNode*>{target});
+    QCOMPARE(probe().findNodeHelper()->matches(), QList<RoDidiNode*>{target});
     QCOMPARE(view()->callsOf(QStringLiteral("show")), QStringList{QStringLiteral("show 3:77001")});
 
     // Without such a node the text is a name: the folder of that name.
@@ -366,14 +367,14 @@ void TestNodeCommands::findByNodeIdAndSkipsDeleted()
     view()->calls.clear();
     m_window->sltFindNode(QStringLiteral("Target"));
     m_window->sltFindNode(QStringLiteral("3:77001"));
-    QCOMPARE(m_window->findNodeHelper()->matches().size(), 1);
-    QCOMPARE(m_window->findNodeHelper()->matches().first()->browseName().name(), QStringLiteral("3:77001"));
+    QCOMPARE(probe().findNodeHelper()->matches().size(), 1);
+    QCOMPARE(probe().findNodeHelper()->matches().first()->browseName().name(), QStringLiteral("3:77001"));
 
     // A match deleted between two searches is passed over.
     RoDidiNode* first = folder(QStringLiteral("Pair"), objects);
     RoDidiNode* second = folder(QStringLiteral("Pair"), objects);
     m_window->sltFindNode(QStringLiteral("Pair"));
-    QCOMPARE(m_window->findNodeHelper()->current(), first);
+    QCOMPARE(probe().findNodeHelper()->current(), first);
     delete second;
     view()->calls.clear();
     m_window->sltFindNode(QStringLiteral("Pair"));

@@ -52,6 +52,7 @@ class TestTreeViewMenu : public QObject
 
 private:
     std::unique_ptr<MainWindow> m_window;
+    WindowProbe probe() const { return WindowProbe(m_window.get()); }
     std::unique_ptr<TestDocumentFactory> m_documents;
     NodeTreeModel* m_tree = nullptr;
     quint16 m_user = 0;
@@ -205,8 +206,8 @@ void TestTreeViewMenu::initTestCase()
     m_tree = new NodeTreeModel;
     buildUserModel();
     m_window->setInformationModel(m_tree);
-    m_window->setProjectActionsEnabled(true);
-    m_window->connectViews(true);
+    probe().setProjectActionsEnabled(true);
+    probe().connectViews(true);
     m_window->resize(1200, 3000);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -251,9 +252,9 @@ void TestTreeViewMenu::setMode(int mode)
         return;
     if (mode == MainWindow::TypesView) {
         m_window->form()->tvInformationModel->setCurrentIndex(m_rows.value(QStringLiteral("PumpType")));
-        m_window->sltViewTypes();
+        probe().sltViewTypes();
     } else {
-        m_window->sltViewModel();
+        probe().sltViewModel();
     }
     QCOMPARE(m_window->viewMode(), mode);
 }

@@ -74,6 +74,7 @@ class TestUpdateCheck : public QObject
 
 private:
     std::unique_ptr<RecordingWindow> m_window;
+    WindowProbe probe() const { return WindowProbe(m_window.get()); }
     std::unique_ptr<AskRecorder> m_ask;
     QTcpServer m_tcp;
     std::unique_ptr<ReplyServer> m_server;
@@ -94,10 +95,10 @@ private:
     bool check(bool automatic)
     {
         if (automatic)
-            m_window->checkForUpdatesAutomatically();
+            probe().checkForUpdatesAutomatically();
         else
-            m_window->sltHelpCheckForUpdates();
-        return QTest::qWaitFor([this]() { return !m_window->updateCheckRunning(); }, 10000);
+            probe().sltHelpCheckForUpdates();
+        return QTest::qWaitFor([this]() { return !probe().updateCheckRunning(); }, 10000);
     }
 
 private slots:
