@@ -15,6 +15,7 @@
 #include <functional>
 
 class QTemporaryDir;
+class QWidget;
 
 // A graphical view that only records what the window asks of it, as lines
 // such as "remove 3:5001", "clearHierarchy", "show 3:5001", "zoom 0".
@@ -130,7 +131,8 @@ public:
     RoDidiNode* currentNode() const { return m_window->currentNode(); }
     AbstractModelView* modelView() const { return m_window->modelView(); }
     OutputEdit* outputEdit() const { return m_window->outputEdit(); }
-    AttributesSummary* attributesModel() const { return m_window->attributesModel(); }
+    AttributesModel* attributesModel() const { return m_window->attributesModel(); }
+    TreeViewAttributes* attributesView() const { return m_window->attributesView(); }
     QDockWidget* attributesDock() const { return m_window->attributesDock(); }
     QDockWidget* viewDock() const { return m_window->viewDock(); }
     FindNodeHelper* findNodeHelper() const { return m_window->findNodeHelper(); }
@@ -191,4 +193,8 @@ QList<Id> entryIds(const QMenu* menu, bool visibleOnly = false)
 // A fresh copy of the sample project of the build's program folder below the
 // folder; its project file.
 QString copySample(const QString& programFolder, const QTemporaryDir& folder, const QString& name);
+// Lets the shown window paint, grabs it from its screen, saves the grab as
+// PNG at the path and reads it back: the number of colours among every third
+// pixel of every third row, 0 when the grab could not be made, saved or read.
+int saveScreenGrab(QWidget& window, const QString& path);
 } // namespace WindowFixture
