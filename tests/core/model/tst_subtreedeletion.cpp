@@ -285,12 +285,13 @@ void TestSubtreeDeletion::singleNodeKeepsItsInstances()
     HierarchyFixture::addSubtype(findNode(ns0(HierarchyFixture::BaseObjectType)), type);
     RoDidiNode* pump = folder(QStringLiteral("Pump"), objects());
     pump->setTypeDefinitionId(type->nodeId());
+    const UaNodeId typeId = type->nodeId();
     RecordingObserver observer;
     QList<UaNodeId> parents{ns0(HierarchyFixture::Objects)};
 
     deleteNodeKeepingInstances(type, parents, &observer);
 
-    QVERIFY(!findNode(type->nodeId()));
+    QVERIFY(!findNode(typeId));
     QCOMPARE(pump->typeDefinitionId(), ns0(HierarchyFixture::BaseObjectType));
     QCOMPARE(observer.calls.filter(QStringLiteral("instance ")),
              QStringList{QStringLiteral("instance ") + pump->nodeId().toShortString()});
