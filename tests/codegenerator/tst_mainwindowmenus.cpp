@@ -420,7 +420,15 @@ void TestMainWindowMenus::startState()
     // Commands that are not built are in place but off, and stay off when a
     // project enables its actions.
     QVERIFY(probe().isPending(f->actHelpAbout));
+    // The tree menu's entries that follow the project, by their ids.
+    const QList<TreeEntry> projectEntries{TreeEntry::AddNewType, TreeEntry::ModifyType, TreeEntry::AddInstance,
+                                          TreeEntry::AddRemoveChildren};
+    for (TreeEntry id : projectEntries)
+        QVERIFY(!MenuEntryId::find(informationModelMenu(), id)->isEnabled());
     probe().setProjectActionsEnabled(true);
+    for (TreeEntry id : projectEntries)
+        QVERIFY(MenuEntryId::find(informationModelMenu(), id)->isEnabled());
+    QVERIFY(MenuEntryId::find(informationModelMenu(), TreeEntry::AddNewReferenceType)->isEnabled());
     QVERIFY(f->actViewModel->isEnabled());
     QVERIFY(f->actViewTypes->isEnabled());
     QVERIFY(f->actCompile->isEnabled());
@@ -429,6 +437,8 @@ void TestMainWindowMenus::startState()
     QVERIFY(f->actViewModel->actionGroup()->isExclusive());
     probe().setProjectActionsEnabled(false);
     QVERIFY(!f->actViewModel->isEnabled());
+    for (TreeEntry id : projectEntries)
+        QVERIFY(!MenuEntryId::find(informationModelMenu(), id)->isEnabled());
     QVERIFY(!probe().isProjectOpen());
 }
 
