@@ -18,6 +18,7 @@
 #include "core/values/settingsaccessors.h"
 #include "hierarchyfixture.h"
 #include "nodetreemodel.h"
+#include "project/modellocking.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "testmain.h"
@@ -111,6 +112,7 @@ private slots:
     void cancelledDeletionChangesNothing();
     void baseNamespaceIsRefused_data();
     void baseNamespaceIsRefused();
+    void lockedModelIsRefused();
     void organizesLoops_data();
     void organizesLoops();
     void findCyclesThroughMatches();
@@ -286,6 +288,28 @@ void TestNodeCommands::baseNamespaceIsRefused()
     QVERIFY(findNode(Objects));
     QCOMPARE(snapshotWholeAddressSpace().nodes, before.nodes);
     QVERIFY(dialogs().calls.isEmpty());
+}
+
+void TestNodeCommands::lockedModelIsRefused()
+{
+    dialogs().answers.insert(QStringLiteral("deleteReferencedNodes"), true);
+    RoDidiNode* doomed = folder(QStringLiteral("Doomed"), findNode(Objects));
+    folder(QStringLiteral("Child"), doomed);
+    ModifiedNamespaces::instance()->takeModified();
+    QVERIFY(ModelLocking::instance()->lock(m_ns));
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+    select(doomed);
+    TraceCapture trace(0);
+
+    m_window->sltDeleteNode();
+
+    // Said on the output, not asked about.
+    QVERIFY(dialogs().calls.isEmpty());
+    QVERIFY(m_ask->asked.isEmpty());
+    QCOMPARE(trace.lines(0).filter(QStringLiteral("is not deleted")).size(), 1);
+    QCOMPARE(snapshotWholeAddressSpace().nodes, before.nodes);
+    QVERIFY(!ModifiedNamespaces::instance()->isModified(m_ns));
+    QVERIFY(ModelLocking::instance()->unlock(m_ns));
 }
 
 void TestNodeCommands::organizesLoops_data()
