@@ -14,6 +14,7 @@
 // Each figure is the best of a few runs.
 
 #include "benchmain.h"
+#include "besttime.h"
 #include "addressspacereset.h"
 #include "folderedmodel.h"
 #include "core/model/noderegistry.h"
@@ -58,21 +59,6 @@ bool importModel(const QString& file)
         return false;
     }
     return true;
-}
-
-double bestNs(int runs, int repeats, const std::function<void()>& work)
-{
-    qint64 best = -1;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < repeats; ++i)
-            work();
-        const qint64 elapsed = timer.nsecsElapsed();
-        if (best < 0 || elapsed < best)
-            best = elapsed;
-    }
-    return double(best) / repeats;
 }
 
 // The Modify document of a type as the type documents will fill it: the

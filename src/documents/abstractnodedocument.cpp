@@ -301,18 +301,15 @@ void AbstractNodeDocument::sltClicked(const QModelIndex& index)
     const bool enabled = index.model()->flags(index).testFlag(Qt::ItemIsEnabled);
     switch (index.column()) {
     case 5:
-        if (enabled) {
-            duplicateChildRow(index);
-            if (m_childModel)
-                m_childModel->setModified(true);
-        }
-        break;
     case 6:
-        if (enabled) {
+        if (!enabled)
+            break;
+        if (index.column() == 5)
+            duplicateChildRow(index);
+        else
             removeChildRow(index);
-            if (m_childModel)
-                m_childModel->setModified(true);
-        }
+        if (m_childModel)
+            m_childModel->setModified(true);
         break;
     case 7:
         toggleMethodRow(index);

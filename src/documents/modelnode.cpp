@@ -1,5 +1,6 @@
 #include "documents/modelnode.h"
 
+#include "core/model/attributetexts.h"
 #include "core/model/datatypehelpers.h"
 #include "core/model/declarationlookups.h"
 #include "core/model/instancedeclarations.h"
@@ -40,11 +41,6 @@ bool isPlaceholderRule(const UaNodeId& rule)
 {
     return rule == ns0(StandardNodeIds::ModellingRule_MandatoryPlaceholder)
            || rule == ns0(StandardNodeIds::ModellingRule_OptionalPlaceholder);
-}
-
-bool inAngleBrackets(const QString& name)
-{
-    return name.startsWith(QLatin1Char('<')) && name.endsWith(QLatin1Char('>'));
 }
 
 // The attribute rows after the six common ones, by node class.
@@ -185,18 +181,7 @@ ArgumentsNode* ModelNode::argumentGroup(bool output) const
 
 QString ModelNode::nodeClassText(int nodeClass)
 {
-    switch (nodeClass) {
-    case 0: return QStringLiteral("< Select NodeClass >");
-    case RoDidiNode::Object: return QStringLiteral("Object");
-    case RoDidiNode::Variable: return QStringLiteral("Variable");
-    case RoDidiNode::Method: return QStringLiteral("Method");
-    case RoDidiNode::ObjectType: return QStringLiteral("ObjectType");
-    case RoDidiNode::VariableType: return QStringLiteral("VariableType");
-    case RoDidiNode::ReferenceType: return QStringLiteral("ReferenceType");
-    case RoDidiNode::DataType: return QStringLiteral("DataType");
-    case RoDidiNode::View: return QStringLiteral("View");
-    default: return QString();
-    }
+    return nodeClass == 0 ? QStringLiteral("< Select NodeClass >") : ::nodeClassText(nodeClass);
 }
 
 QString ModelNode::typeDefinitionText() const

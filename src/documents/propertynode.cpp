@@ -43,33 +43,6 @@ QString qualifiedNameText(const UaQualifiedName& name)
     return QString::number(name.namespaceIndex()) + QStringLiteral("; ") + name.name();
 }
 
-bool isFlagKind(PropertyNodeKind kind)
-{
-    switch (kind) {
-    case PropertyNodeKind::IsAbstract:
-    case PropertyNodeKind::IsHistorizing:
-    case PropertyNodeKind::Executable:
-    case PropertyNodeKind::Symmetric:
-    case PropertyNodeKind::ContainsNoLoops:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isMaskKind(PropertyNodeKind kind)
-{
-    switch (kind) {
-    case PropertyNodeKind::WriteMask:
-    case PropertyNodeKind::EventNotifier:
-    case PropertyNodeKind::AccessLevel:
-    case PropertyNodeKind::AccessLevelEx:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The text of a value under a child row: an enumeration value by name.
 QString valueText(const UaValue& value, const ModelNode* owner)
 {
