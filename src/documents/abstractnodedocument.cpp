@@ -133,8 +133,11 @@ void AbstractNodeDocument::setTypePageTitle(const QString& title)
 void AbstractNodeDocument::setChildModel(AbstractNodeDocumentModel* model)
 {
     const bool first = m_childModel == nullptr;
-    if (m_childModel != model)
+    if (m_childModel != model) {
+        // The override rows were rows of the model that goes.
+        m_overrideRows.clear();
         delete m_childModel;
+    }
     m_childModel = model;
     if (model && model->QObject::parent() != this)
         model->setParent(this);
