@@ -67,7 +67,7 @@ public:
         : m_session(session)
     {
     }
-    bool saveAll() override { return m_session.saveAll(); }
+    bool saveAll() override { return m_session.saveBeforeGeneration(); }
 
 private:
     ProjectSession& m_session;
