@@ -9,8 +9,10 @@
 #include "project/postcodegeneration.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "project/templatepath.h"
 #include "project/templatesetinfo.h"
 #include "project/templatesetreader.h"
+#include "templates/engine/protectedfiles.h"
 #include "templates/engine/templateprocessor.h"
 
 #include <QDir>
@@ -40,6 +42,40 @@ QString xmlExportName(const QString& modelFile)
     const QString name = modelFile.section(QLatin1Char('/'), -1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return (dot < 0 ? name : name.left(dot)) + QStringLiteral(".xml");
+}
+
+// The templates a run reads before its first output: the set's template
+// files and the master template.
+QStringList templateFilesOf(const TemplateSetInfo* templateSet, const QString& masterTemplate)
+{
+    QStringList files;
+    if (templateSet) {
+        for (const QString& file : templateSet->templateFiles()) {
+            if (!file.trimmed().isEmpty())
+                files.append(resolveTemplatePath(templateSet->filePath(), file.trimmed()));
+        }
+    }
+    if (!masterTemplate.endsWith(QLatin1String("/vo2s")))
+        files.append(masterTemplate);
+    return files;
+}
+
+// What no output of the run may replace: the project's model files, the
+// project file, and the template set's files with their signatures.
+ProtectedFiles inputsOf(const ProjectModel& project, const QStringList& templates)
+{
+    ProtectedFiles inputs;
+    for (const ProjectModelNodeModel* entry : project.models())
+        inputs.add(entry->fileName());
+    inputs.add(project.fileName());
+    QStringList setFiles = templates;
+    if (!project.templateSet().isEmpty())
+        setFiles.append(project.templateSet());
+    for (const QString& file : std::as_const(setFiles)) {
+        inputs.add(file);
+        inputs.add(file + QStringLiteral(".sig"));
+    }
+    return inputs;
 }
 
 } // namespace
@@ -188,10 +224,26 @@ bool CodeGenerationRun::run()
     if (m_project->models().size() < 2)
         return refuse(QStringLiteral("Code generation stopped: the project holds fewer than two models."));
 
+    // Without the set's list of templates none of them can be checked.
+    if (!m_project->templateSet().isEmpty() && !templateSet) {
+        tracePrintLine(tr("The template set %1 could not be read.").arg(m_project->templateSet()), 0);
+        return refuse(QStringLiteral("Code generation stopped: the template set %1 could not be read.")
+                          .arg(m_project->templateSet()));
+    }
+
     // Relative output names would be taken against the program's folder.
     outputPath = QDir::cleanPath(QDir::current().absoluteFilePath(outputPath));
     m_processor = new TemplateProcessor(m_dataModel, outputPath, parent());
     TemplateProcessor& processor = *m_processor;
+    const QStringList templates = templateFilesOf(templateSet.get(), masterTemplate);
+    const ProtectedFiles inputs = inputsOf(*m_project, templates);
+    processor.setProtectedFiles(inputs);
+    // Every template is read and verified before the first output: one
+    // that cannot be used must not leave half a set of outputs replaced.
+    if (!processor.loadTemplates(templates)) {
+        delete m_processor.data();
+        return refuse(QStringLiteral("Code generation stopped: a template of the set could not be read."));
+    }
 
     m_host->showStatus(tr("Saving changes..."), 0);
     m_host->saveAll();
@@ -206,7 +258,9 @@ bool CodeGenerationRun::run()
     const bool netServer = m_project->templateSet().endsWith(QLatin1String("net_server.vo2set"));
     const QList<ProjectModelNodeModel*> models = m_project->models();
     bool succeeded = true;
+    ProjectModelNodeModel* failedModel = nullptr;
     for (ProjectModelNodeModel* entry : m_project->modelsToGenerate()) {
+        failedModel = entry;
         const int index = namespaceIndex(entry->namespaceUri());
         const quint16 ns = index < 0 ? 0 : quint16(index);
         processor.setVariable(QStringLiteral("NamespaceURI"), entry->namespaceUri());
@@ -228,39 +282,63 @@ bool CodeGenerationRun::run()
             processor.setVariable(QStringLiteral("UsingNamespaces"), lines);
         }
 
+        // The model's outputs wait until everything it writes is known to
+        // be allowed; a failure leaves every output as it was, and no further
+        // model starts.
         if (!stepsOnly)
-            processor.generate(masterTemplate);
-        // Each generate starts afresh; a Cancel must still end the whole run.
-        if (processor.abortState() == TemplateProcessor::Canceled) {
+            processor.generate(masterTemplate, false);
+        if (!processor.isSuccessful()) {
             succeeded = false;
             break;
         }
-        if (!processor.isSuccessful()) {
-            succeeded = false;
-            continue;
-        }
-        if (!templateSet) {
-            if (!m_project->templateSet().isEmpty()) {
-                tracePrintLine(tr("The template set %1 could not be read: the NodeSet XML of %2 is not exported and no "
-                                  "post-build step runs.")
-                                   .arg(m_project->templateSet(), entry->namespaceUri()),
-                               0);
-                succeeded = false;
-            }
-            continue;
-        }
-        if (templateSet->exportsXmlToTarget()) {
-            const QString file = QDir::cleanPath(outputPath + QLatin1Char('/') + xmlExportName(entry->fileName()));
-            const std::unique_ptr<AbstractXmlWriter> writer(createXmlWriter());
-            if (!writer || !writer->write(file, entry->namespaceUri())) {
-                tracePrintLine(tr("The NodeSet XML of %1 could not be written to %2.").arg(entry->namespaceUri(), file),
-                               0);
-                succeeded = false;
-            }
-        }
         PostCodeGeneration steps;
-        if (!steps.run(*templateSet, ns))
+        steps.setProtectedFiles(&inputs);
+        const QString xmlFile = QDir::cleanPath(outputPath + QLatin1Char('/') + xmlExportName(entry->fileName()));
+        QStringList targets;
+        if (templateSet) {
+            targets = steps.targets(*templateSet, ns);
+            if (templateSet->exportsXmlToTarget())
+                targets.prepend(xmlFile);
+        }
+        bool refused = false;
+        for (const QString& target : std::as_const(targets)) {
+            if (inputs.contains(target)) {
+                tracePrintLine(tr("%1 is not written: it is a file the code generation reads (a model, the project "
+                                  "or a template).")
+                                   .arg(target),
+                               0);
+                refused = true;
+            }
+        }
+        if (refused) {
+            processor.discardOutputs();
             succeeded = false;
+            break;
+        }
+        if (!stepsOnly && !processor.commitOutputs()) {
+            succeeded = false;
+            break;
+        }
+        if (!templateSet)
+            continue;
+        if (templateSet->exportsXmlToTarget()) {
+            const std::unique_ptr<AbstractXmlWriter> writer(createXmlWriter());
+            if (!writer || !writer->write(xmlFile, entry->namespaceUri())) {
+                tracePrintLine(tr("The NodeSet XML of %1 could not be written to %2.").arg(entry->namespaceUri(), xmlFile),
+                               0);
+                succeeded = false;
+                break;
+            }
+        }
+        if (!steps.run(*templateSet, ns)) {
+            succeeded = false;
+            break;
+        }
+    }
+    if (!succeeded && processor.abortState() != TemplateProcessor::Canceled) {
+        tracePrintLine(tr("Code generation failed at the model %1; no further model was generated.")
+                           .arg(failedModel->namespaceUri()),
+                       0);
     }
 
     PostCodeGeneration::clearVariables();
