@@ -483,8 +483,9 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
 void TestCodeGenerationRun::failedRunsReplaceNothing_data()
 {
     // What the row damages, by kind: "variable" sets Boiler's "Fails" to the
-    // value, "set" adds a line to the template set, "output" moves the output
-    // folder, "sig" spoils a template's signature.
+    // value, "set" adds a line to the template set, "deep" too after writing
+    // the templates with mistakes, "output" moves the output folder, "sig"
+    // spoils a template's signature.
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("value");
 
@@ -494,6 +495,8 @@ void TestCodeGenerationRun::failedRunsReplaceNothing_data()
     QTest::newRow("a self-PROCESSing template") << "variable" << "self";
     QTest::newRow("a template output onto a template of the set") << "variable" << "clobber";
     QTest::newRow("the output folder on the model's folder") << "output" << ".";
+    QTest::newRow("257 nested blocks") << "deep" << "TEMPLATEFILES = deep.vo2";
+    QTest::newRow("an unknown statement keyword") << "deep" << "TEMPLATEFILES = typo.vo2";
     QTest::newRow("a post-build copy onto the model file")
         << "set" << "POSTBUILDSTEPS = CopyFromQuorvelle templates/cpp-types/qvua_types.h ../Boiler.xml";
     QTest::newRow("a post-build copy onto the project file")
@@ -512,6 +515,12 @@ void TestCodeGenerationRun::failedRunsReplaceNothing()
     } else if (kind == QLatin1String("output")) {
         project.replace("OUTPUTPATH = out", "OUTPUTPATH = " + value.toUtf8());
         output = value;
+    } else if (kind == QLatin1String("deep")) {
+        QByteArray deep = QByteArray("[% IF true %]").repeated(257) + "x" + QByteArray("[% END %]").repeated(257);
+        QVERIFY(writeFile(fixture(QStringLiteral("deep.vo2")), deep + '\n'));
+        QVERIFY(writeFile(fixture(QStringLiteral("typo.vo2")), "[% SETT x \"1\" %]\n"));
+        QByteArray set = fileContents(fixture(QStringLiteral("variables.vo2set")));
+        QVERIFY(writeFile(fixture(QStringLiteral("variables.vo2set")), set + value.toUtf8() + "\n"));
     } else if (kind == QLatin1String("set")) {
         QByteArray set = fileContents(fixture(QStringLiteral("variables.vo2set")));
         QVERIFY(writeFile(fixture(QStringLiteral("variables.vo2set")), set + value.toUtf8() + "\n"));

@@ -248,6 +248,12 @@ void TemplateProcessor::generate(const QString& masterTemplate, bool putInPlace)
     }
     bool parsed = true;
     std::unique_ptr<Statements> tree = m_parser->parse(text, masterTemplate, &parsed, &m_branchFlag);
+    // The parser named each mistake with its line; what is left of such a
+    // template must not run as if it were whole.
+    if (!parsed) {
+        generateFailed(masterTemplate + QStringLiteral(" could not be parsed.\nAborted."), "Cannot parse template file.");
+        return;
+    }
 
     if (!m_scratch)
         m_scratch = std::make_unique<ScratchFolder>();
@@ -383,6 +389,11 @@ Statements* TemplateProcessor::cachedTemplate(const QString& path, int reportLev
     }
     bool parsed = true;
     std::shared_ptr<Statements> tree(m_parser->parse(text, path, &parsed, &m_branchFlag).release());
+    if (!parsed) {
+        tracePrint(path + QStringLiteral(" could not be parsed.\nAborted.\n"), reportLevel);
+        // Kept as unusable: it is read and reported once.
+        tree.reset();
+    }
     m_cachedTemplates.insert(path, tree);
     return tree.get();
 }
