@@ -13,6 +13,7 @@
 #include "project/templatesetinfo.h"
 #include "project/templatesetreader.h"
 #include "templates/engine/protectedfiles.h"
+#include "templates/engine/templatefileprotection.h"
 #include "templates/engine/templateprocessor.h"
 
 #include <QDir>
@@ -193,8 +194,9 @@ bool CodeGenerationRun::run()
         return refuse(QStringLiteral("Code generation needs an open project."));
 
     std::unique_ptr<TemplateSetInfo> templateSet;
+    TemplateSetReader setReader;
     if (!m_project->templateSet().isEmpty())
-        templateSet.reset(TemplateSetReader().read(m_project->templateSet()));
+        templateSet.reset(setReader.read(m_project->templateSet()));
     const QString masterTemplate = m_project->masterTemplate();
     QString outputPath = m_project->outputPath();
     // A master named "vo2s" only stands for the set's post-build steps.
@@ -223,12 +225,16 @@ bool CodeGenerationRun::run()
         return refuse(QStringLiteral("Code generation stopped: the address space is not loaded."));
     if (m_project->models().size() < 2)
         return refuse(QStringLiteral("Code generation stopped: the project holds fewer than two models."));
+    if (m_project->modelsToGenerate().isEmpty())
+        return refuse(QStringLiteral("No model is marked for generation."));
 
     // Without the set's list of templates none of them can be checked.
     if (!m_project->templateSet().isEmpty() && !templateSet) {
-        tracePrintLine(tr("The template set %1 could not be read.").arg(m_project->templateSet()), 0);
-        return refuse(QStringLiteral("Code generation stopped: the template set %1 could not be read.")
-                          .arg(m_project->templateSet()));
+        const QString why = setReader.error() == TemplateFileProtection::NotVerified ? QStringLiteral("verified")
+                                                                                     : QStringLiteral("read");
+        tracePrintLine(tr("The template set %1 could not be %2.").arg(m_project->templateSet(), why), 0);
+        return refuse(QStringLiteral("Code generation stopped: the template set %1 could not be %2.")
+                          .arg(m_project->templateSet(), why));
     }
 
     // Relative output names would be taken against the program's folder.

@@ -22,6 +22,7 @@
 #include "project/templatesetinfo.h"
 #include "project/templatesetreader.h"
 #include "project/templatesetwizard.h"
+#include "templates/engine/templatefileprotection.h"
 
 #include <QColor>
 #include <QDebug>
@@ -717,9 +718,14 @@ void ProjectReader::readLockedModel(const QString& item, ProjectModel* project)
 bool ProjectReader::checkTemplateSet(const QString& setPath, const QMap<QString, QString>& projectVariables,
                                      ProjectModel* project)
 {
-    std::unique_ptr<TemplateSetInfo> set(TemplateSetReader().read(setPath));
+    TemplateSetReader reader;
+    std::unique_ptr<TemplateSetInfo> set(reader.read(setPath));
     if (!set) {
-        set.reset(recoverTemplateSet(setPath, projectVariables, project));
+        // A set that is there but whose signature fails was not "not found".
+        const bool unverified = reader.error() == TemplateFileProtection::NotVerified;
+        if (unverified)
+            tracePrintLine(setPath + QStringLiteral(" could not be verified."), 0);
+        set.reset(recoverTemplateSet(setPath, projectVariables, project, unverified));
         if (!set)
             return false;
     }
@@ -773,7 +779,7 @@ bool ProjectReader::checkTemplateSet(const QString& setPath, const QMap<QString,
 
 TemplateSetInfo* ProjectReader::recoverTemplateSet(const QString& setPath,
                                                    const QMap<QString, QString>& projectVariables,
-                                                   ProjectModel* project)
+                                                   ProjectModel* project, bool unverified)
 {
     const QStringList parts = setPath.split(QLatin1Char('/'));
     const QString fileName = parts.last();
@@ -788,7 +794,9 @@ TemplateSetInfo* ProjectReader::recoverTemplateSet(const QString& setPath,
             }
         }
     }
-    const int answer = askUser(QuestionKind::Question, QStringLiteral("TemplateSet for code generation not found"),
+    const int answer = askUser(QuestionKind::Question,
+                               unverified ? QStringLiteral("TemplateSet for code generation could not be verified")
+                                          : QStringLiteral("TemplateSet for code generation not found"),
                                QStringLiteral("Do you want to update the configured TemplateSet?"),
                                AskButton::Yes | AskButton::Abort);
     if (answer != AskButton::Yes)

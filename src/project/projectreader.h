@@ -89,7 +89,7 @@ private:
     bool checkTemplateSet(const QString& setPath, const QMap<QString, QString>& projectVariables,
                           ProjectModel* project);
     TemplateSetInfo* recoverTemplateSet(const QString& setPath, const QMap<QString, QString>& projectVariables,
-                                        ProjectModel* project);
+                                        ProjectModel* project, bool unverified);
     bool checkNamespaceCount(ProjectModel* project);
     void applyStandardModelOptions(ProjectModel* project);
 

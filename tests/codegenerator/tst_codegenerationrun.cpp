@@ -215,7 +215,7 @@ void TestCodeGenerationRun::preconditions_data()
         << "run.vo2pro" << "vo2s" << true << QStringList{"out/Boiler.xml", "out/steps/Boiler.xml"} << "" << 0;
     // Without the set, its templates cannot be checked: nothing is generated.
     QTest::newRow("a set failing its signature") << "run.vo2pro" << "bad set signature" << false << QStringList()
-                                                 << "the template set" << 0;
+                                                 << "could not be verified" << 2;
     QTest::newRow("a tampered master") << "run.vo2pro" << "tampered master" << false << QStringList()
                                        << "a template of the set could not be read" << 2;
 }
@@ -321,6 +321,9 @@ void TestCodeGenerationRun::preconditions()
         QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
     if (change == QLatin1String("tampered master"))
         QVERIFY2(run.err.contains("could not be verified"), run.err.constData());
+    // A set that is there is not "not found".
+    if (change == QLatin1String("bad set signature"))
+        QVERIFY2(!run.err.contains("not found"), run.err.constData());
 }
 
 void TestCodeGenerationRun::runVariables_data()

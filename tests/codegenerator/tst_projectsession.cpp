@@ -216,8 +216,9 @@ void TestProjectSession::damagedProjectFiles_data()
                              "    " + longFolder + "/SampleModel.ua", "    SampleModel.ua",
                              "    " + longFolder + "/SampleModel.ua"}
         << QStringList() << 1;
+    // Nothing is marked for generation then.
     QTest::newRow("a misspelled GENERATE block") << QList<QByteArray>{"GENERATE +=", "GENERTE +="}
-                                                 << QStringList{"1:22", "1:23", "1:24"} << 1;
+                                                 << QStringList{"1:22", "1:23", "1:24"} << 2;
     QTest::newRow("OUTPUTPATH without =") << QList<QByteArray>{"OUTPUTPATH = generated", "OUTPUTPATH generated"}
                                           << QStringList{"1:20"} << 2;
     QTest::newRow("a model named SampleModel.UA")

@@ -25,6 +25,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 // Reading project files: keyword lines and lists as written by hand, the
 // models they name (converted, renamed, missing, unreadable), the namespace
 // count, and the check of the project's template set.
@@ -51,6 +53,8 @@ private slots:
     void goldenProjectsReadBack_data();
     void goldenProjectsReadBack();
     void unreadableProject();
+    void fifosAreRefusedAtOnce_data();
+    void fifosAreRefusedAtOnce();
     void mutatedProjectsNeverCrash();
 
 private:
@@ -787,6 +791,35 @@ void TestProjectReader::unreadableProject()
         QVERIFY(project->fileName().isEmpty());
     }
     QVERIFY(m_asked.isEmpty());
+}
+
+void TestProjectReader::fifosAreRefusedAtOnce_data()
+{
+    // A fifo read as a file waits for a writer that never comes.
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("models");
+    QTest::newRow("the project file") << QStringList() << true << "";
+    QTest::newRow("a model") << QStringList{"MODELS += base.ua \\", "    fifo.ua"} << true << "base.ua";
+    QTest::newRow("the template set") << QStringList{"TEMPLATESET = fifo.vo2set", "MODELS += base.ua"} << false << "";
+    QTest::newRow("a documentation file") << QStringList{"MODELS += base.ua", "DOCUMENTATIONS = fifo.txt"} << true
+                                          << "base.ua";
+}
+
+void TestProjectReader::fifosAreRefusedAtOnce()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(bool, loaded);
+    QFETCH(QString, models);
+    copyFixture(QStringLiteral("base.ua"));
+    for (const char* name : {"fifo.ua", "fifo.vo2set", "fifo.txt", "fifo.vo2pro"})
+        QVERIFY(::mkfifo(QFile::encodeName(folder() + QLatin1Char('/') + QLatin1String(name)).constData(), 0600) == 0);
+    const QString path = lines.isEmpty() ? folder() + QStringLiteral("/fifo.vo2pro") : writeProject(lines);
+    TraceCapture quiet(0);
+    std::unique_ptr<ProjectModel> project = read(path);
+    QCOMPARE(bool(project), loaded);
+    if (project)
+        QCOMPARE(describe(*project, QStringLiteral("models")), models);
 }
 
 void TestProjectReader::mutatedProjectsNeverCrash()

@@ -53,7 +53,7 @@ bool writeSibling(const PendingOutputs::Output& output, Sibling& sibling, QStrin
     sibling.target = realTarget(output.target);
     const QFileInfo target(sibling.target);
     if (target.isDir()) {
-        reason = QStringLiteral("it is a folder");
+        reason = systemReason(EISDIR);
         return false;
     }
     QFile input(output.temporary);

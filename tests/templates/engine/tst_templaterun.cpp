@@ -151,7 +151,7 @@ private slots:
         TemplateProcessor& processor = sandbox.newProcessor();
         processor.generate(sandbox.path(QStringLiteral("master.vo2")));
         QCOMPARE(processor.abortState(), abortState);
-        const QString failed = QStringLiteral("Could not generate file %1: it is a folder").arg(sandbox.path(QStringLiteral("out/busy")));
+        const QString failed = QStringLiteral("Could not generate file %1: Is a directory").arg(sandbox.path(QStringLiteral("out/busy")));
         QVERIFY2(trace.lines(0).contains(failed), qPrintable(trace.lines(0).join('\n')));
         QCOMPARE(trace.lines(1).contains(QStringLiteral("Generating canceled by user.")), abortState == 2);
         QCOMPARE(trace.lines().join('\n').contains(QLatin1String("Do you want to retry generating")), false);
