@@ -155,8 +155,10 @@ private:
 void TestSampleGeneration::initTestCase()
 {
     QVERIFY(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
-    // The process started below reads the same settings file.
-    UserSettingsFile::write("[Codegeneration]\nGenerateDate=false\n");
+    // The process started below reads the same settings file. The date is
+    // on, as by default: the shipped set writes no day into its headers, so
+    // that they match the goldens on any day.
+    UserSettingsFile::write("[Codegeneration]\nGenerateDate=true\n");
     m_build = QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath();
     setProgramFolder(m_build);
     QVERIFY(m_copy.isValid());
