@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 
 #include <memory>
@@ -265,6 +266,15 @@ bool CodeGenerationRun::run()
     const QList<ProjectModelNodeModel*> models = m_project->models();
     bool succeeded = true;
     ProjectModelNodeModel* failedModel = nullptr;
+    // What a model's outputs include of another model's (its file, that
+    // model's namespace index), as the templates recorded it.
+    struct RequiredOutput
+    {
+        QString model;
+        QString file;
+        QString requiredNamespace;
+    };
+    QList<RequiredOutput> requiredOutputs;
     for (ProjectModelNodeModel* entry : m_project->modelsToGenerate()) {
         failedModel = entry;
         const int index = namespaceIndex(entry->namespaceUri());
@@ -325,6 +335,9 @@ bool CodeGenerationRun::run()
             succeeded = false;
             break;
         }
+        const QMap<QString, QString> required = processor.takeMap(QStringLiteral("RequiredOutputs"));
+        for (auto it = required.cbegin(); it != required.cend(); ++it)
+            requiredOutputs.append({entry->namespaceUri(), it.key(), it.value()});
         if (!templateSet)
             continue;
         if (templateSet->exportsXmlToTarget()) {
@@ -340,6 +353,20 @@ bool CodeGenerationRun::run()
             succeeded = false;
             break;
         }
+    }
+    // Generated this run or before, an included file is there now.
+    QSet<QString> named;
+    for (const RequiredOutput& required : std::as_const(requiredOutputs)) {
+        if (QFileInfo::exists(required.file) || named.contains(required.file))
+            continue;
+        named.insert(required.file);
+        bool ok = false;
+        const uint ns = required.requiredNamespace.toUInt(&ok);
+        const QString uri = ok && ns < uint(namespaceCount()) ? namespaceUri(quint16(ns)) : required.requiredNamespace;
+        tracePrintLine(tr("The output of %1 includes %2, which was not generated: mark the model %3 for generation "
+                          "too.")
+                           .arg(required.model, required.file, uri),
+                       1);
     }
     if (!succeeded && processor.abortState() != TemplateProcessor::Canceled) {
         tracePrintLine(tr("Code generation failed at the model %1; no further model was generated.")

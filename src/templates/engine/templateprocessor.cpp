@@ -189,6 +189,15 @@ void TemplateProcessor::sltCancel()
     m_abortState = Canceled;
 }
 
+QMap<QString, QString> TemplateProcessor::takeMap(const QString& name)
+{
+    if (kindOf(name) != MapKind)
+        return {};
+    m_variableKinds.remove(name);
+    touchLookups();
+    return m_textMaps.take(name);
+}
+
 void TemplateProcessor::deleteBrowseRecords()
 {
     // The records are shared by the lists that hold them; emptying every list

@@ -163,6 +163,10 @@ public:
     // the reverse of their order.
     static void sortNumeric(QStringList& elements, const QString& listName);
 
+    // Hands the map the templates filled under that name to the caller and
+    // removes it (empty when there is none).
+    QMap<QString, QString> takeMap(const QString& name);
+
     bool hasBrowseList(const QString& name) const { return m_browseLists.contains(name); }
     bool hasMap(const QString& name) const { return m_textMaps.contains(name); }
     bool mapHasKey(const QString& map, const QString& key) const;
