@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -266,16 +265,10 @@ void TestProjectSession::damagedProjectFiles()
 
     TraceCapture trace;
     QVERIFY(m_session->loadProject(path));
-    static const QRegularExpression pattern(QStringLiteral("^Line (\\d+) of (.*?): "));
-    QStringList got;
+    QCOMPARE(ProjectFixture::skippedLineReports(trace, path), reported);
     bool leftAsItIs = false;
-    for (const TraceCapture::Line& line : trace.entries()) {
-        leftAsItIs = leftAsItIs || line.text.startsWith(QStringLiteral("The project file %1 is left as it is").arg(path));
-        const QRegularExpressionMatch match = pattern.match(line.text);
-        if (match.hasMatch())
-            got.append(QStringLiteral("%1:%2").arg(line.level).arg(match.captured(1)));
-    }
-    QCOMPARE(got, reported);
+    for (const QString& line : trace.lines())
+        leftAsItIs = leftAsItIs || line.startsWith(QStringLiteral("The project file %1 is left as it is").arg(path));
     QCOMPARE(leftAsItIs, !reported.isEmpty());
     QCOMPARE(contents(path), text);
     // Code generation saves, but the lines the load left out stay.

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -513,16 +512,7 @@ void TestProjectReader::reportedLines()
     ProjectReader reader;
     std::unique_ptr<ProjectModel> project(reader.read(path, nullptr, nullptr));
     QVERIFY(project);
-    static const QRegularExpression pattern(QStringLiteral("^Line (\\d+) of (.*?): "));
-    QStringList got;
-    for (const TraceCapture::Line& line : trace.entries()) {
-        const QRegularExpressionMatch match = pattern.match(line.text);
-        if (!match.hasMatch())
-            continue;
-        QCOMPARE(match.captured(2), path);
-        got.append(QStringLiteral("%1:%2").arg(line.level).arg(match.captured(1)));
-    }
-    QCOMPARE(got, reported);
+    QCOMPARE(ProjectFixture::skippedLineReports(trace, path), reported);
     QCOMPARE(reader.skippedLines(), int(reported.size()));
     QCOMPARE(reader.allModelsLoaded(), allLoaded);
     if (probe == QLatin1String("output") && !expected.isEmpty())
