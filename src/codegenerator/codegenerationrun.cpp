@@ -16,6 +16,7 @@
 #include "templates/engine/templatefileprotection.h"
 #include "templates/engine/templateprocessor.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -78,6 +79,53 @@ ProtectedFiles inputsOf(const ProjectModel& project, const QStringList& template
         inputs.add(file + QStringLiteral(".sig"));
     }
     return inputs;
+}
+
+// True, with a level-0 line for each, when one of the targets is a file the
+// run reads.
+bool refusesInputs(const ProtectedFiles& inputs, const QStringList& targets)
+{
+    bool refused = false;
+    for (const QString& target : targets) {
+        if (!inputs.contains(target))
+            continue;
+        tracePrintLine(QCoreApplication::translate("CodeGenerationRun", "%1 is not written: it is a file the code "
+                                                                        "generation reads (a model, the project or a "
+                                                                        "template).")
+                           .arg(target),
+                       0);
+        refused = true;
+    }
+    return refused;
+}
+
+// A file that a model's outputs include of another model's output, as the
+// templates recorded it in "RequiredOutputs".
+struct RequiredOutput
+{
+    QString model;
+    QString file;
+    QString requiredNamespace;
+};
+
+// Generated this run or before, an included file is there now; each one that
+// is not is named once, with the model that writes it.
+void reportMissingOutputs(const QList<RequiredOutput>& requiredOutputs)
+{
+    QSet<QString> named;
+    for (const RequiredOutput& required : requiredOutputs) {
+        if (QFileInfo::exists(required.file) || named.contains(required.file))
+            continue;
+        named.insert(required.file);
+        bool ok = false;
+        const uint ns = required.requiredNamespace.toUInt(&ok);
+        const QString uri = ok && ns < uint(namespaceCount()) ? namespaceUri(quint16(ns)) : required.requiredNamespace;
+        tracePrintLine(QCoreApplication::translate("CodeGenerationRun", "The output of %1 includes %2, which was not "
+                                                                        "generated: mark the model %3 for generation "
+                                                                        "too.")
+                           .arg(required.model, required.file, uri),
+                       1);
+    }
 }
 
 } // namespace
@@ -265,18 +313,10 @@ bool CodeGenerationRun::run()
     const bool netServer = m_project->templateSet().endsWith(QLatin1String("net_server.vo2set"));
     const QList<ProjectModelNodeModel*> models = m_project->models();
     bool succeeded = true;
-    ProjectModelNodeModel* failedModel = nullptr;
-    // What a model's outputs include of another model's (its file, that
-    // model's namespace index), as the templates recorded it.
-    struct RequiredOutput
-    {
-        QString model;
-        QString file;
-        QString requiredNamespace;
-    };
+    const ProjectModelNodeModel* current = nullptr;
     QList<RequiredOutput> requiredOutputs;
     for (ProjectModelNodeModel* entry : m_project->modelsToGenerate()) {
-        failedModel = entry;
+        current = entry;
         const int index = namespaceIndex(entry->namespaceUri());
         const quint16 ns = index < 0 ? 0 : quint16(index);
         processor.setVariable(QStringLiteral("NamespaceURI"), entry->namespaceUri());
@@ -316,17 +356,7 @@ bool CodeGenerationRun::run()
             if (templateSet->exportsXmlToTarget())
                 targets.prepend(xmlFile);
         }
-        bool refused = false;
-        for (const QString& target : std::as_const(targets)) {
-            if (inputs.contains(target)) {
-                tracePrintLine(tr("%1 is not written: it is a file the code generation reads (a model, the project "
-                                  "or a template).")
-                                   .arg(target),
-                               0);
-                refused = true;
-            }
-        }
-        if (refused) {
+        if (refusesInputs(inputs, targets)) {
             processor.discardOutputs();
             succeeded = false;
             break;
@@ -354,23 +384,10 @@ bool CodeGenerationRun::run()
             break;
         }
     }
-    // Generated this run or before, an included file is there now.
-    QSet<QString> named;
-    for (const RequiredOutput& required : std::as_const(requiredOutputs)) {
-        if (QFileInfo::exists(required.file) || named.contains(required.file))
-            continue;
-        named.insert(required.file);
-        bool ok = false;
-        const uint ns = required.requiredNamespace.toUInt(&ok);
-        const QString uri = ok && ns < uint(namespaceCount()) ? namespaceUri(quint16(ns)) : required.requiredNamespace;
-        tracePrintLine(tr("The output of %1 includes %2, which was not generated: mark the model %3 for generation "
-                          "too.")
-                           .arg(required.model, required.file, uri),
-                       1);
-    }
-    if (!succeeded && processor.abortState() != TemplateProcessor::Canceled) {
+    reportMissingOutputs(requiredOutputs);
+    if (!succeeded && current && processor.abortState() != TemplateProcessor::Canceled) {
         tracePrintLine(tr("Code generation failed at the model %1; no further model was generated.")
-                           .arg(failedModel->namespaceUri()),
+                           .arg(current->namespaceUri()),
                        0);
     }
 

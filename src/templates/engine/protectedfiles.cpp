@@ -33,6 +33,10 @@ void ProtectedFiles::add(const QString& path)
         return;
     Entry entry;
     entry.path = resolved(path);
+    for (const Entry& known : std::as_const(m_entries)) {
+        if (known.path == entry.path)
+            return;
+    }
     entry.hasIdentity = identityOf(path, entry.device, entry.inode);
     m_entries.append(entry);
 }

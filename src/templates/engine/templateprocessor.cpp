@@ -19,7 +19,6 @@
 #include <QSettings>
 #include <QTextStream>
 
-
 Q_LOGGING_CATEGORY(templateDebug, "quorvelle.templates")
 
 namespace {
