@@ -19,7 +19,9 @@
 #include <QMap>
 #include <QPointer>
 #include <QSet>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -256,8 +258,10 @@ private:
     QSet<const RoDidiNode*> m_onLoops;
 };
 
-// Test 0 over one namespace: the Mandatory declarations of each template are
-// collected once.
+// Test 0 over one namespace. What a template (a type or a declaration) holds
+// is read once, however many nodes were made from it, and whether a node
+// belongs to a type is answered once per node: the instances of a type share
+// their templates and their model parents.
 class CongruencyCheck
 {
 public:
@@ -268,48 +272,30 @@ public:
 
     bool checkNode(RoDidiNode* node)
     {
-        if (!node->hasModelParent())
+        RoDidiNode* parent = node->modelParent().data();
+        if (!parent) {
+            // Its children ask next whether it belongs to a type.
+            if (!(node->nodeClass() & TypeClasses))
+                m_belongsToType.insert(node, false);
             return checkAgainstType(node, QStringLiteral("Instance %1 (%2) has invalid type definition\n"));
-        if (isInstanceDeclaration(node)) {
-            const QPointer<RoDidiNode> parent = node->modelParent();
-            if (!parent || !parent->hasModelParent())
-                return checkAgainstType(node,
-                                        QStringLiteral("InstanceDeclaration %1 (%2) has invalid type definition\n"));
         }
+        if (belongsToType(node, parent) && !hasModelParent(parent))
+            return checkAgainstType(node, QStringLiteral("InstanceDeclaration %1 (%2) has invalid type definition\n"));
         RoDidiNode* declaration = node->instanceDeclaration().data();
         return !declaration || compareWithDeclaration(node, declaration);
     }
 
     bool checkMandatoryChildren(RoDidiNode* node, RoDidiNode* templateNode)
     {
-        const QList<RoDidiNode*> declarations = mandatoryDeclarations(templateNode);
-        if (declarations.isEmpty())
-            return true;
-        QList<UaQualifiedName> names;
-        const QList<QPointer<RoDidiNode>> children = node->modelChildren();
-        for (const QPointer<RoDidiNode>& child : children) {
-            if (child)
-                names.append(child->browseName());
-        }
-        bool passed = true;
-        for (const RoDidiNode* declaration : declarations) {
-            if (names.contains(declaration->browseName()))
-                continue;
-            m_report += QStringLiteral("Child %1 (%2) is missing at %3 (%4)\n")
-                            .arg(declaration->symbolicName(), shortId(declaration), node->symbolicName(),
-                                 shortId(node));
-            passed = false;
-        }
-        return passed;
+        return checkMandatoryChildren(node, templateOf(templateNode));
     }
 
     bool compareWithDeclaration(RoDidiNode* node, RoDidiNode* declaration)
     {
         bool passed = true;
-        const UaNodeId rule = declaration->modellingRuleId();
-        const bool namedAlike = rule == ns0(StandardNodeIds::ModellingRule_Mandatory)
-                                || rule == ns0(StandardNodeIds::ModellingRule_Optional);
-        if (namedAlike && node->browseName() != declaration->browseName()) {
+        // No template is added before the comparison is done with it.
+        const Template& held = templateOf(declaration);
+        if (held.namedAlike && node->browseName() != declaration->browseName()) {
             // This finding has no line break: the next one runs on.
             m_report += QStringLiteral("Browsenames of node %1 (%2) and its instance declarations %3 (%4) "
                                        "are different")
@@ -318,10 +304,9 @@ public:
             passed = false;
         }
         const UaNodeId nodeTypeId = node->typeDefinitionId();
-        const UaNodeId declarationTypeId = declaration->typeDefinitionId();
-        if (nodeTypeId != declarationTypeId) {
+        if (nodeTypeId != held.typeDefinitionId) {
             RoDidiNode* nodeType = findNode(nodeTypeId);
-            RoDidiNode* declarationType = findNode(declarationTypeId);
+            RoDidiNode* declarationType = findNode(held.typeDefinitionId);
             if (!nodeType || !declarationType || !m_chains.isBelow(nodeType, declarationType)) {
                 m_report += QStringLiteral("TypeDefitions from %1 (%2) and %3 (%4) are not equivalent\n")
                                 .arg(node->symbolicName(), shortId(node), declaration->symbolicName(),
@@ -329,10 +314,71 @@ public:
                 passed = false;
             }
         }
-        return checkMandatoryChildren(node, declaration) && passed;
+        return checkMandatoryChildren(node, held) && passed;
     }
 
 private:
+    struct Template
+    {
+        UaNodeId typeDefinitionId;
+        // Mandatory or Optional: a node made from it carries its BrowseName.
+        bool namedAlike = false;
+        // Its Mandatory model children, for a type also those of its
+        // supertypes, with their BrowseNames.
+        QList<RoDidiNode*> mandatory;
+        QList<UaQualifiedName> mandatoryNames;
+        QList<size_t> mandatoryHashes;
+    };
+
+    struct NamedChild
+    {
+        size_t hash;
+        UaQualifiedName name;
+    };
+
+    static size_t nameHash(const UaQualifiedName& name) { return qHash(name.name(), name.namespaceIndex()); }
+
+    bool checkMandatoryChildren(RoDidiNode* node, const Template& held)
+    {
+        if (held.mandatory.isEmpty())
+            return true;
+        // A node has few children: their names' hashes are compared, which
+        // needs no set to be built and torn down for every instance.
+        QVarLengthArray<NamedChild, 32> children;
+        const QList<QPointer<RoDidiNode>> modelChildren = node->modelChildren();
+        for (const QPointer<RoDidiNode>& child : modelChildren) {
+            if (!child)
+                continue;
+            const UaQualifiedName name = child->browseName();
+            children.append(NamedChild{nameHash(name), name});
+        }
+        bool passed = true;
+        // Children made from a type stand in the order of its declarations:
+        // the search goes on behind the last match.
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < held.mandatory.size(); ++i) {
+            const UaQualifiedName& wanted = held.mandatoryNames.at(i);
+            const size_t wantedHash = held.mandatoryHashes.at(i);
+            bool found = false;
+            for (qsizetype k = 0; k < children.size() && !found; ++k) {
+                const qsizetype at = (next + k) % children.size();
+                const NamedChild& child = children.at(at);
+                if (child.hash == wantedHash && child.name == wanted) {
+                    found = true;
+                    next = at + 1;
+                }
+            }
+            if (found)
+                continue;
+            const RoDidiNode* declaration = held.mandatory.at(i);
+            m_report += QStringLiteral("Child %1 (%2) is missing at %3 (%4)\n")
+                            .arg(declaration->symbolicName(), shortId(declaration), node->symbolicName(),
+                                 shortId(node));
+            passed = false;
+        }
+        return passed;
+    }
+
     bool checkAgainstType(RoDidiNode* node, const QString& missingText)
     {
         RoDidiNode* type = findNode(node->typeDefinitionId());
@@ -342,29 +388,83 @@ private:
         return false;
     }
 
-    QList<RoDidiNode*> mandatoryDeclarations(RoDidiNode* templateNode)
+    const Template& templateOf(RoDidiNode* templateNode)
     {
-        const auto found = m_mandatory.constFind(templateNode);
-        if (found != m_mandatory.constEnd())
+        const auto found = m_templates.constFind(templateNode);
+        if (found != m_templates.constEnd())
             return found.value();
+        Template held;
+        held.typeDefinitionId = templateNode->typeDefinitionId();
+        const UaNodeId mandatory = ns0(StandardNodeIds::ModellingRule_Mandatory);
+        const UaNodeId rule = templateNode->modellingRuleId();
+        held.namedAlike = rule == mandatory || rule == ns0(StandardNodeIds::ModellingRule_Optional);
         const QList<RoDidiNode*> templates =
             isObjectOrVariableType(templateNode) ? m_chains.of(templateNode).types : QList<RoDidiNode*>{templateNode};
-        QList<RoDidiNode*> declarations;
-        const UaNodeId mandatory = ns0(StandardNodeIds::ModellingRule_Mandatory);
         for (const RoDidiNode* current : templates) {
             const QList<QPointer<RoDidiNode>> children = current->modelChildren();
             for (const QPointer<RoDidiNode>& child : children) {
-                if (child && child->modellingRuleId() == mandatory)
-                    declarations.append(child.data());
+                if (child && child->modellingRuleId() == mandatory) {
+                    held.mandatory.append(child.data());
+                    held.mandatoryNames.append(child->browseName());
+                    held.mandatoryHashes.append(nameHash(held.mandatoryNames.last()));
+                }
             }
         }
-        m_mandatory.insert(templateNode, declarations);
-        return declarations;
+        return *m_templates.insert(templateNode, held);
     }
+
+    // Asked of the parent of every declaration: a type is a hub whose list
+    // holds a reference of each of its instances.
+    bool hasModelParent(RoDidiNode* node)
+    {
+        const auto known = m_hasModelParent.constFind(node);
+        if (known != m_hasModelParent.constEnd())
+            return known.value();
+        const bool answer = node->hasModelParent();
+        m_hasModelParent.insert(node, answer);
+        return answer;
+    }
+
+    // isInstanceDeclaration of a node with that model parent: the node or a
+    // model-parent ancestor is a type. The answers of the ancestors climbed
+    // are kept; a loop of model parents ends the climb.
+    bool belongsToType(RoDidiNode* node, RoDidiNode* parent)
+    {
+        if (node->nodeClass() & TypeClasses)
+            return true;
+        const auto parentKnown = m_belongsToType.constFind(parent);
+        if (parentKnown != m_belongsToType.constEnd())
+            return parentKnown.value();
+        QList<RoDidiNode*> climbed;
+        VisitedNodes passed{node};
+        bool answer = false;
+        for (RoDidiNode* current = parent; current; current = current->modelParent().data()) {
+            const auto known = m_belongsToType.constFind(current);
+            if (known != m_belongsToType.constEnd()) {
+                answer = known.value();
+                break;
+            }
+            if (current->nodeClass() & TypeClasses) {
+                answer = true;
+                break;
+            }
+            if (passed.contains(current))
+                break;
+            passed.insert(current);
+            climbed.append(current);
+        }
+        for (const RoDidiNode* current : std::as_const(climbed))
+            m_belongsToType.insert(current, answer);
+        return answer;
+    }
+
+    static constexpr int TypeClasses = RoDidiNode::ObjectType | RoDidiNode::VariableType | RoDidiNode::DataType;
 
     QString& m_report;
     SupertypeChains m_chains;
-    QHash<const RoDidiNode*, QList<RoDidiNode*>> m_mandatory;
+    QHash<const RoDidiNode*, Template> m_templates;
+    QHash<const RoDidiNode*, bool> m_belongsToType;
+    QHash<const RoDidiNode*, bool> m_hasModelParent;
 };
 
 // Test 2 over one namespace: each type's declared children are collected
@@ -908,8 +1008,15 @@ bool checkIncompleteReferences(QString& report)
             const UaReference* reference = entry.data();
             if (!reference)
                 continue;
-            const RoDidiNode* source = reference->source().data();
-            const RoDidiNode* target = reference->target().data();
+            // Only a missing end is looked up (a dangling end may have come).
+            const RoDidiNode* source = reference->storedSource();
+            const RoDidiNode* target = reference->storedTarget();
+            if (source && target)
+                continue;
+            if (!source)
+                source = reference->source().data();
+            if (!target)
+                target = reference->target().data();
             // The texts hold %2 and %3: the two values fill them in order.
             if (!source && target) {
                 report += QStringLiteral("Incomple Reference: Source is NULL, target is %2 (%3)\n")
