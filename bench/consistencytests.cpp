@@ -12,10 +12,14 @@
 // once accepted (the loop walk sees the whole tree) and once refused (the
 // walk meets the source at the last leaf), against a plain walk of the tree.
 // Then the growth of each figure between the sizes. Goals: each test at most
-// 10x the plain walk, each figure growing at most 12x between the sizes.
-// Each time is the best of a few runs.
+// 10x the plain walk, each figure growing at most 12x between the sizes, or
+// no more than the plain walk of the same model grows (the larger model
+// leaving the caches). Each time is the best of a few runs, once warm (the
+// model just built or walked) and once cold (the caches filled with other
+// data before each run).
 
 #include "benchmain.h"
+#include "benchhelpers.h"
 #include "core/model/checkedreferences.h"
 #include "core/model/consistencytests.h"
 #include "core/model/hugepageheap.h"
@@ -30,8 +34,6 @@
 #include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "dialogs/dialogcheck.h"
-#include "formats/binary/abstractimporter.h"
-#include "formats/binary/importentry.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,29 +50,6 @@ using namespace StandardNodeIds;
 UaNodeId ns0(quint32 id)
 {
     return UaNodeId(id, 0);
-}
-
-bool importFile(const QString& relative)
-{
-    const QString file = QStringLiteral(QUORVELLE_SOURCE_DIR "/") + relative;
-    std::unique_ptr<AbstractImporter> importer(createImporter(file));
-    if (!importer || !importer->import(file)) {
-        std::fprintf(stderr, "could not import %s\n", qPrintable(file));
-        return false;
-    }
-    return true;
-}
-
-// Fills the processor's caches with other data, so that a run starts with
-// the model in memory only, whatever its size.
-void evictCaches()
-{
-    static std::vector<char> other(size_t(128) << 20, 1);
-    volatile char sink = 0;
-    for (size_t i = 0; i < other.size(); i += 64) {
-        other[i] = char(other[i] + 1);
-        sink = char(sink + other[i]);
-    }
 }
 
 bool coldRuns = false;
@@ -447,12 +426,6 @@ bool report(const Figures& small, const Figures& large)
     return met;
 }
 
-void dropDebugMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -464,8 +437,8 @@ int main(int argc, char** argv)
     // The tests' findings are the report; loop lines would be errors.
     int errorLines = 0;
     setTraceOutput([&errorLines](const QString&, int level) { errorLines += level == 0 ? 1 : 0; }, 1);
-    if (!importFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml"))
-        || !importFile(QStringLiteral("tests/data/nodesets/DI/Opc.Ua.Di.NodeSet2.xml")))
+    if (!importSourceFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml"))
+        || !importSourceFile(QStringLiteral("tests/data/nodesets/DI/Opc.Ua.Di.NodeSet2.xml")))
         return 1;
     errorLines = 0;
 

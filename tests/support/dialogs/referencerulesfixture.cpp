@@ -1,6 +1,7 @@
 #include "referencerulesfixture.h"
 
 #include "binarymodelfixture.h"
+#include "hierarchyfixture.h"
 #include "shippedmodels.h"
 
 #include "core/model/nodefactory.h"
@@ -35,14 +36,7 @@ UaNodeId ns0(quint32 id)
     return UaNodeId(id, 0);
 }
 
-void link(RoDidiNode* source, RoDidiNode* target, const UaNodeId& referenceTypeId)
-{
-    auto* reference = new UaReference(source, target, referenceTypeId);
-    const bool bySource = source->addReference(reference);
-    const bool byTarget = target->addReference(reference);
-    if (!bySource && !byTarget)
-        delete reference;
-}
+using HierarchyFixture::link;
 
 class Builder
 {
