@@ -345,13 +345,10 @@ private:
         // A node has few children: their names' hashes are compared, which
         // needs no set to be built and torn down for every instance.
         QVarLengthArray<NamedChild, 32> children;
-        const QList<QPointer<RoDidiNode>> modelChildren = node->modelChildren();
-        for (const QPointer<RoDidiNode>& child : modelChildren) {
-            if (!child)
-                continue;
+        node->visitModelChildren([&children](RoDidiNode* child) {
             const UaQualifiedName name = child->browseName();
             children.append(NamedChild{nameHash(name), name});
-        }
+        });
         bool passed = true;
         // Children made from a type stand in the order of its declarations:
         // the search goes on behind the last match.
@@ -401,14 +398,13 @@ private:
         const QList<RoDidiNode*> templates =
             isObjectOrVariableType(templateNode) ? m_chains.of(templateNode).types : QList<RoDidiNode*>{templateNode};
         for (const RoDidiNode* current : templates) {
-            const QList<QPointer<RoDidiNode>> children = current->modelChildren();
-            for (const QPointer<RoDidiNode>& child : children) {
-                if (child && child->modellingRuleId() == mandatory) {
-                    held.mandatory.append(child.data());
-                    held.mandatoryNames.append(child->browseName());
-                    held.mandatoryHashes.append(nameHash(held.mandatoryNames.last()));
-                }
-            }
+            current->visitModelChildren([&held, &mandatory](RoDidiNode* child) {
+                if (child->modellingRuleId() != mandatory)
+                    return;
+                held.mandatory.append(child);
+                held.mandatoryNames.append(child->browseName());
+                held.mandatoryHashes.append(nameHash(held.mandatoryNames.last()));
+            });
         }
         return *m_templates.insert(templateNode, held);
     }
