@@ -21,7 +21,6 @@
 #include <QSet>
 #include <QVarLengthArray>
 
-#include <algorithm>
 #include <initializer_list>
 
 namespace {
