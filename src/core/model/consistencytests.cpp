@@ -144,11 +144,11 @@ QString valueFinding(RoDidiNode* node, const UaValue& value, const UaNodeId& dat
     }
     bool accepted = false;
     if (expected == UaValue::Variant) {
-        if (dataTypeId == UaNodeId(26u, 0))
+        if (dataTypeId == UaNodeId(StandardNodeIds::Number, 0))
             accepted = isNumber(actual);
-        else if (dataTypeId == UaNodeId(27u, 0))
+        else if (dataTypeId == UaNodeId(StandardNodeIds::Integer, 0))
             accepted = isSignedInteger(actual);
-        else if (dataTypeId == UaNodeId(28u, 0))
+        else if (dataTypeId == UaNodeId(StandardNodeIds::UInteger, 0))
             accepted = isUnsignedInteger(actual);
         else
             accepted = true;
@@ -789,7 +789,8 @@ bool checkStructureLoops(quint16 namespaceIndex, QString& report)
     for (RoDidiNode* node : nodes) {
         const auto* type = asDataType(node);
         // The rare loop is looked for before the option-set question.
-        if (!type || !type->definition() || !type->derivesFrom(UaNodeId(22u, 0), subtypeReferences)
+        if (!type || !type->definition()
+            || !type->derivesFrom(UaNodeId(StandardNodeIds::Structure, 0), subtypeReferences)
             || !type->embeddedStructureTypes().contains(type->nodeId()) || type->isOptionSet())
             continue;
         report += QStringLiteral("Structured defined by %1 (%2) contains loops\n")
@@ -1030,20 +1031,20 @@ bool checkIncompleteReferences(QString& report)
 bool runConsistencyTest(quint16 namespaceIndex, int test, QString& report)
 {
     switch (test) {
-    case 0: return checkCongruency(namespaceIndex, report);
-    case 1: return checkUniqueTypeNames(namespaceIndex, report);
-    case 2: return checkStronglyTyped(namespaceIndex, report);
-    case 3: return checkNoEmptyNames(namespaceIndex, report);
-    case 6: return checkVariablesHaveValues(namespaceIndex, report);
-    case 7: return checkSimilarNodesOrFolders(namespaceIndex, report);
-    case 8: return checkTypesAreInherited(namespaceIndex, report);
-    case 9: return checkReferences(namespaceIndex, report);
-    case 10: return checkVariableDataTypes(namespaceIndex, report);
-    case 11: return checkVariableValues(namespaceIndex, report);
-    case 12: return checkStructureLoops(namespaceIndex, report);
-    case 13: return checkIncompleteReferences(report);
-    case 14: return checkEncodingNodes(namespaceIndex, report);
-    case 15: return checkDescriptionNodes(namespaceIndex, report);
+    case ConsistencyTestNumber::Congruency: return checkCongruency(namespaceIndex, report);
+    case ConsistencyTestNumber::UniqueTypeNames: return checkUniqueTypeNames(namespaceIndex, report);
+    case ConsistencyTestNumber::StronglyTyped: return checkStronglyTyped(namespaceIndex, report);
+    case ConsistencyTestNumber::NoEmptyNames: return checkNoEmptyNames(namespaceIndex, report);
+    case ConsistencyTestNumber::VariablesHaveValues: return checkVariablesHaveValues(namespaceIndex, report);
+    case ConsistencyTestNumber::SimilarNodesOrFolders: return checkSimilarNodesOrFolders(namespaceIndex, report);
+    case ConsistencyTestNumber::TypesAreInherited: return checkTypesAreInherited(namespaceIndex, report);
+    case ConsistencyTestNumber::References: return checkReferences(namespaceIndex, report);
+    case ConsistencyTestNumber::VariableDataTypes: return checkVariableDataTypes(namespaceIndex, report);
+    case ConsistencyTestNumber::VariableValues: return checkVariableValues(namespaceIndex, report);
+    case ConsistencyTestNumber::StructureLoops: return checkStructureLoops(namespaceIndex, report);
+    case ConsistencyTestNumber::IncompleteReferences: return checkIncompleteReferences(report);
+    case ConsistencyTestNumber::EncodingNodes: return checkEncodingNodes(namespaceIndex, report);
+    case ConsistencyTestNumber::DescriptionNodes: return checkDescriptionNodes(namespaceIndex, report);
     default: return false;
     }
 }

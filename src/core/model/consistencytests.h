@@ -13,6 +13,24 @@ class RoDidiNode;
 // Each appends one line per finding to the report and answers true when it
 // found nothing. Every walk ends at a loop that a model file may hold.
 
+// The numbers of the tests; 4 and 5 have none.
+namespace ConsistencyTestNumber {
+constexpr int Congruency = 0;
+constexpr int UniqueTypeNames = 1;
+constexpr int StronglyTyped = 2;
+constexpr int NoEmptyNames = 3;
+constexpr int VariablesHaveValues = 6;
+constexpr int SimilarNodesOrFolders = 7;
+constexpr int TypesAreInherited = 8;
+constexpr int References = 9;
+constexpr int VariableDataTypes = 10;
+constexpr int VariableValues = 11;
+constexpr int StructureLoops = 12;
+constexpr int IncompleteReferences = 13;
+constexpr int EncodingNodes = 14;
+constexpr int DescriptionNodes = 15;
+} // namespace ConsistencyTestNumber
+
 // Calls the test of that number (13 examines every namespace); 4, 5 and
 // numbers above 15 answer false and leave the report as it is.
 bool runConsistencyTest(quint16 namespaceIndex, int test, QString& report);
