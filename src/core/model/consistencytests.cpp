@@ -427,9 +427,15 @@ private:
     {
         if (node->nodeClass() & TypeClasses)
             return true;
+        // Siblings follow each other in NodeId order.
+        if (parent == m_lastParent)
+            return m_lastParentBelongs;
         const auto parentKnown = m_belongsToType.constFind(parent);
-        if (parentKnown != m_belongsToType.constEnd())
-            return parentKnown.value();
+        if (parentKnown != m_belongsToType.constEnd()) {
+            m_lastParent = parent;
+            m_lastParentBelongs = parentKnown.value();
+            return m_lastParentBelongs;
+        }
         QList<RoDidiNode*> climbed;
         VisitedNodes passed{node};
         bool answer = false;
@@ -450,6 +456,8 @@ private:
         }
         for (const RoDidiNode* current : std::as_const(climbed))
             m_belongsToType.insert(current, answer);
+        m_lastParent = parent;
+        m_lastParentBelongs = answer;
         return answer;
     }
 
@@ -459,6 +467,8 @@ private:
     SupertypeChains m_chains;
     QHash<const RoDidiNode*, Template> m_templates;
     QHash<const RoDidiNode*, bool> m_belongsToType;
+    const RoDidiNode* m_lastParent = nullptr;
+    bool m_lastParentBelongs = false;
     QHash<const RoDidiNode*, bool> m_hasModelParent;
 };
 
