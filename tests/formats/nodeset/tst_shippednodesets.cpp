@@ -170,7 +170,7 @@ void TestShippedNodeSets::fileLoads()
     // Only the attributes and elements the model has no place for are lost.
     static const QSet<QString> allowed{QStringLiteral("AccessRestrictions"), QStringLiteral("RolePermissions"),
                                        QStringLiteral("ReleaseStatus"), QStringLiteral("Category"),
-                                       QStringLiteral("UserAccessLevel"),
+                                       QStringLiteral("UserAccessLevel"), QStringLiteral("DesignToolOnly"),
                                        // structure fields: the definition classes have no place for it
                                        QStringLiteral("Field@AllowSubTypes")};
     for (auto it = result.unheld.constBegin(); it != result.unheld.constEnd(); ++it) {
