@@ -4,6 +4,7 @@
 #include "core/values/dastructure.h"
 #include "core/values/datatypenodeaccess.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/structurebodycodec.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uaargument.h"
@@ -63,6 +64,16 @@ QObject* rawBodyDataType(const UaNodeId& id)
     if (QObject* owner = access->dataTypeOfEncoding(id))
         return owner;
     return access->findDataTypeNode(id);
+}
+
+// OptionSet itself or a DataType below it: their bodies are OptionSet's.
+bool isOptionSetType(const QObject* dataType)
+{
+    if (!dataType)
+        return false;
+    if (dataTypeNodeIdOf(dataType) == UaNodeId(StandardNodeIds::OptionSet, 0))
+        return true;
+    return dataTypeNodeAccess()->isOptionSet(dataType);
 }
 
 const DaStructure* structureDefinitionOf(const QObject* dataType)
@@ -452,6 +463,14 @@ bool UaExtensionObject::decodeBody(const QList<quint16>& namespaceTable)
     case OptionSetBody: standard = OptionSetId; break;
     case BinaryBody: return decodeBinaryBody(namespaceTable);
     case XmlBody: return decodeXmlBody(namespaceTable);
+    case ByteStringBody: {
+        // The XML form of a binary body: only option sets are read from it,
+        // their layout being fixed.
+        const QObject* node = rawBodyDataType(dataTypeId());
+        if (!isOptionSetType(node))
+            return false;
+        return decodeOptionSetByteStringBody(dataTypeNodeIdOf(node));
+    }
     default: return false;
     }
     // A model's own option set is stored under OptionSet; the body keeps its
@@ -466,6 +485,8 @@ bool UaExtensionObject::decodeBody(const QList<quint16>& namespaceTable)
 bool UaExtensionObject::decodeBinaryBody(const QList<quint16>& namespaceTable)
 {
     const QObject* node = rawBodyDataType(dataTypeId());
+    if (isOptionSetType(node))
+        return decodeOptionSetBinaryBody(d->bytes, namespaceTable, dataTypeNodeIdOf(node));
     const DaStructure* structure = structureDefinitionOf(node);
     if (!structure)
         return false;
@@ -513,6 +534,9 @@ bool UaExtensionObject::decodeXmlBody(const QList<quint16>& namespaceTable)
         return false;
     QDomDocument reparsed;
     const QDomElement element = bodyElement(d->xmlBody, reparsed);
+    // Every option set has the body of OptionSet, whatever its TypeId names.
+    if (isOptionSetType(node))
+        return decodeOptionSetXmlBody(element, namespaceTable, dataTypeNodeIdOf(node));
     if (id.namespaceIndex() == 0 && id.identifierType() == UaNodeId::Numeric) {
         switch (id.numericIdentifier()) {
         case 297:
@@ -647,5 +671,118 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
     case 888: setEUInformation(information); break;
     default: setEnumValueType(entry); break;
     }
+    return true;
+}
+
+// An option set read from its body is bound to the DataType that the TypeId
+// names; under OptionSet itself the importer binds it to the variable's.
+bool UaExtensionObject::decodeOptionSetXmlBody(const QDomElement& element, const QList<quint16>& namespaceTable,
+                                               const UaNodeId& dataType)
+{
+    const UaNodeId encoding = typeId();
+    const QString types = typesSchemaNamespace(0);
+    const XmlBodyDecoderFactory factory = xmlBodyDecoderFactory();
+    if (!factory) {
+        qDebug() << "No XML decoder registered; OptionSet body stays XML";
+        return false;
+    }
+    if (element.isNull()) {
+        keepRaw(QStringLiteral("XML"), encoding, QStringLiteral("it holds no element"));
+        return false;
+    }
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.namespaceURI() != types
+            || (child.localName() != QLatin1String("Value") && child.localName() != QLatin1String("ValidBits"))) {
+            keepRaw(QStringLiteral("XML"), encoding,
+                    QStringLiteral("%1 is not a field of OptionSet").arg(child.tagName()));
+            return false;
+        }
+    }
+    std::unique_ptr<AbstractDecoder> xml = factory(element, namespaceTable);
+    if (!xml) {
+        keepRaw(QStringLiteral("XML"), encoding, QStringLiteral("no decoder could be made for it"));
+        return false;
+    }
+    CheckingDecoder decoder(xml.get());
+    UaOptionSet optionSet;
+    optionSet.decode(&decoder);
+    for (const QString& name : decoder.failedFields()) {
+        if (hasChildElement(element, types, name)) {
+            keepRaw(QStringLiteral("XML"), encoding, QStringLiteral("its field %1 cannot be read").arg(name));
+            return false;
+        }
+    }
+    optionSet.bind(dataType);
+    setOptionSet(optionSet);
+    return true;
+}
+
+bool UaExtensionObject::decodeOptionSetBinaryBody(const QByteArray& bytes, const QList<quint16>& namespaceTable,
+                                                  const UaNodeId& dataType)
+{
+    const UaNodeId encoding = typeId();
+    const BinaryBodyDecoderFactory factory = binaryBodyDecoderFactory();
+    if (!factory) {
+        qDebug() << "No binary decoder registered; OptionSet body stays raw";
+        return false;
+    }
+    QDataStream stream(bytes);
+    std::unique_ptr<AbstractDecoder> decoder = factory(&stream, namespaceTable);
+    if (!decoder) {
+        keepRaw(QStringLiteral("Binary"), encoding, QStringLiteral("no decoder could be made for it"));
+        return false;
+    }
+    UaOptionSet optionSet;
+    optionSet.decode(decoder.get());
+    const qint64 used = stream.device() ? stream.device()->pos() : 0;
+    if (stream.status() != QDataStream::Ok) {
+        keepRaw(QStringLiteral("Binary"), encoding,
+                QStringLiteral("the %1 bytes end before the value does or are damaged").arg(bytes.size()));
+        return false;
+    }
+    if (used != bytes.size()) {
+        keepRaw(QStringLiteral("Binary"), encoding,
+                QStringLiteral("%1 of its %2 bytes are left over").arg(bytes.size() - used).arg(bytes.size()));
+        return false;
+    }
+    optionSet.bind(dataType);
+    setOptionSet(optionSet);
+    return true;
+}
+
+// The OPC UA Binary form: two ByteStrings, each an Int32 length (little
+// endian, -1 for null) and its bytes.
+bool UaExtensionObject::decodeOptionSetByteStringBody(const UaNodeId& dataType)
+{
+    const QByteArray bytes = d->bytes;
+    qsizetype at = 0;
+    auto take = [&](QByteArray& field) {
+        if (bytes.size() - at < 4)
+            return false;
+        const auto* p = reinterpret_cast<const uchar*>(bytes.constData() + at);
+        const qint32 length = qint32(quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
+        at += 4;
+        if (length < -1 || length > bytes.size() - at)
+            return false;
+        if (length > 0)
+            field = bytes.mid(at, length);
+        at += qMax(length, 0);
+        return true;
+    };
+    QByteArray value;
+    QByteArray validBits;
+    if (!take(value) || !take(validBits)) {
+        keepRaw(QStringLiteral("ByteString"), typeId(),
+                QStringLiteral("the %1 bytes end before the value does or are damaged").arg(bytes.size()));
+        return false;
+    }
+    if (at != bytes.size()) {
+        keepRaw(QStringLiteral("ByteString"), typeId(),
+                QStringLiteral("%1 of its %2 bytes are left over").arg(bytes.size() - at).arg(bytes.size()));
+        return false;
+    }
+    UaOptionSet optionSet(value, validBits);
+    optionSet.bind(dataType);
+    setOptionSet(optionSet);
     return true;
 }

@@ -143,6 +143,11 @@ private:
     bool decodeXmlBody(const QList<quint16>& namespaceTable);
     bool decodeStandardXmlBody(quint32 encodingId, const QDomElement& element,
                                const QList<quint16>& namespaceTable);
+    bool decodeOptionSetXmlBody(const QDomElement& element, const QList<quint16>& namespaceTable,
+                                const UaNodeId& dataType);
+    bool decodeOptionSetBinaryBody(const QByteArray& bytes, const QList<quint16>& namespaceTable,
+                                   const UaNodeId& dataType);
+    bool decodeOptionSetByteStringBody(const UaNodeId& dataType);
 
     UaExtensionObjectPrivate* d;
 };

@@ -1,5 +1,7 @@
 #include "core/values/uaoptionset.h"
 
+#include "core/values/standardnodeids.h"
+
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
 #include "core/values/daenumeration.h"
@@ -46,7 +48,10 @@ UaNodeId UaOptionSetPrivate::xmlEncodingId() const
     if (!access)
         return UaNodeId();
     const QObject* node = access->findDataTypeNode(dataTypeId);
-    return node ? access->defaultXmlEncodingId(node) : UaNodeId();
+    const UaNodeId own = node ? access->defaultXmlEncodingId(node) : UaNodeId();
+    // The body is OptionSet's: a type without an encoding of its own is
+    // written under OptionSet's, which every reader knows.
+    return own.isNull() ? UaNodeId(StandardNodeIds::OptionSet_Encoding_DefaultXml, 0) : own;
 }
 
 UaOptionSet::UaOptionSet()

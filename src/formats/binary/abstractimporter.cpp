@@ -225,9 +225,11 @@ void AbstractImporter::decodeOptionSetValues()
         auto kind = kinds.constFind(dataTypeId);
         if (kind == kinds.constEnd()) {
             const auto* dataType = dynamic_cast<const UaDataType*>(findNode(dataTypeId));
+            // An option set first: one below another option set counts as a
+            // structure too, its direct supertype not being OptionSet.
             kind = kinds.insert(dataTypeId, !dataType                 ? Other
-                                            : dataType->isStructure() ? Structure
                                             : dataType->isOptionSet() ? OptionSet
+                                            : dataType->isStructure() ? Structure
                                                                       : Other);
         }
         const bool isArray = value.arrayType() == UaValue::Array;

@@ -396,10 +396,12 @@ void TestImportPostProcessing::decodeOptionSetValues_data()
     QTest::addColumn<bool>("retyped");
     QTest::newRow("array elements typed OptionSet take the variable's DataType") << "array" << QStringList() << true;
     QTest::newRow("decoded scalar") << "scalar" << QStringList() << true;
+    // A body that is no OptionSet body says why, then the value is named.
+    const QString cut = QStringLiteral("Binary body of type 1:3010 is kept undecoded: the 2 bytes end before the value does or are damaged");
     QTest::newRow("raw scalar stays")
-        << "raw scalar" << QStringList{"Cannot not decode OptionSet in V (1:6001)"} << false;
+        << "raw scalar" << QStringList{cut, "Cannot not decode OptionSet in V (1:6001)"} << false;
     QTest::newRow("raw array element stays")
-        << "raw element" << QStringList{"Cannot not decode OptionSet in V (1:6001)"} << true;
+        << "raw element" << QStringList{cut, "Cannot not decode OptionSet in V (1:6001)"} << true;
     QTest::newRow("DataType not loaded") << "type not loaded" << QStringList() << false;
 }
 
@@ -1124,6 +1126,8 @@ void TestImportPostProcessing::binaryReaderOrder()
         QVERIFY(importer.import(path));
     }
     QCOMPARE(trace.lines(), (QStringList{
+                                "Binary body of type 1:3010 is kept undecoded: the 2 bytes end before the value "
+                                "does or are damaged",
                                 "Cannot not decode OptionSet in OS (1:6001)",
                                 "Updated NamespaceUri of dictionary TypeDictionary in OPC Binary to urn:test:a",
                                 "Updated SymbolicName of binary dictionary of namespace (1) to "
