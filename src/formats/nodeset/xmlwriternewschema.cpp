@@ -471,6 +471,29 @@ void XmlWriterNewSchema::writeNode(QDomDocument& document, QDomElement& root, Ro
         m_progress->setValue(++m_written);
 }
 
+namespace {
+
+// The document's order of the nodes a walk step reaches: as a reference list
+// keeps its targets (by DisplayName, case aside), ties broken by NodeId. The
+// list keeps ties in the order their references arrived, which reading the
+// document does not give back, so siblings of one name would change places
+// in every export.
+bool writtenBefore(const RoDidiNode* a, const RoDidiNode* b)
+{
+    const int byName = QString::compare(a->displayName().text(), b->displayName().text(), Qt::CaseInsensitive);
+    if (byName != 0)
+        return byName < 0;
+    return a->nodeId() < b->nodeId();
+}
+
+void orderForWriting(QList<RoDidiNode*>& nodes)
+{
+    if (!std::is_sorted(nodes.begin(), nodes.end(), writtenBefore))
+        std::stable_sort(nodes.begin(), nodes.end(), writtenBefore);
+}
+
+} // namespace
+
 void XmlWriterNewSchema::typeWalk(QDomDocument& document, QDomElement& root, RoDidiNode* node)
 {
     if (m_typeWalked.contains(node->nodeId()))
@@ -482,12 +505,18 @@ void XmlWriterNewSchema::typeWalk(QDomDocument& document, QDomElement& root, RoD
 
     // One copy of the list for the three passes over it.
     const QList<QPointer<UaReference>> references = node->references();
+    QList<RoDidiNode*> children;
     for (const QPointer<UaReference>& reference : references) {
         if (!reference || reference->source() != node)
             continue;
         RoDidiNode* target = reference->target();
-        if (target && target->modelParent() == node && !m_visited.contains(target->nodeId()))
-            instanceWalk(document, root, target);
+        if (target && target->modelParent() == node)
+            children.append(target);
+    }
+    orderForWriting(children);
+    for (RoDidiNode* child : std::as_const(children)) {
+        if (!m_visited.contains(child->nodeId()))
+            instanceWalk(document, root, child);
     }
 
     // Most data types have no encoding: only those with one climb their
@@ -501,31 +530,41 @@ void XmlWriterNewSchema::typeWalk(QDomDocument& document, QDomElement& root, RoD
     };
     auto* dataType = dynamic_cast<UaDataType*>(node);
     if (dataType && hasEncoding() && dataType->isStructure()) {
+        QList<RoDidiNode*> encodings;
         for (const QPointer<UaReference>& reference : references) {
-            if (!reference || reference->source() != node || reference->referenceTypeId() != ns0(38))
-                continue;
-            RoDidiNode* encoding = reference->target();
-            if (!encoding)
-                continue;
+            if (reference && reference->source() == node && reference->referenceTypeId() == ns0(38)
+                && reference->target())
+                encodings.append(reference->target());
+        }
+        orderForWriting(encodings);
+        for (RoDidiNode* encoding : std::as_const(encodings)) {
             if (encoding->nodeId().namespaceIndex() == m_currentNamespace && !m_visited.contains(encoding->nodeId()))
                 writeNode(document, root, encoding);
+            QList<RoDidiNode*> descriptions;
             for (const QPointer<UaReference>& description : encoding->references()) {
-                if (!description || description->source() != encoding || description->referenceTypeId() != ns0(39))
-                    continue;
-                RoDidiNode* variable = description->target();
-                if (variable && variable->nodeId().namespaceIndex() == m_currentNamespace
+                if (description && description->source() == encoding && description->referenceTypeId() == ns0(39)
+                    && description->target())
+                    descriptions.append(description->target());
+            }
+            orderForWriting(descriptions);
+            for (RoDidiNode* variable : std::as_const(descriptions)) {
+                if (variable->nodeId().namespaceIndex() == m_currentNamespace
                     && !m_visited.contains(variable->nodeId()))
                     writeNode(document, root, variable);
             }
         }
     }
 
+    QList<RoDidiNode*> subtypes;
     for (const QPointer<UaReference>& reference : references) {
-        if (!reference || reference->source() != node || !isSubtypeReference(reference->referenceTypeId()))
-            continue;
-        RoDidiNode* target = reference->target();
-        if (target && !m_visited.contains(target->nodeId()))
-            typeWalk(document, root, target);
+        if (reference && reference->source() == node && isSubtypeReference(reference->referenceTypeId())
+            && reference->target())
+            subtypes.append(reference->target());
+    }
+    orderForWriting(subtypes);
+    for (RoDidiNode* subtype : std::as_const(subtypes)) {
+        if (!m_visited.contains(subtype->nodeId()))
+            typeWalk(document, root, subtype);
     }
 }
 
@@ -538,13 +577,18 @@ void XmlWriterNewSchema::instanceWalk(QDomDocument& document, QDomElement& root,
         writeNode(document, root, node);
     // A loop over the returned list itself would copy it on every visit.
     const QList<QPointer<UaReference>> references = node->references();
+    QList<RoDidiNode*> children;
     for (const QPointer<UaReference>& reference : references) {
         if (!reference || reference->source() != node || isSubtypeReference(reference->referenceTypeId())
             || !isChildReference(*reference))
             continue;
-        RoDidiNode* target = reference->target();
-        if (target && !m_visited.contains(target->nodeId()))
-            instanceWalk(document, root, target);
+        if (RoDidiNode* target = reference->target())
+            children.append(target);
+    }
+    orderForWriting(children);
+    for (RoDidiNode* child : std::as_const(children)) {
+        if (!m_visited.contains(child->nodeId()))
+            instanceWalk(document, root, child);
     }
 }
 
