@@ -39,13 +39,18 @@ UaExtensionObjectPrivate* sharedEmpty()
     return empty;
 }
 
-bool hasChildElement(const QDomElement& element, const QString& namespaceUri, const QString& localName)
+QDomElement childElement(const QDomElement& element, const QString& namespaceUri, const QString& localName)
 {
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.namespaceURI() == namespaceUri && child.localName() == localName)
-            return true;
+            return child;
     }
-    return false;
+    return QDomElement();
+}
+
+bool hasChildElement(const QDomElement& element, const QString& namespaceUri, const QString& localName)
+{
+    return !childElement(element, namespaceUri, localName).isNull();
 }
 
 template<typename Record>
@@ -655,16 +660,25 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
     }
     if (encodingId == 297 && hasChildElement(element, types, QStringLiteral("DataType"))
         && !hasChildElement(element, types, QStringLiteral("DataTypeId"))) {
-        decoder.pushNamespace(types);
+        // An empty element names no DataType, as an absent one does.
         UaNodeId dataTypeId;
-        const bool read = decoder.decodeNodeId(QStringLiteral("DataType"), dataTypeId);
-        decoder.popNamespace();
+        bool read = !hasChildElement(childElement(element, types, QStringLiteral("DataType")), types,
+                                     QStringLiteral("Identifier"));
+        if (!read) {
+            decoder.pushNamespace(types);
+            read = decoder.decodeNodeId(QStringLiteral("DataType"), dataTypeId);
+            decoder.popNamespace();
+        }
         if (!read) {
             keepRaw(QStringLiteral("XML"), encoding, QStringLiteral("its field DataType cannot be read"));
             return false;
         }
         argument.setDataTypeId(dataTypeId);
     }
+    // A field left out holds its type's default, for a number 0: the
+    // program's own default of -1 would change what the file says.
+    if (encodingId == 297 && !hasChildElement(element, types, QStringLiteral("ValueRank")))
+        argument.setValueRank(0);
     switch (encodingId) {
     case 297: setArgument(argument); break;
     case 885: setRange(range); break;
