@@ -6,6 +6,7 @@
 #include "core/model/namespacemetadata.h"
 #include "core/model/nodeaccessinfo.h"
 #include "core/model/noderegistry.h"
+#include "core/model/publishedmodel.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
@@ -658,13 +659,48 @@ QDomElement XmlWriterNewSchema::createModelsElement(QDomDocument& document, cons
         element.setAttribute(QStringLiteral("Version"), record.namespaceVersion());
         element.setAttribute(QStringLiteral("PublicationDate"), dateTimeText(record.publicationDate()));
     };
+    // An entry as the imported file wrote it: what it left out stays out.
+    auto setEntryAttributes = [](QDomElement& element, const ModelTableEntry& entry, bool identity) {
+        if (identity) {
+            element.setAttribute(QStringLiteral("ModelUri"), entry.modelUri);
+            if (!entry.version.isEmpty())
+                element.setAttribute(QStringLiteral("Version"), entry.version);
+            if (entry.publicationDate.isValid())
+                element.setAttribute(QStringLiteral("PublicationDate"), dateTimeText(entry.publicationDate));
+        }
+        if (!entry.modelVersion.isEmpty())
+            element.setAttribute(QStringLiteral("ModelVersion"), entry.modelVersion);
+        if (!entry.xmlSchemaUri.isEmpty())
+            element.setAttribute(QStringLiteral("XmlSchemaUri"), entry.xmlSchemaUri);
+    };
     QDomElement models = document.createElement(NodeSetNames::modelsElement());
     for (quint16 ns : exported) {
+        const PublishedModel published = publishedModel(ns);
         QDomElement model = document.createElement(QStringLiteral("Model"));
-        setAttributes(model, namespaceUri(ns), metadataOf(ns));
-        for (quint16 required : requiredNamespaces(ns)) {
+        // As the imported file named the model (its metadata object may say
+        // otherwise: published models differ so); setting the metadata
+        // anew updates the record.
+        if (published.isEmpty())
+            setAttributes(model, namespaceUri(ns), metadataOf(ns));
+        else
+            setEntryAttributes(model, published.model, true);
+        model.setAttribute(QStringLiteral("ModelUri"), namespaceUri(ns));
+        setEntryAttributes(model, published.model, false);
+        // The models that nodes depend on, and those the file named.
+        QList<quint16> required = requiredNamespaces(ns);
+        for (const ModelTableEntry& entry : published.requiredModels) {
+            const int index = namespaceIndex(entry.modelUri);
+            if (index >= 0 && quint16(index) != ns && !required.contains(quint16(index)))
+                required.append(quint16(index));
+        }
+        std::sort(required.begin(), required.end());
+        for (quint16 requiredIndex : std::as_const(required)) {
             QDomElement element = document.createElement(QStringLiteral("RequiredModel"));
-            setAttributes(element, namespaceUri(required), metadataOf(required));
+            const QString uri = namespaceUri(requiredIndex);
+            if (const ModelTableEntry* entry = published.requiredModel(uri))
+                setEntryAttributes(element, *entry, true);
+            else
+                setAttributes(element, uri, metadataOf(requiredIndex));
             model.appendChild(element);
         }
         models.appendChild(model);
@@ -813,9 +849,10 @@ QDomDocument XmlWriterNewSchema::createDocument(const QList<quint16>& exportedNa
     }
     root.insertBefore(aliases, root.firstChild());
 
+    // A model read from a file keeps its identity without a metadata object.
     bool anyMetadata = false;
     for (quint16 ns : exported)
-        anyMetadata = anyMetadata || hasNamespaceMetadataNode(ns);
+        anyMetadata = anyMetadata || hasNamespaceMetadataNode(ns) || hasPublishedModel(ns);
     if (anyMetadata)
         root.insertBefore(createModelsElement(document, exported), root.firstChild());
 
