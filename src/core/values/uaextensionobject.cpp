@@ -541,7 +541,8 @@ bool UaExtensionObject::decodeXmlBody(const QList<quint16>& namespaceTable)
     const QDomElement element = bodyElement(d->xmlBody, reparsed);
     // Every option set has the body of OptionSet, whatever its TypeId names.
     if (isOptionSetType(node))
-        return decodeOptionSetXmlBody(element, namespaceTable, dataTypeNodeIdOf(node));
+        return decodeStandardXmlBody(StandardNodeIds::OptionSet_Encoding_DefaultXml, element, namespaceTable,
+                                     dataTypeNodeIdOf(node));
     if (id.namespaceIndex() == 0 && id.identifierType() == UaNodeId::Numeric) {
         switch (id.numericIdentifier()) {
         case 297:
@@ -579,8 +580,10 @@ bool UaExtensionObject::decodeXmlBody(const QList<quint16>& namespaceTable)
     return true;
 }
 
+// An option set is bound to the DataType that the TypeId names; under
+// OptionSet itself the importer binds it to the variable's.
 bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElement& element,
-                                              const QList<quint16>& namespaceTable)
+                                              const QList<quint16>& namespaceTable, const UaNodeId& optionSetType)
 {
     QString elementName;
     QStringList fields;
@@ -600,6 +603,10 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
         elementName = QStringLiteral("EUInformation");
         fields = {QStringLiteral("NamespaceUri"), QStringLiteral("UnitId"), QStringLiteral("DisplayName"),
                   QStringLiteral("Description")};
+        break;
+    case StandardNodeIds::OptionSet_Encoding_DefaultXml:
+        elementName = QStringLiteral("OptionSet");
+        fields = {QStringLiteral("Value"), QStringLiteral("ValidBits")};
         break;
     default:
         elementName = QStringLiteral("EnumValueType");
@@ -639,11 +646,13 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
     UaRange range;
     UaEUInformation information;
     UaEnumValueType entry;
+    UaOptionSet optionSet;
     IEncodeable* structure = nullptr;
     switch (encodingId) {
     case 297: structure = &argument; break;
     case 885: structure = &range; break;
     case 888: structure = &information; break;
+    case StandardNodeIds::OptionSet_Encoding_DefaultXml: structure = &optionSet; break;
     default: structure = &entry; break;
     }
     decoder.pushNamespace(types);
@@ -683,51 +692,12 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
     case 297: setArgument(argument); break;
     case 885: setRange(range); break;
     case 888: setEUInformation(information); break;
+    case StandardNodeIds::OptionSet_Encoding_DefaultXml:
+        optionSet.bind(optionSetType);
+        setOptionSet(optionSet);
+        break;
     default: setEnumValueType(entry); break;
     }
-    return true;
-}
-
-// An option set read from its body is bound to the DataType that the TypeId
-// names; under OptionSet itself the importer binds it to the variable's.
-bool UaExtensionObject::decodeOptionSetXmlBody(const QDomElement& element, const QList<quint16>& namespaceTable,
-                                               const UaNodeId& dataType)
-{
-    const UaNodeId encoding = typeId();
-    const QString types = typesSchemaNamespace(0);
-    const XmlBodyDecoderFactory factory = xmlBodyDecoderFactory();
-    if (!factory) {
-        qDebug() << "No XML decoder registered; OptionSet body stays XML";
-        return false;
-    }
-    if (element.isNull()) {
-        keepRaw(QStringLiteral("XML"), encoding, QStringLiteral("it holds no element"));
-        return false;
-    }
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.namespaceURI() != types
-            || (child.localName() != QLatin1String("Value") && child.localName() != QLatin1String("ValidBits"))) {
-            keepRaw(QStringLiteral("XML"), encoding,
-                    QStringLiteral("%1 is not a field of OptionSet").arg(child.tagName()));
-            return false;
-        }
-    }
-    std::unique_ptr<AbstractDecoder> xml = factory(element, namespaceTable);
-    if (!xml) {
-        keepRaw(QStringLiteral("XML"), encoding, QStringLiteral("no decoder could be made for it"));
-        return false;
-    }
-    CheckingDecoder decoder(xml.get());
-    UaOptionSet optionSet;
-    optionSet.decode(&decoder);
-    for (const QString& name : decoder.failedFields()) {
-        if (hasChildElement(element, types, name)) {
-            keepRaw(QStringLiteral("XML"), encoding, QStringLiteral("its field %1 cannot be read").arg(name));
-            return false;
-        }
-    }
-    optionSet.bind(dataType);
-    setOptionSet(optionSet);
     return true;
 }
 

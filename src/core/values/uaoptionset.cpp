@@ -1,12 +1,11 @@
 #include "core/values/uaoptionset.h"
 
-#include "core/values/standardnodeids.h"
-
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
 #include "core/values/daenumeration.h"
 #include "core/values/datatypenodeaccess.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 namespace {
@@ -48,7 +47,9 @@ UaNodeId UaOptionSetPrivate::xmlEncodingId() const
     if (!access)
         return UaNodeId();
     const QObject* node = access->findDataTypeNode(dataTypeId);
-    const UaNodeId own = node ? access->defaultXmlEncodingId(node) : UaNodeId();
+    if (!node)
+        return UaNodeId();
+    const UaNodeId own = access->defaultXmlEncodingId(node);
     // The body is OptionSet's: a type without an encoding of its own is
     // written under OptionSet's, which every reader knows.
     return own.isNull() ? UaNodeId(StandardNodeIds::OptionSet_Encoding_DefaultXml, 0) : own;

@@ -699,6 +699,11 @@ QStringList checkImport(const QString& path, bool* accepted = nullptr)
 void TestBinaryImporter::mutatedFiles()
 {
     buildRichModel(uriA());
+    // With the record of the NodeSet2 file it came from, as extension block.
+    PublishedModel published;
+    published.model = {uriA(), QStringLiteral("1.2"), fixedDate(), QStringLiteral("1.2.0"), QStringLiteral("urn:x")};
+    published.requiredModels = {{BaseUri, QStringLiteral("1.05.02"), fixedDate(), QString(), QString()}};
+    setPublishedModel(quint16(namespaceIndex(uriA())), published);
     const QString path = m_dir.filePath(QStringLiteral("real.ua"));
     {
         BinaryExporter exporter;

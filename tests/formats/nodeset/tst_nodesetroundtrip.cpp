@@ -24,6 +24,7 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -63,6 +64,8 @@ private slots:
     void siblingsOfOneNameAreFixedPoints();
 
 private:
+    void exportsAreFixedPoints(const QStringList& uris, const QString& prefix, const std::function<void()>& base);
+
     QTemporaryDir m_dir;
     QStringList m_uris;
     QStringList m_first;
@@ -282,22 +285,29 @@ void TestNodeSetRoundTrip::generatedModelsAreFixedPoints()
         findNode(entries.at(i))->addForwardReference(late->nodeId(), organizes);
     findNode(entries.at(1))->addForwardReference(entries.at(4), hasComponent);
 
+    exportsAreFixedPoints({dictionaryUri, userUri}, QStringLiteral("generated"), [] {});
+}
+
+// Exports the namespaces, then twice imports the last export into the base
+// model (and what `base` adds to it) and exports again: each export must
+// give the bytes of the one before.
+void TestNodeSetRoundTrip::exportsAreFixedPoints(const QStringList& uris, const QString& prefix,
+                                                 const std::function<void()>& base)
+{
     TraceCapture quiet;
-    const QStringList uris{dictionaryUri, userUri};
-    QStringList first;
-    QVERIFY(writeNodeSets(m_dir.path(), uris, QStringLiteral("generated-first"), first));
-    QStringList files = first;
-    for (const QString& round : {QStringLiteral("generated-second"), QStringLiteral("generated-third")}) {
+    QStringList files;
+    QVERIFY(writeNodeSets(m_dir.path(), uris, prefix + QStringLiteral("-first"), files));
+    for (const QString& round : {QStringLiteral("-second"), QStringLiteral("-third")}) {
         NamespaceFixture::reset();
         NamespaceFixture::buildBaseModel();
+        base();
         for (const QString& file : std::as_const(files))
             QVERIFY2(importModelFile(file), qPrintable(file));
         QStringList next;
-        QVERIFY(writeNodeSets(m_dir.path(), uris, round, next));
+        QVERIFY(writeNodeSets(m_dir.path(), uris, prefix + round, next));
         for (int i = 0; i < uris.size(); ++i) {
-            const QByteArray before = fileContents(files.at(i));
-            const QByteArray after = fileContents(next.at(i));
-            QVERIFY2(before == after, qPrintable(QStringLiteral("%1 differs from %2").arg(next.at(i), files.at(i))));
+            QVERIFY2(fileContents(files.at(i)) == fileContents(next.at(i)),
+                     qPrintable(QStringLiteral("%1 differs from %2").arg(next.at(i), files.at(i))));
         }
         files = next;
     }
@@ -352,20 +362,9 @@ void TestNodeSetRoundTrip::siblingsOfOneNameAreFixedPoints()
         NamespaceFixture::addDeclaration(type, RoDidiNode::Object, id(n), QStringLiteral("Certificates"),
                                          hasComponent, UaNodeId(58u, 0), UaNodeId(NamespaceFixture::Mandatory, 0));
 
-    TraceCapture quiet;
-    QStringList files;
-    QVERIFY(writeNodeSets(m_dir.path(), {uri}, QStringLiteral("siblings-first"), files));
-    for (const QString& round : {QStringLiteral("siblings-second"), QStringLiteral("siblings-third")}) {
-        NamespaceFixture::reset();
-        NamespaceFixture::buildBaseModel();
+    exportsAreFixedPoints({uri}, QStringLiteral("siblings"), [] {
         NamespaceFixture::makeNode(RoDidiNode::Object, UaNodeId(85u, 0), QStringLiteral("Objects"));
-        QVERIFY2(importModelFile(files.first()), qPrintable(files.first()));
-        QStringList next;
-        QVERIFY(writeNodeSets(m_dir.path(), {uri}, round, next));
-        QVERIFY2(fileContents(files.first()) == fileContents(next.first()),
-                 qPrintable(QStringLiteral("%1 differs from %2").arg(next.first(), files.first())));
-        files = next;
-    }
+    });
 }
 
 QUORVELLE_TEST_MAIN(TestNodeSetRoundTrip)
