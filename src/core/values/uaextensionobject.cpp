@@ -22,13 +22,6 @@
 
 namespace {
 
-// Standard DataTypes known by number (namespace 0).
-const quint32 ArgumentId = 296;
-const quint32 RangeId = 884;
-const quint32 EUInformationId = 887;
-const quint32 EnumValueTypeId = 7594;
-const quint32 OptionSetId = 12755;
-
 UaExtensionObjectPrivate* sharedEmpty()
 {
     static UaExtensionObjectPrivate* empty = [] {
@@ -155,7 +148,7 @@ UaExtensionObject::UaExtensionObject(const UaArgument& argument)
     d->ref();
     d->encoding = DecodedEncoding;
     d->body = argument;
-    d->typeId = UaNodeId(ArgumentId, 0);
+    d->typeId = UaNodeId(StandardNodeIds::Argument, 0);
 }
 
 UaExtensionObject::UaExtensionObject(const UaRange& range)
@@ -164,7 +157,7 @@ UaExtensionObject::UaExtensionObject(const UaRange& range)
     d->ref();
     d->encoding = DecodedEncoding;
     d->body = range;
-    d->typeId = UaNodeId(RangeId, 0);
+    d->typeId = UaNodeId(StandardNodeIds::Range, 0);
 }
 
 UaExtensionObject::UaExtensionObject(const UaEUInformation& information)
@@ -173,7 +166,7 @@ UaExtensionObject::UaExtensionObject(const UaEUInformation& information)
     d->ref();
     d->encoding = DecodedEncoding;
     d->body = information;
-    d->typeId = UaNodeId(EUInformationId, 0);
+    d->typeId = UaNodeId(StandardNodeIds::EUInformation, 0);
 }
 
 UaExtensionObject::UaExtensionObject(const UaEnumValueType& entry)
@@ -182,7 +175,7 @@ UaExtensionObject::UaExtensionObject(const UaEnumValueType& entry)
     d->ref();
     d->encoding = DecodedEncoding;
     d->body = entry;
-    d->typeId = UaNodeId(EnumValueTypeId, 0);
+    d->typeId = UaNodeId(StandardNodeIds::EnumValueType, 0);
 }
 
 UaExtensionObject::UaExtensionObject(const UaOptionSet& optionSet)
@@ -265,13 +258,13 @@ int UaExtensionObject::bodyType() const
     const UaNodeId& id = d->typeId;
     if (id.namespaceIndex() == 0 && id.identifierType() == UaNodeId::Numeric) {
         switch (id.numericIdentifier()) {
-        case ArgumentId: return holds<UaArgumentPrivate>(d->body) ? ArgumentBody : GenericValueBody;
-        case RangeId: return holds<UaRangePrivate>(d->body) ? RangeBody : GenericValueBody;
-        case EUInformationId:
+        case StandardNodeIds::Argument: return holds<UaArgumentPrivate>(d->body) ? ArgumentBody : GenericValueBody;
+        case StandardNodeIds::Range: return holds<UaRangePrivate>(d->body) ? RangeBody : GenericValueBody;
+        case StandardNodeIds::EUInformation:
             return holds<UaEUInformationPrivate>(d->body) ? EUInformationBody : GenericValueBody;
-        case EnumValueTypeId:
+        case StandardNodeIds::EnumValueType:
             return holds<UaEnumValueTypePrivate>(d->body) ? EnumValueTypeBody : GenericValueBody;
-        case OptionSetId: return holds<UaOptionSetPrivate>(d->body) ? OptionSetBody : GenericValueBody;
+        case StandardNodeIds::OptionSet: return holds<UaOptionSetPrivate>(d->body) ? OptionSetBody : GenericValueBody;
         default: break;
         }
     }
@@ -410,22 +403,22 @@ void UaExtensionObject::setStructureBody(const RoDidiStructure& body, const UaNo
 
 void UaExtensionObject::setArgument(const UaArgument& argument)
 {
-    setStructureBody(argument, UaNodeId(ArgumentId, 0));
+    setStructureBody(argument, UaNodeId(StandardNodeIds::Argument, 0));
 }
 
 void UaExtensionObject::setRange(const UaRange& range)
 {
-    setStructureBody(range, UaNodeId(RangeId, 0));
+    setStructureBody(range, UaNodeId(StandardNodeIds::Range, 0));
 }
 
 void UaExtensionObject::setEUInformation(const UaEUInformation& information)
 {
-    setStructureBody(information, UaNodeId(EUInformationId, 0));
+    setStructureBody(information, UaNodeId(StandardNodeIds::EUInformation, 0));
 }
 
 void UaExtensionObject::setEnumValueType(const UaEnumValueType& entry)
 {
-    setStructureBody(entry, UaNodeId(EnumValueTypeId, 0));
+    setStructureBody(entry, UaNodeId(StandardNodeIds::EnumValueType, 0));
 }
 
 void UaExtensionObject::setOptionSet(const UaOptionSet& optionSet)
@@ -461,11 +454,11 @@ bool UaExtensionObject::decodeBody(const QList<quint16>& namespaceTable)
 {
     quint32 standard = 0;
     switch (bodyType()) {
-    case ArgumentBody: standard = ArgumentId; break;
-    case RangeBody: standard = RangeId; break;
-    case EUInformationBody: standard = EUInformationId; break;
-    case EnumValueTypeBody: standard = EnumValueTypeId; break;
-    case OptionSetBody: standard = OptionSetId; break;
+    case ArgumentBody: standard = StandardNodeIds::Argument; break;
+    case RangeBody: standard = StandardNodeIds::Range; break;
+    case EUInformationBody: standard = StandardNodeIds::EUInformation; break;
+    case EnumValueTypeBody: standard = StandardNodeIds::EnumValueType; break;
+    case OptionSetBody: standard = StandardNodeIds::OptionSet; break;
     case BinaryBody: return decodeBinaryBody(namespaceTable);
     case XmlBody: return decodeXmlBody(namespaceTable);
     case ByteStringBody: {
@@ -545,10 +538,10 @@ bool UaExtensionObject::decodeXmlBody(const QList<quint16>& namespaceTable)
                                      dataTypeNodeIdOf(node));
     if (id.namespaceIndex() == 0 && id.identifierType() == UaNodeId::Numeric) {
         switch (id.numericIdentifier()) {
-        case 297:
-        case 885:
-        case 888:
-        case 7616:
+        case StandardNodeIds::Argument_Encoding_DefaultXml:
+        case StandardNodeIds::Range_Encoding_DefaultXml:
+        case StandardNodeIds::EUInformation_Encoding_DefaultXml:
+        case StandardNodeIds::EnumValueType_Encoding_DefaultXml:
             return decodeStandardXmlBody(id.numericIdentifier(), element, namespaceTable);
         default:
             break;
@@ -588,18 +581,18 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
     QString elementName;
     QStringList fields;
     switch (encodingId) {
-    case 297:
+    case StandardNodeIds::Argument_Encoding_DefaultXml:
         elementName = QStringLiteral("Argument");
         // NodeSet files name the DataType field "DataType"; this program's
         // own form names it "DataTypeId".
         fields = {QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("DataTypeId"),
                   QStringLiteral("DataType"), QStringLiteral("ValueRank"), QStringLiteral("ArrayDimensions")};
         break;
-    case 885:
+    case StandardNodeIds::Range_Encoding_DefaultXml:
         elementName = QStringLiteral("Range");
         fields = {QStringLiteral("Low"), QStringLiteral("High")};
         break;
-    case 888:
+    case StandardNodeIds::EUInformation_Encoding_DefaultXml:
         elementName = QStringLiteral("EUInformation");
         fields = {QStringLiteral("NamespaceUri"), QStringLiteral("UnitId"), QStringLiteral("DisplayName"),
                   QStringLiteral("Description")};
@@ -649,9 +642,9 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
     UaOptionSet optionSet;
     IEncodeable* structure = nullptr;
     switch (encodingId) {
-    case 297: structure = &argument; break;
-    case 885: structure = &range; break;
-    case 888: structure = &information; break;
+    case StandardNodeIds::Argument_Encoding_DefaultXml: structure = &argument; break;
+    case StandardNodeIds::Range_Encoding_DefaultXml: structure = &range; break;
+    case StandardNodeIds::EUInformation_Encoding_DefaultXml: structure = &information; break;
     case StandardNodeIds::OptionSet_Encoding_DefaultXml: structure = &optionSet; break;
     default: structure = &entry; break;
     }
@@ -667,7 +660,8 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
             return false;
         }
     }
-    if (encodingId == 297 && hasChildElement(element, types, QStringLiteral("DataType"))
+    if (encodingId == StandardNodeIds::Argument_Encoding_DefaultXml
+        && hasChildElement(element, types, QStringLiteral("DataType"))
         && !hasChildElement(element, types, QStringLiteral("DataTypeId"))) {
         // An empty element names no DataType, as an absent one does.
         UaNodeId dataTypeId;
@@ -686,12 +680,13 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
     }
     // A field left out holds its type's default, for a number 0: the
     // program's own default of -1 would change what the file says.
-    if (encodingId == 297 && !hasChildElement(element, types, QStringLiteral("ValueRank")))
+    if (encodingId == StandardNodeIds::Argument_Encoding_DefaultXml
+        && !hasChildElement(element, types, QStringLiteral("ValueRank")))
         argument.setValueRank(0);
     switch (encodingId) {
-    case 297: setArgument(argument); break;
-    case 885: setRange(range); break;
-    case 888: setEUInformation(information); break;
+    case StandardNodeIds::Argument_Encoding_DefaultXml: setArgument(argument); break;
+    case StandardNodeIds::Range_Encoding_DefaultXml: setRange(range); break;
+    case StandardNodeIds::EUInformation_Encoding_DefaultXml: setEUInformation(information); break;
     case StandardNodeIds::OptionSet_Encoding_DefaultXml:
         optionSet.bind(optionSetType);
         setOptionSet(optionSet);

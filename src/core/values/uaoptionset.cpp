@@ -217,7 +217,7 @@ void UaOptionSet::decode(AbstractDecoder* decoder)
     decoder->decodeByteString(QStringLiteral("Value"), record->value);
     decoder->decodeByteString(QStringLiteral("ValidBits"), record->validBits);
     decoder->popNamespace();
-    record->dataTypeId = kept.isNull() ? UaNodeId(12755u, 0) : kept;
+    record->dataTypeId = kept.isNull() ? UaNodeId(StandardNodeIds::OptionSet, 0) : kept;
     adopt(record);
     record->deref();
 }
