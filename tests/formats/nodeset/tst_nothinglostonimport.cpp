@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <map>
+
 namespace {
 
 QDomElement firstChild(const QDomElement& element)
@@ -161,7 +163,13 @@ private slots:
     void argumentsAreKept();
 
 private:
+    // Each file is read once, by the first test that needs it.
+    const NodeSetFileView& sourceView(int index);
+    const NodeSetFileView& exportView(int index);
+
     QTemporaryDir m_dir;
+    std::map<int, NodeSetFileView> m_sources;
+    std::map<int, NodeSetFileView> m_exported;
     QStringList m_exports;
     // Per file, the nodes whose values the consistency check cleared.
     QList<QSet<QString>> m_cleared;
@@ -189,6 +197,22 @@ void TestNothingLostOnImport::initTestCase()
     QVERIFY(writeNodeSets(m_dir.path(), uris, QStringLiteral("first"), m_exports));
 }
 
+const NodeSetFileView& TestNothingLostOnImport::sourceView(int index)
+{
+    auto it = m_sources.find(index);
+    if (it == m_sources.end())
+        it = m_sources.emplace(index, NodeSetFileView(shippedModelFiles().at(index))).first;
+    return it->second;
+}
+
+const NodeSetFileView& TestNothingLostOnImport::exportView(int index)
+{
+    auto it = m_exported.find(index);
+    if (it == m_exported.end())
+        it = m_exported.emplace(index, NodeSetFileView(m_exports.at(index))).first;
+    return it->second;
+}
+
 void TestNothingLostOnImport::cleanupTestCase()
 {
     NamespaceFixture::reset();
@@ -202,8 +226,8 @@ void TestNothingLostOnImport::valuesAreKept_data()
 void TestNothingLostOnImport::valuesAreKept()
 {
     QFETCH(int, index);
-    const NodeSetFileView source(shippedModelFiles().at(index));
-    const NodeSetFileView exported(m_exports.at(index));
+    const NodeSetFileView& source = sourceView(index);
+    const NodeSetFileView& exported = exportView(index);
     const QHash<QString, QDomElement> written = exported.nodeElementsById();
     QStringList lost;
     QStringList changed;
@@ -242,8 +266,8 @@ void TestNothingLostOnImport::modelIdentityIsKept_data()
 void TestNothingLostOnImport::modelIdentityIsKept()
 {
     QFETCH(int, index);
-    const NodeSetFileView source(shippedModelFiles().at(index));
-    const NodeSetFileView exported(m_exports.at(index));
+    const NodeSetFileView& source = sourceView(index);
+    const NodeSetFileView& exported = exportView(index);
     const QMap<QString, QStringList> before = modelsOf(source);
     const QMap<QString, QStringList> after = modelsOf(exported);
     QVERIFY(!before.isEmpty());
@@ -266,8 +290,8 @@ void TestNothingLostOnImport::argumentsAreKept_data()
 void TestNothingLostOnImport::argumentsAreKept()
 {
     QFETCH(int, index);
-    const NodeSetFileView source(shippedModelFiles().at(index));
-    const NodeSetFileView exported(m_exports.at(index));
+    const NodeSetFileView& source = sourceView(index);
+    const NodeSetFileView& exported = exportView(index);
     const QHash<QString, QDomElement> written = exported.nodeElementsById();
     QStringList differences;
     for (const QDomElement& element : source.nodeElements()) {
