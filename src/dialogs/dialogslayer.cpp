@@ -1,6 +1,33 @@
 #include "dialogs/dialogslayer.h"
 
+#include "dialogs/dialogbrowsenode.h"
 #include "views/viewslayer.h"
+#include "widgets/fields/nodepicker.h"
+
+namespace {
+
+NodePickerDialog* createPicker(const NodePickerRequest& request)
+{
+    switch (request.kind) {
+    case NodePickerKind::Node:
+        return new DialogBrowseNode(request.root, request.maxNamespaceIndex, request.parent);
+    case NodePickerKind::DoubleRoot:
+        return new DialogBrowseNodeDoubleRoot(request.root, request.secondRoot, request.maxNamespaceIndex,
+                                              request.parent);
+    case NodePickerKind::DoubleItalic:
+        return new DialogBrowseNodeDoubleItalic(request.root, request.secondRoot, request.maxNamespaceIndex,
+                                                request.parent);
+    case NodePickerKind::ItalicAbstract:
+        return new DialogBrowseNodeItalicAbstract(request.root, request.maxNamespaceIndex, request.parent);
+    case NodePickerKind::NonAbstract:
+        return new DialogBrowseNodeNonAbstract(request.root, request.maxNamespaceIndex, request.parent);
+    case NodePickerKind::Parent:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 void installDialogsLayer()
 {
@@ -9,4 +36,5 @@ void installDialogsLayer()
         return;
     installed = true;
     installViewsLayer();
+    setNodePickerFactory(createPicker);
 }

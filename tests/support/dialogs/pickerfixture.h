@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/values/uanodeid.h"
+#include "widgets/fields/nodepicker.h"
+
+#include <QModelIndex>
+#include <QString>
+#include <QStringList>
+
+class QAbstractItemView;
+class QAbstractItemModel;
+class QDialog;
+class RoDidiNode;
+
+// The address space of the dialogs' tests: the shipped base model with DI
+// and Machinery, and a small user model on top (namespace userNamespace()):
+//   MotorType (1001) and the abstract DriveType (1002) below BaseObjectType,
+//   SpeedType (2001) below BaseDataVariableType, Flags (3001) an option set
+//   on UInt32, Counter (3002) below Int32,
+//   Objects/Plant (5001, a folder) with Motor (5002, a MotorType) and
+//   Motor/Sub (5003), Motor/Speed (6001, a SpeedType variable),
+//   Objects/Overview (8001, a View).
+namespace PickerFixture {
+
+// Loads the models once per process; false when one fails.
+[[nodiscard]] bool loadModels();
+// Deletes the user model and builds it again, as above.
+void rebuildUserModel();
+quint16 userNamespace();
+quint16 diNamespace();
+UaNodeId user(quint32 id);
+RoDidiNode* userNode(quint32 id);
+RoDidiNode* baseNode(quint32 id);
+
+// A picker made as the fields make it.
+NodePickerDialog* open(NodePickerKind kind, RoDidiNode* root, RoDidiNode* secondRoot = nullptr,
+                       quint16 maxNamespaceIndex = 0xffff);
+
+// The tree a dialog shows.
+QAbstractItemView* viewOf(const QDialog* dialog);
+// The row at the path of display names below the top, fetching on the way.
+QModelIndex row(QAbstractItemView* view, const QString& path);
+// Makes the row current and selected, as a click on a choosable row does.
+void choose(QAbstractItemView* view, const QModelIndex& index);
+QStringList topRows(const QAbstractItemModel* model);
+
+// The settings file's text.
+QString settingsText();
+
+} // namespace PickerFixture
