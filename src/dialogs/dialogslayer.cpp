@@ -1,6 +1,7 @@
 #include "dialogs/dialogslayer.h"
 
 #include "dialogs/dialogbrowsenode.h"
+#include "dialogs/dialogbrowseparent.h"
 #include "views/viewslayer.h"
 #include "widgets/fields/nodepicker.h"
 
@@ -22,7 +23,10 @@ NodePickerDialog* createPicker(const NodePickerRequest& request)
     case NodePickerKind::NonAbstract:
         return new DialogBrowseNodeNonAbstract(request.root, request.maxNamespaceIndex, request.parent);
     case NodePickerKind::Parent:
-        return nullptr;
+        if (!request.node && !request.currentParent)
+            return nullptr;
+        return new DialogBrowseParent(request.node, request.currentParent, request.referenceTypeId,
+                                      request.parent);
     }
     return nullptr;
 }

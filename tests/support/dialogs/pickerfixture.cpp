@@ -6,6 +6,9 @@
 #include "core/values/daenumeration.h"
 #include "core/values/namespacetable.h"
 #include "core/values/standardnodeids.h"
+#include "project/modellocking.h"
+#include "project/projectmodel.h"
+#include "project/projectmodelnode.h"
 #include "treefixture.h"
 #include "typemodels.h"
 #include "usersettingsfile.h"
@@ -71,13 +74,21 @@ RoDidiNode* baseNode(quint32 id)
 void rebuildUserModel()
 {
     const quint16 ns = userNamespace();
-    for (RoDidiNode* node : plainNamespaceNodes(ns))
-        delete node;
+    // A node may take others with it (a declaration its instances).
+    for (const QPointer<RoDidiNode>& node : namespaceNodes(ns))
+        delete node.data();
     using namespace TreeFixture;
     const UaNodeId hasComponent = ns0(StandardNodeIds::HasComponent);
     const UaNodeId organizes = ns0(StandardNodeIds::Organizes);
     RoDidiNode* motorType = node(RoDidiNode::ObjectType, user(1001), QStringLiteral("MotorType"));
     subtype(ns0(StandardNodeIds::BaseObjectType), motorType);
+    const UaNodeId mandatory = ns0(StandardNodeIds::ModellingRule_Mandatory);
+    declaration(motorType, RoDidiNode::Object, user(5010), QStringLiteral("Brake"), hasComponent,
+                ns0(StandardNodeIds::BaseObjectType), mandatory);
+    declaration(motorType, RoDidiNode::Variable, user(6010), QStringLiteral("Torque"), hasComponent,
+                ns0(StandardNodeIds::BaseDataVariableType), mandatory);
+    declaration(motorType, RoDidiNode::Method, user(7010), QStringLiteral("Start"), hasComponent, UaNodeId(),
+                mandatory);
     RoDidiNode* driveType = node(RoDidiNode::ObjectType, user(1002), QStringLiteral("DriveType"));
     driveType->setIsAbstract(true);
     subtype(ns0(StandardNodeIds::BaseObjectType), driveType);
@@ -90,6 +101,8 @@ void rebuildUserModel()
         type->setDefinition(new DaEnumeration());
     RoDidiNode* counter = node(RoDidiNode::DataType, user(3002), QStringLiteral("Counter"));
     subtype(ns0(StandardNodeIds::Int32), counter);
+    subtype(ns0(StandardNodeIds::Enumeration), node(RoDidiNode::DataType, user(3003), QStringLiteral("Mode")));
+    subtype(ns0(StandardNodeIds::Structure), node(RoDidiNode::DataType, user(3004), QStringLiteral("Pose")));
 
     RoDidiNode* plant = child(baseNode(StandardNodeIds::ObjectsFolder), RoDidiNode::Object, user(5001),
                               QStringLiteral("Plant"), organizes, ns0(StandardNodeIds::FolderType));
@@ -101,8 +114,25 @@ void rebuildUserModel()
                               speedType->nodeId());
     speed->setDataType(ns0(StandardNodeIds::Double));
     speed->setValueRank(-1);
+    child(motor, RoDidiNode::Method, user(7001), QStringLiteral("Stop"), hasComponent);
     child(baseNode(StandardNodeIds::ObjectsFolder), RoDidiNode::View, user(8001), QStringLiteral("Overview"),
           organizes);
+}
+
+std::unique_ptr<ProjectModel> openProject()
+{
+    ProjectModel::setCurrentProject(nullptr);
+    ProjectModel::clearBaseModels();
+    ModelLocking::deleteInstance();
+    auto project = std::make_unique<ProjectModel>();
+    ProjectModel::setCurrentProject(project.get());
+    const QList<quint16> bases{0, TypeModels::diIndex(), TypeModels::machineryIndex()};
+    for (quint16 ns : bases) {
+        project->addBaseModel(ns, new ProjectModelNodeModel(QStringLiteral("base%1").arg(ns),
+                                                            QStringLiteral("models/base%1.ua").arg(ns),
+                                                            namespaceUri(ns)));
+    }
+    return project;
 }
 
 NodePickerDialog* open(NodePickerKind kind, RoDidiNode* root, RoDidiNode* secondRoot, quint16 maxNamespaceIndex)

@@ -4,22 +4,27 @@
 #include "widgets/fields/nodepicker.h"
 
 #include <QModelIndex>
+#include <memory>
 #include <QString>
 #include <QStringList>
 
 class QAbstractItemView;
 class QAbstractItemModel;
+class ProjectModel;
 class QDialog;
 class RoDidiNode;
 
 // The address space of the dialogs' tests: the shipped base model with DI
 // and Machinery, and a small user model on top (namespace userNamespace()):
-//   MotorType (1001) and the abstract DriveType (1002) below BaseObjectType,
-//   SpeedType (2001) below BaseDataVariableType, Flags (3001) an option set
-//   on UInt32, Counter (3002) below Int32,
-//   Objects/Plant (5001, a folder) with Motor (5002, a MotorType) and
-//   Motor/Sub (5003), Motor/Speed (6001, a SpeedType variable),
-//   Objects/Overview (8001, a View).
+//   MotorType (1001) below BaseObjectType with the Mandatory declarations
+//   Brake (5010, Object), Torque (6010, Variable) and Start (7010, Method);
+//   the abstract DriveType (1002) below BaseObjectType;
+//   SpeedType (2001) below BaseDataVariableType;
+//   Flags (3001) an option set on UInt32, Counter (3002) below Int32, Mode
+//   (3003) below Enumeration, Pose (3004) below Structure;
+//   Objects/Plant (5001, a folder) with Motor (5002, a MotorType),
+//   Motor/Sub (5003), Motor/Speed (6001, a SpeedType variable) and
+//   Motor/Stop (7001, Method); Objects/Overview (8001, a View).
 namespace PickerFixture {
 
 // Loads the models once per process; false when one fails.
@@ -31,6 +36,11 @@ quint16 diNamespace();
 UaNodeId user(quint32 id);
 RoDidiNode* userNode(quint32 id);
 RoDidiNode* baseNode(quint32 id);
+
+// The open project of the tests: the base model, DI and Machinery are its
+// base models (fixed locks), the user model an editable one; every other
+// lock is gone.
+std::unique_ptr<ProjectModel> openProject();
 
 // A picker made as the fields make it.
 NodePickerDialog* open(NodePickerKind kind, RoDidiNode* root, RoDidiNode* secondRoot = nullptr,
