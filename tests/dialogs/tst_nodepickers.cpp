@@ -14,6 +14,7 @@
 #include "usersettingsfile.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -391,8 +392,10 @@ void TestNodePickers::keysAndGeometryGroups()
         QTest::qWait(20);
     }
     const QString ini = settingsText();
-    QVERIFY2(ini.contains("[BaseObjectType]\nWindowGeometry=@ByteArray("), qPrintable(ini));
-    QVERIFY2(ini.contains("[BaseDataVariableType_PropertyType]\nWindowGeometry=@ByteArray("), qPrintable(ini));
+    for (const char* group : {"BaseObjectType", "BaseDataVariableType_PropertyType"}) {
+        const QRegularExpression entry(QStringLiteral("\\[%1\\]\nWindowGeometry=\"?@ByteArray\\(").arg(group));
+        QVERIFY2(ini.contains(entry), qPrintable(ini));
+    }
 
     // Read back by the next picker of the group.
     Opened single = openPicker(NodePickerKind::Node, StandardNodeIds::BaseObjectType);

@@ -1,0 +1,172 @@
+#include "dialogs/dialogbrowsetarget.h"
+
+#include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
+#include "core/values/settingsaccessors.h"
+#include "core/values/standardnodeids.h"
+#include "dialogs/treechoice.h"
+#include "views/boldnodesdelegate.h"
+#include "views/uainformationmodelnode.h"
+#include "views/uainformationmodeltarget.h"
+#include "widgets/fields/treeviewbrowsenode.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace {
+
+// The tree every target picker shows; it belongs to this state and has no
+// parent between pickers.
+struct SharedTargetTree
+{
+    QPointer<TreeViewBrowseNode> view;
+    QPointer<UaInformationModelTarget> model;
+};
+
+SharedTargetTree& shared()
+{
+    static SharedTargetTree state;
+    return state;
+}
+
+const char* const GeometryGroup = "BrowseTarget";
+const char* const GeometryKey = "WidowGeometry";
+
+} // namespace
+
+DialogBrowseTarget::DialogBrowseTarget(quint16 namespaceIndex, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    SharedTargetTree& state = shared();
+    if (state.view && state.model) {
+        state.model->setNamespaceIndex(namespaceIndex);
+    } else {
+        clearModelCache();
+        RoDidiNode* root = findNode(UaNodeId(StandardNodeIds::RootFolder, 0));
+        state.view = new TreeViewBrowseNode(nullptr);
+        state.model = new UaInformationModelTarget(namespaceIndex, root, nullptr);
+        state.view->setModel(state.model.data());
+        state.view->setItemDelegate(new BoldNodesDelegate(state.view.data()));
+    }
+
+    TreeViewBrowseNode* view = state.view.data();
+    auto* layout = new QVBoxLayout(this);
+    view->setParent(this);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->showColumn(0);
+    layout->addWidget(view);
+    view->show();
+    m_okButton = new QPushButton(tr("OK"), this);
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(tr("Cancel"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    layout->addLayout(buttons);
+    setWindowTitle(tr("Browse Node"));
+    resize(300, 500);
+
+    connect(m_okButton, &QPushButton::clicked, this, &DialogBrowseTarget::sltSetTypeOk);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(view, &TreeViewBrowseNode::sigCurrentChanges, this, &DialogBrowseTarget::sltCurrentChanged);
+    watchCurrentRow(view, this, [this] { updateOkButton(); });
+    updateOkButton();
+
+    std::unique_ptr<QSettings> settings = openUserSettings();
+    settings->beginGroup(QLatin1String(GeometryGroup));
+    const QVariant stored = settings->value(QLatin1String(GeometryKey));
+    settings->endGroup();
+    if (stored.isValid())
+        restoreGeometry(stored.toByteArray());
+}
+
+DialogBrowseTarget::~DialogBrowseTarget()
+{
+    if (TreeViewBrowseNode* view = shared().view.data()) {
+        if (view->parentWidget() == this) {
+            view->disconnect(this);
+            if (view->selectionModel())
+                view->selectionModel()->disconnect(this);
+            view->hide();
+            view->setParent(nullptr);
+        }
+    }
+    std::unique_ptr<QSettings> settings = openUserSettings();
+    settings->beginGroup(QLatin1String(GeometryGroup));
+    settings->setValue(QLatin1String(GeometryKey), saveGeometry());
+    settings->endGroup();
+}
+
+TreeViewBrowseNode* DialogBrowseTarget::sharedView()
+{
+    return shared().view.data();
+}
+
+UaInformationModelTarget* DialogBrowseTarget::sharedModel()
+{
+    return shared().model.data();
+}
+
+UaNodeId DialogBrowseTarget::selectedNodeId()
+{
+    SharedTargetTree& state = shared();
+    if (!state.view || !state.model)
+        return UaNodeId();
+    const UaInformationModelNode* item = state.model->itemFromIndex(state.view->currentIndex());
+    const RoDidiNode* node = item ? item->node().data() : nullptr;
+    return node ? node->nodeId() : UaNodeId();
+}
+
+bool DialogBrowseTarget::isCurrentChoosable() const
+{
+    TreeViewBrowseNode* view = shared().view.data();
+    return view && view->parentWidget() == this && choosableCurrentNode(view);
+}
+
+void DialogBrowseTarget::updateOkButton()
+{
+    m_okButton->setEnabled(isCurrentChoosable());
+}
+
+void DialogBrowseTarget::sltCurrentChanged(QModelIndex)
+{
+    updateOkButton();
+}
+
+void DialogBrowseTarget::sltSetTypeOk()
+{
+    if (isCurrentChoosable())
+        QDialog::accept();
+    else if (!shared().view || !shared().view->currentIndex().isValid())
+        reject();
+}
+
+void DialogBrowseTarget::accept()
+{
+    if (isCurrentChoosable())
+        QDialog::accept();
+}
+
+void DialogBrowseTarget::clearModelCache()
+{
+    SharedTargetTree& state = shared();
+    delete state.view.data();
+    delete state.model.data();
+    state = SharedTargetTree();
+}
+
+void DialogBrowseTarget::rebuildModel()
+{
+    if (UaInformationModelTarget* model = shared().model.data())
+        model->rebuild();
+}
+
+void DialogBrowseTarget::updateNode(const UaNodeId& nodeId)
+{
+    if (UaInformationModelTarget* model = shared().model.data())
+        model->updateNode(nodeId);
+}
