@@ -1,5 +1,6 @@
 #include "pickerfixture.h"
 
+#include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uadatatype.h"
@@ -12,6 +13,7 @@
 #include "treefixture.h"
 #include "typemodels.h"
 #include "usersettingsfile.h"
+#include "views/uainformationmodel.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
@@ -135,6 +137,14 @@ std::unique_ptr<ProjectModel> openProject()
     return project;
 }
 
+void resetModifiedNamespaces()
+{
+    ModifiedNamespaces::deleteInstance();
+    ModifiedNamespaces* modified = ModifiedNamespaces::instance();
+    while (modified->count() < namespaceCount())
+        modified->appendNamespace();
+}
+
 NodePickerDialog* open(NodePickerKind kind, RoDidiNode* root, RoDidiNode* secondRoot, quint16 maxNamespaceIndex)
 {
     NodePickerRequest request;
@@ -166,6 +176,11 @@ QStringList topRows(const QAbstractItemModel* model)
     for (int r = 0; model && r < model->rowCount(); ++r)
         rows.append(model->index(r, 0).data().toString());
     return rows;
+}
+
+UaInformationModelNode* itemAt(UaInformationModel& model, const QString& path)
+{
+    return model.itemFromIndex(TreeFixture::pathRow(model, path));
 }
 
 QString settingsText()

@@ -13,6 +13,8 @@ class QAbstractItemModel;
 class ProjectModel;
 class QDialog;
 class RoDidiNode;
+class UaInformationModel;
+class UaInformationModelNode;
 
 // The address space of the dialogs' tests: the shipped base model with DI
 // and Machinery, and a small user model on top (namespace userNamespace()):
@@ -42,6 +44,9 @@ RoDidiNode* baseNode(quint32 id);
 // lock is gone.
 std::unique_ptr<ProjectModel> openProject();
 
+// No namespace marked modified, one entry per namespace of the table.
+void resetModifiedNamespaces();
+
 // A picker made as the fields make it.
 NodePickerDialog* open(NodePickerKind kind, RoDidiNode* root, RoDidiNode* secondRoot = nullptr,
                        quint16 maxNamespaceIndex = 0xffff);
@@ -53,6 +58,10 @@ QModelIndex row(QAbstractItemView* view, const QString& path);
 // Makes the row current and selected, as a click on a choosable row does.
 void choose(QAbstractItemView* view, const QModelIndex& index);
 QStringList topRows(const QAbstractItemModel* model);
+
+// The item of the row at the path of a tree model (as the window's tree hands
+// it to the dialogs).
+UaInformationModelNode* itemAt(UaInformationModel& model, const QString& path);
 
 // The settings file's text.
 QString settingsText();
