@@ -45,6 +45,15 @@ bool loadModels()
     return state == 1;
 }
 
+bool reloadModels()
+{
+    TreeFixture::reset();
+    if (!TypeModels::loadStandardModels())
+        return false;
+    rebuildUserModel();
+    return true;
+}
+
 quint16 userNamespace()
 {
     int ns = namespaceIndex(QString::fromLatin1(UserUri));

@@ -31,6 +31,8 @@ namespace PickerFixture {
 
 // Loads the models once per process; false when one fails.
 [[nodiscard]] bool loadModels();
+// Empties the address space and loads everything again.
+[[nodiscard]] bool reloadModels();
 // Deletes the user model and builds it again, as above.
 void rebuildUserModel();
 quint16 userNamespace();
