@@ -9,6 +9,9 @@
 class MainWindowDialogs : public WindowDialogs
 {
 public:
+    bool addNode(const QModelIndex& item, MainWindow* window) override;
+    bool changeNode(const QModelIndex& item, MainWindow* window) override;
+    bool addReference(const QModelIndex& item, MainWindow* window) override;
     void updateNodeInPickers(RoDidiNode* node) override;
     void rebuildPickers() override;
 };

@@ -1,5 +1,7 @@
-// The window with its real dialog set over the sample project: a reopened
-// project gets new picker trees.
+// The window with its real dialog set over the sample project: a node added
+// through "Add Node" shows in the window's tree and in a kept picker tree,
+// modify and add-reference reach the model, and a reopened project gets new
+// picker trees.
 
 #include "codegenerator/mainwindow.h"
 #include "codegenerator/mainwindowdialogs.h"
@@ -16,7 +18,10 @@
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/standardnodeids.h"
+#include "dialogs/dialogaddreference.h"
 #include "dialogs/dialogbrowsenode.h"
+#include "dialogs/dialogchangenode.h"
+#include "dialogs/dialognodemanagement.h"
 #include "modaldriver.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
@@ -76,7 +81,7 @@ private:
 
     QModelIndex treeRow(const QString& path) const
     {
-        return TreeFixture::pathRow(*m_window->informationModel(), path);
+        return TreeFixture::pathRow(*WindowProbe(m_window.get()).informationModel(), path);
     }
     void select(const QString& path)
     {
@@ -90,6 +95,8 @@ private slots:
     void init();
     void cleanup();
     void cleanupTestCase();
+    void addedNodeShowsInTreeAndPicker();
+    void modifyAndAddReference();
     void reopenedProjectGetsNewPickerTrees();
 };
 
@@ -121,6 +128,93 @@ void TestWindowDialogs::cleanupTestCase()
 {
     setWindowDialogs(nullptr);
     setProgramFolder(QString());
+}
+
+void TestWindowDialogs::addedNodeShowsInTreeAndPicker()
+{
+    QPointer<TreeViewBrowseNode> kept = openTypePicker();
+    QVERIFY(kept);
+    const quint16 user = quint16(namespaceIndex(MainWindow::currentProject()->models().last()->namespaceUri()));
+    select(BaseObjectTypePath);
+    QString result;
+    ModalDriver driver([&result](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogNodeManagement*>(modal);
+        if (!dialog)
+            return;
+        dialog->referenceTypeField()->setNodeId(ns0(StandardNodeIds::HasSubtype));
+        dialog->browseNameField()->setName(QStringLiteral("PumpType"));
+        dialog->displayNameField()->setText(QStringLiteral("PumpType"));
+        dialog->addButton()->click();
+        result = dialog->resultLine()->text();
+        dialog->cancelButton()->click();
+    });
+    m_window->form()->actAddNode->trigger();
+    QVERIFY(driver.ran());
+    QCOMPARE(result, QStringLiteral("Succeeded"));
+
+    const QModelIndex added = treeRow(QStringLiteral("%1/PumpType").arg(BaseObjectTypePath));
+    QVERIFY(added.isValid());
+    RoDidiNode* pumpType = nullptr;
+    for (RoDidiNode* node : plainNamespaceNodes(user)) {
+        if (node->browseName().name() == QLatin1String("PumpType"))
+            pumpType = node;
+    }
+    QVERIFY(pumpType);
+    QCOMPARE(int(pumpType->nodeClass()), int(RoDidiNode::ObjectType));
+    QVERIFY(ModifiedNamespaces::instance()->isModified(user));
+    // The kept picker tree shows the new type too.
+    QCOMPARE(openTypePicker().data(), kept.data());
+    QVERIFY(TreeFixture::pathRow(*kept->model(), QStringLiteral("PumpType")).isValid());
+}
+
+void TestWindowDialogs::modifyAndAddReference()
+{
+    const quint16 user = quint16(namespaceIndex(MainWindow::currentProject()->models().last()->namespaceUri()));
+    RoDidiNode* folder = nullptr;
+    for (RoDidiNode* node : plainNamespaceNodes(user)) {
+        if (node->nodeClass() == RoDidiNode::Object && node->typeDefinitionId() == ns0(StandardNodeIds::FolderType))
+            folder = node;
+    }
+    QVERIFY(folder);
+    const QModelIndex row = [&] {
+        for (UaInformationModelNode* item :
+             dynamic_cast<UaInformationModel*>(WindowProbe(m_window.get()).informationModel())->findItems(folder->nodeId()))
+            return dynamic_cast<UaInformationModel*>(WindowProbe(m_window.get()).informationModel())->indexFromItem(item);
+        return QModelIndex();
+    }();
+    if (!row.isValid())
+        QSKIP("the sample's folder is not shown yet");
+    m_window->form()->tvInformationModel->setCurrentIndex(row);
+
+    QString result;
+    ModalDriver change([&result](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogChangeNode*>(modal);
+        if (!dialog)
+            return;
+        dialog->descriptionField()->setText(QStringLiteral("Described"));
+        dialog->addButton()->click();
+        result = dialog->resultLine()->text();
+        dialog->cancelButton()->click();
+    });
+    m_window->form()->actChangeNode->trigger();
+    QVERIFY(change.ran());
+    QCOMPARE(result, QStringLiteral("Succeeded"));
+    QCOMPARE(folder->description().text(), QStringLiteral("Described"));
+
+    ModalDriver reference([&result](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogAddReference*>(modal);
+        if (!dialog)
+            return;
+        dialog->referenceTypeField()->setNodeId(ns0(StandardNodeIds::Organizes));
+        dialog->targetField()->setNodeId(ns0(StandardNodeIds::Server));
+        dialog->addButton()->click();
+        result = dialog->resultLine()->text();
+        dialog->cancelButton()->click();
+    });
+    m_window->form()->actAddReference->trigger();
+    QVERIFY(reference.ran());
+    QCOMPARE(result, QStringLiteral("Succeeded"));
+    QVERIFY(folder->findReference(ns0(StandardNodeIds::Server), ns0(StandardNodeIds::Organizes), false));
 }
 
 void TestWindowDialogs::reopenedProjectGetsNewPickerTrees()
