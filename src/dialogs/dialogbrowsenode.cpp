@@ -43,6 +43,24 @@ struct CachedTree
 
     // A view that no open picker shows.
     bool isFree() const { return view && model && !view->parentWidget(); }
+
+    // Built over nodes that are gone since (a model reloaded without the
+    // caches cleared): its rows could never come back.
+    bool isStale(const RoDidiNode* root) const
+    {
+        if (!model || !view)
+            return true;
+        const RoDidiNode* top = model->rootItem()->node().data();
+        if (!invisibleRoot)
+            return top != root;
+        if (top != invisibleRoot)
+            return true;
+        for (const QPointer<UaReference>& reference : invisibleRoot->references()) {
+            if (!reference || !reference->storedTarget())
+                return true;
+        }
+        return false;
+    }
 };
 
 using SingleRootKey = QPair<UaNodeId, int>;
@@ -193,6 +211,8 @@ void DialogBrowseNode::build(TreeKind kind)
     const int kindValue = int(kind);
     if (root && singleRoots().contains(root->nodeId())) {
         CachedTree& tree = caches().singleRoot[SingleRootKey(root->nodeId(), kindValue)];
+        if (tree.isFree() && tree.isStale(root))
+            deleteTree(tree);
         if (!tree.view && !tree.model) {
             tree.model = makeModel(kindValue, root, nullptr);
             tree.view = new TreeViewBrowseNode(nullptr);
@@ -367,6 +387,8 @@ DialogBrowseNodeDoubleRoot::DialogBrowseNodeDoubleRoot(RoDidiNode* root, RoDidiN
     const QString key = pairKey(root, secondRoot);
     if (cachedPairKeys().contains(key)) {
         CachedTree& tree = caches().pairs[key];
+        if (tree.isFree() && tree.isStale(nullptr))
+            deleteTree(tree);
         if (!tree.view && !tree.model) {
             tree.invisibleRoot = makeInvisibleRoot(root, secondRoot);
             tree.model = new UaInformationModelTypes(tree.invisibleRoot, nullptr);

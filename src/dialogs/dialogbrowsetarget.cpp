@@ -41,11 +41,14 @@ DialogBrowseTarget::DialogBrowseTarget(quint16 namespaceIndex, QWidget* parent, 
     : QDialog(parent, flags)
 {
     SharedTargetTree& state = shared();
-    if (state.view && state.model) {
+    RoDidiNode* root = findNode(UaNodeId(StandardNodeIds::RootFolder, 0));
+    // A tree over a Root folder that is gone since shows nothing ever again.
+    const bool current = state.view && state.model && state.model->rootItem()->node().data() == root
+        && !state.view->parentWidget();
+    if (current) {
         state.model->setNamespaceIndex(namespaceIndex);
     } else {
         clearModelCache();
-        RoDidiNode* root = findNode(UaNodeId(StandardNodeIds::RootFolder, 0));
         state.view = new TreeViewBrowseNode(nullptr);
         state.model = new UaInformationModelTarget(namespaceIndex, root, nullptr);
         state.view->setModel(state.model.data());
