@@ -12,6 +12,7 @@
 #include "pickerfixture.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
+#include "widgets/fields/delegateitalicabstract.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -168,6 +169,11 @@ void TestNodePickers::pickerClasses()
     QVERIFY(opened.node);
     QVERIFY(opened.view);
     QCOMPARE(opened.node->windowTitle(), QStringLiteral("Browse Node"));
+    // A kept view never holds a delegate of a picker that is gone.
+    QCOMPARE(opened.view->itemDelegate()->parent(), opened.view);
+    const bool italic = kind == NodePickerKind::ItalicAbstract || kind == NodePickerKind::NonAbstract
+        || kind == NodePickerKind::DoubleItalic;
+    QCOMPARE(qobject_cast<DelegateItalicAbstract*>(opened.view->itemDelegate()) != nullptr, italic);
     const QStringList shown = topRows(opened.view->model());
     for (const QString& top : tops)
         QVERIFY2(shown.contains(top), qPrintable(top));
