@@ -13,6 +13,7 @@
 // Usage: bench_pickers [runs] (3 by default; each figure keeps its best run)
 
 #include "addressspacereset.h"
+#include "benchhelpers.h"
 #include "benchmain.h"
 #include "core/model/checkedreferences.h"
 #include "core/model/nodefactory.h"
@@ -27,8 +28,6 @@
 #include "dialogs/dialognodemanagement.h"
 #include "dialogs/pickercaches.h"
 #include "dialogs/windowinterface.h"
-#include "formats/binary/abstractimporter.h"
-#include "formats/binary/importentry.h"
 #include "views/uainformationmodel.h"
 #include "views/uainformationmodelnode.h"
 #include "widgets/fields/dialogwidgetnodeclass.h"
@@ -37,7 +36,6 @@
 #include "widgets/fields/treeviewbrowsenode.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -68,14 +66,10 @@ double milliseconds(const std::function<void()>& work)
 
 bool loadModels()
 {
-    const QDir models(QStringLiteral(QUORVELLE_SOURCE_DIR "/models"));
-    for (const char* name : {"Opc.Ua.NodeSet2.xml", "Opc.Ua.Di.NodeSet2.xml", "Opc.Ua.Machinery.NodeSet2.xml"}) {
-        const QString file = models.absoluteFilePath(QString::fromLatin1(name));
-        std::unique_ptr<AbstractImporter> importer(createImporter(file));
-        if (!importer || !importer->import(file)) {
-            std::fprintf(stderr, "cannot load %s\n", qPrintable(file));
+    for (const char* name : {"models/Opc.Ua.NodeSet2.xml", "models/Opc.Ua.Di.NodeSet2.xml",
+                             "models/Opc.Ua.Machinery.NodeSet2.xml"}) {
+        if (!importSourceFile(QString::fromLatin1(name)))
             return false;
-        }
     }
     return true;
 }

@@ -16,24 +16,27 @@ UaInformationModelNode* itemOf(const QModelIndex& index)
     return model ? model->itemFromIndex(index) : nullptr;
 }
 
+// A node dialog over the row's item; they stay open until Cancel.
+template <class Dialog>
+bool runOnItem(const QModelIndex& index, MainWindow* window)
+{
+    UaInformationModelNode* item = itemOf(index);
+    if (!item)
+        return false;
+    Dialog dialog(item, window, window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 } // namespace
 
 bool MainWindowDialogs::addNode(const QModelIndex& item, MainWindow* window)
 {
-    UaInformationModelNode* parent = itemOf(item);
-    if (!parent)
-        return false;
-    DialogNodeManagement dialog(parent, window, window);
-    return dialog.exec() == QDialog::Accepted;
+    return runOnItem<DialogNodeManagement>(item, window);
 }
 
 bool MainWindowDialogs::changeNode(const QModelIndex& item, MainWindow* window)
 {
-    UaInformationModelNode* node = itemOf(item);
-    if (!node)
-        return false;
-    DialogChangeNode dialog(node, window, window);
-    return dialog.exec() == QDialog::Accepted;
+    return runOnItem<DialogChangeNode>(item, window);
 }
 
 bool MainWindowDialogs::addReference(const QModelIndex& item, MainWindow* window)

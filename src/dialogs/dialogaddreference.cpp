@@ -81,28 +81,26 @@ UaNodeId DialogAddReference::selectedNodeId() const
 
 void DialogAddReference::sltSourceBox(int state)
 {
-    if (state != Qt::Checked) {
-        m_source->setEnabled(true);
-        return;
-    }
-    m_targetBox->setChecked(false);
-    m_source->setEnabled(false);
-    m_source->setNodeId(selectedNodeId());
-    if (m_target->nodeId() == selectedNodeId())
-        m_target->clear();
+    useSelectedNode(state == Qt::Checked, m_source, m_targetBox, m_target);
 }
 
 void DialogAddReference::sltTargetBox(int state)
 {
-    if (state != Qt::Checked) {
-        m_target->setEnabled(true);
+    useSelectedNode(state == Qt::Checked, m_target, m_sourceBox, m_source);
+}
+
+void DialogAddReference::useSelectedNode(bool checked, DialogWidgetBrowseNodeId* field, QCheckBox* otherBox,
+                                         DialogWidgetBrowseNodeId* otherField)
+{
+    if (!checked) {
+        field->setEnabled(true);
         return;
     }
-    m_sourceBox->setChecked(false);
-    m_target->setEnabled(false);
-    m_target->setNodeId(selectedNodeId());
-    if (m_source->nodeId() == selectedNodeId())
-        m_source->clear();
+    otherBox->setChecked(false);
+    field->setEnabled(false);
+    field->setNodeId(selectedNodeId());
+    if (otherField->nodeId() == selectedNodeId())
+        otherField->clear();
 }
 
 void DialogAddReference::sltAddReference()

@@ -49,6 +49,10 @@ private:
     QString insertReference();
     void showResult(const QString& message);
     UaNodeId selectedNodeId() const;
+    // A box checked puts the selected node into its field, which it locks,
+    // and takes it out of the other end; unchecked frees the field.
+    void useSelectedNode(bool checked, DialogWidgetBrowseNodeId* field, QCheckBox* otherBox,
+                         DialogWidgetBrowseNodeId* otherField);
 
     UaInformationModelNode* m_item;
     QPointer<RoDidiNode> m_selected;

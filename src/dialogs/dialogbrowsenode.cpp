@@ -6,6 +6,7 @@
 #include "core/values/askuser.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/standardnodeids.h"
+#include "dialogs/pickerframe.h"
 #include "dialogs/treechoice.h"
 #include "views/boldnodesdelegate.h"
 #include "views/uainformationmodelbrowse.h"
@@ -189,21 +190,11 @@ void DialogBrowseNode::useDelegate()
 
 void DialogBrowseNode::build(TreeKind kind)
 {
-    m_layout = new QVBoxLayout(this);
-    m_okButton = new QPushButton(tr("OK"), this);
-    m_okButton->setDefault(true);
-    m_okButton->setEnabled(false);
-    m_cancelButton = new QPushButton(tr("Cancel"), this);
-    m_buttonLayout = new QHBoxLayout;
-    m_buttonLayout->addStretch();
-    m_buttonLayout->addWidget(m_okButton);
-    m_buttonLayout->addWidget(m_cancelButton);
-    m_layout->addLayout(m_buttonLayout);
-    setWindowTitle(tr("Browse Node"));
-    resize(300, 500);
+    m_frame = makePickerFrame(this, tr("Browse Node"), nullptr);
+    m_okButton = m_frame.ok;
+    m_cancelButton = m_frame.cancel;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     connect(m_okButton, &QPushButton::clicked, this, &DialogBrowseNode::sltSetTypeOk);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     if (kind == TreeKind::None)
         return;
@@ -238,14 +229,10 @@ void DialogBrowseNode::installView(TreeViewBrowseNode* view, UaInformationModelB
     m_view = view;
     m_model = model;
     m_viewCached = cached;
-    view->setParent(this);
-    m_layout->insertWidget(0, view);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
     if (view->model() != model)
         view->setModel(model);
-    view->showColumn(0);
+    showInPicker(this, m_frame, view);
     model->setMaxNamespaceIndex(m_maxNamespaceIndex);
-    view->show();
     connectView();
     updateOkButton();
 }
@@ -255,13 +242,8 @@ void DialogBrowseNode::releaseView()
     TreeViewBrowseNode* view = m_view.data();
     if (!view)
         return;
-    m_layout->removeWidget(view);
-    view->disconnect(this);
-    if (view->selectionModel())
-        view->selectionModel()->disconnect(this);
     if (m_viewCached) {
-        view->hide();
-        view->setParent(nullptr);
+        releaseKeptView(view, this);
     } else {
         delete view;
         delete m_model.data();

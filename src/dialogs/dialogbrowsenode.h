@@ -2,6 +2,7 @@
 
 #include "core/model/rodidinode.h"
 #include "core/values/uanodeid.h"
+#include "dialogs/pickerframe.h"
 #include "views/uainformationmodelbrowse.h"
 #include "widgets/fields/nodepicker.h"
 #include "widgets/fields/treeviewbrowsenode.h"
@@ -10,9 +11,7 @@
 #include <QPointer>
 #include <QString>
 
-class QHBoxLayout;
 class QPushButton;
-class QVBoxLayout;
 
 // The modal picker of a node below a root: OK announces the node of the
 // current row through signNode() and accepts. The trees of the most used
@@ -107,8 +106,8 @@ private:
     bool m_viewCached = false;
     bool m_chosen = false;
     QPointer<TreeViewBrowseNode> m_view;
-    QVBoxLayout* m_layout = nullptr;
-    QHBoxLayout* m_buttonLayout = nullptr;
+    // The vertical layout and the button row.
+    PickerFrame m_frame;
     // Set once the geometry was restored: the group it was read from is
     // the one it is written to.
     QString m_geometryGroup;

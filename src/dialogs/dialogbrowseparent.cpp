@@ -7,14 +7,13 @@
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
 #include "core/values/standardnodeids.h"
+#include "dialogs/pickerframe.h"
 #include "dialogs/treechoice.h"
 #include "views/uainformationmodelparent.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSet>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -123,43 +122,21 @@ DialogBrowseParent::DialogBrowseParent(RoDidiNode* node, RoDidiNode* parentNode,
     }
 
     QTreeView* view = state.view.data();
-    auto* layout = new QVBoxLayout(this);
-    view->setParent(this);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->showColumn(0);
-    layout->addWidget(view);
-    view->show();
-    m_okButton = new QPushButton(tr("OK"), this);
-    m_okButton->setDefault(true);
-    m_cancelButton = new QPushButton(tr("Cancel"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(m_cancelButton);
-    layout->addLayout(buttons);
-    setWindowTitle(tr("Browse parent"));
-    resize(300, 500);
+    const PickerFrame frame = makePickerFrame(this, tr("Browse parent"), view);
+    m_okButton = frame.ok;
+    m_cancelButton = frame.cancel;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     connect(view, &QTreeView::clicked, this, &DialogBrowseParent::sltCurrentChanged);
     // Keys move the current row as well as clicks do.
     watchCurrentRow(view, this, [this] { updateOkButton(); });
     connect(m_okButton, &QPushButton::clicked, this, &DialogBrowseParent::accept);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     updateOkButton();
 }
 
 DialogBrowseParent::~DialogBrowseParent()
 {
-    if (QTreeView* view = shared().view.data()) {
-        if (view->parentWidget() == this) {
-            view->disconnect(this);
-            if (view->selectionModel())
-                view->selectionModel()->disconnect(this);
-            view->hide();
-            view->setParent(nullptr);
-        }
-    }
+    releaseKeptView(shared().view.data(), this);
 }
 
 QTreeView* DialogBrowseParent::view() const

@@ -4,17 +4,16 @@
 #include "core/model/rodidinode.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/standardnodeids.h"
+#include "dialogs/pickerframe.h"
 #include "dialogs/treechoice.h"
 #include "views/boldnodesdelegate.h"
 #include "views/uainformationmodelnode.h"
 #include "views/uainformationmodeltarget.h"
 #include "widgets/fields/treeviewbrowsenode.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -56,25 +55,11 @@ DialogBrowseTarget::DialogBrowseTarget(quint16 namespaceIndex, QWidget* parent, 
     }
 
     TreeViewBrowseNode* view = state.view.data();
-    auto* layout = new QVBoxLayout(this);
-    view->setParent(this);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->showColumn(0);
-    layout->addWidget(view);
-    view->show();
-    m_okButton = new QPushButton(tr("OK"), this);
-    m_okButton->setDefault(true);
-    m_cancelButton = new QPushButton(tr("Cancel"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(m_cancelButton);
-    layout->addLayout(buttons);
-    setWindowTitle(tr("Browse Node"));
-    resize(300, 500);
+    const PickerFrame frame = makePickerFrame(this, tr("Browse Node"), view);
+    m_okButton = frame.ok;
+    m_cancelButton = frame.cancel;
 
     connect(m_okButton, &QPushButton::clicked, this, &DialogBrowseTarget::sltSetTypeOk);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(view, &TreeViewBrowseNode::sigCurrentChanges, this, &DialogBrowseTarget::sltCurrentChanged);
     watchCurrentRow(view, this, [this] { updateOkButton(); });
     updateOkButton();
@@ -89,15 +74,7 @@ DialogBrowseTarget::DialogBrowseTarget(quint16 namespaceIndex, QWidget* parent, 
 
 DialogBrowseTarget::~DialogBrowseTarget()
 {
-    if (TreeViewBrowseNode* view = shared().view.data()) {
-        if (view->parentWidget() == this) {
-            view->disconnect(this);
-            if (view->selectionModel())
-                view->selectionModel()->disconnect(this);
-            view->hide();
-            view->setParent(nullptr);
-        }
-    }
+    releaseKeptView(shared().view.data(), this);
     std::unique_ptr<QSettings> settings = openUserSettings();
     settings->beginGroup(QLatin1String(GeometryGroup));
     settings->setValue(QLatin1String(GeometryKey), saveGeometry());
