@@ -3,12 +3,12 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/values/settingsaccessors.h"
+#include "dialogs/dialogbrowsetarget.h"
 #include "project/modellocking.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QSettings>
-#include <QStandardItemModel>
 
 #include <algorithm>
 
@@ -98,10 +98,8 @@ void DialogWidgetTarget::loadList()
             m_combo->addItem(lastNode->displayName().text(), lastId.toString());
     }
     m_combo->addItem(tr("< Add another target >"), browseNodeEntry);
-    // Browsing needs the target picker, which this program does not offer yet.
-    if (auto* items = qobject_cast<QStandardItemModel*>(m_combo->model()))
-        items->item(m_combo->count() - 1)->setEnabled(false);
     m_combo->setCurrentIndex(-1);
+    m_lastRow = -1;
     m_filling = false;
 }
 
@@ -114,6 +112,8 @@ void DialogWidgetTarget::insertOnTop(RoDidiNode* node)
 {
     m_filling = true;
     m_combo->insertItem(0, node->displayName().text(), node->nodeId().toString());
+    if (m_lastRow >= 0)
+        ++m_lastRow;
     m_filling = false;
 }
 
@@ -124,13 +124,19 @@ void DialogWidgetTarget::setTarget(RoDidiNode* node)
         return;
     const int row = rowOf(node->nodeId());
     if (row >= 0) {
-        m_filling = true;
-        m_combo->setCurrentIndex(row);
-        m_filling = false;
+        selectQuietly(row);
         return;
     }
     countUse(node->nodeId());
     insertOnTop(node);
+}
+
+void DialogWidgetTarget::selectQuietly(int row)
+{
+    m_filling = true;
+    m_combo->setCurrentIndex(row);
+    m_lastRow = row;
+    m_filling = false;
 }
 
 void DialogWidgetTarget::sltComboIndexChanges(int index)
@@ -138,9 +144,36 @@ void DialogWidgetTarget::sltComboIndexChanges(int index)
     if (m_filling || index < 0)
         return;
     const QString data = m_combo->itemData(index).toString();
-    if (data == browseNodeEntry)
+    if (data != browseNodeEntry) {
+        const UaNodeId id = UaNodeId::fromString(data);
+        countUse(id);
+        m_target = guardOf(findNode(id));
+        m_lastRow = index;
         return;
-    const UaNodeId id = UaNodeId::fromString(data);
+    }
+    if (m_browsing)
+        return;
+    m_browsing = true;
+    const QPointer<DialogWidgetTarget> self(this);
+    DialogBrowseTarget dialog(m_namespaceIndex, this);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The editor may have been closed while the picker ran.
+    if (!self)
+        return;
+    m_browsing = false;
+    if (!accepted) {
+        // The entry the user had stays chosen.
+        selectQuietly(m_lastRow);
+        return;
+    }
+    const UaNodeId id = DialogBrowseTarget::selectedNodeId();
     countUse(id);
-    m_target = guardOf(findNode(id));
+    RoDidiNode* node = findNode(id);
+    m_target = guardOf(node);
+    if (node) {
+        insertOnTop(node);
+        selectQuietly(0);
+    } else {
+        selectQuietly(m_lastRow);
+    }
 }

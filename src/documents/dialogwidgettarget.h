@@ -11,7 +11,7 @@ class RoDidiNode;
 
 // The Target editor of a references-table row: the targets used most with
 // the row's reference type (the counts kept per reference type in the user's
-// settings, group "Target"), then an entry that browses for another node.
+// settings, group "Target"), then an entry that opens the target picker.
 class DialogWidgetTarget : public QWidget
 {
     Q_OBJECT
@@ -36,6 +36,7 @@ private:
     void loadList();
     void countUse(const UaNodeId& id);
     void insertOnTop(RoDidiNode* node);
+    void selectQuietly(int row);
     int rowOf(const UaNodeId& id) const;
     QString settingsKey() const;
 
@@ -47,4 +48,6 @@ private:
     QMap<UaNodeId, int> m_useCounts;
     // Set while the editor changes its own entries.
     bool m_filling = false;
+    // The entry chosen before the browse entry was.
+    int m_lastRow = -1;
 };

@@ -2,17 +2,21 @@
 #include "core/model/rodidinode.h"
 #include "core/values/namespacetable.h"
 #include "core/values/standardnodeids.h"
+#include "dialogs/dialogbrowsetarget.h"
 #include "documents/dialogwidgettarget.h"
 #include "project/modellocking.h"
+#include "widgets/fields/treeviewbrowsenode.h"
 
 #include "documentfixture.h"
+#include "modaldriver.h"
+#include "pickerfixture.h"
 #include "testmain.h"
 #include "treefixture.h"
 #include "usersettingsfile.h"
 
 #include <QComboBox>
 #include <QSettings>
-#include <QStandardItemModel>
+#include <QDialog>
 #include <QTest>
 
 using DocumentFixture::ns0;
@@ -43,6 +47,8 @@ private slots:
     void recentTargetsByUse();
     void targetsOfTheOwnNamespaceAreNotOffered();
     void setTargetAndChoose();
+    void browseForAnotherTarget_data();
+    void browseForAnotherTarget();
 };
 
 void TestDialogWidgetTarget::initTestCase()
@@ -53,6 +59,7 @@ void TestDialogWidgetTarget::initTestCase()
 
 void TestDialogWidgetTarget::cleanupTestCase()
 {
+    DialogBrowseTarget::clearModelCache();
     DocumentFixture::unload();
 }
 
@@ -68,9 +75,6 @@ void TestDialogWidgetTarget::withoutReferenceTypeOnlyBrowsing()
         QCOMPARE(entries(field), QStringList{QStringLiteral("< Add another target >")});
         QCOMPARE(field.comboBox()->currentIndex(), -1);
         QCOMPARE(field.target(), nullptr);
-        // Browsing waits for the target picker: the entry is offered disabled.
-        const auto* items = qobject_cast<QStandardItemModel*>(field.comboBox()->model());
-        QVERIFY(!items->item(0)->isEnabled());
     }
     QSettings ini(UserSettingsFile::path(), QSettings::IniFormat);
     QVERIFY(ini.childGroups().isEmpty());
@@ -139,6 +143,50 @@ void TestDialogWidgetTarget::setTargetAndChoose()
     QCOMPARE(field.comboBox()->currentIndex(), 0);
     QCOMPARE(entries(field).size(), 2);
     QCOMPARE(field.targetNodeId(), server->nodeId());
+}
+
+void TestDialogWidgetTarget::browseForAnotherTarget_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("accepted") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestDialogWidgetTarget::browseForAnotherTarget()
+{
+    QFETCH(bool, accept);
+    RoDidiNode* component = findNode(ns0(StandardNodeIds::HasComponent));
+    RoDidiNode* server = findNode(ns0(StandardNodeIds::Server));
+    RoDidiNode* objects = findNode(ns0(StandardNodeIds::ObjectsFolder));
+    DialogWidgetTarget field(DocumentFixture::userNamespace(), component);
+    // Given twice: listed, then chosen.
+    field.setTarget(objects);
+    field.setTarget(objects);
+    QCOMPARE(field.comboBox()->currentText(), QStringLiteral("Objects"));
+    const QStringList before = entries(field);
+    const int chosen = field.comboBox()->currentIndex();
+    ModalDriver driver([accept](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        QAbstractItemView* view = DialogBrowseTarget::sharedView();
+        PickerFixture::choose(view, PickerFixture::row(view, QStringLiteral("Objects/Server")));
+        if (accept)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+    field.comboBox()->setCurrentIndex(field.comboBox()->count() - 1);
+    QVERIFY(driver.ran());
+    if (accept) {
+        QCOMPARE(field.target(), server);
+        QCOMPARE(field.comboBox()->currentIndex(), 0);
+        QCOMPARE(entries(field).first(), QStringLiteral("Server"));
+        QCOMPARE(entries(field).size(), before.size() + 1);
+    } else {
+        QCOMPARE(field.target(), objects);
+        QCOMPARE(entries(field), before);
+        QCOMPARE(field.comboBox()->currentIndex(), chosen);
+        QCOMPARE(field.comboBox()->currentText(), QStringLiteral("Objects"));
+    }
 }
 
 QUORVELLE_TEST_MAIN(TestDialogWidgetTarget)
