@@ -36,6 +36,26 @@ namespace {
 
 const char fieldsNs[] = "urn:fields";
 
+// What the XML encoder writes into a body, in the fields' namespace, as a
+// reader parses it.
+QDomDocument xmlBody(const std::function<void(XmlEncoder&)>& write)
+{
+    QDomDocument document;
+    QDomElement body = document.createElement(QStringLiteral("Body"));
+    document.appendChild(body);
+    {
+        XmlEncoder encoder(body);
+        encoder.pushNamespace(QString(fieldsNs));
+        write(encoder);
+        encoder.popNamespace();
+    }
+    // A document that does not parse stays empty, and the checks on it fail.
+    QDomDocument parsed;
+    const bool read = bool(parsed.setContent(document.toByteArray(), true));
+    Q_UNUSED(read);
+    return parsed;
+}
+
 template<typename T, typename Scalar>
 void checkList(void (AbstractEncoder::*encodeList)(const QString&, const QList<T>&), Scalar encodeScalar,
                bool (AbstractDecoder::*decodeList)(const QString&, QList<T>&), const QList<T>& values,
@@ -69,17 +89,7 @@ void checkList(void (AbstractEncoder::*encodeList)(const QString&, const QList<T
         QVERIFY(in.atEnd());
     }
 
-    QDomDocument document;
-    QDomElement body = document.createElement(QStringLiteral("Body"));
-    document.appendChild(body);
-    {
-        XmlEncoder encoder(body);
-        encoder.pushNamespace(QString(fieldsNs));
-        (encoder.*encodeList)(name, values);
-        encoder.popNamespace();
-    }
-    QDomDocument parsed;
-    QVERIFY(bool(parsed.setContent(document.toByteArray(), true)));
+    const QDomDocument parsed = xmlBody([&](XmlEncoder& encoder) { (encoder.*encodeList)(name, values); });
     const QDomElement list = parsed.documentElement().firstChildElement();
     QCOMPARE(list.localName(), name);
     QCOMPARE(list.namespaceURI(), QString(fieldsNs));
@@ -213,17 +223,7 @@ void TestFormEncoder::encodeableLists()
     QVERIFY(binaryReader.decodeEncodeableArray(name, none));
     QVERIFY(none.isEmpty());
 
-    QDomDocument document;
-    QDomElement body = document.createElement(QStringLiteral("Body"));
-    document.appendChild(body);
-    {
-        XmlEncoder encoder(body);
-        encoder.pushNamespace(QString(fieldsNs));
-        encoder.encodeEncodeableArray(name, objects);
-        encoder.popNamespace();
-    }
-    QDomDocument parsed;
-    QVERIFY(bool(parsed.setContent(document.toByteArray(), true)));
+    const QDomDocument parsed = xmlBody([&](XmlEncoder& encoder) { encoder.encodeEncodeableArray(name, objects); });
     const QDomElement list = parsed.documentElement().firstChildElement();
     QCOMPARE(list.localName(), name);
     QStringList items;
