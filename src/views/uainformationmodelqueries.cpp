@@ -6,6 +6,8 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
+#include "core/values/retirednodeids.h"
+#include "core/values/standardnodeids.h"
 #include "views/uainformationmodelnode.h"
 
 #include <QDebug>
@@ -16,13 +18,13 @@ namespace {
 
 const UaNodeId& hasTypeDefinitionId()
 {
-    static const UaNodeId id(40u, 0);
+    static const UaNodeId id(StandardNodeIds::HasTypeDefinition, 0);
     return id;
 }
 
 const UaNodeId& hasModelParentId()
 {
-    static const UaNodeId id(50u, 0);
+    static const UaNodeId id(RetiredNodeIds::HasModelParent, 0);
     return id;
 }
 

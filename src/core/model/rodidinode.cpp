@@ -6,6 +6,7 @@
 #include "core/model/noderegistry.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/symbolicnamevalidator.h"
 #include "core/values/traceoutput.h"
 #include "documentation/nodedocumentation.h"
@@ -318,7 +319,8 @@ void RoDidiNode::setDataType(const UaNodeId& id)
         stack.removeLast();
         if (id.namespaceIndex() == 0) {
             const quint32 number = id.numericIdentifier();
-            if (number == 22 || number == 24 || number == 29 || number == 12756)
+            if (number == StandardNodeIds::Structure || number == StandardNodeIds::BaseDataType
+                || number == StandardNodeIds::Enumeration || number == StandardNodeIds::Union)
                 node->m_value.clear();
         }
         if (cleared) {
@@ -378,7 +380,8 @@ void copyNodeAttributes(RoDidiNode* source, RoDidiNode* destination, int valueMo
     destination->setWriteMask(source->writeMask());
 
     auto copyValue = [&]() {
-        if (valueMode == 0 || (valueMode == 1 && destination->value().isNull()))
+        if (valueMode == ValueCopyMode::Always
+            || (valueMode == ValueCopyMode::IntoNullValue && destination->value().isNull()))
             destination->setValue(source->value());
     };
     switch (source->nodeClass()) {
@@ -389,8 +392,9 @@ void copyNodeAttributes(RoDidiNode* source, RoDidiNode* destination, int valueMo
         copyValue();
         destination->setDataType(source->dataType());
         destination->setValueRank(source->valueRank());
-        if (arrayDimensionsMode == 0
-            || (arrayDimensionsMode == 1 && destination->arrayDimensions() != source->arrayDimensions()))
+        if (arrayDimensionsMode == DimensionsCopyMode::Always
+            || (arrayDimensionsMode == DimensionsCopyMode::WhenDifferent
+                && destination->arrayDimensions() != source->arrayDimensions()))
             destination->setArrayDimensions(source->arrayDimensions());
         destination->setAccessLevel(source->accessLevel());
         destination->setMinimumSamplingInterval(source->minimumSamplingInterval());

@@ -3,6 +3,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/textprefetch.h"
 
 #include <QFont>
@@ -109,7 +110,7 @@ void TypeCompleterModel::addTree(RoDidiNode* root)
         listedBefore.insert(item.node());
     if (listedBefore.contains(root))
         return;
-    const QList<UaNodeId> subtypeFamily = RoDidiNode::subtypeIds(UaNodeId(45, 0), true);
+    const QList<UaNodeId> subtypeFamily = RoDidiNode::subtypeIds(UaNodeId(StandardNodeIds::HasSubtype, 0), true);
 
     // Every type reached, each once, and for each the positions of the
     // subtypes its list names, in list order.
