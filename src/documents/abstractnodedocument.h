@@ -172,6 +172,18 @@ public:
     QList<UaQualifiedName> removedDeclarationNames() const { return m_removedDeclarationNames; }
     void clearRemovedDeclarationNames() { m_removedDeclarationNames.clear(); }
 
+    // --- the References table -------------------------------------------------
+    // Installs the references table's model (owned; the previous one is
+    // deleted), its modified flag cleared.
+    void setReferencesModel(AbstractNodeDocumentModel* model);
+    // The node's additional references as the table's rows.
+    void buildReferencesTable();
+    // Deletes the loaded references that no row keeps (not between two
+    // models that cannot change: those stay and show again) and adds the
+    // new rows' references; the namespaces changed are appended.
+    void applyReferencesTable(QList<quint16>& modifiedNamespaces);
+    QList<QPointer<UaReference>> loadedReferences() const { return m_loadedReferences; }
+
 public slots:
     // Display only: every field, both tables, OK and Cancel are disabled.
     void disableAll() override;

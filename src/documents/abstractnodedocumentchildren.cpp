@@ -175,8 +175,7 @@ void AbstractNodeDocument::createDeclaredChildren(RoDidiNode* node, const UaNode
     visited.insert(source);
     const UaNodeId mandatory = ns0(StandardNodeIds::ModellingRule_Mandatory);
     const UaNodeId placeholder = ns0(StandardNodeIds::ModellingRule_MandatoryPlaceholder);
-    const QList<QPointer<UaReference>> references = source->references();
-    for (const QPointer<UaReference>& reference : references) {
+    for (const QPointer<UaReference>& reference : source->forwardReferences()) {
         if (!reference || reference->source().data() != source
             || !m_aggregatingReferenceTypes.contains(reference->referenceTypeId()))
             continue;
@@ -199,7 +198,7 @@ void AbstractNodeDocument::createDeclaredChildren(RoDidiNode* node, const UaNode
     if (!inType)
         instantiatePlaceholdersOf(node, source, inType);
     const UaNodeId hasSubtype = ns0(StandardNodeIds::HasSubtype);
-    for (const QPointer<UaReference>& reference : references) {
+    for (const QPointer<UaReference>& reference : source->inverseSubtypeReferences()) {
         if (reference && reference->target().data() == source && reference->referenceTypeId() == hasSubtype)
             createDeclaredChildren(node, reference->sourceId(), inType, visited);
     }
@@ -284,7 +283,7 @@ RoDidiNode* AbstractNodeDocument::instantiateDeclaration(RoDidiNode* parent, RoD
     visited.insert(declaration);
     const UaNodeId hasTypeDefinition = ns0(StandardNodeIds::HasTypeDefinition);
     const UaNodeId hasModellingRule = ns0(StandardNodeIds::HasModellingRule);
-    for (const QPointer<UaReference>& reference : declaration->references()) {
+    for (const QPointer<UaReference>& reference : declaration->forwardReferences()) {
         if (!reference || reference->source().data() != declaration)
             continue;
         const UaNodeId type = reference->referenceTypeId();
@@ -389,7 +388,7 @@ void AbstractNodeDocument::copyNodeChildren(RoDidiNode* node, RoDidiNode* source
 {
     const UaNodeId hasTypeDefinition = ns0(StandardNodeIds::HasTypeDefinition);
     const UaNodeId hasModellingRule = ns0(StandardNodeIds::HasModellingRule);
-    for (const QPointer<UaReference>& reference : source->references()) {
+    for (const QPointer<UaReference>& reference : source->forwardReferences()) {
         if (!reference || reference->source().data() != source)
             continue;
         const UaNodeId type = reference->referenceTypeId();

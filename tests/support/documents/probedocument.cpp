@@ -9,6 +9,7 @@
 #include "core/values/standardnodeids.h"
 #include "documents/modelnode.h"
 #include "documents/nodedocumentmodel.h"
+#include "documents/referencesmodel.h"
 #include "widgets/fields/dialogwidgetnamespace.h"
 #include "widgets/fields/dialogwidgetnodeclass.h"
 #include "widgets/fields/dialogwidgetnodeididentifier.h"
@@ -31,6 +32,7 @@ ProbeDocument::ProbeDocument(Mode mode, int nodeClass, RoDidiNode* node, QWidget
     selectDefaultNamespace();
     sltNodeClassChanged(RoDidiNode::NodeClass(nodeClass));
     installChildTable();
+    setReferencesModel(new ReferencesModel(namespaceIndex(), this));
     setModified(false);
 }
 
@@ -83,6 +85,7 @@ void ProbeDocument::loadFromNode()
     if (node->nodeClass() == RoDidiNode::Object)
         f.typeDefinition->setNodeId(node->typeDefinitionId());
     installChildTable();
+    buildReferencesTable();
     connectNameCoupling();
     setModified(false);
 }
@@ -108,6 +111,10 @@ void ProbeDocument::accept()
         applyAdd();
     else
         applyModify();
+    QList<quint16> namespaces;
+    applyReferencesTable(namespaces);
+    if (!namespaces.isEmpty())
+        ModifiedNamespaces::instance()->setModified(namespaces);
     setModified(false);
     if (childModel())
         childModel()->setModified(false);
