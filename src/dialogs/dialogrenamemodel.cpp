@@ -211,7 +211,7 @@ bool DialogRenameModel::writeModel(const QString& path, bool pathChanged, const 
     // The tree's name without the modified star.
     const QString oldName = m_entry->ProjectModelNode::text();
     const QString oldUri = m_entry->namespaceUri();
-    const DictionaryDescriptions descriptions(quint16(m_startNamespace));
+    const DictionaryDescriptions descriptions{quint16(m_startNamespace)};
     if (pathChanged) {
         m_entry->setFileName(path);
         m_entry->setName(path.section(QLatin1Char('/'), -1));

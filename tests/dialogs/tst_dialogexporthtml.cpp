@@ -149,7 +149,7 @@ private slots:
     void withoutModel()
     {
         {
-            DialogExportHtml dialog(QString());
+            DialogExportHtml dialog{QString()};
             editsOf(dialog).at(1)->setText(QStringLiteral("All"));
             dialog.accept();
         }

@@ -99,7 +99,7 @@ private slots:
 
     void returnMovesTheFocus()
     {
-        DialogNewProject dialog(QString());
+        DialogNewProject dialog{QString()};
         const Form form(dialog);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -190,7 +190,7 @@ private slots:
             asked = request;
             return chosen;
         });
-        DialogNewProject dialog(QString());
+        DialogNewProject dialog{QString()};
         const Form form(dialog);
         form.fileName->setText(fileName);
         form.projectName->setText(projectName);

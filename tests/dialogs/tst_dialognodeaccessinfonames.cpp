@@ -31,8 +31,11 @@ QStringList rows(const QTableWidget* table)
     return texts;
 }
 
+// A row beyond the table is first made as typing into the last one would.
 void type(QTableWidget* table, int row, const QString& text)
 {
+    while (table->rowCount() <= row)
+        table->insertRow(table->rowCount());
     if (QTableWidgetItem* item = table->item(row, 0))
         item->setText(text);
     else

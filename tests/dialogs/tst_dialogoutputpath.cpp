@@ -84,7 +84,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, path);
-        DialogOutputpath dialog(QString());
+        DialogOutputpath dialog{QString()};
         auto* edit = dialog.findChild<QLineEdit*>();
         QTest::keyClicks(edit, m_folder.path() + typed);
         ModalDriver driver([](QWidget* modal) { okOf(*qobject_cast<QDialog*>(modal))->click(); });

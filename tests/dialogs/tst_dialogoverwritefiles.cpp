@@ -43,7 +43,7 @@ private slots:
         QTest::newRow("absolute") << "/home/user/out/src/pump.cpp" << "Do you want to overwrite the file pump.cpp?";
         QTest::newRow("no folder") << "pump.h" << "Do you want to overwrite the file pump.h?";
         // A name is shown as it stands, never as markup.
-        QTest::newRow("markup") << "out/<b>x</b>.h" << "Do you want to overwrite the file <b>x</b>.h?";
+        QTest::newRow("markup") << "out/<b>x<br>.h" << "Do you want to overwrite the file <b>x<br>.h?";
     }
 
     void form()

@@ -5,6 +5,7 @@
 #include "core/model/modifiednamespaces.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "modelfilebytes.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "projectfixture.h"
@@ -51,6 +52,13 @@ struct Form
     QLineEdit* variable = nullptr;
     QPushButton* ok = nullptr;
 };
+
+// Whether a model file names the URI in its namespace list (UTF-16, big
+// endian).
+bool namesUri(const QString& file, const QString& uri)
+{
+    return ProjectFixture::fileContents(file).contains(ModelFileBytes().utf16(uri).bytes.mid(4));
+}
 
 void retype(QLineEdit* edit, const QString& text)
 {
@@ -101,8 +109,13 @@ private slots:
         m_project = std::make_unique<ProjectModel>();
         TemplateVariable prefix(QStringLiteral("Prefix"));
         m_project->setTemplateVariables({prefix});
-        ProjectModel::setModelVariable(QStringLiteral("Prefix"), QStringLiteral("Pm"), m_ns);
+        // The entries stand in namespace order, as the project keeps them.
+        m_project->appendModel(new ProjectModelNodeModel(QStringLiteral("base.ua"), path(QStringLiteral("base.ua")),
+                                                         namespaceUri(0)));
         openModel(path(QStringLiteral("pumps.ua")));
+        m_project->appendModel(new ProjectModelNodeModel(QStringLiteral("valves.ua"), path(QStringLiteral("valves.ua")),
+                                                         Other));
+        ProjectModel::setModelVariable(QStringLiteral("Prefix"), QStringLiteral("Pm"), m_ns);
         UserSettingsFile::remove();
     }
 
@@ -191,6 +204,7 @@ private slots:
     {
         DialogRenameModel dialog(m_project.get(), m_entry);
         dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         const Form form(dialog);
         retype(form.uri, Other);
         AskRecorder recorder;
@@ -235,7 +249,7 @@ private slots:
         QCOMPARE(namespaceUri(m_ns), renamed);
         QCOMPARE(m_entry->namespaceUri(), renamed);
         QCOMPARE(m_entry->fileName(), path("pumps.ua"));
-        QVERIFY(ProjectFixture::fileContents(path("pumps.ua")).contains(renamed.toUtf8()));
+        QVERIFY(namesUri(path("pumps.ua"), renamed));
         QCOMPARE(trace.lines(1), QStringList{path("pumps.ua") + QStringLiteral(" saved.")});
         QVERIFY(!ModifiedNamespaces::instance()->isModified(m_ns));
     }
@@ -321,7 +335,7 @@ private slots:
         if (accepted) {
             QCOMPARE(m_entry->fileName(), target);
             QCOMPARE(m_entry->text().remove(QLatin1Char('*')), target.section(QLatin1Char('/'), -1));
-            QVERIFY(ProjectFixture::fileContents(target).contains(Uri.toUtf8()));
+            QVERIFY(namesUri(target, Uri));
             QCOMPARE(trace.lines(1), QStringList{target + QStringLiteral(" saved.")});
             QVERIFY(!ModifiedNamespaces::instance()->isModified(m_ns));
         } else {
@@ -335,12 +349,25 @@ private slots:
 
     // A file that cannot be written: path, tree name and URI are put back,
     // the failure is shown, the dialog stays open.
+    void unwritableFolder_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read-only folder") << true;
+        // Fails for root too.
+        QTest::newRow("a file in the folder's place") << false;
+    }
+
     void unwritableFolder()
     {
-        if (::geteuid() == 0)
+        QFETCH(bool, readOnly);
+        if (readOnly && ::geteuid() == 0)
             QSKIP("root writes into a read-only folder");
-        QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("locked")));
-        QVERIFY(QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (readOnly) {
+            QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("locked")));
+            QVERIFY(QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        } else {
+            QVERIFY(ProjectFixture::writeFile(path("locked"), "a file"));
+        }
         UserSettingsFile::write("[ModelSettings]\nFilenameDAA=true\n");
         DialogRenameModel dialog(m_project.get(), m_entry);
         dialog.show();
@@ -353,7 +380,11 @@ private slots:
         AskRecorder recorder;
         TraceCapture trace;
         dialog.sltOkButtonClicked();
-        QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (readOnly) {
+            QFile::setPermissions(path("locked"),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QDir(path("locked")).removeRecursively();
+        }
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(dialog.isVisible());
         QCOMPARE(m_entry->fileName(), path("pumps.ua"));

@@ -10,6 +10,8 @@
 
 namespace {
 
+using Texts = QMap<int, QString>;
+
 // Node classes of the rows, in row order.
 const QList<int> Classes{8, 16, 1, 2, 4, 64, 32, 128};
 const QStringList Labels{"ObjectTypes", "VariableTypes", "Objects", "Variables",
@@ -59,20 +61,20 @@ private slots:
     // Rows given texts; the row that gets the focus, -1 when OK goes through.
     void refused_data()
     {
-        QTest::addColumn<QMap<int, QString>>("typed");
+        QTest::addColumn<Texts>("typed");
         QTest::addColumn<int>("focus");
-        QTest::newRow("letters in Methods and Objects") << QMap<int, QString>{{4, "abc"}, {2, "x"}} << 2;
-        QTest::newRow("letters in Methods only") << QMap<int, QString>{{4, "abc"}} << 4;
-        QTest::newRow("Views before Methods") << QMap<int, QString>{{4, "abc"}, {7, ""}} << 7;
-        QTest::newRow("ObjectTypes before Variables") << QMap<int, QString>{{3, "-5"}, {0, "1e3"}} << 0;
-        QTest::newRow("2147483648 refused") << QMap<int, QString>{{5, "2147483648"}} << 5;
-        QTest::newRow("0 refused") << QMap<int, QString>{{6, "0"}} << 6;
-        QTest::newRow("2147483647 taken") << QMap<int, QString>{{5, "2147483647"}} << -1;
+        QTest::newRow("letters in Methods and Objects") << Texts{{4, "abc"}, {2, "x"}} << 2;
+        QTest::newRow("letters in Methods only") << Texts{{4, "abc"}} << 4;
+        QTest::newRow("Views before Methods") << Texts{{4, "abc"}, {7, ""}} << 7;
+        QTest::newRow("ObjectTypes before Variables") << Texts{{3, "-5"}, {0, "1e3"}} << 0;
+        QTest::newRow("2147483648 refused") << Texts{{5, "2147483648"}} << 5;
+        QTest::newRow("0 refused") << Texts{{6, "0"}} << 6;
+        QTest::newRow("2147483647 taken") << Texts{{5, "2147483647"}} << -1;
     }
 
     void refused()
     {
-        QFETCH(QMap<int, QString>, typed);
+        QFETCH(Texts, typed);
         QFETCH(int, focus);
         DialogSetNodeIds dialog;
         dialog.show();
