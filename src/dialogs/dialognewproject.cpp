@@ -2,6 +2,9 @@
 
 #include "project/projectmodel.h"
 #include "project/projecttemplatereader.h"
+#include "project/templatepath.h"
+#include "project/templatesetinfo.h"
+#include "project/templatesetreader.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "widgets/fields/dialogwidgettemplatesetbox.h"
 #include "widgets/fields/filedialogs.h"
@@ -15,6 +18,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -154,6 +159,13 @@ ProjectModel* DialogNewProject::createProject()
         QString toolTip;
         QStringList variables;
         if (ProjectTemplateReader().read(templateSet, name, toolTip, m_description, variables, m_masterTemplate)) {
+            // A set that names its master only as MASTERTEMPLATE would leave
+            // the new project with nothing to generate.
+            if (m_masterTemplate.isEmpty()) {
+                const std::unique_ptr<TemplateSetInfo> info(TemplateSetReader().read(templateSet));
+                if (info && !info->masterTemplate().isEmpty())
+                    m_masterTemplate = resolveTemplatePath(info->filePath(), info->masterTemplate());
+            }
             project->setMasterTemplate(m_masterTemplate);
             project->setTemplateSetDescription(m_description);
         }

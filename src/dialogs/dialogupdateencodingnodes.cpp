@@ -21,10 +21,12 @@ void DialogUpdateEncodingNodes::createContents(QVBoxLayout* layout)
     setWindowTitle(tr("Add / Remove dictionary nodes or encoding nodes"));
     const ModelContentInformation* content = ModelContentInformation::instance();
     m_dictionary = new QCheckBox(tr("Have Dictionary Nodes"), this);
-    m_dictionary->setChecked(content->hasDictionary(m_namespaceIndex));
+    m_hadDictionary = content->hasDictionary(m_namespaceIndex);
+    m_dictionary->setChecked(m_hadDictionary);
     layout->addWidget(m_dictionary);
     m_json = new QCheckBox(tr("Have JSON Encoding Nodes"), this);
-    m_json->setChecked(content->hasJsonEncoding(m_namespaceIndex));
+    m_hadJson = content->hasJsonEncoding(m_namespaceIndex);
+    m_json->setChecked(m_hadJson);
     layout->addWidget(m_json);
 }
 
@@ -47,4 +49,9 @@ EncodingNodeOptions DialogUpdateEncodingNodes::encodingNodeOptions() const
     return EncodingNodeOptions(m_dictionary->isChecked() ? EncodingNodeOptions::WithDictionaries
                                                          : EncodingNodeOptions::WithoutDictionaries,
                                m_json->isChecked() ? EncodingNodeOptions::AddJson : EncodingNodeOptions::RemoveJson);
+}
+
+bool DialogUpdateEncodingNodes::isChanged() const
+{
+    return m_dictionary->isChecked() != m_hadDictionary || m_json->isChecked() != m_hadJson;
 }

@@ -17,6 +17,8 @@ public:
 
     void accept() override;
     EncodingNodeOptions encodingNodeOptions() const;
+    // Whether a box differs from the flag it showed when the dialog opened.
+    bool isChanged() const;
 
 protected:
     void createContents(QVBoxLayout* layout) override;
@@ -26,4 +28,6 @@ private:
     QCheckBox* m_dictionary = nullptr;
     QCheckBox* m_json = nullptr;
     quint16 m_namespaceIndex;
+    bool m_hadDictionary = false;
+    bool m_hadJson = false;
 };

@@ -189,9 +189,12 @@ private slots:
         sandbox.write(QStringLiteral("out/a.txt"), "old a");
         sandbox.write(QStringLiteral("out/b.txt"), "old b");
         sandbox.write(QStringLiteral("out/c.txt"), "old c");
-        sandbox.write(QStringLiteral("master.vo2"), "[% OUTPUTNAME OutputPath + \"/a.txt\" %]new a"
-                                                    "[% OUTPUTNAME OutputPath + \"/b.txt\" %]new b"
-                                                    "[% OUTPUTNAME OutputPath + \"/c.txt\" %]new c");
+        for (const char* name : {"a", "b", "c"})
+            sandbox.write(QStringLiteral("%1.vo2").arg(QLatin1String(name)),
+                          QStringLiteral("[% OUTPUTNAME OutputPath + \"/%1.txt\" %]new %1").arg(QLatin1String(name))
+                              .toUtf8());
+        sandbox.write(QStringLiteral("master.vo2"),
+                      "[% PROCESS \"a.vo2\" %][% PROCESS \"b.vo2\" %][% PROCESS \"c.vo2\" %]");
         answer({Step{QStringLiteral("&Yes")}, Step{QStringLiteral("Escape")}, Step{QStringLiteral("&Yes")}});
         TemplateProcessor& processor = sandbox.newProcessor();
         processor.generate(sandbox.path(QStringLiteral("master.vo2")));

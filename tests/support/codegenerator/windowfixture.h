@@ -169,6 +169,16 @@ public:
     void sltFindUnreferencedNodes() const { m_window->sltFindUnreferencedNodes(); }
     void sltRemoveUnreferencedNodes() const { m_window->sltRemoveUnreferencedNodes(); }
     void sltRemoveHasTypeDefinitionMethod() const { m_window->sltRemoveHasTypeDefinitionMethod(); }
+    void sltSetOutputPath() const { m_window->sltSetOutputPath(); }
+    void sltPublishModel() const { m_window->sltPublishModel(); }
+    void sltRenameProjectNode() const { m_window->sltRenameProjectNode(); }
+    void sltNewProject() const { m_window->sltNewProject(); }
+    void sltModelExtensions() const { m_window->sltModelExtensions(); }
+    void sltUpdateEncodingNodes() const { m_window->sltUpdateEncodingNodes(); }
+    void sltSelectNamespacesForTreeView() const { m_window->sltSelectNamespacesForTreeView(); }
+    void sltSelectNodeIdNumbers() const { m_window->sltSelectNodeIdNumbers(); }
+    void sltEditNodeAccessInfoGroups() const { m_window->sltEditNodeAccessInfoGroups(); }
+    void sltExportMultipleModels() const { m_window->sltExportMultipleModels(); }
 
 private:
     MainWindow* m_window;
