@@ -5,6 +5,7 @@
 #include "dialogs/dialogchangenode.h"
 #include "dialogs/dialogexporthtml.h"
 #include "dialogs/dialogexportmultiplemodels.h"
+#include "dialogs/dialogmodelextensions.h"
 #include "dialogs/dialognewproject.h"
 #include "dialogs/dialognodeaccessinfonames.h"
 #include "dialogs/dialognodemanagement.h"
@@ -77,6 +78,12 @@ bool MainWindowDialogs::publishModel(NamespaceMetadata& metadata, MainWindow* wi
 bool MainWindowDialogs::renameModel(ProjectModel* project, ProjectModelNodeModel* entry, MainWindow* window)
 {
     DialogRenameModel dialog(project, entry, window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::modelExtensions(quint16 ns, MainWindow* window)
+{
+    DialogModelExtensions dialog(ns, window);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -18,6 +18,7 @@ public:
     // --- models and the application ------------------------------------------
     bool publishModel(NamespaceMetadata& metadata, MainWindow* window) override;
     bool renameModel(ProjectModel* project, ProjectModelNodeModel* entry, MainWindow* window) override;
+    bool modelExtensions(quint16 ns, MainWindow* window) override;
     bool outputPath(const QString& current, QString& chosen, MainWindow* window) override;
     bool selectNamespaces(bool& all, QList<quint16>& namespaces, MainWindow* window) override;
     bool setNodeIds(MainWindow* window) override;

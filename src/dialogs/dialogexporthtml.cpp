@@ -1,5 +1,6 @@
 #include "dialogs/dialogexporthtml.h"
 
+#include "dialogs/dialogbuttonrow.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
 #include "widgets/fields/dialogwidgetfilename.h"
@@ -87,15 +88,10 @@ void DialogExportHtml::buildForm()
     m_doxyfile = new DialogWidgetFilename(doxyfile, this);
     layout->addWidget(m_doxyfile);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(tr("&Ok"), this);
-    auto* cancel = new QPushButton(tr("&Cancel"), this);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &DialogExportHtml::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QList<QPushButton*> buttons;
+    layout->addLayout(dialogButtonRow(this, {tr("&Ok"), tr("&Cancel")}, buttons));
+    connect(buttons.at(0), &QPushButton::clicked, this, &DialogExportHtml::accept);
+    connect(buttons.at(1), &QPushButton::clicked, this, &QDialog::reject);
 
     const QVariant geometry = settings->value(QStringLiteral("Geometry"));
     if (geometry.isValid())

@@ -1,5 +1,6 @@
 #include "dialogs/dialogexportmultiplemodels.h"
 
+#include "dialogs/dialogbuttonrow.h"
 #include "core/values/askuser.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
@@ -85,15 +86,11 @@ void DialogExportMultipleModels::initLayout()
     m_location = new DialogWidgetDirectory(QString(), this);
     layout->addWidget(m_location);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new QPushButton(tr("&Ok"), this);
-    auto* cancel = new QPushButton(tr("&Cancel"), this);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    QList<QPushButton*> buttons;
+    layout->addLayout(dialogButtonRow(this, {tr("&Ok"), tr("&Cancel")}, buttons));
+    m_ok = buttons.at(0);
     connect(m_ok, &QPushButton::clicked, this, &DialogExportMultipleModels::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.at(1), &QPushButton::clicked, this, &QDialog::reject);
 
     if (!last.isEmpty())
         setFields(last);

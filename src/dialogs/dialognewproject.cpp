@@ -1,5 +1,6 @@
 #include "dialogs/dialognewproject.h"
 
+#include "dialogs/dialogbuttonrow.h"
 #include "project/projectmodel.h"
 #include "project/projecttemplatereader.h"
 #include "project/templatepath.h"
@@ -65,13 +66,10 @@ DialogNewProject::DialogNewProject(const QString& outputPath, QWidget* parent, Q
     m_missing->hide();
     m_layout->addWidget(m_missing);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new QPushButton(tr("&Ok"), this);
-    m_cancel = new QPushButton(tr("&Cancel"), this);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    m_layout->addLayout(buttons);
+    QList<QPushButton*> buttons;
+    m_layout->addLayout(dialogButtonRow(this, {tr("&Ok"), tr("&Cancel")}, buttons));
+    m_ok = buttons.at(0);
+    m_cancel = buttons.at(1);
 
     connect(m_ok, &QPushButton::clicked, this, &DialogNewProject::sltOkButtonClicked);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "dialogs/dialogoutputpath.h"
 
+#include "dialogs/dialogbuttonrow.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 
 #include <QDir>
@@ -18,13 +19,10 @@ DialogOutputpath::DialogOutputpath(const QString& outputPath, QWidget* parent, Q
     m_directory = new DialogWidgetDirectory(m_outputPath, this);
     m_directory->setWhatsThis(tr("Select a directory for the generated code"));
     layout->addWidget(m_directory);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new QPushButton(tr("&Ok"), this);
-    m_cancel = new QPushButton(tr("&Cancel"), this);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
+    QList<QPushButton*> buttons;
+    layout->addLayout(dialogButtonRow(this, {tr("&Ok"), tr("&Cancel")}, buttons));
+    m_ok = buttons.at(0);
+    m_cancel = buttons.at(1);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_directory, &DialogWidgetDirectory::sigFileChanged, this, &DialogOutputpath::sltFileChanged);

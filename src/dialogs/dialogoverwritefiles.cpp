@@ -1,5 +1,6 @@
 #include "dialogs/dialogoverwritefiles.h"
 
+#include "dialogs/dialogbuttonrow.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,15 +32,12 @@ DialogOverwriteFiles::DialogOverwriteFiles(const QString& filePath, QWidget* par
     m_dontAskAgain = new QCheckBox(tr("Don't ask again"), this);
     layout->addWidget(m_dontAskAgain);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* yes = new QPushButton(tr("&Yes"), this);
-    auto* yesToAll = new QPushButton(tr("YesTo&All"), this);
-    auto* no = new QPushButton(tr("&No"), this);
-    auto* noToAll = new QPushButton(tr("NoToAll"), this);
-    for (QPushButton* button : {yes, yesToAll, no, noToAll})
-        buttons->addWidget(button);
-    layout->addLayout(buttons);
+    QList<QPushButton*> buttons;
+    layout->addLayout(dialogButtonRow(this, {tr("&Yes"), tr("YesTo&All"), tr("&No"), tr("NoToAll")}, buttons));
+    QPushButton* yes = buttons.at(0);
+    QPushButton* yesToAll = buttons.at(1);
+    QPushButton* no = buttons.at(2);
+    QPushButton* noToAll = buttons.at(3);
     connect(yes, &QPushButton::clicked, this, &DialogOverwriteFiles::sltYesClicked);
     connect(yesToAll, &QPushButton::clicked, this, &DialogOverwriteFiles::sltYesToAllClicked);
     connect(no, &QPushButton::clicked, this, &DialogOverwriteFiles::sltNoClicked);

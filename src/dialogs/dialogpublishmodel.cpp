@@ -1,5 +1,6 @@
 #include "dialogs/dialogpublishmodel.h"
 
+#include "dialogs/dialogbuttonrow.h"
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
@@ -98,15 +99,10 @@ void DialogPublishModel::buildForm()
     m_stringPattern->setToolTip(patternTip);
     layout->addWidget(m_stringPattern);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(tr("&Ok"), this);
-    auto* cancel = new QPushButton(tr("&Cancel"), this);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QList<QPushButton*> buttons;
+    layout->addLayout(dialogButtonRow(this, {tr("&Ok"), tr("&Cancel")}, buttons));
+    connect(buttons.at(0), &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons.at(1), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void DialogPublishModel::fill(const NamespaceMetadata& metadata)

@@ -1,5 +1,6 @@
 #include "dialogs/dialogselectnamespaces.h"
 
+#include "dialogs/dialogbuttonrow.h"
 #include "core/values/namespacetable.h"
 
 #include <QCheckBox>
@@ -32,15 +33,10 @@ DialogSelectNamespaces::DialogSelectNamespaces(QWidget* parent, Qt::WindowFlags 
     connect(m_selectAll, &QCheckBox::clicked, this, &DialogSelectNamespaces::sltSelectAllClicked);
     layout->addWidget(m_selectAll);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(tr("OK"), this);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QList<QPushButton*> buttons;
+    layout->addLayout(dialogButtonRow(this, {tr("OK"), tr("Cancel")}, buttons));
+    connect(buttons.at(0), &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons.at(1), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void DialogSelectNamespaces::selectedNamespaces(bool& all, QList<quint16>& indices) const

@@ -1,5 +1,6 @@
 #include "dialogs/dialogsetnodeids.h"
 
+#include "dialogs/dialogbuttonrow.h"
 #include "core/model/rodidinode.h"
 #include "project/projectmodel.h"
 #include "widgets/fields/fieldpalette.h"
@@ -56,15 +57,10 @@ DialogSetNodeIds::DialogSetNodeIds(QWidget* parent, Qt::WindowFlags flags) : QDi
         m_nodeClasses.append(entry.nodeClass);
         ++row;
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(tr("&Ok"), this);
-    auto* cancel = new QPushButton(tr("&Cancel"), this);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    grid->addLayout(buttons, row, 0, 1, 2);
-    connect(ok, &QPushButton::clicked, this, &DialogSetNodeIds::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QList<QPushButton*> buttons;
+    grid->addLayout(dialogButtonRow(this, {tr("&Ok"), tr("&Cancel")}, buttons), row, 0, 1, 2);
+    connect(buttons.at(0), &QPushButton::clicked, this, &DialogSetNodeIds::accept);
+    connect(buttons.at(1), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void DialogSetNodeIds::accept()

@@ -11,6 +11,7 @@
 #include "modaldriver.h"
 #include "templates/engine/templateprocessor.h"
 #include "templatesandbox.h"
+#include "fieldprobe.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
 
@@ -24,15 +25,6 @@
 #include <vector>
 
 namespace {
-
-QCheckBox* boxOf(QWidget* dialog, const QString& text)
-{
-    for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
-        if (box->text() == text)
-            return box;
-    }
-    return nullptr;
-}
 
 // Each question's dialog in turn gets one step: a button's text to press,
 // "Enter", or "Escape"; the boxes are set first.
@@ -71,8 +63,8 @@ private:
             }
             m_boxAtStart.append(dialog->overwriteImplementationFiles());
             if (step.press != QLatin1String("Enter"))
-                boxOf(dialog, "Overwrite Implementation Files")->setChecked(step.implementationBox);
-            boxOf(dialog, "Don't ask again")->setChecked(step.dontAsk);
+                FieldProbe::checkBox(dialog, "Overwrite Implementation Files")->setChecked(step.implementationBox);
+            FieldProbe::checkBox(dialog, "Don't ask again")->setChecked(step.dontAsk);
             answer(steps);
             if (step.press == QLatin1String("Enter")) {
                 ModalDriver::key(Qt::Key_Return)(dialog);

@@ -27,6 +27,7 @@
 #include "modaldriver.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "fieldprobe.h"
 #include "testmain.h"
 #include "tracecapture.h"
 #include "usersettingsfile.h"
@@ -55,23 +56,7 @@ QString programFolderOfBuild()
     return QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath();
 }
 
-QPushButton* buttonOf(QWidget* dialog, const QString& text)
-{
-    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
 
-QCheckBox* boxOf(QWidget* dialog, const QString& text)
-{
-    for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
-        if (box->text() == text)
-            return box;
-    }
-    return nullptr;
-}
 
 QByteArray contents(const QString& path)
 {
@@ -185,13 +170,13 @@ private slots:
         bool okForExisting = false;
         ModalDriver driver([&](QWidget* modal) {
             QVERIFY(qobject_cast<DialogOutputpath*>(modal));
-            QPushButton* ok = buttonOf(modal, "&Ok");
+            QPushButton* ok = FieldProbe::button(modal, "&Ok");
             QLineEdit* edit = modal->findChild<QLineEdit*>();
             edit->setText(m_folder.filePath(QStringLiteral("missing")));
             okForMissing = ok->isEnabled();
             edit->setText(target);
             okForExisting = ok->isEnabled();
-            (accept ? ok : buttonOf(modal, "&Cancel"))->click();
+            (accept ? ok : FieldProbe::button(modal, "&Cancel"))->click();
         });
         probe().sltSetOutputPath();
         QVERIFY(driver.ran());
@@ -222,7 +207,7 @@ private slots:
         ModalDriver driver([&](QWidget* modal) {
             QVERIFY(qobject_cast<DialogPublishModel*>(modal));
             shownUri = modal->findChild<QLineEdit*>()->text();
-            (accept ? buttonOf(modal, "&Ok") : buttonOf(modal, "&Cancel"))->click();
+            (accept ? FieldProbe::button(modal, "&Ok") : FieldProbe::button(modal, "&Cancel"))->click();
         });
         probe().sltSaveXML();
         QVERIFY(driver.ran());
@@ -242,7 +227,7 @@ private slots:
         ModalDriver driver([](QWidget* modal) {
             const QList<QLineEdit*> edits = modal->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
             edits.at(1)->setText(QStringLiteral("2.1.0"));
-            buttonOf(modal, "&Ok")->click();
+            FieldProbe::button(modal, "&Ok")->click();
         });
         probe().sltPublishModel();
         QVERIFY(driver.ran());
@@ -259,6 +244,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("ns");
         QTest::newRow("names") << "names" << 0;
+        QTest::newRow("extensions of DI") << "extensions" << 1;
         QTest::newRow("publish base, date kept") << "publish" << 0;
         QTest::newRow("publish DI, date kept") << "publish" << 1;
         QTest::newRow("encoding nodes of DI") << "encoding" << 1;
@@ -269,19 +255,27 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(int, ns);
+        const std::unique_ptr<QSettings> settings = openUserSettings();
+        settings->setValue(QStringLiteral("NodeAccessInfo/Enabled"), true);
+        settings->setValue(QStringLiteral("SimpleExtensionsView/Enabled"), true);
+        settings->sync();
         selectModel(ns);
         const QList<quint16> marked = modifiedNamespaces();
         const QList<QByteArray> before = exportAll();
         QCOMPARE(before.size(), namespaceCount());
         ModalDriver driver([&](QWidget* modal) {
-            if (QCheckBox* current = boxOf(modal, "Use Current Time"))
+            if (QCheckBox* current = FieldProbe::checkBox(modal, "Use Current Time"))
                 current->setChecked(false);
-            QPushButton* ok = buttonOf(modal, "&Ok");
+            QPushButton* ok = FieldProbe::button(modal, "&Ok");
+            if (!ok)
+                ok = FieldProbe::button(modal, "OK");
             QVERIFY(ok);
             ok->click();
         });
         if (command == QLatin1String("names"))
             probe().sltEditNodeAccessInfoGroups();
+        else if (command == QLatin1String("extensions"))
+            probe().sltModelExtensions();
         else if (command == QLatin1String("publish"))
             probe().sltPublishModel();
         else
@@ -302,7 +296,7 @@ private slots:
             QVERIFY(qobject_cast<DialogExportHtml*>(modal));
             modal->findChild<DialogWidgetDirectory*>()->lineEdit()->setText(folder);
             modal->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly).first()->setText("index");
-            buttonOf(modal, "&Ok")->click();
+            FieldProbe::button(modal, "&Ok")->click();
         });
         probe().sltExportHtml();
         QVERIFY(driver.ran());
@@ -322,7 +316,7 @@ private slots:
             edits.at(0)->setText(file);
             edits.at(1)->setText(QStringLiteral("Plant"));
             modal->findChild<DialogWidgetDirectory*>()->lineEdit()->setText(output);
-            buttonOf(modal, "&Ok")->click();
+            FieldProbe::button(modal, "&Ok")->click();
         });
         probe().sltNewProject();
         QVERIFY(driver.ran());
@@ -359,7 +353,7 @@ private slots:
             QLineEdit* uri = modal->findChild<DialogWidgetUrl*>()->lineEdit();
             uri->selectAll();
             QTest::keyClicks(uri, renamed);
-            buttonOf(modal, "&Ok")->click();
+            FieldProbe::button(modal, "&Ok")->click();
         });
         probe().sltRenameProjectNode();
         QVERIFY(driver.ran());
@@ -374,7 +368,7 @@ private slots:
         ModalDriver driver([](QWidget* modal) {
             QVERIFY(qobject_cast<DialogSelectNamespaces*>(modal));
             modal->findChildren<QCheckBox*>().at(1)->click();
-            buttonOf(modal, "OK")->click();
+            FieldProbe::button(modal, "OK")->click();
         });
         probe().sltSelectNamespacesForTreeView();
         QVERIFY(driver.ran());
@@ -388,7 +382,7 @@ private slots:
         ModalDriver driver([](QWidget* modal) {
             QVERIFY(dynamic_cast<DialogSetNodeIds*>(modal));
             modal->findChildren<DialogWidgetNumber*>().at(2)->setText(QStringLiteral("9001"));
-            buttonOf(modal, "&Ok")->click();
+            FieldProbe::button(modal, "&Ok")->click();
         });
         probe().sltSelectNodeIdNumbers();
         QVERIFY(driver.ran());
@@ -401,7 +395,7 @@ private slots:
         TraceCapture trace;
         ModalDriver driver([](QWidget* modal) {
             QVERIFY(qobject_cast<DialogNodeAccessInfoNames*>(modal));
-            buttonOf(modal, "&Ok")->click();
+            FieldProbe::button(modal, "&Ok")->click();
         });
         probe().sltEditNodeAccessInfoGroups();
         QVERIFY(driver.ran());
@@ -423,7 +417,7 @@ private slots:
             QCOMPARE(offered, (QStringList{namespaceUri(1), namespaceUri(2), namespaceUri(3)}));
             modal->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly).first()->setText("both");
             modal->findChild<DialogWidgetDirectory*>()->lineEdit()->setText(folder);
-            buttonOf(modal, "&Ok")->click();
+            FieldProbe::button(modal, "&Ok")->click();
         });
         probe().sltExportMultipleModels();
         QVERIFY(driver.ran());

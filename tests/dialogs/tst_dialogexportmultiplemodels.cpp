@@ -6,6 +6,7 @@
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "projectfixture.h"
+#include "fieldprobe.h"
 #include "testmain.h"
 #include "tracecapture.h"
 #include "usersettingsfile.h"
@@ -24,14 +25,6 @@ namespace {
 const QString UriA = QStringLiteral("http://example.org/A/");
 const QString UriB = QStringLiteral("http://example.org/B/");
 
-QPushButton* buttonOf(const QDialog& dialog, const QString& text)
-{
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
 
 QLineEdit* fileNameOf(const QDialog& dialog)
 {
@@ -115,14 +108,14 @@ private slots:
         QCOMPARE(boxTexts(dialog), (QStringList{UriA, UriB}));
         QCOMPARE(boxTexts(dialog, true), QStringList());
         // Nothing to export yet: OK is off from the start.
-        QVERIFY(!buttonOf(dialog, "&Ok")->isEnabled());
+        QVERIFY(!FieldProbe::button(&dialog, "&Ok")->isEnabled());
         locationOf(dialog)->setText(m_folder.path());
         fileNameOf(dialog)->setText(QStringLiteral("nodes"));
-        QVERIFY(!buttonOf(dialog, "&Ok")->isEnabled());
+        QVERIFY(!FieldProbe::button(&dialog, "&Ok")->isEnabled());
         tick(dialog, UriB);
-        QVERIFY(buttonOf(dialog, "&Ok")->isEnabled());
+        QVERIFY(FieldProbe::button(&dialog, "&Ok")->isEnabled());
         locationOf(dialog)->setText(m_folder.filePath(QStringLiteral("gone")));
-        QVERIFY(!buttonOf(dialog, "&Ok")->isEnabled());
+        QVERIFY(!FieldProbe::button(&dialog, "&Ok")->isEnabled());
     }
 
     void onlyBaseModels()
@@ -134,7 +127,7 @@ private slots:
         QVERIFY(boxTexts(dialog).isEmpty());
         locationOf(dialog)->setText(m_folder.path());
         fileNameOf(dialog)->setText(QStringLiteral("nodes"));
-        QVERIFY(!buttonOf(dialog, "&Ok")->isEnabled());
+        QVERIFY(!FieldProbe::button(&dialog, "&Ok")->isEnabled());
     }
 
     void exportPath_data()
@@ -183,7 +176,7 @@ private slots:
         QCOMPARE(fileNameOf(dialog)->text(), QStringLiteral("last.xml"));
         QCOMPARE(locationOf(dialog)->text(), m_folder.path());
         QCOMPARE(boxTexts(dialog, true), QStringList{UriB});
-        QVERIFY(buttonOf(dialog, "&Ok")->isEnabled());
+        QVERIFY(FieldProbe::button(&dialog, "&Ok")->isEnabled());
     }
 
     void fileButton_data()

@@ -1,33 +1,13 @@
 #include "dialogs/dialogoverwritefiles.h"
 
 #include "modaldriver.h"
+#include "fieldprobe.h"
 #include "testmain.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-QPushButton* buttonOf(QWidget* dialog, const QString& text)
-{
-    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
-
-QCheckBox* boxOf(QWidget* dialog, const QString& text)
-{
-    for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
-        if (box->text() == text)
-            return box;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 // The overwrite question: its form, the answer of each button with the
 // implementation box, and Enter and Escape at once.
@@ -65,7 +45,7 @@ private slots:
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
             buttons.append(button->text());
         QCOMPARE(buttons, (QStringList{"&Yes", "YesTo&All", "&No", "NoToAll"}));
-        QVERIFY(boxOf(&dialog, "Overwrite Implementation Files"));
+        QVERIFY(FieldProbe::checkBox(&dialog, "Overwrite Implementation Files"));
         QVERIFY(!dialog.overwriteImplementationFiles());
         QVERIFY(!dialog.dontAskAgain());
         dialog.setOverwriteImplementationFiles(true);
@@ -95,9 +75,9 @@ private slots:
         QFETCH(int, answer);
         DialogOverwriteFiles dialog(QStringLiteral("out/f.txt"));
         ModalDriver driver([&](QWidget* modal) {
-            boxOf(modal, "Overwrite Implementation Files")->setChecked(implementation);
-            boxOf(modal, "Don't ask again")->setChecked(dontAsk);
-            buttonOf(modal, button)->click();
+            FieldProbe::checkBox(modal, "Overwrite Implementation Files")->setChecked(implementation);
+            FieldProbe::checkBox(modal, "Don't ask again")->setChecked(dontAsk);
+            FieldProbe::button(modal, button)->click();
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QVERIFY(driver.ran());

@@ -1,6 +1,7 @@
 #include "dialogs/dialogpublishmodel.h"
 
 #include "modaldriver.h"
+#include "fieldprobe.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -19,14 +20,6 @@ QList<QLineEdit*> editsOf(const QDialog& dialog)
     return dialog.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-QCheckBox* boxOf(const QDialog& dialog, const QString& text)
-{
-    for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
-        if (box->text() == text)
-            return box;
-    }
-    return nullptr;
-}
 
 NamespaceMetadata record()
 {
@@ -70,7 +63,7 @@ private slots:
         QCOMPARE(edits.at(3)->text(), QStringLiteral("Pump%"));
         QStringList ticked;
         for (const char* type : {"Numeric", "String", "Guid", "Opaque"}) {
-            if (boxOf(dialog, QLatin1String(type))->isChecked())
+            if (FieldProbe::checkBox(&dialog, QLatin1String(type))->isChecked())
                 ticked.append(QLatin1String(type));
         }
         QCOMPARE(ticked, (QStringList{"Numeric", "Opaque"}));
@@ -81,9 +74,9 @@ private slots:
             QVERIFY(!edit->toolTip().isEmpty());
         // The current time is taken; the date cannot be edited.
         auto* date = dialog.findChild<QDateTimeEdit*>();
-        QVERIFY(boxOf(dialog, "Use Current Time")->isChecked());
+        QVERIFY(FieldProbe::checkBox(&dialog, "Use Current Time")->isChecked());
         QVERIFY(!date->isEnabled());
-        boxOf(dialog, "Use Current Time")->setChecked(false);
+        FieldProbe::checkBox(&dialog, "Use Current Time")->setChecked(false);
         QVERIFY(date->isEnabled());
         QCOMPARE(date->dateTime(), record().publicationDate());
     }
@@ -101,7 +94,7 @@ private slots:
     {
         QFETCH(bool, currentTime);
         DialogPublishModel dialog(record());
-        boxOf(dialog, "Use Current Time")->setChecked(currentTime);
+        FieldProbe::checkBox(&dialog, "Use Current Time")->setChecked(currentTime);
         const QDateTime before = QDateTime::currentDateTimeUtc();
         NamespaceMetadata got = dialog.namespaceMetadata();
         const QDateTime after = QDateTime::currentDateTimeUtc();

@@ -4,24 +4,13 @@
 #include "core/values/settingsaccessors.h"
 #include "modaldriver.h"
 #include "projectfixture.h"
+#include "fieldprobe.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
 
 #include <QCheckBox>
 #include <QSettings>
 
-namespace {
-
-QCheckBox* boxOf(const QDialog& dialog, const QString& text)
-{
-    for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
-        if (box->text() == text)
-            return box;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 // A namespace's dictionary and JSON flags: shown, written on OK, handed on
 // as the options of the update.
@@ -63,11 +52,11 @@ private slots:
         content->setHasJsonEncoding(ns, json);
         DialogUpdateEncodingNodes dialog(ns);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Add / Remove dictionary nodes or encoding nodes"));
-        QCOMPARE(boxOf(dialog, "Have Dictionary Nodes")->isChecked(), dictionary);
-        QCOMPARE(boxOf(dialog, "Have JSON Encoding Nodes")->isChecked(), json);
+        QCOMPARE(FieldProbe::checkBox(&dialog, "Have Dictionary Nodes")->isChecked(), dictionary);
+        QCOMPARE(FieldProbe::checkBox(&dialog, "Have JSON Encoding Nodes")->isChecked(), json);
         ModalDriver driver([&](QWidget*) {
-            boxOf(dialog, "Have Dictionary Nodes")->setChecked(newDictionary);
-            boxOf(dialog, "Have JSON Encoding Nodes")->setChecked(newJson);
+            FieldProbe::checkBox(&dialog, "Have Dictionary Nodes")->setChecked(newDictionary);
+            FieldProbe::checkBox(&dialog, "Have JSON Encoding Nodes")->setChecked(newJson);
             if (accept)
                 dialog.accept();
             else

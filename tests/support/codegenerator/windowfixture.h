@@ -203,6 +203,10 @@ QList<Id> entryIds(const QMenu* menu, bool visibleOnly = false)
 // A fresh copy of the sample project of the build's program folder below the
 // folder; its project file.
 QString copySample(const QString& programFolder, const QTemporaryDir& folder, const QString& name);
+// Chooses the visible, enabled entry with the text in the next menu that pops
+// up, as a user does: it becomes the active entry and Return takes it. A menu
+// without such an entry is closed.
+void chooseInNextMenu(const QString& text);
 // Lets the shown window paint, grabs it from its screen, saves the grab as
 // PNG at the path and reads it back: the number of colours among every third
 // pixel of every third row, 0 when the grab could not be made, saved or read.
