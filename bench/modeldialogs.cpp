@@ -8,6 +8,7 @@
 // of a few runs; only the step named is timed.
 
 #include "benchmain.h"
+#include "besttime.h"
 #include "core/model/usermanagerment.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QSettings>
-#include <QElapsedTimer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -33,17 +33,7 @@ const int Runs = 5;
 // The best time of `work` in milliseconds, `prepare` run untimed before each.
 double bestMs(const std::function<void()>& prepare, const std::function<void()>& work)
 {
-    qint64 best = -1;
-    for (int run = 0; run < Runs; ++run) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        const qint64 elapsed = timer.nsecsElapsed();
-        if (best < 0 || elapsed < best)
-            best = elapsed;
-    }
-    return double(best) / 1e6;
+    return bestNs(Runs, prepare, work) / 1e6;
 }
 
 void setNames(UserManagerment* registry, int count)

@@ -94,14 +94,8 @@ private:
     // Opens the context menu of the sample model's row and takes the entry.
     void fromModelMenu(const QString& entry)
     {
-        TreeViewProject* view = m_window->form()->tvProject;
-        const QModelIndex row = project()->index(Sample, 0, project()->modelsIndex());
-        view->scrollTo(row);
-        view->setCurrentIndex(row);
-        const QPoint at = view->visualRect(row).center();
-        WindowFixture::chooseInNextMenu(entry);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(view->viewport(), &event);
+        WindowFixture::chooseInContextMenu(m_window->form()->tvProject,
+                                           project()->index(Sample, 0, project()->modelsIndex()), entry);
     }
 
 private slots:

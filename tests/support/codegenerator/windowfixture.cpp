@@ -4,6 +4,7 @@
 #include "core/model/rodidinode.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -164,6 +165,16 @@ void chooseInNextMenu(const QString& text)
             QTimer::singleShot(5, [poll, left] { (*poll)(left - 1); });
     };
     QTimer::singleShot(0, [poll] { (*poll)(1000); });
+}
+
+void chooseInContextMenu(QAbstractItemView* view, const QModelIndex& index, const QString& text)
+{
+    view->scrollTo(index);
+    view->setCurrentIndex(index);
+    const QPoint at = view->visualRect(index).center();
+    chooseInNextMenu(text);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
 }
 
 int saveScreenGrab(QWidget& window, const QString& path)

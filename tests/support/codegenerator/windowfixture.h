@@ -7,7 +7,9 @@
 #include "core/values/askuser.h"
 #include "askrecorder.h"
 
+#include <QAbstractItemView>
 #include <QList>
+#include <QModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -207,6 +209,9 @@ QString copySample(const QString& programFolder, const QTemporaryDir& folder, co
 // up, as a user does: it becomes the active entry and Return takes it. A menu
 // without such an entry is closed.
 void chooseInNextMenu(const QString& text);
+// Makes the row current, opens its context menu as a right click on it does
+// and takes the entry with the text (see chooseInNextMenu).
+void chooseInContextMenu(QAbstractItemView* view, const QModelIndex& index, const QString& text);
 // Lets the shown window paint, grabs it from its screen, saves the grab as
 // PNG at the path and reads it back: the number of colours among every third
 // pixel of every third row, 0 when the grab could not be made, saved or read.
