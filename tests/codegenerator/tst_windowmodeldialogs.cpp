@@ -89,6 +89,7 @@ private:
     Dialogs* m_dialogs = nullptr;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<AskRecorder> m_ask;
+    QList<QByteArray> m_sampleExports;
 
     WindowProbe probe() const { return WindowProbe(m_window.get()); }
     ProjectModel* project() const { return MainWindow::currentProject(); }
@@ -261,7 +262,11 @@ private slots:
         settings->sync();
         selectModel(ns);
         const QList<quint16> marked = modifiedNamespaces();
-        const QList<QByteArray> before = exportAll();
+        // Every row starts from a fresh copy of the sample: its exports are
+        // taken once.
+        if (m_sampleExports.isEmpty())
+            m_sampleExports = exportAll();
+        const QList<QByteArray>& before = m_sampleExports;
         QCOMPARE(before.size(), namespaceCount());
         ModalDriver driver([&](QWidget* modal) {
             if (QCheckBox* current = FieldProbe::checkBox(modal, "Use Current Time"))
