@@ -25,6 +25,7 @@
 #include "modaldriver.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "projectfixture.h"
 #include "fieldprobe.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
@@ -52,16 +53,6 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestWindowModelDialogsUser : public QObject
 {
@@ -325,7 +316,7 @@ void TestWindowModelDialogsUser::overwritePrompt()
     QVERIFY(file.open(QIODevice::Append));
     file.write("// changed by hand\n");
     file.close();
-    const QByteArray handWritten = contents(changed);
+    const QByteArray handWritten = ProjectFixture::fileContents(changed);
 
     QStringList shown;
     ModalDriver driver([this, &shown](QWidget* modal) {
@@ -343,7 +334,7 @@ void TestWindowModelDialogsUser::overwritePrompt()
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown.first().startsWith(QLatin1String("Do you want to overwrite the file ")));
     QVERIFY(!shown.first().contains(QLatin1Char('/')));
-    QCOMPARE(contents(changed), handWritten);
+    QCOMPARE(ProjectFixture::fileContents(changed), handWritten);
 }
 
 QUORVELLE_TEST_MAIN(TestWindowModelDialogsUser)
