@@ -11,14 +11,17 @@
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "formats/binary/abstractimporter.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "project/projectupdate.h"
 #include "views/attributesmodel.h"
 #include "views/treeviewattributes.h"
 #include "testmain.h"
 #include "windowfixture.h"
 #include "usersettingsfile.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -62,6 +65,7 @@ private slots:
     void recentProjectThatIsGone();
     void unreadableProjectShowsNothing();
     void projectRowsFillTheAttributes();
+    void projectTreeFollowsTheProject();
 };
 
 void TestWindowProject::initTestCase()
@@ -261,6 +265,87 @@ void TestWindowProject::projectRowsFillTheAttributes()
     // Closing the project empties the panel.
     QVERIFY(m_window->session()->closeProject(false));
     QCOMPARE(attributes->rowCount(), 0);
+}
+
+namespace {
+
+// The rows the tree shows, top to bottom, each with the state of its arrow.
+QStringList shownRows(const QTreeView* tree)
+{
+    QStringList rows;
+    const QAbstractItemModel* model = tree->model();
+    for (QModelIndex index = model->index(0, 0); index.isValid(); index = tree->indexBelow(index))
+        rows.append(index.data().toString()
+                    + (model->hasChildren(index) && tree->isExpanded(index) ? QStringLiteral(" -") : QString()));
+    return rows;
+}
+
+// A click on the arrow in front of the row.
+void clickArrow(QTreeView* tree, const QModelIndex& index)
+{
+    const QRect row = tree->visualRect(index);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+}
+
+} // namespace
+
+void TestWindowProject::projectTreeFollowsTheProject()
+{
+    // Loaded before it shows, as the program opens a project it was given.
+    QVERIFY(m_window->loadProject(copySample(QStringLiteral("tree"))));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    ProjectModel* project = MainWindow::currentProject();
+    QAbstractItemModelTester tester(project, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    TreeViewProject* tree = m_window->form()->tvProject;
+    const QModelIndex models = project->modelsIndex();
+    const QStringList files{"Opc.Ua.NodeSet2.ua", "Opc.Ua.Di.NodeSet2.ua", "Opc.Ua.Machinery.NodeSet2.ua",
+                            "SampleModel.ua"};
+    const QStringList expanded = QStringList{"Sample -", "Models -"} + files + QStringList{"cpp-types"};
+    QCOMPARE(shownRows(tree), expanded);
+
+    // The arrows are drawn as the rows are: one click folds a row, the next
+    // unfolds it with each model once.
+    clickArrow(tree, models);
+    QCOMPARE(shownRows(tree), (QStringList{"Sample -", "Models", "cpp-types"}));
+    clickArrow(tree, models);
+    QCOMPARE(shownRows(tree), expanded);
+    clickArrow(tree, project->index(0, 0));
+    QCOMPARE(shownRows(tree), QStringList{"Sample"});
+    clickArrow(tree, project->index(0, 0));
+    QCOMPARE(shownRows(tree), expanded);
+
+    // A model removed and one added again: the rows follow.
+    const QString user = project->models().last()->namespaceUri();
+    const QString userFile = project->models().last()->fileName();
+    tree->setCurrentIndex(project->index(3, 0, models));
+    probe().sltRemoveModel();
+    QCOMPARE(project->rowCount(models), 3);
+    QStringList removed = expanded;
+    removed.removeAt(5);
+    QCOMPARE(shownRows(tree), removed);
+    ProjectUpdate* update = ProjectUpdate::instance();
+    QVERIFY(update->insertModel(3, user));
+    const std::unique_ptr<AbstractImporter> importer = update->importModel(3, userFile);
+    QVERIFY(importer);
+    QList<UaNodeId> parents;
+    QVERIFY(update->loadModel(3, importer.get(), userFile, parents));
+    project->addModel(3, new ProjectModelNodeModel(QStringLiteral("SampleModel.ua"), userFile, user));
+    QCOMPARE(project->rowCount(models), 4);
+    QStringList added = expanded;
+    added[5] += QLatin1Char('*');
+    QCOMPARE(shownRows(tree), added);
+
+    // Reloaded from its file, then closed and opened again.
+    ScriptedDialogsScope dialogs;
+    dialogs->modelFile = userFile;
+    tree->setCurrentIndex(project->index(3, 0, models));
+    probe().sltExternalUpdate();
+    QCOMPARE(shownRows(tree), added);
+    QVERIFY(m_window->session()->closeProject(false));
+    QVERIFY(m_window->loadProject(copySample(QStringLiteral("tree-again"))));
+    QCOMPARE(shownRows(m_window->form()->tvProject), expanded);
 }
 
 QUORVELLE_TEST_MAIN(TestWindowProject)
