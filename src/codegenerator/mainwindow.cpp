@@ -11,6 +11,7 @@
 #include "codegenerator/treeviewproject.h"
 #include "codegenerator/updatecheck.h"
 #include "codegenerator/windowaskhandler.h"
+#include "codegenerator/windowprogress.h"
 #include "core/model/categoryfactory.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/rodidinode.h"
@@ -160,6 +161,7 @@ void tracePrintInfo(const QString& text)
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_findHelper(std::make_unique<FindNodeHelper>())
 {
     WindowAskHandler::install(this);
+    WindowProgress::install(this);
 
     m_form.setupUi(this);
     m_form.menuProject->setEnabled(false);
@@ -195,6 +197,7 @@ MainWindow::~MainWindow()
     // Trace lines and questions must not reach this window once it goes.
     setTraceOutput(TraceSink(), 0);
     WindowAskHandler::uninstall(this);
+    WindowProgress::uninstall(this);
     connectViews(false);
     delete m_session;
     m_session = nullptr;
