@@ -18,6 +18,7 @@
 #include "views/attributesmodel.h"
 #include "views/treeviewattributes.h"
 #include "testmain.h"
+#include "treefixture.h"
 #include "windowfixture.h"
 #include "usersettingsfile.h"
 
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +68,8 @@ private slots:
     void unreadableProjectShowsNothing();
     void projectRowsFillTheAttributes();
     void projectTreeFollowsTheProject();
+    void modifiedMarkFollowsTheModel_data();
+    void modifiedMarkFollowsTheModel();
 };
 
 void TestWindowProject::initTestCase()
@@ -346,6 +350,93 @@ void TestWindowProject::projectTreeFollowsTheProject()
     QVERIFY(m_window->session()->closeProject(false));
     QVERIFY(m_window->loadProject(copySample(QStringLiteral("tree-again"))));
     QCOMPARE(shownRows(m_window->form()->tvProject), expanded);
+}
+
+void TestWindowProject::modifiedMarkFollowsTheModel_data()
+{
+    // Each step, then the row of the sample's own model as it reads after it.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("rows");
+    const QString marked = QStringLiteral("SampleModel.ua*");
+    const QString clean = QStringLiteral("SampleModel.ua");
+    QTest::newRow("deleted, saved, deleted again")
+        << QStringList{"delete OperatingMode", "save", "delete SpindleSettings"} << QStringList{marked, clean, marked};
+    QTest::newRow("the project folded and unfolded between")
+        << QStringList{"delete OperatingMode", "save", "fold and unfold", "delete SpindleSettings", "save"}
+        << QStringList{marked, clean, clean, marked, clean};
+    QTest::newRow("saved, nothing left to save, changed") << QStringList{"delete OperatingMode", "save", "save",
+                                                                         "delete SpindleSettings", "save"}
+                                                          << QStringList{marked, clean, clean, marked, clean};
+    QTest::newRow("the close question discarded, the project kept")
+        << QStringList{"delete OperatingMode", "discard", "save"} << QStringList{marked, marked, clean};
+    QTest::newRow("a save that failed") << QStringList{"delete OperatingMode", "failed save", "save"}
+                                        << QStringList{marked, marked, clean};
+    QTest::newRow("reloaded from its file") << QStringList{"save", "reload", "save", "delete OperatingMode"}
+                                            << QStringList{clean, marked, clean, marked};
+}
+
+void TestWindowProject::modifiedMarkFollowsTheModel()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, rows);
+    QVERIFY(m_window->loadProject(copySample(QStringLiteral("mark-%1").arg(QTest::currentDataTag()))));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    ProjectModel* project = MainWindow::currentProject();
+    ProjectModelNodeModel* entry = project->models().last();
+    const QModelIndex row = project->index(3, 0, project->modelsIndex());
+    QCOMPARE(row.data().toString(), QStringLiteral("SampleModel.ua"));
+    const quint16 ns = quint16(namespaceIndex(entry->namespaceUri()));
+    const QString file = entry->fileName();
+    ScriptedDialogs* dialogs = nullptr;
+    ScriptedDialogsScope scope;
+    dialogs = &*scope;
+    dialogs->modelFile = file;
+    QSignalSpy changed(project, &QAbstractItemModel::dataChanged);
+
+    for (int i = 0; i < steps.size(); ++i) {
+        const QString& step = steps.at(i);
+        const QString before = row.data().toString();
+        changed.clear();
+        if (step.startsWith(QLatin1String("delete "))) {
+            const QModelIndex node = TreeFixture::pathRow(*probe().informationModel(),
+                                                          QStringLiteral("Objects/Machines/SampleMill/") + step.mid(7));
+            QVERIFY2(node.isValid(), qPrintable(step));
+            m_window->form()->tvInformationModel->setCurrentIndex(node);
+            m_window->form()->actDeleteNode->trigger();
+        } else if (step == QLatin1String("save")) {
+            m_window->form()->actSaveAll->trigger();
+        } else if (step == QLatin1String("failed save")) {
+            entry->setFileName(m_folder.filePath(QStringLiteral("missing/SampleModel.ua")));
+            m_window->session()->saveAll();
+            entry->setFileName(file);
+        } else if (step == QLatin1String("discard")) {
+            m_answer = AskButton::Discard;
+            QCOMPARE(probe().maybeSaveModels(), int(AskButton::Save));
+            m_answer = AskButton::NoButton;
+        } else if (step == QLatin1String("reload")) {
+            m_window->form()->tvProject->setCurrentIndex(row);
+            probe().sltExternalUpdate();
+        } else if (step == QLatin1String("fold and unfold")) {
+            clickArrow(m_window->form()->tvProject, project->index(0, 0));
+            clickArrow(m_window->form()->tvProject, project->index(0, 0));
+        }
+        const QString shown = row.data().toString();
+        // The tree draws the row once, where the model has it.
+        QCOMPARE(shownRows(m_window->form()->tvProject).count(shown), 1);
+        QVERIFY2(shown == rows.at(i), qPrintable(step + QStringLiteral(": ") + shown));
+        QCOMPARE(shown.endsWith(QLatin1Char('*')), ModifiedNamespaces::instance()->isModified(ns));
+        // Whenever the row reads otherwise, the tree was told to draw it anew.
+        if (shown != before) {
+            bool told = false;
+            for (const QList<QVariant>& signal : std::as_const(changed)) {
+                const QModelIndex from = signal.at(0).toModelIndex();
+                const QModelIndex to = signal.at(1).toModelIndex();
+                told = told || (from.parent() == row.parent() && from.row() <= row.row() && to.row() >= row.row());
+            }
+            QVERIFY2(told, qPrintable(step));
+        }
+    }
 }
 
 QUORVELLE_TEST_MAIN(TestWindowProject)
