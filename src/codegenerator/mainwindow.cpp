@@ -183,6 +183,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_findHelper(std:
 
     m_form.tvProject->setMainWindow(this);
     m_recentProjectLimit = 5;
+    // The graphical view is the one shown first.
+    m_form.actViewModel->setChecked(m_viewMode == GraphicsView);
 
     setProjectActionsEnabled(false);
     m_form.actSaveAllModels->setEnabled(false);
@@ -931,6 +933,9 @@ void MainWindow::connectDocument()
         }
     }
     m_viewMode = TypesView;
+    // The pair of view buttons shows the view that is shown, whichever
+    // command opened the document.
+    m_form.actViewTypes->setChecked(true);
 }
 
 void MainWindow::placeNodeDocument(AbstractNodeDocument* document, int wiring)
