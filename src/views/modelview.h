@@ -40,6 +40,8 @@ public:
 
     ModelScene* modelScene() const { return m_scene; }
     HierarchyArea* hierarchyArea() const { return m_hierarchy; }
+    // Pixels of the hierarchy row above the picture.
+    static int hierarchyHeight() { return 40; }
     QMenu* nodeMenu() const { return m_nodeMenu; }
     QMenu* referenceMenu() const { return m_referenceMenu; }
     // In menu order: All References, From, To, Remove Node, Collapse, then

@@ -46,6 +46,7 @@ private slots:
     void hierarchyRow_data();
     void hierarchyRow();
     void hierarchyButtonsBrowseTheView();
+    void hierarchyRowLeavesThePictureFree();
 };
 
 void TestModelViewInteraction::init()
@@ -378,6 +379,36 @@ void TestModelViewInteraction::hierarchyButtonsBrowseTheView()
     view.clearHierarchy();
     QVERIFY(area->buttons().isEmpty());
     QCOMPARE(int(view.nodeItems().size()), shown);
+}
+
+void TestModelViewInteraction::hierarchyRowLeavesThePictureFree()
+{
+    ModelView view;
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    RoDidiNode* centre = star(3, 0);
+    link(findNode(ns0(85)), centre, StandardIds::organizes());
+    view.sltReceivedBaseNode(centre);
+    HierarchyArea* area = view.hierarchyArea();
+    QVERIFY(!area->buttons().isEmpty());
+    QCOMPARE(area->geometry().height(), ModelView::hierarchyHeight());
+    QCOMPARE(area->geometry().top(), view.contentsRect().top());
+    // The picture starts below the row...
+    const QRect picture = view.viewport()->geometry();
+    QVERIFY(!picture.intersects(area->geometry()));
+    QCOMPARE(picture.top(), area->geometry().bottom() + 1);
+    // ...so a node scrolled to the top of the picture shows whole.
+    GraphicsNode* top = view.nodeItems().first();
+    for (GraphicsNode* item : view.nodeItems()) {
+        if (item->scenePos().y() < top->scenePos().y())
+            top = item;
+    }
+    view.ensureVisible(top, 0, 0);
+    const QRect shown = view.mapFromScene(top->sceneBoundingRect()).boundingRect().translated(picture.topLeft());
+    QVERIFY(!shown.intersects(area->geometry()));
+    // The overview's frame marks the picture, not the row.
+    QCOMPARE(view.visibleAreaFrame()->rect().height(), picture.height() * view.frameScale() + 3);
 }
 
 QUORVELLE_TEST_MAIN(TestModelViewInteraction)
