@@ -65,7 +65,10 @@ void ModelView::scrollContentsBy(int dx, int dy)
 
 void ModelView::wheelEvent(QWheelEvent* event)
 {
-    if (m_zoomMode) {
+    // The wheel says whether Ctrl is held: the key itself reaches the view
+    // only while it has the focus, and a zoom turned into a change of the
+    // springs shortens the lines between boxes that keep their size.
+    if (m_zoomMode || (event->modifiers() & Qt::ControlModifier)) {
         QGraphicsView::wheelEvent(event);
         return;
     }
