@@ -2,6 +2,7 @@
 
 #include "codegenerator/mainwindow.h"
 
+#include "codegenerator/abstractmodelview.h"
 #include "codegenerator/projectsession.h"
 #include "codegenerator/treeview.h"
 #include "codegenerator/treeviewproject.h"
@@ -313,6 +314,7 @@ void MainWindow::sltSetColor()
     if (!windowDialogs().chooseModelColor(ProjectModel::modelColor(ns), color, this))
         return;
     ProjectModel::setModelColor(ns, color);
+    m_modelView->updateModelColours();
     if (!project->saveIfModified())
         tracePrintLine(tr("The project file %1 could not be written.").arg(project->fileName()), 0);
 }

@@ -59,6 +59,8 @@ public:
     void buildNeighbourhood(GraphicsNode* item, bool inverse, bool forward);
     void placeNeighbours(GraphicsNode* centre, const QList<UaNodeId>& ids, const ReferenceGroups& references);
     void updateNode(RoDidiNode* node);
+    // Every node item takes its model's colour anew.
+    void updateModelColours();
     void clearHierarchy();
     void setZoomMode(bool on);
     void centerOnPoint(const QPointF& point, double factor);

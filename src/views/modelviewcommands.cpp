@@ -83,6 +83,12 @@ void ModelView::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
+void ModelView::updateModelColours()
+{
+    for (GraphicsNode* item : std::as_const(m_nodeItems))
+        item->updateModelColour();
+}
+
 // --- keys and mouse ---------------------------------------------------------------------
 
 void ModelView::keyPressEvent(QKeyEvent* event)

@@ -3,11 +3,13 @@
 // another project is opened, a recent project that is gone, and closing.
 
 #include "codegenerator/mainwindow.h"
+#include "codegenerator/modelviewhost.h"
 #include "codegenerator/projectsession.h"
 #include "codegenerator/treeview.h"
 #include "codegenerator/treeviewproject.h"
 
 #include "core/model/modifiednamespaces.h"
+#include "core/model/noderegistry.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
@@ -16,6 +18,8 @@
 #include "project/projectmodelnode.h"
 #include "project/projectupdate.h"
 #include "views/attributesmodel.h"
+#include "views/graphicsnode.h"
+#include "views/modelview.h"
 #include "views/treeviewattributes.h"
 #include "testmain.h"
 #include "treefixture.h"
@@ -70,6 +74,7 @@ private slots:
     void projectTreeFollowsTheProject();
     void modifiedMarkFollowsTheModel_data();
     void modifiedMarkFollowsTheModel();
+    void modelColourReachesTheShownNodes();
 };
 
 void TestWindowProject::initTestCase()
@@ -437,6 +442,45 @@ void TestWindowProject::modifiedMarkFollowsTheModel()
             QVERIFY2(told, qPrintable(step));
         }
     }
+}
+
+void TestWindowProject::modelColourReachesTheShownNodes()
+{
+    QVERIFY(m_window->loadProject(copySample(QStringLiteral("colour"))));
+    ProjectModel* project = MainWindow::currentProject();
+    auto* host = qobject_cast<ModelViewHost*>(probe().modelView());
+    QVERIFY(host);
+    ModelView* view = host->view();
+    const quint16 ns = quint16(namespaceIndex(project->models().last()->namespaceUri()));
+    // A machine of the sample with its neighbours of several models.
+    RoDidiNode* mill = nullptr;
+    for (const QPointer<RoDidiNode>& node : namespaceNodes(ns)) {
+        if (node && node->displayName().text() == QLatin1String("SampleMill"))
+            mill = node;
+    }
+    QVERIFY(mill);
+    view->jumpToNode(mill);
+    const QColor before = ProjectModel::modelColor(ns);
+    QStringList colours;
+    for (GraphicsNode* item : view->nodeItems())
+        colours.append(item->fillBrush().color().name());
+    QVERIFY(colours.contains(before.name()));
+
+    ScriptedDialogsScope dialogs;
+    dialogs->answers.insert(QStringLiteral("color"), true);
+    dialogs->color = QColor(250, 250, 120);
+    m_window->form()->tvProject->setCurrentIndex(project->index(3, 0, project->modelsIndex()));
+    probe().sltSetColor();
+    QCOMPARE(ProjectModel::modelColor(ns), dialogs->color);
+    // Every box of the model takes the colour at once; the others keep theirs.
+    int own = 0;
+    for (GraphicsNode* item : view->nodeItems()) {
+        const quint16 of = item->nodeId().namespaceIndex();
+        const QColor expected = of == ns ? dialogs->color : ProjectModel::modelColor(of);
+        QCOMPARE(item->fillBrush().color(), expected);
+        own += item->nodeId().namespaceIndex() == ns ? 1 : 0;
+    }
+    QVERIFY(own > 1);
 }
 
 QUORVELLE_TEST_MAIN(TestWindowProject)

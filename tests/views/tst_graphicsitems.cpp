@@ -50,6 +50,7 @@ private slots:
     void labelRotation();
     void heads_data();
     void heads();
+    void newModelColourReachesEveryItem();
     void labelsAreWhole_data();
     void labelsAreWhole();
 };
@@ -389,6 +390,41 @@ void TestGraphicsItems::heads()
         QCOMPARE(head.filled.first().first(), line.p1());
     if (kind == GraphicsReference::WhiteTriangle || kind == GraphicsReference::SubtypeHead)
         QCOMPARE(head.fill, QColor(Qt::white));
+}
+
+void TestGraphicsItems::newModelColourReachesEveryItem()
+{
+    ProjectModel project;
+    project.appendModel(new ProjectModelNodeModel(QStringLiteral("base"), QStringLiteral("base.ua"),
+                                                  namespaceUri(0)));
+    project.appendModel(new ProjectModelNodeModel(QStringLiteral("own"), QStringLiteral("own.ua"), namespaceUri(1)));
+    const QColor base(200, 60, 60);
+    ProjectModel::setModelColor(0, base);
+    ProjectModel::setModelColor(1, QColor(Qt::blue));
+    RoDidiNode* centre = object(1, QStringLiteral("C"));
+    for (quint32 id = 2; id < 5; ++id)
+        link(centre, object(id, QStringLiteral("N%1").arg(id)), StandardIds::hasComponent());
+    link(findNode(ns0(85)), centre, StandardIds::organizes());
+    ModelView view;
+    view.jumpToNode(centre);
+    QCOMPARE(view.nodeItems().size(), 5);
+    // One item fades away meanwhile: it keeps fading in the new colour.
+    GraphicsNode* fading = view.graphicsNode(ns1(4));
+    fading->fade(2);
+
+    const QColor chosen(250, 250, 120);
+    ProjectModel::setModelColor(1, chosen);
+    view.updateModelColours();
+    for (GraphicsNode* item : view.nodeItems()) {
+        const bool own = item->nodeId().namespaceIndex() == 1;
+        QColor fill = item->fillBrush().color();
+        if (item == fading) {
+            QVERIFY(qAbs(fill.alphaF() - 0.5f) < 0.01f);
+            fill.setAlpha(255);
+        }
+        QCOMPARE(fill, own ? chosen : base);
+        QCOMPARE(item->textColour(), own ? QColor(Qt::black) : QColor(Qt::white));
+    }
 }
 
 void TestGraphicsItems::labelsAreWhole_data()

@@ -163,6 +163,7 @@ public:
     void sltCompress() const { m_window->sltCompress(); }
     void sltRemoveModel() const { m_window->sltRemoveModel(); }
     void sltExternalUpdate() const { m_window->sltExternalUpdate(); }
+    void sltSetColor() const { m_window->sltSetColor(); }
     void sltSaveXML() const { m_window->sltSaveXML(); }
     void sltExportNodeIds() const { m_window->sltExportNodeIds(); }
     void sltExportHtml() const { m_window->sltExportHtml(); }
