@@ -281,6 +281,12 @@ void MainWindow::sltHelpContents()
 {
     const QString path = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../doc/html/index.html"));
     const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    if (!QDesktopServices::openUrl(url))
-        qDebug() << "Could not open url" << url.toString();
+    // A handbook that is not there would open a browser on an error page, or
+    // nothing at all.
+    if (!QFileInfo::exists(path)) {
+        tracePrintLine(tr("Could not open the handbook: %1 does not exist").arg(QDir::toNativeSeparators(path)), 0);
+        return;
+    }
+    if (!openUrl(url))
+        tracePrintLine(tr("Could not open url %1").arg(url.toString()), 0);
 }

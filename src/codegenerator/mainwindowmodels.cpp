@@ -385,7 +385,15 @@ void MainWindow::sltSetOutputPath()
 
 void MainWindow::sltOpenOutputPath()
 {
-    openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(m_outputPath)));
+    const QString folder = QDir::fromNativeSeparators(m_outputPath);
+    if (!QFileInfo(folder).isDir()) {
+        tracePrintLine(tr("Could not open the output folder: %1 does not exist").arg(m_outputPath), 0);
+        return;
+    }
+    if (!openUrl(QUrl::fromLocalFile(folder)))
+        tracePrintLine(tr("Could not open the output folder %1: no program is registered for folders")
+                           .arg(m_outputPath),
+                       0);
 }
 
 void MainWindow::sltCopyTempFiles()

@@ -63,7 +63,11 @@ public:
     QList<QUrl> opened;
 
 protected:
-    void openUrl(const QUrl& url) override { opened.append(url); }
+    bool openUrl(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
 };
 
 } // namespace
