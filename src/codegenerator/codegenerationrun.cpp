@@ -206,6 +206,7 @@ bool CodeGenerationRun::run()
     const bool netServer = m_project->templateSet().endsWith(QLatin1String("net_server.vo2set"));
     const QList<ProjectModelNodeModel*> models = m_project->models();
     bool succeeded = true;
+    bool canceled = false;
     for (ProjectModelNodeModel* entry : m_project->modelsToGenerate()) {
         const int index = namespaceIndex(entry->namespaceUri());
         const quint16 ns = index < 0 ? 0 : quint16(index);
@@ -233,6 +234,7 @@ bool CodeGenerationRun::run()
         // Each generate starts afresh; a Cancel must still end the whole run.
         if (processor.abortState() == TemplateProcessor::Canceled) {
             succeeded = false;
+            canceled = true;
             break;
         }
         if (!processor.isSuccessful()) {
@@ -266,7 +268,11 @@ bool CodeGenerationRun::run()
     PostCodeGeneration::clearVariables();
     delete m_processor.data();
     m_host->setBusy(false);
-    m_host->showStatus(tr("Finished."), 1000);
+    // Stays long enough to be read, as the result of an export does.
+    const QString result = canceled    ? tr("Code generation canceled.")
+                           : succeeded ? tr("Code generation finished.")
+                                       : tr("Code generation failed.");
+    m_host->showStatus(result, 5000);
     if (!succeeded)
         m_failureReason = QStringLiteral("Code generation failed.");
     return succeeded;

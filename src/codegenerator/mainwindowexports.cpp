@@ -112,9 +112,14 @@ void MainWindow::sltExportNodeIds()
     const int ns = namespaceIndex(entry->namespaceUri());
     if (ns < 0)
         return;
+    const QString target = csvExportFileName(entry->fileName());
     NodeIdsExporter exporter;
-    if (!exporter.exportNodeIds(csvExportFileName(entry->fileName()), quint16(ns)))
-        tracePrintLine(tr("Export of %1 failed").arg(csvExportFileName(entry->fileName())), 0);
+    if (!exporter.exportNodeIds(target, quint16(ns))) {
+        tracePrintLine(tr("Export of %1 failed").arg(target), 0);
+        showStatus(tr("Export of %1 failed").arg(target), 5000);
+        return;
+    }
+    showStatus(tr("Exported NodeIds to %1").arg(target), 5000);
 }
 
 void MainWindow::sltExportHtml()
@@ -133,8 +138,12 @@ void MainWindow::sltExportHtml()
     settings.location = QDir::fromNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(settings.location)));
     settings.title = tr("OPC UA Information Models");
     const int ns = namespaceIndex(uri);
-    if (ns < 0 || !exporter.exportDocumentation(settings, quint16(ns)))
+    if (ns < 0 || !exporter.exportDocumentation(settings, quint16(ns))) {
         tracePrintLine(tr("Export of the documentation of %1 failed").arg(uri), 0);
+        showStatus(tr("Export of the documentation of %1 failed").arg(uri), 5000);
+    } else {
+        showStatus(tr("Exported the documentation of %1 to %2").arg(uri, settings.location), 5000);
+    }
 
     const std::unique_ptr<QSettings> stored = openUserSettings();
     const QString doxygen = stored->value(QStringLiteral("HtmlDocumentation/DoxygenExe")).toString();

@@ -43,9 +43,12 @@ public:
         return chosen.isEmpty() ? current : chosen;
     }
 
+    void showStatus(const QString& text, int) override { statuses.append(text); }
+
     QString chosen;
     int dialogs = 0;
     int saves = 0;
+    QStringList statuses;
 };
 
 ProcessRun generateWithProgram(const QString& project)
@@ -397,6 +400,7 @@ void TestCodeGenerationRun::runVariables()
     ScriptedHost host;
     QVERIFY2(runGeneration(host), qPrintable(m_failure));
     QCOMPARE(host.saves, 1);
+    QCOMPARE(host.statuses, (QStringList{"Saving changes...", "Generating code...", "Code generation finished."}));
     for (const QString& item : std::as_const(expected)) {
         const qsizetype colon = item.indexOf(QLatin1Char(':'));
         const qsizetype equals = item.indexOf(QLatin1Char('='));
@@ -451,6 +455,7 @@ void TestCodeGenerationRun::cancelStopsTheRun()
     const bool succeeded = run.run();
     setTraceOutput(previous, level);
     QVERIFY(!succeeded);
+    QCOMPARE(host.statuses.last(), QStringLiteral("Code generation canceled."));
     QVERIFY(QFileInfo::exists(fixture(QStringLiteral("out/Boiler-part.txt"))));
     // Nothing more: not the rest of the first model, not its export or its
     // steps, and no second model.
@@ -465,6 +470,7 @@ void TestCodeGenerationRun::aFailedModelLetsTheNextOneRun()
     entry(QStringLiteral("a.b"))->setModelVariable(QStringLiteral("Fails"), QStringLiteral("no"));
     ScriptedHost host;
     QVERIFY(!runGeneration(host));
+    QCOMPARE(host.statuses, (QStringList{"Saving changes...", "Generating code...", "Code generation failed."}));
     QVERIFY(!QFileInfo::exists(fixture(QStringLiteral("out/Boiler.txt"))));
     QVERIFY(!QFileInfo::exists(fixture(QStringLiteral("out/Boiler.xml"))));
     QVERIFY(QFileInfo::exists(fixture(QStringLiteral("out/a.b.txt"))));

@@ -348,10 +348,11 @@ void TestModelCommands::exportNames()
     selectModel(3);
 
     probe().sltSaveXML();
-    probe().sltExportNodeIds();
-
     const QString target = m_projectFolder + QLatin1Char('/') + xml;
     QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Exported model to %1").arg(target));
+    probe().sltExportNodeIds();
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             QStringLiteral("Exported NodeIds to %1/%2").arg(m_projectFolder, csv));
     QVERIFY(validateXmlData(nodeSetEntrySchema(), contents(target), target));
     const QString base = target.left(target.size() - 3);
     QVERIFY(QFileInfo::exists(base + QStringLiteral("bsd")));

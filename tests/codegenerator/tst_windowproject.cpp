@@ -13,6 +13,7 @@
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/traceoutput.h"
 #include "formats/binary/abstractimporter.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
@@ -33,6 +34,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +77,8 @@ private slots:
     void modifiedMarkFollowsTheModel_data();
     void modifiedMarkFollowsTheModel();
     void modelColourReachesTheShownNodes();
+    void statusBarSaysHowWorkEnded_data();
+    void statusBarSaysHowWorkEnded();
 };
 
 void TestWindowProject::initTestCase()
@@ -481,6 +485,66 @@ void TestWindowProject::modelColourReachesTheShownNodes()
         own += item->nodeId().namespaceIndex() == ns ? 1 : 0;
     }
     QVERIFY(own > 1);
+}
+
+void TestWindowProject::statusBarSaysHowWorkEnded_data()
+{
+    // The command, then the status bar afterwards ("%1": the sample's
+    // folder).
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("save after a change") << "change and save" << "Saved model to %1/SampleModel.ua";
+    QTest::newRow("save with nothing changed") << "save" << "No model was modified";
+    QTest::newRow("save that fails") << "change and fail to save" << "Saving failed";
+    QTest::newRow("export NodeIds") << "export NodeIds" << "Exported NodeIds to %1/SampleModel.csv";
+    QTest::newRow("export XML") << "export XML" << "Exported model to %1/SampleModel.xml";
+    QTest::newRow("compile") << "compile" << "Code generation finished.";
+    QTest::newRow("compile cancelled") << "compile and cancel" << "Code generation canceled.";
+}
+
+void TestWindowProject::statusBarSaysHowWorkEnded()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, status);
+    const QString path = copySample(QStringLiteral("status-%1").arg(QTest::currentDataTag()));
+    const QString folder = QFileInfo(path).absolutePath();
+    QVERIFY(m_window->loadProject(path));
+    ProjectModel* project = MainWindow::currentProject();
+    ProjectModelNodeModel* entry = project->models().last();
+    const quint16 ns = quint16(namespaceIndex(entry->namespaceUri()));
+    m_window->form()->tvProject->setCurrentIndex(project->index(3, 0, project->modelsIndex()));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/generated")));
+    const MainWindowForm* f = m_window->form();
+    if (command == QLatin1String("change and save")) {
+        ModifiedNamespaces::instance()->setModified(ns);
+        f->actSaveAll->trigger();
+    } else if (command == QLatin1String("save")) {
+        m_window->session()->saveAll();
+    } else if (command == QLatin1String("change and fail to save")) {
+        ModifiedNamespaces::instance()->setModified(ns);
+        const QString file = entry->fileName();
+        entry->setFileName(m_folder.filePath(QStringLiteral("missing/SampleModel.ua")));
+        m_window->session()->saveAll();
+        entry->setFileName(file);
+    } else if (command == QLatin1String("export NodeIds")) {
+        probe().sltExportNodeIds();
+    } else if (command == QLatin1String("export XML")) {
+        probe().sltSaveXML();
+    } else {
+        // Cancel while the first file is written.
+        const TraceSink previous = traceOutput();
+        if (command == QLatin1String("compile and cancel")) {
+            setTraceOutput(
+                [f](const QString& text, int) {
+                    if (text.contains(QLatin1String(" created")))
+                        f->actCancel->trigger();
+                },
+                1);
+        }
+        f->actCompile->trigger();
+        setTraceOutput(previous, 1);
+    }
+    QCOMPARE(m_window->statusBar()->currentMessage(), status.arg(folder));
 }
 
 QUORVELLE_TEST_MAIN(TestWindowProject)
