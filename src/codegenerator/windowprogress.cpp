@@ -7,6 +7,7 @@
 #include "formats/nodeset/xmlwriternewschema.h"
 #include "project/projectupdate.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QWidget>
@@ -37,14 +38,25 @@ const DialogKind importing{600, 200, true};
 const DialogKind exporting{400, 200, true};
 const DialogKind deleting{400, 200, false};
 
-// A progress dialog without parent and without a cancel button. The work
+// A progress dialog over the window, without a cancel button. The work
 // reports every record; the dialog takes a value only every hundredth of the
 // range, so that a large model is not slowed by its redraws.
 class ProgressDialog
 {
 public:
+    ~ProgressDialog()
+    {
+        const bool shown = m_dialog->isVisible();
+        m_dialog.reset();
+        // The window gets the keys back: a desktop without a window manager
+        // leaves no window active when the dialog that had them closes.
+        QWidget* window = installedFor().data();
+        if (shown && window && window->isVisible() && !QApplication::activeWindow())
+            window->activateWindow();
+    }
+
     ProgressDialog(const QString& title, int maximum, const DialogKind& kind)
-        : m_dialog(std::make_unique<QProgressDialog>(title, QString(), 0, qMax(0, maximum)))
+        : m_dialog(std::make_unique<QProgressDialog>(title, QString(), 0, qMax(0, maximum), installedFor().data()))
     {
         m_dialog->setWindowTitle(title);
         m_dialog->setMinimumWidth(kind.minimumWidth);
@@ -52,7 +64,7 @@ public:
         m_dialog->setAutoClose(false);
         m_dialog->setAutoReset(false);
         if (kind.modal)
-            m_dialog->setWindowModality(Qt::ApplicationModal);
+            m_dialog->setWindowModality(Qt::WindowModal);
         takeMaximum(maximum);
     }
 

@@ -1,24 +1,68 @@
 // A real window on a (virtual) display opens the build's sample project: its
-// project tree lists the models, and a screen grab of it shows something.
+// project tree lists the models, and a screen grab of it shows something. A
+// new user's first minutes with it: deleting, saving, compiling, exporting
+// and looking at the graphical view.
 
 #include "codegenerator/mainwindow.h"
+#include "codegenerator/modelviewhost.h"
+#include "codegenerator/projectsession.h"
+#include "codegenerator/treeview.h"
 #include "codegenerator/treeviewproject.h"
 
+#include "core/model/modifiednamespaces.h"
 #include "core/values/askuser.h"
+#include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "testmain.h"
-#include "windowfixture.h"
+#include "treefixture.h"
 #include "usersettingsfile.h"
+#include "views/graphicsreference.h"
+#include "views/modelview.h"
 #include "windowfixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// The titles of the progress dialogs put up while it lives.
+class ProgressWatch : public QObject
+{
+public:
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange) {
+            if (auto* dialog = qobject_cast<QProgressDialog*>(watched))
+                titles.append(dialog->windowTitle());
+        }
+        return false;
+    }
+};
+
+// Clicks the row where a user sees it.
+void click(QAbstractItemView* view, const QModelIndex& index)
+{
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+}
+
+} // namespace
 
 class TestWindowSample : public QObject
 {
@@ -33,6 +77,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void opensTheSample();
+    void triedAsANewUserWould();
 };
 
 void TestWindowSample::initTestCase()
@@ -93,6 +138,107 @@ void TestWindowSample::opensTheSample()
     // Not blank: the grab holds many colours, read back from the file.
     const int colours = WindowFixture::saveScreenGrab(window, m_buildFolder + QStringLiteral("/window-sample.png"));
     QVERIFY2(colours > 20, qPrintable(QString::number(colours)));
+}
+
+void TestWindowSample::triedAsANewUserWould()
+{
+    QTemporaryDir folder;
+    const QString path = WindowFixture::copySample(m_buildFolder, folder, QStringLiteral("user"));
+    const QString projectFolder = QFileInfo(path).absolutePath();
+    // The sample generates into its "generated" folder, a scratch one here.
+    QVERIFY(QDir(projectFolder).mkpath(QStringLiteral("generated")));
+    MainWindow window;
+    const WindowProbe probe(&window);
+    setAskHandler([this](const UserQuestion& question) {
+        m_asked.append(question);
+        return UserAnswer{defaultAnswer(question), false};
+    });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(window.loadProject(path));
+    // The keys come back to the window once the load's dialogs are gone.
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    ProjectModel* project = MainWindow::currentProject();
+    const QModelIndex modelRow = project->index(3, 0, project->modelsIndex());
+    const quint16 ns = quint16(namespaceIndex(project->models().last()->namespaceUri()));
+    TreeView* nodes = window.form()->tvInformationModel;
+
+    // A leaf of the sample's machine, picked in the tree and deleted from
+    // the tree's menu.
+    auto deleteLeaf = [&](const QString& name) {
+        const QModelIndex leaf = TreeFixture::pathRow(*nodes->model(), QStringLiteral("Objects/Machines/SampleMill/") + name);
+        QVERIFY2(leaf.isValid(), qPrintable(name));
+        click(nodes, leaf);
+        QCOMPARE(probe.currentNode()->displayName().text(), name);
+        QAction* entry = MenuEntryId::find(window.form()->tvInformationModel->contextMenu,
+                                           TreeView::MenuEntry::DeleteNode);
+        QVERIFY(entry && entry->isEnabled());
+        entry->trigger();
+    };
+    deleteLeaf(QStringLiteral("OperatingMode"));
+    QCOMPARE(modelRow.data().toString(), QStringLiteral("SampleModel.ua*"));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(modelRow.data().toString(), QStringLiteral("SampleModel.ua"));
+    QVERIFY(!ModifiedNamespaces::instance()->isModified(ns));
+    deleteLeaf(QStringLiteral("SpindleSettings"));
+    QCOMPARE(modelRow.data().toString(), QStringLiteral("SampleModel.ua*"));
+
+    // Compile (F7) shows its progress and says at the end how it went.
+    {
+        ProgressWatch watch;
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        QTest::keyClick(&window, Qt::Key_F7);
+        QVERIFY2(watch.titles.contains(QStringLiteral("Saving model SampleModel.xml")),
+                 qPrintable(watch.titles.join(QLatin1Char('|'))));
+    }
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Code generation finished."));
+    QVERIFY(QFileInfo::exists(projectFolder + QStringLiteral("/generated/SampleModel.xml")));
+    QCOMPARE(modelRow.data().toString(), QStringLiteral("SampleModel.ua"));
+
+    // Export XML from the model's menu in the project tree.
+    TreeViewProject* projectTree = window.form()->tvProject;
+    click(projectTree, modelRow);
+    QMenu* menu = projectTree->prepareContextMenu();
+    QVERIFY(menu);
+    QAction* export_ = MenuEntryId::find(menu, TreeViewProject::ModelMenuEntry::ExportXml);
+    QVERIFY(export_ && export_->isVisible());
+    export_->trigger();
+    const QString xml = projectFolder + QStringLiteral("/SampleModel.xml");
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Exported model to %1").arg(xml));
+
+    // The graphical view of a machine, once it came to rest.
+    click(nodes, TreeFixture::pathRow(*nodes->model(), QStringLiteral("Objects/Machines/SampleMill")));
+    auto* host = qobject_cast<ModelViewHost*>(probe.modelView());
+    QVERIFY(host);
+    ModelView* view = host->view();
+    QElapsedTimer settling;
+    settling.start();
+    while ((view->forceTimer() || view->browseTimer()) && settling.elapsed() < 20000)
+        QTest::qWait(50);
+    QVERIFY(!view->forceTimer() && !view->browseTimer());
+    int labels = 0;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        auto* reference = qgraphicsitem_cast<GraphicsReference*>(item);
+        if (!reference || reference->type() != GraphicsReference::Type || reference->label().isEmpty())
+            continue;
+        ++labels;
+        const qreal text = QFontMetricsF(reference->labelFont()).horizontalAdvance(reference->label());
+        QVERIFY2(reference->labelRect().width() >= text, qPrintable(reference->label()));
+        const QRectF area = reference->labelArea().boundingRect();
+        QVERIFY2(reference->boundingRect().contains(area), qPrintable(reference->label()));
+        QVERIFY(view->scene()->sceneRect().contains(reference->mapRectToScene(area)));
+    }
+    QVERIFY(labels > 2);
+    const int colours = WindowFixture::saveScreenGrab(*probe.modelView(),
+                                                      m_buildFolder + QStringLiteral("/window-new-user.png"));
+    QVERIFY2(colours > 5, qPrintable(QString::number(colours)));
+    for (const UserQuestion& question : std::as_const(m_asked))
+        QVERIFY2(question.kind != QuestionKind::Critical && question.kind != QuestionKind::Warning,
+                 qPrintable(question.title + QLatin1Char(' ') + question.text));
+    QVERIFY(window.session()->closeProject(false));
+    setAskHandler({});
 }
 
 QUORVELLE_TEST_MAIN(TestWindowSample)

@@ -138,11 +138,13 @@ QString copySample(const QString& programFolder, const QTemporaryDir& folder, co
     return target + QStringLiteral("/sample.vo2pro");
 }
 
-int saveScreenGrab(QWidget& window, const QString& path)
+int saveScreenGrab(QWidget& widget, const QString& path)
 {
     for (int i = 0; i < 20; ++i)
         QTest::qWait(10);
-    const QPixmap grab = window.screen()->grabWindow(window.winId());
+    QWidget* window = widget.window();
+    const QPoint at = widget.mapTo(window, QPoint(0, 0));
+    const QPixmap grab = window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget.width(), widget.height());
     if (grab.isNull() || !grab.save(path, "PNG"))
         return 0;
     const QImage image(path);

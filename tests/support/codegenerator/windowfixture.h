@@ -194,8 +194,9 @@ QList<Id> entryIds(const QMenu* menu, bool visibleOnly = false)
 // A fresh copy of the sample project of the build's program folder below the
 // folder; its project file.
 QString copySample(const QString& programFolder, const QTemporaryDir& folder, const QString& name);
-// Lets the shown window paint, grabs it from its screen, saves the grab as
-// PNG at the path and reads it back: the number of colours among every third
-// pixel of every third row, 0 when the grab could not be made, saved or read.
-int saveScreenGrab(QWidget& window, const QString& path);
+// Lets the shown window paint, grabs the widget's part of it from its screen
+// (the whole window for the window itself), saves the grab as PNG at the path
+// and reads it back: the number of colours among every third pixel of every
+// third row, 0 when the grab could not be made, saved or read.
+int saveScreenGrab(QWidget& widget, const QString& path);
 } // namespace WindowFixture
