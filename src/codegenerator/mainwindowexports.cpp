@@ -23,7 +23,6 @@
 #include "project/projectmodelnode.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>

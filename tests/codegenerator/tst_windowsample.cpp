@@ -1,7 +1,8 @@
 // A real window on a (virtual) display opens the build's sample project: its
 // project tree lists the models, and a screen grab of it shows something. A
 // new user's first minutes with it: deleting, saving, compiling, exporting
-// and looking at the graphical view.
+// and looking at the graphical view; and the program itself opening the
+// sample writes nothing on standard error.
 
 #include "codegenerator/mainwindow.h"
 #include "codegenerator/modelviewhost.h"
@@ -29,6 +30,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -78,6 +80,8 @@ private slots:
     void cleanupTestCase();
     void opensTheSample();
     void triedAsANewUserWould();
+    void programStartsQuietly_data();
+    void programStartsQuietly();
 };
 
 void TestWindowSample::initTestCase()
@@ -239,6 +243,67 @@ void TestWindowSample::triedAsANewUserWould()
                  qPrintable(question.title + QLatin1Char(' ') + question.text));
     QVERIFY(window.session()->closeProject(false));
     setAskHandler({});
+}
+
+void TestWindowSample::programStartsQuietly_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("echoed");
+    QTest::newRow("the program's own rules") << QString() << false;
+    // Turned on, each trace line comes once, ended by one line break.
+    QTest::newRow("trace lines turned on") << QStringLiteral("quorvelle.trace.debug=true") << true;
+}
+
+void TestWindowSample::programStartsQuietly()
+{
+    QFETCH(QString, rules);
+    QFETCH(bool, echoed);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString runtime = home.filePath(QStringLiteral("runtime"));
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString project = WindowFixture::copySample(m_buildFolder, home, QStringLiteral("sample"));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+    if (!rules.isEmpty())
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(home.path());
+    process.start(QStringLiteral(QUORVELLE_PROGRAM), {project});
+    QVERIFY(process.waitForStarted());
+    // The load records the project for recovery as its last step; the
+    // window shows itself right after.
+    const QString record = home.filePath(QStringLiteral("cache/brennholt/quorvelle/recovery/restore.ini"));
+    auto recorded = [&record]() {
+        QFile file(record);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("CurrentProject");
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!recorded() && waited.elapsed() < 60000 && process.state() == QProcess::Running)
+        QTest::qWait(50);
+    QTest::qWait(1000);
+    QCOMPARE(process.state(), QProcess::Running);
+    process.terminate();
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    QVERIFY(recorded());
+    const QByteArray err = process.readAllStandardError();
+    if (!echoed) {
+        QVERIFY2(err.isEmpty(), err.constData());
+        return;
+    }
+    QVERIFY2(err.contains("Project Loaded.\n"), err.constData());
+    QVERIFY2(!err.contains("\n\n"), err.constData());
+    QVERIFY2(!err.contains("Model loaded") && !err.contains("No of nodes"), err.constData());
 }
 
 QUORVELLE_TEST_MAIN(TestWindowSample)

@@ -21,7 +21,7 @@
 
 #include <sys/stat.h>
 
-Q_LOGGING_CATEGORY(templateDebug, "quorvelle.templates")
+Q_LOGGING_CATEGORY(templateDebug, "quorvelle.templates", QtInfoMsg)
 
 namespace {
 
