@@ -4,6 +4,7 @@
 
 #include "core/model/nodelookuptable.h"
 #include "core/model/rodidinode.h"
+#include "core/model/typenameindex.h"
 #include "core/values/debuglog.h"
 
 #include <QDebug>
@@ -548,6 +549,8 @@ private:
 
 void clearInformationModel()
 {
+    // Everything goes: the type names are not followed node by node.
+    TypeNameIndex::reset();
     int count = int(nodeRegistry().size());
     // No erase list to size: the walk below erases the entries itself.
     const BulkNodeDeletion bulk;
@@ -631,6 +634,7 @@ bool enter(const UaNodeId& id, RoDidiNode* node)
     insertEntry(id, entry);
     lookup().insert(id, entry);
     noteRegistered(id);
+    TypeNameIndex::noteNodeChanged(node);
     return true;
 }
 
@@ -642,6 +646,7 @@ void leave(const UaNodeId& id, const RoDidiNode* node, bool nodeDying)
     // Only the entry of this node; a dead entry goes too.
     if (entry->isNull() || entry->data() == node) {
         noteEntriesChanged();
+        TypeNameIndex::noteNodeChanged(node);
         lookup().remove(id);
         if (nodeDying) {
             // A clear's walk erases the entry when it gets there.

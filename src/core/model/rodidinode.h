@@ -97,7 +97,7 @@ public:
     // Renumbering namespaces: the name's namespace index alone, not handed
     // down to instances and overriding nodes, which are renumbered each on
     // their own.
-    void setBrowseNameNamespaceIndex(quint16 ns) { m_browseName.setNamespaceIndex(ns); }
+    void setBrowseNameNamespaceIndex(quint16 ns);
     UaLocalizedText displayName() const { return m_displayName; }
     void setDisplayName(const UaLocalizedText& text);
     // The BrowseName's name while no SymbolicName of its own is stored.
@@ -205,6 +205,9 @@ public:
     bool hasModelParent() const;
     QPointer<RoDidiNode> modelParent() const;
     QList<QPointer<RoDidiNode>> modelChildren() const;
+    // The same one by one, without a list of them (a pass over every
+    // instance of a model).
+    void visitModelChildren(const std::function<void(RoDidiNode*)>& visit) const;
     // Depth first; a node reached twice (a loop) is listed once, this node
     // never.
     QList<QPointer<RoDidiNode>> modelDescendants() const;
