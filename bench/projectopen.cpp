@@ -14,6 +14,7 @@
 //    Goal: the open with them takes at most 1.1 times the open without.
 //
 // Usage: bench_projectopen [program folder]   (default: the build folder)
+//        QT_QPA_PLATFORM=xcb xvfb-run -a bench_projectopen   (the window on a display)
 
 #include "benchmain.h"
 #include "projectbench.h"
@@ -256,8 +257,10 @@ void benchWindowOpen(const QString& program, const QString& folder)
 int main(int argc, char** argv)
 {
     restartWithHugePageHeap(argv);
-    // The project tree's icons want a GUI application; nothing is shown.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The project tree's icons want a GUI application; nothing is shown
+    // unless a display is asked for (the window part on a real one).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir scratch;
     // The recovery copies go to a folder of this run only.
     qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("cache"))));

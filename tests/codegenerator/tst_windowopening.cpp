@@ -21,25 +21,6 @@
 #include <QTest>
 #include <QUrl>
 
-namespace {
-
-// Answers for the desktop as the test says, and remembers what it was given.
-class OpeningWindow : public MainWindow
-{
-public:
-    bool answer = true;
-    QList<QUrl> opened;
-
-protected:
-    bool openUrl(const QUrl& url) override
-    {
-        opened.append(url);
-        return answer;
-    }
-};
-
-} // namespace
-
 class TestWindowOpening : public QObject
 {
     Q_OBJECT
@@ -91,7 +72,7 @@ void TestWindowOpening::failuresAreNamed()
     QFETCH(bool, desktopTakesIt);
     QFETCH(QString, line);
     QFETCH(bool, handedOver);
-    OpeningWindow window;
+    UrlRecordingWindow window;
     setAskHandler([](const UserQuestion& question) { return UserAnswer{defaultAnswer(question), false}; });
     const QString project = WindowFixture::copySample(QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath(),
                                                       m_folder, QTest::currentDataTag());

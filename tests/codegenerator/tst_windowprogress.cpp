@@ -16,10 +16,8 @@
 #include "project/projectupdate.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
+#include "windowfixture.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,29 +25,6 @@
 #include <memory>
 
 using namespace BinaryModelFixture;
-
-namespace {
-
-// The titles of the progress dialogs put up while it lives.
-class ProgressWatch : public QObject
-{
-public:
-    ProgressWatch() { qApp->installEventFilter(this); }
-    ~ProgressWatch() override { qApp->removeEventFilter(this); }
-    QStringList titles;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowTitleChange) {
-            if (auto* dialog = qobject_cast<QProgressDialog*>(watched))
-                titles.append(dialog->windowTitle());
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 class TestWindowProgress : public QObject
 {

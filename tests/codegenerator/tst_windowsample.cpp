@@ -23,39 +23,19 @@
 #include "views/modelview.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
-#include <QProgressDialog>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-// The titles of the progress dialogs put up while it lives.
-class ProgressWatch : public QObject
-{
-public:
-    ProgressWatch() { qApp->installEventFilter(this); }
-    ~ProgressWatch() override { qApp->removeEventFilter(this); }
-    QStringList titles;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowTitleChange) {
-            if (auto* dialog = qobject_cast<QProgressDialog*>(watched))
-                titles.append(dialog->windowTitle());
-        }
-        return false;
-    }
-};
 
 // Clicks the row where a user sees it.
 void click(QAbstractItemView* view, const QModelIndex& index)
@@ -74,6 +54,15 @@ private:
     QString m_buildFolder;
     QTemporaryDir m_copy;
     QList<UserQuestion> m_asked;
+
+    // Whatever is asked gets its default answer and is remembered.
+    void answerByDefault()
+    {
+        setAskHandler([this](const UserQuestion& question) {
+            m_asked.append(question);
+            return UserAnswer{defaultAnswer(question), false};
+        });
+    }
 
 private slots:
     void initTestCase();
@@ -111,11 +100,7 @@ void TestWindowSample::opensTheSample()
 {
     MainWindow window;
     const WindowProbe probe(&window);
-    // Whatever is asked gets its default answer and is remembered.
-    setAskHandler([this](const UserQuestion& question) {
-        m_asked.append(question);
-        return UserAnswer{defaultAnswer(question), false};
-    });
+    answerByDefault();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -153,10 +138,9 @@ void TestWindowSample::triedAsANewUserWould()
     QVERIFY(QDir(projectFolder).mkpath(QStringLiteral("generated")));
     MainWindow window;
     const WindowProbe probe(&window);
-    setAskHandler([this](const UserQuestion& question) {
-        m_asked.append(question);
-        return UserAnswer{defaultAnswer(question), false};
-    });
+    answerByDefault();
+    // Room for the graphical view beside the docks, as on a desktop.
+    window.resize(1600, 1000);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();

@@ -3,16 +3,38 @@
 #include "codegenerator/mainwindow.h"
 #include "core/model/rodidinode.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+
+ProgressWatch::ProgressWatch()
+{
+    qApp->installEventFilter(this);
+}
+
+ProgressWatch::~ProgressWatch()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ProgressWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::WindowTitleChange) {
+        if (auto* dialog = qobject_cast<QProgressDialog*>(watched))
+            titles.append(dialog->windowTitle());
+    }
+    return false;
+}
 
 void RecordingModelView::removeGraphicsItem(const UaNodeId& nodeId)
 {

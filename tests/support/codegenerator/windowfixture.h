@@ -8,6 +8,7 @@
 #include "askrecorder.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -16,6 +17,34 @@
 
 class QTemporaryDir;
 class QWidget;
+
+// A window whose URLs for the desktop (handbook, folders, web pages) reach
+// the test instead: each is remembered and answered with `answer`.
+class UrlRecordingWindow : public MainWindow
+{
+public:
+    bool answer = true;
+    QList<QUrl> opened;
+
+protected:
+    bool openUrl(const QUrl& url) override
+    {
+        opened.append(url);
+        return answer;
+    }
+};
+
+// The titles of the progress dialogs put up while it lives.
+class ProgressWatch : public QObject
+{
+public:
+    ProgressWatch();
+    ~ProgressWatch() override;
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 // A graphical view that only records what the window asks of it, as lines
 // such as "remove 3:5001", "clearHierarchy", "show 3:5001", "zoom 0".
