@@ -8,6 +8,7 @@
 #include "project/projectupdate.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QWidget>
@@ -23,30 +24,53 @@ QPointer<QWidget>& installedFor()
     return window;
 }
 
+// How long work runs before its dialog comes up.
+int& showAfter()
+{
+    static int milliseconds = 200;
+    return milliseconds;
+}
+
 // What each kind of work shows.
 struct DialogKind
 {
     int minimumWidth;
-    int minimumDuration;
     // A modal dialog lets the events in while it counts, so that it is
     // painted; the node deletion of a model runs without them.
     bool modal;
 };
 
-const DialogKind clearing{400, 200, true};
-const DialogKind importing{600, 200, true};
-const DialogKind exporting{400, 200, true};
-const DialogKind deleting{400, 200, false};
+const DialogKind clearing{400, true};
+const DialogKind importing{600, true};
+const DialogKind exporting{400, true};
+const DialogKind deleting{400, false};
 
-// A progress dialog over the window, without a cancel button. The work
-// reports every record; the dialog takes a value only every hundredth of the
-// range, so that a large model is not slowed by its redraws.
+// Shows itself at once: the wait is over when it is made.
+class ImmediateProgressDialog : public QProgressDialog
+{
+public:
+    using QProgressDialog::QProgressDialog;
+    void showNow() { forceShow(); }
+};
+
+// A progress dialog over the window, without a cancel button. It is made
+// only once the work has run for a while, so that the many short ones (a
+// small model's load has a dozen) cost nothing. The work reports every
+// record; the dialog takes a value only every hundredth of the range, so that
+// a large model is not slowed by its redraws.
 class ProgressDialog
 {
 public:
+    ProgressDialog(const QString& title, int maximum, const DialogKind& kind)
+        : m_title(title), m_kind(kind), m_maximum(qMax(0, maximum))
+    {
+        m_started.start();
+        takeMaximum(maximum);
+    }
+
     ~ProgressDialog()
     {
-        const bool shown = m_dialog->isVisible();
+        const bool shown = m_dialog && m_dialog->isVisible();
         m_dialog.reset();
         // The window gets the keys back: a desktop without a window manager
         // leaves no window active when the dialog that had them closes.
@@ -55,31 +79,25 @@ public:
             window->activateWindow();
     }
 
-    ProgressDialog(const QString& title, int maximum, const DialogKind& kind)
-        : m_dialog(std::make_unique<QProgressDialog>(title, QString(), 0, qMax(0, maximum), installedFor().data()))
-    {
-        m_dialog->setWindowTitle(title);
-        m_dialog->setMinimumWidth(kind.minimumWidth);
-        m_dialog->setMinimumDuration(kind.minimumDuration);
-        m_dialog->setAutoClose(false);
-        m_dialog->setAutoReset(false);
-        if (kind.modal)
-            m_dialog->setWindowModality(Qt::WindowModal);
-        takeMaximum(maximum);
-    }
-
     void setMaximum(int maximum)
     {
-        m_dialog->setMaximum(qMax(0, maximum));
+        m_maximum = qMax(0, maximum);
+        if (m_dialog)
+            m_dialog->setMaximum(m_maximum);
         takeMaximum(maximum);
     }
 
     void setValue(int value)
     {
-        if (m_shown >= 0 && std::abs(value - m_shown) < m_step && value != m_dialog->maximum())
+        if (m_shown >= 0 && std::abs(value - m_shown) < m_step && value != m_maximum)
             return;
         m_shown = value;
-        m_dialog->setValue(qBound(m_dialog->minimum(), value, m_dialog->maximum()));
+        if (!m_dialog) {
+            if (m_started.elapsed() < showAfter())
+                return;
+            create();
+        }
+        m_dialog->setValue(qBound(0, value, m_maximum));
     }
 
 private:
@@ -89,7 +107,23 @@ private:
         m_shown = -1;
     }
 
-    std::unique_ptr<QProgressDialog> m_dialog;
+    void create()
+    {
+        m_dialog = std::make_unique<ImmediateProgressDialog>(m_title, QString(), 0, m_maximum, installedFor().data());
+        m_dialog->setWindowTitle(m_title);
+        m_dialog->setMinimumWidth(m_kind.minimumWidth);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        if (m_kind.modal)
+            m_dialog->setWindowModality(Qt::WindowModal);
+        m_dialog->showNow();
+    }
+
+    QString m_title;
+    DialogKind m_kind;
+    int m_maximum;
+    QElapsedTimer m_started;
+    std::unique_ptr<ImmediateProgressDialog> m_dialog;
     int m_step = 1;
     int m_shown = -1;
 };
@@ -142,6 +176,11 @@ void install(QWidget* window)
         return std::make_unique<Shown<NodeDeletionProgress>>(QStringLiteral("Deleting nodes"), maximum, deleting);
     });
     BinaryExporter::setOutputErrorReporter(&showOutputError);
+}
+
+void setShowAfter(int milliseconds)
+{
+    showAfter() = qMax(0, milliseconds);
 }
 
 void uninstall(QWidget* window)

@@ -14,5 +14,7 @@ void install(QWidget* window);
 // Only when the window is the one that installed them, so that what a test
 // registered afterwards stays.
 void uninstall(QWidget* window);
+// How long work runs before its dialog comes up; 200 ms unless set.
+void setShowAfter(int milliseconds);
 
 } // namespace WindowProgress

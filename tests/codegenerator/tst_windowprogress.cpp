@@ -3,6 +3,7 @@
 // batch run, which builds no window, shows neither.
 
 #include "codegenerator/mainwindow.h"
+#include "codegenerator/windowprogress.h"
 
 #include "askrecorder.h"
 #include "binarymodelfixture.h"
@@ -32,6 +33,7 @@ class TestWindowProgress : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void shownOnlyByTheWindow_data();
@@ -48,6 +50,13 @@ void TestWindowProgress::initTestCase()
     QVERIFY(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
     QVERIFY(m_folder.isValid());
     m_file = m_folder.filePath(QStringLiteral("a.ua"));
+    // Each dialog comes up at once, however short the work.
+    WindowProgress::setShowAfter(0);
+}
+
+void TestWindowProgress::cleanupTestCase()
+{
+    WindowProgress::setShowAfter(200);
 }
 
 void TestWindowProgress::init()
@@ -126,8 +135,16 @@ void TestWindowProgress::shownOnlyByTheWindow()
         seen.append(QStringLiteral("box ") + question.title);
     QCOMPARE(seen, shown);
 
-    // Gone with the window.
     if (main) {
+        // Short work, under the program's own wait, puts up no dialog.
+        WindowProgress::setShowAfter(200);
+        init();
+        ProgressWatch quick;
+        run();
+        WindowProgress::setShowAfter(0);
+        QCOMPARE(quick.titles, QStringList());
+
+        // Gone with the window.
         main.reset();
         init();
         ask.asked.clear();

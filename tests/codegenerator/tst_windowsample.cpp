@@ -9,6 +9,7 @@
 #include "codegenerator/projectsession.h"
 #include "codegenerator/treeview.h"
 #include "codegenerator/treeviewproject.h"
+#include "codegenerator/windowprogress.h"
 
 #include "core/model/modifiednamespaces.h"
 #include "core/values/askuser.h"
@@ -175,9 +176,12 @@ void TestWindowSample::triedAsANewUserWould()
 
     // Compile (F7) shows its progress and says at the end how it went.
     {
+        // A small model's export is over before the program's wait.
+        WindowProgress::setShowAfter(0);
         ProgressWatch watch;
         QTRY_COMPARE(QApplication::activeWindow(), &window);
         QTest::keyClick(&window, Qt::Key_F7);
+        WindowProgress::setShowAfter(200);
         QVERIFY2(watch.titles.contains(QStringLiteral("Saving model SampleModel.xml")),
                  qPrintable(watch.titles.join(QLatin1Char('|'))));
     }

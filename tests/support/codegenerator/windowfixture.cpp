@@ -29,7 +29,7 @@ ProgressWatch::~ProgressWatch()
 
 bool ProgressWatch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::WindowTitleChange) {
+    if (event->type() == QEvent::Show) {
         if (auto* dialog = qobject_cast<QProgressDialog*>(watched))
             titles.append(dialog->windowTitle());
     }

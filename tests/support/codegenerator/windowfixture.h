@@ -34,7 +34,7 @@ protected:
     }
 };
 
-// The titles of the progress dialogs put up while it lives.
+// The titles of the progress dialogs shown while it lives.
 class ProgressWatch : public QObject
 {
 public:
