@@ -10,6 +10,7 @@
 #include "codegenerator/treeviewproject.h"
 #include "codegenerator/updatecheck.h"
 #include "codegenerator/windowaskhandler.h"
+#include "codegenerator/windowdialogs.h"
 #include "codegenerator/windowprogress.h"
 #include "core/model/categoryfactory.h"
 #include "core/model/instancedeclarations.h"
@@ -21,6 +22,7 @@
 #include "core/values/settingsaccessors.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
+#include "formats/nodeset/xmlwriternewschema.h"
 #include "project/modellocking.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
@@ -161,6 +163,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_findHelper(std:
 {
     WindowAskHandler::install(this);
     WindowProgress::install(this);
+    // The export of a namespace without metadata offers the publish form.
+    setPublishModelHook([this](quint16, NamespaceMetadata& metadata) {
+        return windowDialogs().publishModel(metadata, this);
+    });
 
     m_form.setupUi(this);
     m_form.menuProject->setEnabled(false);
@@ -199,6 +205,7 @@ MainWindow::~MainWindow()
     setTraceOutput(TraceSink(), 0);
     WindowAskHandler::uninstall(this);
     WindowProgress::uninstall(this);
+    setPublishModelHook({});
     connectViews(false);
     delete m_session;
     m_session = nullptr;

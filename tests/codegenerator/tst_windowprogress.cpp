@@ -84,7 +84,8 @@ void TestWindowProgress::shownOnlyByTheWindow_data()
         {"clearing the address space", {"Clearing InformationModel"}},
         {"reading a model file", {"Loading model urn:test:a nodes", "Loading model urn:test:a references",
                                   "Loading model urn:test:a internal references"}},
-        {"writing NodeSet XML", {"Saving model a.xml"}},
+        // A namespace without metadata: the window offers its publish form.
+        {"writing NodeSet XML", {"Saving model a.xml", "box Publish Model"}},
         {"deleting a model's nodes", {"Deleting nodes"}},
         {"a model file that cannot be written", {"box Output error"}},
     };
