@@ -2,6 +2,14 @@
 
 #include "documents/documentslayer.h"
 
+#include <QtGlobal>
+
+// Outside any namespace, as the resource macro requires.
+static void initWizardsIcons()
+{
+    Q_INIT_RESOURCE(wizardsicons);
+}
+
 void installWizardsLayer()
 {
     static bool installed = false;
@@ -9,4 +17,5 @@ void installWizardsLayer()
         return;
     installed = true;
     installDocumentsLayer();
+    initWizardsIcons();
 }
