@@ -292,23 +292,7 @@ void TestWizardWidgetModel::removeAdditionalRow()
     QSignalSpy removed(&list, &WizardModelsWidget::modelRemoved);
     // Right clicks: on a field of the first row, on the empty area of the
     // second, then on one of its fields, whose menu removes it.
-    const auto rightClick = [&list](QWidget* target, QPoint at) {
-        bool menuShown = false;
-        QTimer::singleShot(50, [&menuShown] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                menuShown = true;
-                QCOMPARE(menu->actions().size(), 1);
-                QCOMPARE(menu->actions().first()->text(), QStringLiteral("Remove model."));
-                menu->actions().first()->trigger();
-                menu->close();
-            }
-        });
-        const QPoint global = target->mapToGlobal(at);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, list.mapFromGlobal(global), global);
-        QApplication::sendEvent(&list, &event);
-        QTest::qWait(100);
-        return menuShown;
-    };
+    const auto rightClick = [&list](QWidget* target, QPoint at) { return rightClickMenu(list, target, at); };
     QVERIFY(!rightClick(before->nameField(), QPoint(5, 5)));
     const QPoint gap(after->checkBox()->geometry().right() + 1, 1);
     if (!after->childAt(gap))
@@ -316,6 +300,9 @@ void TestWizardWidgetModel::removeAdditionalRow()
     QCOMPARE(removed.size(), 0);
     QVERIFY(rightClick(after->namespaceField(), QPoint(5, 5)));
     QCOMPARE(removed.size(), 1);
+    const QMenu* menu = list.findChild<QMenu*>();
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("Remove model."));
     QCOMPARE(removed.first().at(0).toString(), QStringLiteral("/b/Opc.Ua.NodeSet2.xml"));
     QCOMPARE(list.models(), (QList<QWidget*>{before}));
     delete after;

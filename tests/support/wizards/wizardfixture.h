@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QPoint>
 #include <QStringList>
+#include <QWizard>
 
 #include <memory>
 
@@ -42,3 +44,47 @@ private:
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
+
+class QLineEdit;
+class QTemporaryDir;
+class WizardWidgetTemplateSet;
+
+// A program folder for the wizards in a temporary folder: "models" with
+// copies of the base model, DI and Machinery as NodeSet2 XML, and a template
+// root outside it (its standard template folder, named by the program's
+// config file) with one folder per fixture set: Full, Simple, NoStandard,
+// Missing, Other and Binary.
+class WizardProgram
+{
+public:
+    WizardProgram();
+    ~WizardProgram();
+    WizardProgram(const WizardProgram&) = delete;
+    WizardProgram& operator=(const WizardProgram&) = delete;
+
+    bool isValid() const { return m_valid; }
+    QString path(const QString& relative = QString()) const;
+    QString modelsFolder() const { return path(QStringLiteral("program/models")); }
+    QString templatesFolder() const { return path(QStringLiteral("templates")); }
+    // The set of a template folder: "Full" gives templates/Full/full.vo2set.
+    QString setFile(const QString& folder) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    bool m_valid = false;
+};
+
+// Lists the folder's sets as a click on its row does; false when the tree
+// has no such row.
+bool chooseTemplateFolder(WizardWidgetTemplateSet* chooser, const QString& folder);
+// Replaces the text as typed (textEdited for every character).
+void typeText(QLineEdit* edit, const QString& text);
+
+class WizardModelsWidget;
+
+// Clicks the wizard's button as the user does; false when it is disabled.
+bool pressWizardButton(QWizard& wizard, QWizard::WizardButton which);
+
+// A right click at `at` in `target` (a widget of the list); when a menu
+// opens, its first action is triggered. Answers whether a menu opened.
+bool rightClickMenu(WizardModelsWidget& list, QWidget* target, QPoint at);

@@ -1,0 +1,98 @@
+#include "wizards/wizardproject.h"
+
+#include "core/values/settingsaccessors.h"
+#include "project/templatesetinfo.h"
+#include "wizards/wizardpageprojectname.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QSettings>
+
+namespace {
+
+const QString projectGroup = QStringLiteral("Project");
+const QString projectPathKey = QStringLiteral("ProjectPath");
+const QString outputPathKey = QStringLiteral("OutputPath");
+
+// A remembered folder is proposed only while it exists.
+QString existingFolder(const QSettings& settings, const QString& key)
+{
+    const QString path = settings.value(key).toString();
+    return !path.isEmpty() && QFileInfo(path).isDir() ? path : QString();
+}
+
+} // namespace
+
+WizardProject::WizardProject(QWidget* parent)
+    : AbstractProjectWizard(parent)
+{
+    readSettings();
+    setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":/icons/brennholt.ico")));
+    createPages();
+    setWindowTitle(tr("New Quorvelle Project"));
+    setWizardStyle(QWizard::ClassicStyle);
+}
+
+WizardProject::~WizardProject()
+{
+    writeSettings();
+}
+
+void WizardProject::readSettings()
+{
+    const auto settings = openUserSettings();
+    settings->beginGroup(projectGroup);
+    m_rememberedProjectPath = existingFolder(*settings, projectPathKey);
+    m_rememberedOutputPath = existingFolder(*settings, outputPathKey);
+    settings->endGroup();
+    if (m_rememberedProjectPath.isEmpty())
+        m_rememberedProjectPath = QDir::homePath();
+}
+
+void WizardProject::createPages()
+{
+    m_projectNamePage = new WizardPageProjectName(this);
+    setPage(ProjectNamePage, m_projectNamePage);
+    setMinimumWidth(800);
+}
+
+void WizardProject::writeSettings()
+{
+    const auto settings = openUserSettings();
+    settings->beginGroup(projectGroup);
+    QStringList parts = m_projectNamePage->projectFilePath().split(QLatin1Char('/'));
+    parts.removeLast();
+    settings->setValue(projectPathKey, parts.join(QLatin1Char('/')));
+    settings->endGroup();
+}
+
+QString WizardProject::templateSetFile() const
+{
+    return QString();
+}
+
+QString WizardProject::outputPath() const
+{
+    return m_rememberedOutputPath;
+}
+
+QString WizardProject::projectLocation() const
+{
+    return m_projectNamePage ? m_projectNamePage->location() : m_rememberedProjectPath;
+}
+
+int WizardProject::selectedAdditionalModelCount() const
+{
+    return 0;
+}
+
+bool WizardProject::isNamespaceUriSelected(const QString&) const
+{
+    return false;
+}
+
+void WizardProject::accept()
+{
+    AbstractProjectWizard::accept();
+}

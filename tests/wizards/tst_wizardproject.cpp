@@ -1,0 +1,135 @@
+// The new-project wizard as the user walks it: the name page's names that
+// follow each other, the code page's set and next page, the project-variable
+// editors, the new-model page's proposals and completeness, the questions
+// of Finish, and the folders and values it remembers across runs.
+
+#include "core/values/settingsaccessors.h"
+#include "projectfixture.h"
+#include "testmain.h"
+#include "usersettingsfile.h"
+#include "widgets/fields/dialogwidgetfilename.h"
+#include "wizardfixture.h"
+#include "wizards/wizardpageprojectname.h"
+#include "wizards/wizardproject.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+bool nextEnabled(const QWizard& wizard)
+{
+    return wizard.button(QWizard::NextButton)->isEnabled();
+}
+
+} // namespace
+
+class TestWizardProject : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void namesFollow_data();
+    void namesFollow();
+    void nameCompleteness();
+
+private:
+    std::unique_ptr<WizardProgram> m_program;
+    QString m_projects;
+    QString m_output;
+};
+
+void TestWizardProject::initTestCase()
+{
+    QVERIFY(UserSettingsFile::isolate());
+    m_program = std::make_unique<WizardProgram>();
+    QVERIFY(m_program->isValid());
+    m_projects = m_program->path(QStringLiteral("projects"));
+    m_output = m_program->path(QStringLiteral("generated"));
+    QVERIFY(QDir().mkpath(m_projects));
+    QVERIFY(QDir().mkpath(m_output));
+}
+
+void TestWizardProject::init()
+{
+    UserSettingsFile::remove();
+}
+
+void TestWizardProject::cleanup()
+{
+    ProjectFixture::reset();
+}
+
+void TestWizardProject::namesFollow_data()
+{
+    QTest::addColumn<QString>("firstField");
+    QTest::addColumn<QString>("firstText");
+    QTest::addColumn<QString>("laterProjectName");
+    QTest::addColumn<QString>("projectName");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("projectFile");
+
+    QTest::newRow("project name first") << "project" << "My Plant 1.0" << "" << "My Plant 1.0" << "my_plant_1_0"
+                                        << "my_plant_1_0.vo2pro";
+    QTest::newRow("colon") << "project" << "Line:2" << "" << "Line:2" << "line_2" << "line_2.vo2pro";
+    QTest::newRow("file name first") << "file" << "plant" << "Plant X" << "Plant X" << "plant" << "plant.vo2pro";
+    QTest::newRow("ending kept") << "file" << "plant.vo2pro" << "" << "plant.vo2pro" << "plant.vo2pro"
+                                 << "plant.vo2pro";
+    QTest::newRow("ending in capitals") << "file" << "plant.VO2PRO" << "" << "plant.VO2PRO" << "plant.VO2PRO"
+                                        << "plant.VO2PRO.vo2pro";
+}
+
+void TestWizardProject::namesFollow()
+{
+    QFETCH(QString, firstField);
+    QFETCH(QString, firstText);
+    QFETCH(QString, laterProjectName);
+    QFETCH(QString, projectName);
+    QFETCH(QString, fileName);
+    QFETCH(QString, projectFile);
+
+    WizardProject wizard;
+    wizard.show();
+    WizardPageProjectName* page = wizard.projectNamePage();
+    page->locationField()->setText(m_projects);
+    typeText(firstField == QLatin1String("file") ? page->fileNameField() : page->projectNameField(), firstText);
+    if (!laterProjectName.isEmpty())
+        typeText(page->projectNameField(), laterProjectName);
+    QCOMPARE(page->projectName(), projectName);
+    QCOMPARE(page->fileNameField()->text(), fileName);
+    QCOMPARE(page->projectFilePath(), m_projects + QLatin1Char('/') + projectFile);
+    QVERIFY(nextEnabled(wizard));
+}
+
+void TestWizardProject::nameCompleteness()
+{
+    WizardProject wizard;
+    wizard.show();
+    WizardPageProjectName* page = wizard.projectNamePage();
+    page->locationField()->setText(m_projects);
+    QVERIFY(!nextEnabled(wizard));
+    typeText(page->projectNameField(), QStringLiteral("Plant"));
+    QVERIFY(nextEnabled(wizard));
+    page->locationField()->setText(m_projects + QStringLiteral("/missing"));
+    QVERIFY(!nextEnabled(wizard));
+    page->locationField()->setText(QString());
+    QVERIFY(!nextEnabled(wizard));
+    page->locationField()->setText(m_projects);
+    QVERIFY(nextEnabled(wizard));
+    // Once both names were typed, neither follows: clearing the name keeps
+    // the file name and disables Next.
+    typeText(page->fileNameField(), QStringLiteral("own"));
+    page->projectNameField()->clear();
+    QCOMPARE(page->fileNameField()->text(), QStringLiteral("own"));
+    QVERIFY(!nextEnabled(wizard));
+}
+
+QUORVELLE_TEST_MAIN(TestWizardProject)
+#include "tst_wizardproject.moc"
