@@ -2,6 +2,7 @@
 
 #include "core/values/settingsaccessors.h"
 #include "project/templatesetinfo.h"
+#include "wizards/wizardpagecode.h"
 #include "wizards/wizardpageprojectname.h"
 
 #include <QDir>
@@ -53,7 +54,9 @@ void WizardProject::readSettings()
 void WizardProject::createPages()
 {
     m_projectNamePage = new WizardPageProjectName(this);
+    m_codePage = new WizardPageCode(this);
     setPage(ProjectNamePage, m_projectNamePage);
+    setPage(CodePage, m_codePage);
     setMinimumWidth(800);
 }
 
@@ -64,12 +67,15 @@ void WizardProject::writeSettings()
     QStringList parts = m_projectNamePage->projectFilePath().split(QLatin1Char('/'));
     parts.removeLast();
     settings->setValue(projectPathKey, parts.join(QLatin1Char('/')));
+    const bool codePageReached = m_codePage->isInitialized();
+    if (codePageReached)
+        settings->setValue(outputPathKey, m_codePage->outputDirectory());
     settings->endGroup();
 }
 
 QString WizardProject::templateSetFile() const
 {
-    return QString();
+    return m_codePage ? m_codePage->templateSetFile() : QString();
 }
 
 QString WizardProject::outputPath() const

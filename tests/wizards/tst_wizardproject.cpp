@@ -9,8 +9,10 @@
 #include "usersettingsfile.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "wizardfixture.h"
+#include "wizards/wizardpagecode.h"
 #include "wizards/wizardpageprojectname.h"
 #include "wizards/wizardproject.h"
+#include "wizards/wizardwidgettemplateset.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -39,6 +41,9 @@ private slots:
     void namesFollow_data();
     void namesFollow();
     void nameCompleteness();
+    void rememberedFolders_data();
+    void rememberedFolders();
+    void codePageCompleteness();
 
 private:
     std::unique_ptr<WizardProgram> m_program;
@@ -129,6 +134,64 @@ void TestWizardProject::nameCompleteness()
     page->projectNameField()->clear();
     QCOMPARE(page->fileNameField()->text(), QStringLiteral("own"));
     QVERIFY(!nextEnabled(wizard));
+}
+
+void TestWizardProject::rememberedFolders_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("no settings file") << QByteArray() << "<home>/" << "<home>/";
+    QTest::newRow("stale folders") << QByteArray("[Project]\nProjectPath=/no/such/folder\nOutputPath=/no/such/out\n")
+                                   << "<home>/" << "<home>/";
+    QTest::newRow("remembered") << QByteArray("[Project]\nProjectPath=<projects>\nOutputPath=<output>\n")
+                                << "<projects>/" << "<output>/";
+    QTest::newRow("project folder only") << QByteArray("[Project]\nProjectPath=<projects>\n") << "<projects>/"
+                                         << "<projects>/";
+}
+
+void TestWizardProject::rememberedFolders()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, location);
+    QFETCH(QString, output);
+    const auto expand = [this](QString text) {
+        return text.replace(QStringLiteral("<home>"), QDir::homePath())
+            .replace(QStringLiteral("<projects>"), m_projects)
+            .replace(QStringLiteral("<output>"), m_output);
+    };
+    if (!settings.isEmpty())
+        UserSettingsFile::write(expand(QString::fromUtf8(settings)).toUtf8());
+    WizardProject wizard;
+    wizard.show();
+    QCOMPARE(wizard.projectNamePage()->location(), QDir::cleanPath(expand(location)) + QLatin1Char('/'));
+    typeText(wizard.projectNamePage()->projectNameField(), QStringLiteral("Plant"));
+    QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    QCOMPARE(wizard.codePage()->outputDirectory(), QDir::cleanPath(expand(output)) + QLatin1Char('/'));
+    QCOMPARE(wizard.windowTitle(), QStringLiteral("New Quorvelle Project"));
+    QCOMPARE(wizard.wizardStyle(), QWizard::ClassicStyle);
+}
+
+void TestWizardProject::codePageCompleteness()
+{
+    WizardProject wizard;
+    wizard.show();
+    wizard.projectNamePage()->locationField()->setText(m_projects);
+    typeText(wizard.projectNamePage()->projectNameField(), QStringLiteral("Plant"));
+    QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    WizardPageCode* page = wizard.codePage();
+    QCOMPARE(page->title(), QStringLiteral("Generate Code"));
+    // No set checked: the standard folder itself is no row of the tree.
+    QVERIFY(page->templateSetFile().isEmpty());
+    QVERIFY(!nextEnabled(wizard));
+    QVERIFY(chooseTemplateFolder(page->chooser(), QStringLiteral("Simple")));
+    QVERIFY(nextEnabled(wizard));
+    page->outputFolderField()->setText(m_output + QStringLiteral("/missing"));
+    QVERIFY(!nextEnabled(wizard));
+    page->outputFolderField()->setText(QString());
+    QVERIFY(!nextEnabled(wizard));
+    page->outputFolderField()->setText(m_output);
+    QVERIFY(nextEnabled(wizard));
 }
 
 QUORVELLE_TEST_MAIN(TestWizardProject)

@@ -44,7 +44,11 @@ FileDialogScript::~FileDialogScript()
 
 #include "core/values/settingsaccessors.h"
 #include "shippedmodels.h"
+#include "widgets/fields/dialogwidgetfilename.h"
 #include "wizards/wizardmodelswidget.h"
+#include "wizards/wizardpagecode.h"
+#include "wizards/wizardpageprojectname.h"
+#include "wizards/wizardproject.h"
 #include "wizards/wizardwidgettemplateset.h"
 
 #include <QAbstractButton>
@@ -153,6 +157,29 @@ bool pressWizardButton(QWizard& wizard, QWizard::WizardButton which)
         return false;
     button->click();
     return true;
+}
+
+void walkToPage(WizardProject& wizard, const WizardProgram& program, const QString& setFolder, int page,
+                const QString& name)
+{
+    const QString projects = program.path(QStringLiteral("projects"));
+    const QString output = program.path(QStringLiteral("generated"));
+    QVERIFY(QDir().mkpath(projects));
+    QVERIFY(QDir().mkpath(output));
+    wizard.show();
+    QCOMPARE(wizard.currentId(), int(WizardProject::ProjectNamePage));
+    wizard.projectNamePage()->locationField()->setText(projects);
+    typeText(wizard.projectNamePage()->projectNameField(), name);
+    QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    QCOMPARE(wizard.currentId(), int(WizardProject::CodePage));
+    QVERIFY(chooseTemplateFolder(wizard.codePage()->chooser(), setFolder));
+    wizard.codePage()->outputFolderField()->setText(output);
+    QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    if (wizard.currentId() == WizardProject::FlagsPage && page > WizardProject::FlagsPage)
+        QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    if (wizard.currentId() == WizardProject::ExistingModelsPage && page > WizardProject::ExistingModelsPage)
+        QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    QCOMPARE(wizard.currentId(), page);
 }
 
 bool rightClickMenu(WizardModelsWidget& list, QWidget* target, QPoint at)

@@ -81,6 +81,14 @@ bool chooseTemplateFolder(WizardWidgetTemplateSet* chooser, const QString& folde
 void typeText(QLineEdit* edit, const QString& text);
 
 class WizardModelsWidget;
+class WizardProject;
+
+// Walks a shown new-project wizard as the user does: the project name
+// "Plant" (or `name`) in the program's "projects" folder, the set of the
+// template folder and the "generated" output folder, on to `page` (the
+// base models or the new model). Test failures are reported as they occur.
+void walkToPage(WizardProject& wizard, const WizardProgram& program, const QString& setFolder, int page,
+                const QString& name = QStringLiteral("Plant"));
 
 // Clicks the wizard's button as the user does; false when it is disabled.
 bool pressWizardButton(QWizard& wizard, QWizard::WizardButton which);
