@@ -3,6 +3,7 @@
 #include "core/values/settingsaccessors.h"
 #include "project/templatesetinfo.h"
 #include "wizards/wizardpagecode.h"
+#include "wizards/wizardpageflags.h"
 #include "wizards/wizardpageprojectname.h"
 
 #include <QDir>
@@ -32,6 +33,7 @@ WizardProject::WizardProject(QWidget* parent)
     setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":/icons/brennholt.ico")));
     createPages();
     setWindowTitle(tr("New Quorvelle Project"));
+    m_flagsPage->createVariableWidgets();
     setWizardStyle(QWizard::ClassicStyle);
 }
 
@@ -55,8 +57,10 @@ void WizardProject::createPages()
 {
     m_projectNamePage = new WizardPageProjectName(this);
     m_codePage = new WizardPageCode(this);
+    m_flagsPage = new WizardPageFlags(this);
     setPage(ProjectNamePage, m_projectNamePage);
     setPage(CodePage, m_codePage);
+    setPage(FlagsPage, m_flagsPage);
     setMinimumWidth(800);
 }
 

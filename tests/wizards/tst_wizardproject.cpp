@@ -10,15 +10,19 @@
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "wizardfixture.h"
 #include "wizards/wizardpagecode.h"
+#include "wizards/wizardpageflags.h"
 #include "wizards/wizardpageprojectname.h"
 #include "wizards/wizardproject.h"
 #include "wizards/wizardwidgettemplateset.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +48,7 @@ private slots:
     void rememberedFolders_data();
     void rememberedFolders();
     void codePageCompleteness();
+    void flagsPage();
 
 private:
     std::unique_ptr<WizardProgram> m_program;
@@ -192,6 +197,42 @@ void TestWizardProject::codePageCompleteness()
     QVERIFY(!nextEnabled(wizard));
     page->outputFolderField()->setText(m_output);
     QVERIFY(nextEnabled(wizard));
+}
+
+void TestWizardProject::flagsPage()
+{
+    WizardProject wizard;
+    walkToPage(wizard, *m_program, QStringLiteral("Full"), WizardProject::FlagsPage, QStringLiteral("My Plant"));
+    WizardPageFlags* page = wizard.flagsPage();
+    QCOMPARE(page->title(), QStringLiteral("Project Settings"));
+    QCOMPARE(page->editors().size(), 4);
+    // Only a variable whose name holds "Name" starts with the project name.
+    QCOMPARE(page->variableValues(), (QMap<QString, QString>{{"ProjectNameSpace", "My Plant"},
+                                                             {"projectname", ""},
+                                                             {"Debug", "false"},
+                                                             {"Level", "A"},
+                                                             {"Threads", "0"}}));
+    QCOMPARE(page->groups().size(), 1);
+    QCOMPARE(page->groups().first()->objectName(), QStringLiteral("Level"));
+    auto* name = qobject_cast<QLineEdit*>(page->editors().at(1));
+    QVERIFY(name);
+    QCOMPARE(name->accessibleName(), QStringLiteral("projectname"));
+    QTest::keyClicks(name, QStringLiteral("9ab-c_1"));
+    QCOMPARE(name->text(), QStringLiteral("abc_1"));
+    qobject_cast<QCheckBox*>(page->editors().at(2))->setChecked(true);
+    page->groups().first()->buttons().at(2)->setChecked(true);
+    qobject_cast<QSpinBox*>(page->editors().at(3))->setValue(300);
+    QCOMPARE(page->variableValues(), (QMap<QString, QString>{{"ProjectNameSpace", "My Plant"},
+                                                             {"projectname", "abc_1"},
+                                                             {"Debug", "true"},
+                                                             {"Level", "C"},
+                                                             {"Threads", "127"}}));
+    QVERIFY(page->isComplete());
+    // Entered again, the editors start afresh.
+    QVERIFY(pressWizardButton(wizard, QWizard::BackButton));
+    QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    QCOMPARE(page->variableValues().value(QStringLiteral("Debug")), QStringLiteral("false"));
+    QCOMPARE(page->variableValues().value(QStringLiteral("projectname")), QString());
 }
 
 QUORVELLE_TEST_MAIN(TestWizardProject)
