@@ -3,8 +3,10 @@
 #include "core/values/settingsaccessors.h"
 #include "project/templatesetinfo.h"
 #include "wizards/wizardpagecode.h"
+#include "wizards/wizardpageexistingmodels.h"
 #include "wizards/wizardpageflags.h"
 #include "wizards/wizardpageprojectname.h"
+#include "wizards/wizardwidgetmodel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +18,7 @@ namespace {
 const QString projectGroup = QStringLiteral("Project");
 const QString projectPathKey = QStringLiteral("ProjectPath");
 const QString outputPathKey = QStringLiteral("OutputPath");
+const QString modelVariablesKey = QStringLiteral("ModelVariables");
 
 // A remembered folder is proposed only while it exists.
 QString existingFolder(const QSettings& settings, const QString& key)
@@ -58,9 +61,11 @@ void WizardProject::createPages()
     m_projectNamePage = new WizardPageProjectName(this);
     m_codePage = new WizardPageCode(this);
     m_flagsPage = new WizardPageFlags(this);
+    m_existingModelsPage = new WizardPageExistingModels(this);
     setPage(ProjectNamePage, m_projectNamePage);
     setPage(CodePage, m_codePage);
     setPage(FlagsPage, m_flagsPage);
+    setPage(ExistingModelsPage, m_existingModelsPage);
     setMinimumWidth(800);
 }
 
@@ -75,6 +80,23 @@ void WizardProject::writeSettings()
     if (codePageReached)
         settings->setValue(outputPathKey, m_codePage->outputDirectory());
     settings->endGroup();
+    if (codePageReached)
+        saveModelVariables();
+}
+
+void WizardProject::saveModelVariables()
+{
+    const auto settings = openUserSettings();
+    QVariantMap remembered = settings->value(modelVariablesKey).toMap();
+    for (const WizardWidgetModel* row : m_existingModelsPage->selectedModels()) {
+        QVariantMap entry = remembered.value(row->fileName()).toMap();
+        if (m_templateSetInfo) {
+            for (const TemplateVariable& variable : m_templateSetInfo->variables())
+                entry.insert(variable.name(), row->variableValue(variable.name()));
+        }
+        remembered.insert(row->fileName(), entry);
+    }
+    settings->setValue(modelVariablesKey, remembered);
 }
 
 QString WizardProject::templateSetFile() const
@@ -94,15 +116,29 @@ QString WizardProject::projectLocation() const
 
 int WizardProject::selectedAdditionalModelCount() const
 {
-    return 0;
+    return m_existingModelsPage ? m_existingModelsPage->selectedAdditionalCount() : 0;
 }
 
-bool WizardProject::isNamespaceUriSelected(const QString&) const
+bool WizardProject::isNamespaceUriSelected(const QString& uri) const
 {
+    if (!m_existingModelsPage)
+        return false;
+    for (const WizardWidgetModel* row : m_existingModelsPage->selectedModels()) {
+        if (row->namespaceUri() == uri)
+            return true;
+    }
     return false;
 }
 
 void WizardProject::accept()
 {
+    // Two models of one namespace cannot both be imported.
+    if (m_existingModelsPage->isInitialized()) {
+        QStringList missing;
+        bool duplicate = false;
+        m_existingModelsPage->checkSelection(missing, &duplicate);
+        if (duplicate)
+            return;
+    }
     AbstractProjectWizard::accept();
 }

@@ -4,15 +4,18 @@
 // of Finish, and the folders and values it remembers across runs.
 
 #include "core/values/settingsaccessors.h"
+#include "modaldriver.h"
 #include "projectfixture.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "wizardfixture.h"
 #include "wizards/wizardpagecode.h"
+#include "wizards/wizardpageexistingmodels.h"
 #include "wizards/wizardpageflags.h"
 #include "wizards/wizardpageprojectname.h"
 #include "wizards/wizardproject.h"
+#include "wizards/wizardwidgetmodel.h"
 #include "wizards/wizardwidgettemplateset.h"
 
 #include <QAbstractButton>
@@ -33,6 +36,11 @@ bool nextEnabled(const QWizard& wizard)
     return wizard.button(QWizard::NextButton)->isEnabled();
 }
 
+QVariant setting(const QString& key)
+{
+    return openUserSettings()->value(key);
+}
+
 } // namespace
 
 class TestWizardProject : public QObject
@@ -47,6 +55,9 @@ private slots:
     void nameCompleteness();
     void rememberedFolders_data();
     void rememberedFolders();
+    void cancelWrites_data();
+    void cancelWrites();
+    void codePageFlow();
     void codePageCompleteness();
     void flagsPage();
 
@@ -175,6 +186,95 @@ void TestWizardProject::rememberedFolders()
     QCOMPARE(wizard.codePage()->outputDirectory(), QDir::cleanPath(expand(output)) + QLatin1Char('/'));
     QCOMPARE(wizard.windowTitle(), QStringLiteral("New Quorvelle Project"));
     QCOMPARE(wizard.wizardStyle(), QWizard::ClassicStyle);
+}
+
+void TestWizardProject::cancelWrites_data()
+{
+    QTest::addColumn<int>("lastPage");
+    QTest::newRow("cancel on the first page") << int(WizardProject::ProjectNamePage);
+    QTest::newRow("cancel on the code page") << int(WizardProject::CodePage);
+    QTest::newRow("cancel on the base models") << int(WizardProject::ExistingModelsPage);
+}
+
+void TestWizardProject::cancelWrites()
+{
+    QFETCH(int, lastPage);
+    // A value another set gave DI stays; the base model gets an entry.
+    const QString di = m_program->modelsFolder() + QStringLiteral("/Opc.Ua.Di.NodeSet2.xml");
+    {
+        const auto settings = openUserSettings();
+        settings->setValue(QStringLiteral("ModelVariables"),
+                           QVariantMap{{di, QVariantMap{{QStringLiteral("Other"), QStringLiteral("kept")}}}});
+    }
+    {
+        auto wizard = std::make_unique<WizardProject>();
+        // The driver answers the modal run: the pages are walked, then the
+        // wizard is cancelled.
+        ModalDriver driver([&](QWidget*) {
+            wizard->projectNamePage()->locationField()->setText(m_projects);
+            typeText(wizard->projectNamePage()->projectNameField(), QStringLiteral("My Plant"));
+            if (lastPage >= WizardProject::CodePage) {
+                pressWizardButton(*wizard, QWizard::NextButton);
+                chooseTemplateFolder(wizard->codePage()->chooser(), QStringLiteral("Full"));
+                wizard->codePage()->outputFolderField()->setText(m_output);
+            }
+            if (lastPage >= WizardProject::ExistingModelsPage) {
+                pressWizardButton(*wizard, QWizard::NextButton);
+                pressWizardButton(*wizard, QWizard::NextButton);
+                wizard->existingModelsPage()->rows().at(1)->setChecked(true);
+            }
+            QCOMPARE(wizard->currentId(), lastPage);
+            wizard->reject();
+        });
+        QCOMPARE(wizard->exec(), int(QDialog::Rejected));
+        QVERIFY(driver.ran());
+    }
+    QCOMPARE(setting(QStringLiteral("Project/ProjectPath")).toString(), m_projects);
+    if (lastPage == WizardProject::ProjectNamePage) {
+        QVERIFY(!setting(QStringLiteral("Project/OutputPath")).isValid());
+        QCOMPARE(setting(QStringLiteral("ModelVariables")).toMap().size(), 1);
+        return;
+    }
+    QCOMPARE(setting(QStringLiteral("Project/OutputPath")).toString(), m_output + QLatin1Char('/'));
+    const QVariantMap stored = setting(QStringLiteral("ModelVariables")).toMap();
+    QCOMPARE(stored.value(di).toMap(), (QVariantMap{{QStringLiteral("Other"), QStringLiteral("kept")}}));
+    const QString base = m_program->modelsFolder() + QStringLiteral("/Opc.Ua.NodeSet2.xml");
+    if (lastPage == WizardProject::ExistingModelsPage) {
+        // Cancelled: the ticked rows' entries, without new values.
+        QCOMPARE(stored.size(), 2);
+        QVERIFY(stored.contains(base));
+        QVERIFY(stored.value(base).toMap().isEmpty());
+    } else {
+        QCOMPARE(stored.size(), 1);
+    }
+}
+
+void TestWizardProject::codePageFlow()
+{
+    WizardProject wizard;
+    walkToPage(wizard, *m_program, QStringLiteral("Full"), WizardProject::ExistingModelsPage);
+    QVERIFY(wizard.flagsPage()->isInitialized());
+    // Back to the code page and another set: no project variables, so both
+    // ways skip them.
+    QVERIFY(pressWizardButton(wizard, QWizard::BackButton));
+    QCOMPARE(wizard.currentId(), int(WizardProject::FlagsPage));
+    QVERIFY(pressWizardButton(wizard, QWizard::BackButton));
+    QCOMPARE(wizard.currentId(), int(WizardProject::CodePage));
+    QVERIFY(chooseTemplateFolder(wizard.codePage()->chooser(), QStringLiteral("Simple")));
+    QCOMPARE(wizard.templateSetFile(), m_program->setFile(QStringLiteral("Simple")));
+    QCOMPARE(wizard.codePage()->nextId(), int(WizardProject::ExistingModelsPage));
+    QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    QCOMPARE(wizard.currentId(), int(WizardProject::ExistingModelsPage));
+    QVERIFY(pressWizardButton(wizard, QWizard::BackButton));
+    QCOMPARE(wizard.currentId(), int(WizardProject::CodePage));
+    // A set that can no longer be read leads to the base models too.
+    QVERIFY(chooseTemplateFolder(wizard.codePage()->chooser(), QStringLiteral("Full")));
+    QCOMPARE(wizard.codePage()->nextId(), int(WizardProject::FlagsPage));
+    const QString set = m_program->setFile(QStringLiteral("Full"));
+    QVERIFY(QFile::rename(set, set + QStringLiteral(".away")));
+    QCOMPARE(wizard.codePage()->nextId(), int(WizardProject::ExistingModelsPage));
+    QVERIFY(QFile::rename(set + QStringLiteral(".away"), set));
+    QCOMPARE(wizard.codePage()->nextId(), int(WizardProject::FlagsPage));
 }
 
 void TestWizardProject::codePageCompleteness()
