@@ -1,10 +1,12 @@
 #include "wizards/wizardproject.h"
 
+#include "core/values/askuser.h"
 #include "core/values/settingsaccessors.h"
 #include "project/templatesetinfo.h"
 #include "wizards/wizardpagecode.h"
 #include "wizards/wizardpageexistingmodels.h"
 #include "wizards/wizardpageflags.h"
+#include "wizards/wizardpagenewmodel.h"
 #include "wizards/wizardpageprojectname.h"
 #include "wizards/wizardwidgetmodel.h"
 
@@ -62,10 +64,12 @@ void WizardProject::createPages()
     m_codePage = new WizardPageCode(this);
     m_flagsPage = new WizardPageFlags(this);
     m_existingModelsPage = new WizardPageExistingModels(this);
+    m_newModelPage = new WizardPageNewModel(this);
     setPage(ProjectNamePage, m_projectNamePage);
     setPage(CodePage, m_codePage);
     setPage(FlagsPage, m_flagsPage);
     setPage(ExistingModelsPage, m_existingModelsPage);
+    setPage(NewModelPage, m_newModelPage);
     setMinimumWidth(800);
 }
 
@@ -138,6 +142,17 @@ void WizardProject::accept()
         bool duplicate = false;
         m_existingModelsPage->checkSelection(missing, &duplicate);
         if (duplicate)
+            return;
+    }
+    const QString path = m_newModelPage->modelFilePath();
+    if (m_newModelPage->wantsNewModel() && QFileInfo::exists(path)) {
+        UserQuestion question;
+        question.kind = QuestionKind::Warning;
+        question.title = tr("Model already exists");
+        question.text = tr("The model file %1 already exists. Do you want to overwrite this file?").arg(path);
+        question.buttons = AskButton::Yes | AskButton::No;
+        question.defaultButton = AskButton::Yes;
+        if (askUser(question).button != AskButton::Yes)
             return;
     }
     AbstractProjectWizard::accept();

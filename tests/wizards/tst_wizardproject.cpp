@@ -3,16 +3,19 @@
 // editors, the new-model page's proposals and completeness, the questions
 // of Finish, and the folders and values it remembers across runs.
 
+#include "askrecorder.h"
 #include "core/values/settingsaccessors.h"
 #include "modaldriver.h"
 #include "projectfixture.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
 #include "widgets/fields/dialogwidgetfilename.h"
+#include "widgets/fields/dialogwidgetlineedit.h"
 #include "wizardfixture.h"
 #include "wizards/wizardpagecode.h"
 #include "wizards/wizardpageexistingmodels.h"
 #include "wizards/wizardpageflags.h"
+#include "wizards/wizardpagenewmodel.h"
 #include "wizards/wizardpageprojectname.h"
 #include "wizards/wizardproject.h"
 #include "wizards/wizardwidgetmodel.h"
@@ -36,9 +39,23 @@ bool nextEnabled(const QWizard& wizard)
     return wizard.button(QWizard::NextButton)->isEnabled();
 }
 
+bool finishEnabled(const QWizard& wizard)
+{
+    return wizard.button(QWizard::FinishButton)->isEnabled();
+}
+
 QVariant setting(const QString& key)
 {
     return openUserSettings()->value(key);
+}
+
+WizardWidgetModel* rowOf(WizardPageExistingModels* page, const QString& fileName)
+{
+    for (WizardWidgetModel* row : page->rows()) {
+        if (row->fileName().endsWith(QLatin1Char('/') + fileName))
+            return row;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -60,6 +77,10 @@ private slots:
     void codePageFlow();
     void codePageCompleteness();
     void flagsPage();
+    void newModelProposals();
+    void newModelCompleteness();
+    void noNewModel();
+    void finishQuestions();
 
 private:
     std::unique_ptr<WizardProgram> m_program;
@@ -333,6 +354,139 @@ void TestWizardProject::flagsPage()
     QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
     QCOMPARE(page->variableValues().value(QStringLiteral("Debug")), QStringLiteral("false"));
     QCOMPARE(page->variableValues().value(QStringLiteral("projectname")), QString());
+}
+
+void TestWizardProject::newModelProposals()
+{
+    WizardProject wizard;
+    walkToPage(wizard, *m_program, QStringLiteral("Full"), WizardProject::ExistingModelsPage);
+    QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    QCOMPARE(wizard.currentId(), int(WizardProject::NewModelPage));
+    WizardPageNewModel* page = wizard.newModelPage();
+    QCOMPARE(page->modelNameField()->text(), QStringLiteral("Plant"));
+    QCOMPARE(page->fileNameField()->text(), QStringLiteral("plant.ua"));
+    QCOMPARE(page->locationField()->text(), m_projects + QLatin1Char('/'));
+    QCOMPARE(page->namespaceUriField()->text(), WizardPageNewModel::defaultNamespaceUri(QStringLiteral("Plant")));
+    QCOMPARE(page->variableEditors().size(), 4);
+    QCOMPARE(page->modelFilePath(), m_projects + QStringLiteral("/plant.ua"));
+
+    typeText(page->modelNameField(), QStringLiteral("Boiler Room.ua"));
+    QCOMPARE(page->fileNameField()->text(), QStringLiteral("boiler_room.ua"));
+    QCOMPARE(page->namespaceUriField()->text(),
+             WizardPageNewModel::defaultNamespaceUri(QStringLiteral("Boiler Room.ua")));
+    // Typed file name and URI no longer follow the model name.
+    typeText(page->fileNameField(), QStringLiteral("mine"));
+    typeText(page->namespaceUriField(), QStringLiteral("urn:mine"));
+    typeText(page->modelNameField(), QStringLiteral("Other"));
+    QCOMPARE(page->fileNameField()->text(), QStringLiteral("mine"));
+    QCOMPARE(page->namespaceUriField()->text(), QStringLiteral("urn:mine"));
+    QCOMPARE(page->modelFilePath(), m_projects + QStringLiteral("/mine.ua"));
+    // Leaving the page and coming back proposes afresh.
+    QVERIFY(pressWizardButton(wizard, QWizard::BackButton));
+    QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    QCOMPARE(page->fileNameField()->text(), QStringLiteral("plant.ua"));
+    typeText(page->modelNameField(), QStringLiteral("Again"));
+    QCOMPARE(page->fileNameField()->text(), QStringLiteral("again.ua"));
+}
+
+void TestWizardProject::newModelCompleteness()
+{
+    WizardProject wizard;
+    walkToPage(wizard, *m_program, QStringLiteral("Full"), WizardProject::ExistingModelsPage);
+    QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    WizardPageNewModel* page = wizard.newModelPage();
+    // Only the base model is ticked: the button is hidden, and the String
+    // model variable Prefix has no value yet.
+    QVERIFY(page->noNewModelButton()->isHidden());
+    QVERIFY(!finishEnabled(wizard));
+    auto* prefix = qobject_cast<QLineEdit*>(page->variableEditors().first());
+    QVERIFY(prefix);
+    typeText(prefix, QStringLiteral("Pl"));
+    QVERIFY(finishEnabled(wizard));
+    typeText(page->namespaceUriField(), QStringLiteral("http://opcfoundation.org/UA/"));
+    QVERIFY(!finishEnabled(wizard));
+    typeText(page->namespaceUriField(), QStringLiteral("urn:plant"));
+    QVERIFY(finishEnabled(wizard));
+    typeText(page->fileNameField(), QString());
+    QVERIFY(!finishEnabled(wizard));
+    typeText(page->fileNameField(), QStringLiteral("plant"));
+    page->locationField()->setText(QString());
+    QVERIFY(!finishEnabled(wizard));
+    page->locationField()->setText(m_projects + QStringLiteral("/missing"));
+    QVERIFY(!finishEnabled(wizard));
+    page->locationField()->setText(m_projects);
+    QVERIFY(finishEnabled(wizard));
+}
+
+void TestWizardProject::noNewModel()
+{
+    WizardProject wizard;
+    walkToPage(wizard, *m_program, QStringLiteral("Simple"), WizardProject::ExistingModelsPage);
+    WizardPageExistingModels* models = wizard.existingModelsPage();
+    rowOf(models, QStringLiteral("Opc.Ua.Di.NodeSet2.xml"))->setChecked(true);
+    QCOMPARE(wizard.selectedAdditionalModelCount(), 1);
+    QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    WizardPageNewModel* page = wizard.newModelPage();
+    QVERIFY(!page->noNewModelButton()->isHidden());
+    QTest::mouseClick(page->noNewModelButton(), Qt::LeftButton);
+    QVERIFY(page->modelNameField()->text().isEmpty());
+    QVERIFY(page->fileNameField()->text().isEmpty());
+    QVERIFY(page->namespaceUriField()->text().isEmpty());
+    QVERIFY(!page->wantsNewModel());
+    QVERIFY(finishEnabled(wizard));
+    typeText(page->namespaceUriField(), QStringLiteral("urn:alone"));
+    QVERIFY(!finishEnabled(wizard));
+    typeText(page->namespaceUriField(), QString());
+    QVERIFY(finishEnabled(wizard));
+    QVERIFY(!page->modelNode());
+}
+
+void TestWizardProject::finishQuestions()
+{
+    AskRecorder recorder;
+    const QString existing = m_projects + QStringLiteral("/plant.ua");
+    QVERIFY(WizardFixture::writeText(existing, "old model"));
+    WizardProject wizard;
+    walkToPage(wizard, *m_program, QStringLiteral("Simple"), WizardProject::ExistingModelsPage);
+    // DI twice, from the models folder and browsed from elsewhere: refused.
+    const QString copy = m_program->path(QStringLiteral("elsewhere/Opc.Ua.Di.NodeSet2.xml"));
+    QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+    QVERIFY(QFile::copy(m_program->modelsFolder() + QStringLiteral("/Opc.Ua.Di.NodeSet2.xml"), copy));
+    rowOf(wizard.existingModelsPage(), QStringLiteral("Opc.Ua.Di.NodeSet2.xml"))->setChecked(true);
+    {
+        FileDialogScript script({copy});
+        QTest::mouseClick(wizard.existingModelsPage()->findButton(), Qt::LeftButton);
+    }
+    // The duplicate is advisory on the page.
+    QCOMPARE(recorder.asked.size(), 1);
+    QCOMPARE(recorder.asked.last().text, QStringLiteral("Two models with the same NamespaceUri are chosen."));
+    QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    QVERIFY(finishEnabled(wizard));
+    recorder.asked.clear();
+    QVERIFY(pressWizardButton(wizard, QWizard::FinishButton));
+    QVERIFY(wizard.isVisible());
+    QCOMPARE(recorder.lines(),
+             QStringList{"Warning|Two models with the same NamespaceUri are chosen.|Please deselect a model|400"});
+
+    // One DI left: now the existing model file is asked about.
+    QVERIFY(pressWizardButton(wizard, QWizard::BackButton));
+    wizard.existingModelsPage()->rows().last()->setChecked(false);
+    QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    recorder.asked.clear();
+    recorder.answers = {AskButton::No};
+    QVERIFY(pressWizardButton(wizard, QWizard::FinishButton));
+    QCOMPARE(recorder.asked.size(), 1);
+    QCOMPARE(recorder.asked.first().title, QStringLiteral("Model already exists"));
+    QCOMPARE(recorder.asked.first().text,
+             QStringLiteral("The model file %1 already exists. Do you want to overwrite this file?").arg(existing));
+    QVERIFY(wizard.isVisible());
+    QCOMPARE(wizard.currentId(), int(WizardProject::NewModelPage));
+    QCOMPARE(wizard.newModelPage()->fileNameField()->text(), QStringLiteral("plant.ua"));
+    recorder.answers = {AskButton::Yes};
+    QVERIFY(pressWizardButton(wizard, QWizard::FinishButton));
+    QCOMPARE(wizard.result(), int(QDialog::Accepted));
+    // Nothing is written by Finish.
+    QCOMPARE(ProjectFixture::fileContents(existing), QByteArray("old model"));
 }
 
 QUORVELLE_TEST_MAIN(TestWizardProject)
