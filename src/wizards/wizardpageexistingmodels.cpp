@@ -2,7 +2,6 @@
 
 #include "core/values/askuser.h"
 #include "core/values/settingsaccessors.h"
-#include "formats/binary/abstractimporter.h"
 #include "formats/binary/importentry.h"
 #include "project/templatepath.h"
 #include "project/templatesetinfo.h"
@@ -369,12 +368,8 @@ void WizardPageExistingModels::sltFindModel()
     }
     QStringList uris;
     QStringList required;
-    {
-        const std::unique_ptr<AbstractImporter> importer(createImporter(file));
-        if (!importer)
-            return;
-        importer->readNamespaceUris(file, uris, required);
-    }
+    if (!readModelFileNamespaceUris(file, uris, required))
+        return;
     if (uris.size() != 1 || uris.first().isEmpty()) {
         askUser(QuestionKind::Warning, tr("Invalid Input"),
                 tr("Chosen model file is not a valid input file for the Quorvelle."));

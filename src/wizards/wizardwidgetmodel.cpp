@@ -1,7 +1,6 @@
 #include "wizards/wizardwidgetmodel.h"
 
 #include "core/values/askuser.h"
-#include "formats/binary/abstractimporter.h"
 #include "formats/binary/importentry.h"
 #include "wizards/variableeditors.h"
 
@@ -9,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-#include <memory>
 
 namespace {
 
@@ -69,12 +67,10 @@ bool WizardWidgetModel::setFileName(const QString& path)
     if (isBaseModelFileName(name)) {
         uris.append(QStringLiteral("http://opcfoundation.org/UA/"));
     } else {
-        const std::unique_ptr<AbstractImporter> importer(createImporter(path));
-        if (!importer) {
+        if (!readModelFileNamespaceUris(path, uris, m_requiredNamespaceUris)) {
             warnInvalidFile(tr("Could not read file %1").arg(path));
             return false;
         }
-        importer->readNamespaceUris(path, uris, m_requiredNamespaceUris);
         if (uris.size() != 1) {
             warnInvalidFile(tr("File %1 is defining more than one namespace.").arg(path));
             return false;
