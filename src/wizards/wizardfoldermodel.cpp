@@ -13,7 +13,7 @@ namespace {
 // child for every subfolder that holds sets; answers whether the folder holds
 // sets itself or further down. One pass serves both questions, so the tree
 // costs one listing per folder however deep it is.
-bool scanFolder(const QString& path, WizardFolderItem* item, QSet<QString>& entered)
+bool scanFolder(const QString& path, const QString& canonicalPath, WizardFolderItem* item, QSet<QString>& entered)
 {
     if (item)
         item->populated = true;
@@ -27,19 +27,22 @@ bool scanFolder(const QString& path, WizardFolderItem* item, QSet<QString>& ente
                 holdsSets = true;
             continue;
         }
-        const QString canonical = entry.canonicalFilePath();
+        // Only a link can lead to a folder entered before; any other
+        // folder's canonical path follows from its parent's.
+        const QString canonical =
+            entry.isSymLink() ? entry.canonicalFilePath() : QDir(canonicalPath).filePath(name);
         if (canonical.isEmpty() || entered.contains(canonical))
             continue;
         entered.insert(canonical);
         const QString childPath = path + QLatin1Char('/') + name;
         if (!item || isTemplateVersionFolder(name)) {
-            holdsSets = scanFolder(childPath, nullptr, entered) || holdsSets;
+            holdsSets = scanFolder(childPath, canonical, nullptr, entered) || holdsSets;
             continue;
         }
         auto* child = new WizardFolderItem;
         child->parent = item;
         child->path = childPath;
-        if (scanFolder(childPath, child, entered)) {
+        if (scanFolder(childPath, canonical, child, entered)) {
             child->row = int(item->children.size());
             item->children.append(child);
             holdsSets = true;
@@ -58,7 +61,9 @@ void populate(WizardFolderItem* item)
         if (!canonical.isEmpty())
             entered.insert(canonical);
     }
-    scanFolder(item->path, item, entered);
+    const QString canonical = QFileInfo(item->path).canonicalFilePath();
+    if (!canonical.isEmpty())
+        scanFolder(item->path, canonical, item, entered);
 }
 
 } // namespace

@@ -151,11 +151,13 @@ void WizardWidgetTemplateSet::sltFolderChanged(const QModelIndex& index)
     m_listLayout->addStretch();
     if (m_buttons.isEmpty())
         return;
-    // Radio buttons of one parent exclude each other: the last enabled one
-    // stays checked.
-    for (QRadioButton* button : std::as_const(m_buttons)) {
-        if (button->isEnabled())
-            button->setChecked(true);
+    // Checking every enabled button in turn leaves the last one checked
+    // (radio buttons of one parent exclude each other): check only that one.
+    for (auto it = m_buttons.crbegin(); it != m_buttons.crend(); ++it) {
+        if ((*it)->isEnabled()) {
+            (*it)->setChecked(true);
+            break;
+        }
     }
     // The older of two versions was only passed over; a set this program
     // cannot use stays out of reach.
@@ -168,21 +170,24 @@ void WizardWidgetTemplateSet::sltFolderChanged(const QModelIndex& index)
 
 void WizardWidgetTemplateSet::addTemplateSets(const QString& folder)
 {
-    QSet<QString> entered;
-    addTemplateSets(folder, entered);
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty())
+        return;
+    QSet<QString> entered{canonical};
+    addTemplateSets(folder, canonical, entered);
 }
 
-void WizardWidgetTemplateSet::addTemplateSets(const QString& folder, QSet<QString>& entered)
+void WizardWidgetTemplateSet::addTemplateSets(const QString& folder, const QString& canonicalFolder,
+                                              QSet<QString>& entered)
 {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty() || entered.contains(canonical))
-        return;
-    entered.insert(canonical);
-
-    const QDir dir(folder);
-    const QStringList sets =
-        dir.entryList({QStringLiteral("*.vo2set")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    for (const QString& entry : sets) {
+    // One listing gives both: the sets, then the subfolders, each in name
+    // order ignoring case.
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : entries) {
+        const QString entry = file.fileName();
+        if (file.isDir() || !file.isReadable() || !entry.endsWith(QLatin1String(".vo2set"), Qt::CaseInsensitive))
+            continue;
         const QString path = folder + QLatin1Char('/') + entry;
         TemplateSetReader reader;
         const std::unique_ptr<TemplateSetInfo> info(reader.read(path));
@@ -204,19 +209,27 @@ void WizardWidgetTemplateSet::addTemplateSets(const QString& folder, QSet<QStrin
         if (isNewerThanSupportedVersion(version)) {
             button->setEnabled(false);
             button->setText(name + tr(" (Quorvelle needs an update)"));
-            m_versionMarked.append(button);
+            m_versionMarked.insert(button);
         } else if (version.isInvalid()) {
             button->setEnabled(false);
             button->setText(name + tr(" (Out of Date)"));
-            m_versionMarked.append(button);
+            m_versionMarked.insert(button);
         } else {
             connect(button, &QRadioButton::clicked, this, &WizardWidgetTemplateSet::sltTemplateSetChanged);
         }
     }
 
-    const QStringList subfolders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : subfolders)
-        addTemplateSets(folder + QLatin1Char('/') + name, entered);
+    for (const QFileInfo& subfolder : entries) {
+        if (!subfolder.isDir())
+            continue;
+        // Only a link can lead to a folder entered before (a loop).
+        const QString canonical = subfolder.isSymLink() ? subfolder.canonicalFilePath()
+                                                        : QDir(canonicalFolder).filePath(subfolder.fileName());
+        if (canonical.isEmpty() || entered.contains(canonical))
+            continue;
+        entered.insert(canonical);
+        addTemplateSets(folder + QLatin1Char('/') + subfolder.fileName(), canonical, entered);
+    }
 }
 
 void WizardWidgetTemplateSet::markDuplicateTemplateSets(QRadioButton* button, const TemplateSetInfo& info)

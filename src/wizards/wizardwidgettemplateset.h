@@ -53,7 +53,7 @@ private:
     void reloadFolders();
     void clearButtons();
     void addTemplateSets(const QString& folder);
-    void addTemplateSets(const QString& folder, QSet<QString>& entered);
+    void addTemplateSets(const QString& folder, const QString& canonicalFolder, QSet<QString>& entered);
     void markDuplicateTemplateSets(QRadioButton* button, const TemplateSetInfo& info);
     void updateResetButton();
 
@@ -70,5 +70,5 @@ private:
     // rule compares a new set only with these.
     QHash<QString, QList<QRadioButton*>> m_buttonsByName;
     // Buttons the version rule marked; they stay disabled.
-    QList<QRadioButton*> m_versionMarked;
+    QSet<QRadioButton*> m_versionMarked;
 };
