@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -59,6 +60,7 @@ private slots:
     void initTestCase();
     void setFileName_data();
     void setFileName();
+    void truncatedFiles();
     void variableValues_data();
     void variableValues();
     void completeness();
@@ -141,6 +143,26 @@ void TestWizardWidgetModel::setFileName()
         QCOMPARE(row.toolTip(), toolTip);
     }
     // Reading URIs imports nothing.
+    QCOMPARE(namespaceCount(), 0);
+}
+
+void TestWizardWidgetModel::truncatedFiles()
+{
+    // Every cut of DI's binary file and of its XML header reads without
+    // harm: either nothing, or DI itself.
+    AskRecorder recorder;
+    const QString xml = shippedModelFile(QStringLiteral("DI/Opc.Ua.Di.NodeSet2.xml"));
+    for (const QString& source : {m_diBinary, xml}) {
+        const QByteArray whole = ProjectFixture::fileContents(source);
+        const QString cut = m_folder.filePath(QStringLiteral("cut.") + QFileInfo(source).suffix());
+        const qsizetype limit = source == xml ? qsizetype(4096) : whole.size();
+        for (qsizetype length = 0; length < limit; length += qMax<qsizetype>(1, limit / 97)) {
+            QVERIFY(WizardFixture::writeText(cut, whole.left(length)));
+            WizardWidgetModel row(allKinds());
+            if (row.setFileName(cut))
+                QCOMPARE(row.namespaceUri(), diUri);
+        }
+    }
     QCOMPARE(namespaceCount(), 0);
 }
 

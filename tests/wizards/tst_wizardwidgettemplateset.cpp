@@ -42,6 +42,7 @@ private slots:
     void initialChoice();
     void linkToRootEnds();
     void browseAndReset();
+    void missingRoot();
 
 private:
     QString tree(const QString& relative = QString()) const
@@ -361,6 +362,16 @@ void TestWizardWidgetTemplateSet::browseAndReset()
         QVERIFY(chooser.resetButton()->isHidden());
         QCOMPARE(chooser.folderView()->model()->rowCount(), 7);
     }
+}
+
+void TestWizardWidgetTemplateSet::missingRoot()
+{
+    setTemplatesLastPath(m_root.filePath(QStringLiteral("gone")));
+    WizardWidgetTemplateSet chooser{tree(QStringLiteral("Versions/current.vo2set"))};
+    QCOMPARE(chooser.folderView()->model()->rowCount(), 0);
+    QVERIFY(chooser.buttons().isEmpty());
+    QVERIFY(!chooser.isComplete());
+    QVERIFY(!chooser.resetButton()->isHidden());
 }
 
 QUORVELLE_TEST_MAIN(TestWizardWidgetTemplateSet)
