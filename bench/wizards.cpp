@@ -74,19 +74,6 @@ int plainWalk(const QString& path)
     return folders;
 }
 
-template<class Work>
-double bestOfThree(Work work)
-{
-    double best = 1e300;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
 bool chooserGrowth(const QString& scratch)
 {
     std::printf("template-set chooser: tree and first folder's listing\n");
