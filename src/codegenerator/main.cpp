@@ -5,6 +5,7 @@
 #include "codegenerator/commandline.h"
 #include "core/model/hugepageheap.h"
 #include "codegenerator/mainwindow.h"
+#include "codegenerator/mainwindowdialogs.h"
 #include "codegenerator/projectsession.h"
 #include "core/values/askuser.h"
 
@@ -52,6 +53,8 @@ int runWindow(int argc, char** argv)
 {
     QApplication application(argc, argv);
     installAppLayer();
+    // The window's real dialogs; tests register scripted ones instead.
+    setWindowDialogs(std::make_unique<MainWindowDialogs>());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brennholt.ico")));
     MainWindow window;
     qRegisterMetaType<QUuid>("QUuid");
