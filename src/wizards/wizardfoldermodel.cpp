@@ -168,9 +168,11 @@ QVariant WizardFolderModel::data(const QModelIndex& index, int role) const
     return QVariant();
 }
 
-QVariant WizardFolderModel::headerData(int, Qt::Orientation, int) const
+QVariant WizardFolderModel::headerData(int, Qt::Orientation, int role) const
 {
-    return QStringLiteral("Tempalte Sets");
+    // The text for every role would be read as the header's size, font and
+    // colours, and the view would draw no header at all.
+    return role == Qt::DisplayRole ? QVariant(QStringLiteral("Tempalte Sets")) : QVariant();
 }
 
 void WizardFolderModel::fetchMore(const QModelIndex& parent)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -168,6 +169,12 @@ void TestWizardWidgetTemplateSet::tree()
     for (int i = 0; i < model->rowCount(); ++i)
         QVERIFY(!model->hasChildren(model->index(i, 0)));
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Tempalte Sets"));
+    QCOMPARE(model->headerData(3, Qt::Vertical).toString(), QStringLiteral("Tempalte Sets"));
+    // Shown: the header has room for its text.
+    QVERIFY(!model->headerData(0, Qt::Horizontal, Qt::SizeHintRole).isValid());
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    QVERIFY(chooser.folderView()->header()->height() > 0);
     QCOMPARE(model->columnCount(), 1);
     QVERIFY(!model->index(0, 1).isValid());
     QVERIFY(!model->data(model->index(0, 0), Qt::DecorationRole).value<QIcon>().isNull());
