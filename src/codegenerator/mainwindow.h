@@ -70,6 +70,10 @@ public:
     ProjectSession* session() const { return m_session; }
     // Asks about unsaved edits, closes the open project and loads the path.
     void openProject(const QString& path);
+    // Closes the open project as opening another does: with `ask`, an edited
+    // document and each modified model are offered for saving first; false
+    // when the user kept them, and the project stays open.
+    bool closeProject(bool ask);
     // Loads a project file into the window; false when the load was aborted.
     bool loadProject(const QString& path);
 

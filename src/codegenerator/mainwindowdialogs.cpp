@@ -6,6 +6,7 @@
 #include "dialogs/dialognodemanagement.h"
 #include "dialogs/pickercaches.h"
 #include "views/uainformationmodel.h"
+#include "wizards/wizardproject.h"
 
 namespace {
 
@@ -53,4 +54,12 @@ void MainWindowDialogs::updateNodeInPickers(RoDidiNode* node)
 void MainWindowDialogs::rebuildPickers()
 {
     ::rebuildPickers();
+}
+
+ProjectModel* MainWindowDialogs::newProject(MainWindow* window)
+{
+    WizardProject wizard(window);
+    if (wizard.exec() != QDialog::Accepted)
+        return nullptr;
+    return wizard.createProject([window](bool ask) { return window->closeProject(ask); });
 }

@@ -14,4 +14,5 @@ public:
     bool addReference(const QModelIndex& item, MainWindow* window) override;
     void updateNodeInPickers(RoDidiNode* node) override;
     void rebuildPickers() override;
+    ProjectModel* newProject(MainWindow* window) override;
 };

@@ -104,17 +104,23 @@ void MainWindow::sltLoadProjectAction(QAction* action)
 
 void MainWindow::openProject(const QString& path)
 {
-    if (m_nodeDocument) {
-        if (!maybeSaveNodeDocument(false))
-            return;
-        if (m_nodeDocument)
-            m_nodeDocument->discard();
+    if (closeProject(true))
+        loadProject(path);
+}
+
+bool MainWindow::closeProject(bool ask)
+{
+    if (ask) {
+        if (m_nodeDocument) {
+            if (!maybeSaveNodeDocument(false))
+                return false;
+            if (m_nodeDocument)
+                m_nodeDocument->discard();
+        }
+        if (!maybeSaveExtensions())
+            return false;
     }
-    if (!maybeSaveExtensions())
-        return;
-    if (!m_session->closeProject(true))
-        return;
-    loadProject(path);
+    return m_session->closeProject(ask);
 }
 
 bool MainWindow::loadProject(const QString& path)
