@@ -5,11 +5,9 @@
 #include "formats/binary/abstractimporter.h"
 #include "formats/binary/importentry.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QtGlobal>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -45,18 +43,4 @@ inline void dropDebugMessages(QtMsgType type, const QMessageLogContext&, const Q
 {
     if (type != QtDebugMsg && type != QtInfoMsg)
         std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-// Milliseconds of the fastest of three runs of the work.
-template<typename Work>
-double bestOfThree(Work work)
-{
-    double best = 1e300;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
 }

@@ -5,7 +5,6 @@
 // and per set, the walk alone, and the growth against the size ten times
 // smaller, which stays linear below a factor of 12.
 
-#include "benchhelpers.h"
 #include "benchmain.h"
 #include "core/values/settingsaccessors.h"
 #include "templates/engine/templatesigning.h"
@@ -92,6 +91,19 @@ bool buildTree(const QString& program, int folders, const Keys& keys)
         }
     }
     return QFile::link(program, program + QStringLiteral("/templates/g000/f00000/top"));
+}
+
+template<typename Work>
+double bestOfThree(Work work)
+{
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
 }
 
 } // namespace

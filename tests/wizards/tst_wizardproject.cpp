@@ -206,6 +206,8 @@ void TestWizardProject::rememberedFolders()
     QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
     QCOMPARE(wizard.codePage()->outputDirectory(), QDir::cleanPath(expand(output)) + QLatin1Char('/'));
     QCOMPARE(wizard.windowTitle(), QStringLiteral("New Quorvelle Project"));
+    QVERIFY(!wizard.pixmap(QWizard::WatermarkPixmap).isNull());
+    QCOMPARE(wizard.codePage()->pixmap(QWizard::WatermarkPixmap).size(), QSize(164, 314));
     QCOMPARE(wizard.wizardStyle(), QWizard::ClassicStyle);
 }
 
