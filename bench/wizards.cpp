@@ -15,6 +15,7 @@
 
 #include "benchhelpers.h"
 #include "benchmain.h"
+#include "besttime.h"
 #include "core/values/settingsaccessors.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "wizards/wizardfoldermodel.h"
@@ -33,10 +34,15 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
+
+// Milliseconds of the fastest of three runs.
+double bestMs(const std::function<void()>& work)
+{
+    return bestNs(3, 1, work) / 1e6;
+}
 
 bool writeFile(const QString& path, const QByteArray& text)
 {
@@ -89,14 +95,14 @@ bool chooserGrowth(const QString& scratch)
         const QString root = QStringLiteral("%1/root%2").arg(scratch).arg(folders);
         if (!buildRoot(root, folders))
             return false;
-        const double walk = bestOfThree([&root] { plainWalk(root); });
-        const double tree = bestOfThree([&root] { WizardFolderModel model(root); });
+        const double walk = bestMs([&root] { plainWalk(root); });
+        const double tree = bestMs([&root] { WizardFolderModel model(root); });
         setTemplatesLastPath(root);
         WizardWidgetTemplateSet chooser{QString()};
         QTreeView* view = chooser.folderView();
         const QModelIndex all = view->model()->index(0, 0);
         int listed = 0;
-        const double listing = bestOfThree([&] {
+        const double listing = bestMs([&] {
             emit view->clicked(all);
             listed = int(chooser.buttons().size());
         });
