@@ -3,12 +3,15 @@
 // the new-project wizard to Finish into a fresh folder (the window then
 // shows and saves the new project) and once more to Cancel; "Project
 // Settings..." runs the template-set wizard, accepted with another output
-// folder and cancelled. A screen grab of each wizard shows something.
+// folder and cancelled. A screen grab of each wizard shows something. Last,
+// a new project whose base model fails to read leaves the window as a plain
+// close does.
 
 #include "codegenerator/mainwindow.h"
 #include "codegenerator/mainwindowdialogs.h"
 #include "codegenerator/treeview.h"
 
+#include "addressspacecomparison.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
@@ -22,18 +25,24 @@
 #include "windowfixture.h"
 #include "wizardfixture.h"
 #include "wizards/wizardpagecode.h"
+#include "wizards/wizardpageexistingmodels.h"
 #include "wizards/wizardpageprojectname.h"
 #include "wizards/wizardpagetemplateset.h"
 #include "wizards/wizardproject.h"
 #include "wizards/wizardtemplateset.h"
+#include "wizards/wizardwidgetmodel.h"
 #include "wizards/wizardwidgettemplateset.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +78,7 @@ private slots:
     void newProjectCancelled();
     void projectSettingsAccepted();
     void projectSettingsCancelled();
+    void newProjectFailed();
 };
 
 void TestWindowWizards::initTestCase()
@@ -81,11 +91,14 @@ void TestWindowWizards::initTestCase()
     QVERIFY(m_folder.isValid());
     const QString sample = WindowFixture::copySample(m_buildFolder, m_folder, QStringLiteral("sample"));
     setWindowDialogs(std::make_unique<MainWindowDialogs>());
-    setAskHandler([this](const UserQuestion& question) {
-        m_asked.append(question.title);
-        return UserAnswer{defaultAnswer(question), false};
-    });
     m_window = std::make_unique<MainWindow>();
+    // The window's own boxes, shown as the user sees them; the test keeps
+    // their titles.
+    const AskHandler windowBoxes = askHandler();
+    setAskHandler([this, windowBoxes](const UserQuestion& question) {
+        m_asked.append(question.title);
+        return windowBoxes(question);
+    });
     m_window->resize(1200, 800);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -94,9 +107,9 @@ void TestWindowWizards::initTestCase()
 
 void TestWindowWizards::cleanupTestCase()
 {
+    setAskHandler({});
     m_window.reset();
     setWindowDialogs(nullptr);
-    setAskHandler({});
     setProgramFolder(QString());
 }
 
@@ -148,10 +161,11 @@ void TestWindowWizards::newProjectCancelled()
     ProjectModel* before = MainWindow::currentProject();
     QVERIFY(before);
     const QByteArray file = ProjectFixture::fileContents(before->fileName());
-    ModalDriver driver([](QWidget* modal) {
+    ModalDriver driver([this](QWidget* modal) {
         auto* wizard = qobject_cast<WizardProject*>(modal);
         QVERIFY(wizard);
         typeText(wizard->projectNamePage()->projectNameField(), QStringLiteral("Other"));
+        grab(wizard, QStringLiteral("window-new-project-cancelled"));
         wizard->reject();
     });
     menuEntry(m_window->form()->menu_File, QStringLiteral("&New Project..."))->trigger();
@@ -191,16 +205,79 @@ void TestWindowWizards::projectSettingsCancelled()
     QVERIFY(project);
     const QByteArray file = ProjectFixture::fileContents(project->fileName());
     const QString output = project->outputPath();
-    ModalDriver driver([](QWidget* modal) {
+    ModalDriver driver([this](QWidget* modal) {
         auto* wizard = qobject_cast<WizardTemplateSet*>(modal);
         QVERIFY(wizard);
         wizard->templateSetPage()->outputFolderField()->setText(QStringLiteral("/"));
+        grab(wizard, QStringLiteral("window-project-settings-cancelled"));
         wizard->reject();
     });
     menuEntry(m_window->form()->menuProject, QStringLiteral("Project Settings..."))->trigger();
     QVERIFY(driver.ran());
     QCOMPARE(project->outputPath(), output);
     QCOMPARE(ProjectFixture::fileContents(project->fileName()), file);
+}
+
+void TestWindowWizards::newProjectFailed()
+{
+    QVERIFY(MainWindow::currentProject());
+    // A model the user added in an earlier run; it is cut short while the
+    // wizard is open, so its import fails after the open project was closed.
+    const QString mine = m_folder.filePath(QStringLiteral("mine/Opc.Ua.Di.NodeSet2.ua"));
+    QVERIFY(QDir().mkpath(QFileInfo(mine).absolutePath()));
+    QVERIFY(QFile::copy(m_buildFolder + QStringLiteral("/models/Opc.Ua.Di.NodeSet2.ua"), mine));
+    openUserSettings()->setValue(QStringLiteral("LastUserDefinedModels"), QStringList{mine});
+    const QString projects = m_folder.filePath(QStringLiteral("failing"));
+    QVERIFY(QDir().mkpath(projects));
+    m_asked.clear();
+    std::unique_ptr<ModalDriver> box;
+    QString told;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* wizard = qobject_cast<WizardProject*>(modal);
+        QVERIFY(wizard);
+        wizard->projectNamePage()->locationField()->setText(projects);
+        typeText(wizard->projectNamePage()->projectNameField(), QStringLiteral("Failing"));
+        QVERIFY(pressWizardButton(*wizard, QWizard::NextButton));
+        QVERIFY(chooseTemplateFolder(wizard->codePage()->chooser(), QStringLiteral("cpp-types")));
+        QVERIFY(pressWizardButton(*wizard, QWizard::NextButton));
+        QCOMPARE(wizard->currentId(), int(WizardProject::ExistingModelsPage));
+        WizardWidgetModel* row = nullptr;
+        for (WizardWidgetModel* candidate : wizard->existingModelsPage()->rows()) {
+            if (candidate->fileName() == mine)
+                row = candidate;
+        }
+        QVERIFY(row);
+        QTest::mouseClick(row->checkBox(), Qt::LeftButton);
+        QVERIFY(row->isChecked());
+        QVERIFY(QFile::resize(mine, 100));
+        QVERIFY(pressWizardButton(*wizard, QWizard::NextButton));
+        // The box that names the file, once the wizard has closed.
+        box = std::make_unique<ModalDriver>([&](QWidget* message) {
+            QVERIFY(qobject_cast<QMessageBox*>(message));
+            told = message->windowTitle() + QLatin1Char('|') + static_cast<QMessageBox*>(message)->text();
+            grab(message, QStringLiteral("window-new-project-failed"));
+            static_cast<QMessageBox*>(message)->accept();
+        });
+        QVERIFY(pressWizardButton(*wizard, QWizard::FinishButton));
+    });
+    QAction* entry = menuEntry(m_window->form()->menu_File, QStringLiteral("&New Project..."));
+    entry->trigger();
+    QVERIFY(driver.ran());
+    QVERIFY(box && box->ran());
+    QCOMPARE(told, QStringLiteral("Invalid File|Could not read file ") + mine);
+    QCOMPARE(m_asked, QStringList{QStringLiteral("Invalid File")});
+    QVERIFY(!MainWindow::currentProject());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Brennholt Quorvelle"));
+    QVERIFY(!m_window->form()->menuProject->isEnabled());
+    QVERIFY(entry->isEnabled());
+    QVERIFY(!QFileInfo::exists(projects + QStringLiteral("/failing.vo2pro")));
+    // Neither the base model imported before the failure nor anything else
+    // stays: a further close finds nothing to clear.
+    QCOMPARE(namespaceIndex(QStringLiteral("http://opcfoundation.org/UA/DI/")), -1);
+    const AddressSpaceSnapshot failed = snapshotWholeAddressSpace();
+    QVERIFY(m_window->closeProject(false));
+    const QStringList differences = compareSnapshots(failed, snapshotWholeAddressSpace());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
 }
 
 QUORVELLE_TEST_MAIN(TestWindowWizards)
