@@ -104,23 +104,24 @@ void MainWindow::sltLoadProjectAction(QAction* action)
 
 void MainWindow::openProject(const QString& path)
 {
-    if (closeProject(true))
+    if (closeProjectAsking())
         loadProject(path);
+}
+
+bool MainWindow::closeProjectAsking()
+{
+    if (m_nodeDocument) {
+        if (!maybeSaveNodeDocument(false))
+            return false;
+        if (m_nodeDocument)
+            m_nodeDocument->discard();
+    }
+    return maybeSaveExtensions() && m_session->closeProject(true);
 }
 
 bool MainWindow::closeProject(bool ask)
 {
-    if (ask) {
-        if (m_nodeDocument) {
-            if (!maybeSaveNodeDocument(false))
-                return false;
-            if (m_nodeDocument)
-                m_nodeDocument->discard();
-        }
-        if (!maybeSaveExtensions())
-            return false;
-    }
-    return m_session->closeProject(ask);
+    return ask ? closeProjectAsking() : m_session->closeProject(false);
 }
 
 bool MainWindow::loadProject(const QString& path)
