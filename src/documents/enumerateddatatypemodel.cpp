@@ -494,10 +494,9 @@ void EnumeratedDataTypeModel::moveRowUp(const QModelIndex& index)
     const int r = item->row();
     if (r <= 0 || r >= root()->childCount() - 1)
         return;
+    if (!moveRootChildUp(r))
+        return;
     const QModelIndex parent = rootIndex();
-    beginMoveRows(parent, r, r, parent, r - 1);
-    root()->swapChildren(r, r - 1);
-    endMoveRows();
     if (m_mode != NumberingMode::Gaps) {
         EnumeratedDataTypeModelNode* moved = rowAt(r - 1);
         EnumeratedDataTypeModelNode* other = rowAt(r);
