@@ -25,6 +25,19 @@ bool isLastRow(const AbstractModelNode* row)
     return parent && parent->child(parent->childCount() - 1) == row;
 }
 
+} // namespace
+
+// Up, down, copy and remove, made once: a repaint asks every row for them.
+QIcon rowIcon(int which)
+{
+    static const QIcon icons[] = {QIcon(QStringLiteral(":/icons/up.png")), QIcon(QStringLiteral(":/icons/down.png")),
+                                  QIcon(QStringLiteral(":/icons/add.png")),
+                                  QIcon(QStringLiteral(":/icons/delete.png"))};
+    return which >= 0 && which < 4 ? icons[which] : QIcon();
+}
+
+namespace {
+
 // 2 to the power of the exponent in 64 bits; the bits shifted out give 0.
 qint64 powerOfTwo(int exponent)
 {
@@ -392,15 +405,9 @@ QVariant EnumeratedDataTypeModel::data(const QModelIndex& index, int role) const
         default: return QVariant();
         }
     case Qt::DecorationRole:
-        if (isLastRow(row))
+        if (column < 4 || column > 7 || isLastRow(row))
             return QVariant();
-        switch (column) {
-        case 4: return QIcon(QStringLiteral(":/icons/up.png"));
-        case 5: return QIcon(QStringLiteral(":/icons/down.png"));
-        case 6: return QIcon(QStringLiteral(":/icons/add.png"));
-        case 7: return QIcon(QStringLiteral(":/icons/delete.png"));
-        default: return QVariant();
-        }
+        return rowIcon(column - 4);
     case Qt::ForegroundRole:
         return duplicateForeground(row, column);
     default:

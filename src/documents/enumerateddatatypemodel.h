@@ -5,6 +5,11 @@
 #include "views/abstractnodedocumentmodel.h"
 
 #include <QHash>
+#include <QIcon>
+
+// The icons of a value or field table's up, down, copy and remove columns
+// (0 to 3), shared by the tables.
+QIcon rowIcon(int which);
 
 // How the value column of an enumeration table is numbered.
 enum class NumberingMode { Ascending = 0, Mask = 1, Gaps = 2 };

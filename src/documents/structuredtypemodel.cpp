@@ -6,6 +6,7 @@
 #include "core/values/standardnodeids.h"
 #include "core/values/symbolicnamevalidator.h"
 #include "core/values/traceoutput.h"
+#include "documents/enumerateddatatypemodel.h"
 #include "widgets/fields/dialogwidgettypedoubleroot.h"
 #include "widgets/values/dialogwidgetarraydimensions.h"
 
@@ -382,15 +383,9 @@ QVariant StructuredTypeModel::data(const QModelIndex& index, int role) const
         default: return QVariant();
         }
     case Qt::DecorationRole:
-        if (isLastRow(row))
+        if (column < 10 || column > 13 || isLastRow(row))
             return QVariant();
-        switch (column) {
-        case 10: return QIcon(QStringLiteral(":/icons/up.png"));
-        case 11: return QIcon(QStringLiteral(":/icons/down.png"));
-        case 12: return QIcon(QStringLiteral(":/icons/add.png"));
-        case 13: return QIcon(QStringLiteral(":/icons/delete.png"));
-        default: return QVariant();
-        }
+        return rowIcon(column - 10);
     case Qt::ToolTipRole:
         if (column != 1)
             return QVariant();
