@@ -635,7 +635,10 @@ void ProjectModel::sltLockingChanged(quint16 ns)
 void ProjectModel::sltModelRemoved(quint16 ns)
 {
     const QList<ProjectModelNode*> children = m_models->children();
-    if (ns < children.size()) {
+    // A namespace that never got an entry (a failed import taken back)
+    // leaves the entry of the next model, whose URI the table still holds.
+    const auto* model = ns < children.size() ? qobject_cast<ProjectModelNodeModel*>(children.at(ns)) : nullptr;
+    if (ns < children.size() && !(model && namespaceIndex(model->namespaceUri()) >= 0)) {
         ProjectModelNode* entry = children.at(ns);
         beginRemoveRows(modelsIndex(), ns, ns);
         m_models->removeChild(entry);
