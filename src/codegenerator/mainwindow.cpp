@@ -453,11 +453,26 @@ void MainWindow::connectActions()
         {TreeEntry::DeleteNode, QString(), nullptr},
         {TreeEntry::RecalculateNodeIds, tr("Recalculate NodeIds"), &MainWindow::sltRecalculateNodeIds},
         {TreeEntry::AdditionalReferences, tr("Additional References..."), &MainWindow::sltSelectAdditionalReferences},
+        {TreeEntry::AddNode, QString(), nullptr},
+        {TreeEntry::AddReference, QString(), nullptr},
+        {TreeEntry::ModifyNode, QString(), nullptr},
+    };
+    // Entries without a slot are the form's own actions.
+    const QList<QPair<TreeEntry, QAction*>> formEntries{{TreeEntry::DeleteNode, f.actDeleteNode},
+                                                        {TreeEntry::AddNode, f.actAddNode},
+                                                        {TreeEntry::AddReference, f.actAddReference},
+                                                        {TreeEntry::ModifyNode, f.actChangeNode}};
+    auto formAction = [&formEntries](TreeEntry id) -> QAction* {
+        for (const auto& entry : formEntries) {
+            if (entry.first == id)
+                return entry.second;
+        }
+        return nullptr;
     };
     for (const auto& entry : treeEntries) {
-        if (entry.id == TreeEntry::DeleteNode) {
-            m_treeMenu->addAction(f.actDeleteNode);
-            MenuEntryId::tag(f.actDeleteNode, entry.id);
+        if (QAction* action = formAction(entry.id)) {
+            m_treeMenu->addAction(action);
+            MenuEntryId::tag(action, entry.id);
         } else {
             addMenuEntry(m_treeMenu, entry.id, entry.text, entry.slot);
         }

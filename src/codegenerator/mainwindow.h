@@ -3,6 +3,7 @@
 #include "codegenerator/abstractnodedocument.h"
 #include "codegenerator/mainwindowform.h"
 #include "core/values/uanodeid.h"
+#include "dialogs/windowinterface.h"
 
 #include <QList>
 #include <QDialog>
@@ -36,7 +37,7 @@ class UpdateCheck;
 // information-model trees, the attribute panel, the overview and the output
 // pane around a central area that shows the graphical view or one node
 // document. It owns what it shows; the open project is process-wide.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public WindowInterface
 {
     Q_OBJECT
 public:
@@ -125,7 +126,7 @@ private:
     // The node of the information-model tree's current index, or null.
     RoDidiNode* currentNode() const;
     // Brings the tree's rows of the node and their child rows up to date.
-    void updateNodeInTree(RoDidiNode* node);
+    void updateNodeInTree(RoDidiNode* node) override;
 
     AbstractModelView* modelView() const { return m_modelView; }
     OutputEdit* outputEdit() const { return m_outputEdit; }
@@ -162,11 +163,11 @@ private:
     // The one reaction to every edit: `related` null means `node` was
     // deleted, equal to `node` that it changed, else that `related` was added
     // below or at `node`.
-    void nodeChanged(RoDidiNode* node, RoDidiNode* related, bool select);
+    void nodeChanged(RoDidiNode* node, RoDidiNode* related, bool select) override;
     // Deletes one node after the checks of the calling command.
     void deleteNode(RoDidiNode* node);
     void updateNodeInPickers(RoDidiNode* node);
-    static void logReferenceInserted(const UaNodeId& source, const UaNodeId& target);
+    void logReferenceInserted(const UaNodeId& source, const UaNodeId& target) override;
     bool checkNodeSelected();
     FindNodeHelper* findNodeHelper() const { return m_findHelper.get(); }
     QDialog* findDialog() const { return m_findDialog; }
