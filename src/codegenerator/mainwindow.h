@@ -222,6 +222,7 @@ private slots:
     void sltSetOutputPath();
     void sltOpenOutputPath();
     void sltCopyTempFiles();
+    void sltAddDocumentation();
     void sltChangeTemplateSet();
     void sltNewProjectWizard();
     void sltSetGenerate();

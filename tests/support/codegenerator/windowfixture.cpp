@@ -2,6 +2,7 @@
 
 #include "codegenerator/mainwindow.h"
 #include "core/model/rodidinode.h"
+#include "dialogs/dialogfindgraphicsnode.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,10 +109,19 @@ QString ScriptedDialogs::selectModelFile(const QString& title, const QString& st
     return modelFile;
 }
 
-FindNodeDialog* ScriptedDialogs::createFindDialog(MainWindow* window)
+DialogFindGraphicsNode* ScriptedDialogs::createFindDialog(MainWindow* window)
 {
     calls.append(QStringLiteral("createFindDialog"));
-    return new FindNodeDialog(window);
+    return new DialogFindGraphicsNode(window);
+}
+
+bool ScriptedDialogs::addDocumentation(QString& file, QMap<QString, quint16>& prefixes, MainWindow*)
+{
+    if (!answer(QStringLiteral("addDocumentation")))
+        return false;
+    file = documentationFile;
+    prefixes = documentationPrefixes;
+    return true;
 }
 
 ScriptedDialogsScope::ScriptedDialogsScope()

@@ -72,6 +72,8 @@ public:
     QString modelFile;
     QColor color;
     std::function<void()> onAddModel;
+    QString documentationFile;
+    QMap<QString, quint16> documentationPrefixes;
 
     bool deleteReferencedNodes(MainWindow*) override { return answer(QStringLiteral("deleteReferencedNodes")); }
     bool addModel(ProjectModel*, MainWindow*) override;
@@ -81,7 +83,8 @@ public:
     bool exportHtml(const QString& uri, HtmlExportChoice& choice, MainWindow*) override;
     bool chooseModelColor(const QColor&, QColor& chosen, MainWindow*) override;
     QString selectModelFile(const QString& title, const QString& start, const QString& filter, MainWindow*) override;
-    FindNodeDialog* createFindDialog(MainWindow* window) override;
+    DialogFindGraphicsNode* createFindDialog(MainWindow* window) override;
+    bool addDocumentation(QString& file, QMap<QString, quint16>& prefixes, MainWindow*) override;
     bool checkChildren(RoDidiNode*, MainWindow*) override { return answer(QStringLiteral("checkChildren")); }
 
     bool answer(const QString& name, const QString& detail = QString());
@@ -161,6 +164,7 @@ public:
     void sltChangeNode() const { m_window->sltChangeNode(); }
     void sltFind() const { m_window->sltFind(); }
     void sltCompress() const { m_window->sltCompress(); }
+    void sltAddDocumentation() const { m_window->sltAddDocumentation(); }
     void sltRemoveModel() const { m_window->sltRemoveModel(); }
     void sltExternalUpdate() const { m_window->sltExternalUpdate(); }
     void sltSaveXML() const { m_window->sltSaveXML(); }
