@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
@@ -146,6 +148,34 @@ QString copySample(const QString& programFolder, const QTemporaryDir& folder, co
     for (const QString& file : sample.entryList(QDir::Files))
         QFile::copy(sample.filePath(file), target + QLatin1Char('/') + file);
     return target + QStringLiteral("/sample.vo2pro");
+}
+
+void chooseInNextMenu(const QString& text)
+{
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [text, poll](int left) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu && menu->isVisible()) {
+            for (QAction* action : menu->actions()) {
+                if (action->isVisible() && action->text() == text) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+            return;
+        }
+        if (left > 0)
+            QTimer::singleShot(5, [poll, left] { (*poll)(left - 1); });
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(1000); });
+}
+
+void chooseFromMenuBar(QMenuBar* bar, QMenu* menu, const QString& text)
+{
+    chooseInNextMenu(text);
+    bar->setActiveAction(menu->menuAction());
 }
 
 int saveScreenGrab(QWidget& window, const QString& path)

@@ -7,13 +7,17 @@
 #include "core/values/askuser.h"
 #include "askrecorder.h"
 
+#include <QApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
+class QMenuBar;
 class QTemporaryDir;
 class QWidget;
 
@@ -197,6 +201,30 @@ QList<Id> entryIds(const QMenu* menu, bool visibleOnly = false)
 // A fresh copy of the sample project of the build's program folder below the
 // folder; its project file.
 QString copySample(const QString& programFolder, const QTemporaryDir& folder, const QString& name);
+// Chooses the entry with the text in the next popup menu that opens, as a
+// user does: it becomes the active entry and Return takes it.
+void chooseInNextMenu(const QString& text);
+// Opens the menu of the window's menu bar and takes the entry, as a user
+// does; the command runs from the menu, a modal dialog inside it.
+void chooseFromMenuBar(QMenuBar* bar, QMenu* menu, const QString& text);
+
+// Runs the action on the next modal dialog of the class, once it shows.
+template <class Dialog>
+void whenShown(const std::function<void(Dialog*)>& action)
+{
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [action, poll](int left) {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible()) {
+            action(dialog);
+            return;
+        }
+        if (left > 0)
+            QTimer::singleShot(5, [poll, left] { (*poll)(left - 1); });
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(1000); });
+}
+
 // Lets the shown window paint, grabs it from its screen, saves the grab as
 // PNG at the path and reads it back: the number of colours among every third
 // pixel of every third row, 0 when the grab could not be made, saved or read.
