@@ -11,6 +11,7 @@
 #include "dialogs/dialogconsistencycheck.h"
 #include "dialogs/dialogcopytempfiles.h"
 #include "dialogs/dialogdeletereferencednodes.h"
+#include "dialogs/dialogeditsettings.h"
 #include "dialogs/dialogfindgraphicsnode.h"
 #include "dialogs/dialognodemanagement.h"
 #include "dialogs/pickercaches.h"
@@ -109,6 +110,12 @@ bool MainWindowDialogs::copyTempFiles(const QString& outputPath, MainWindow*)
 bool MainWindowDialogs::consistencyCheck(quint16 ns, MainWindow*)
 {
     DialogConsistencyCheck dialog(ns);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::editSettings(MainWindow*)
+{
+    DialogEditSettings dialog;
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -23,6 +23,7 @@ public:
     bool compress(quint16 ns, quint32& firstIdentifier, bool& startAtOne, MainWindow* window) override;
     bool copyTempFiles(const QString& outputPath, MainWindow* window) override;
     bool consistencyCheck(quint16 ns, MainWindow* window) override;
+    bool editSettings(MainWindow* window) override;
     bool addDocumentation(QString& file, QMap<QString, quint16>& prefixes, MainWindow* window) override;
     void about(MainWindow* window) override;
 };

@@ -21,6 +21,7 @@
 #include "dialogs/dialogaddmodel.h"
 #include "dialogs/dialogcompress.h"
 #include "dialogs/dialogconsistencycheck.h"
+#include "dialogs/dialogeditsettings.h"
 #include "dialogs/dialogfindgraphicsnode.h"
 #include "modaldriver.h"
 #include "project/projectmodel.h"
@@ -29,6 +30,7 @@
 #include "usersettingsfile.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "widgets/fields/filedialogs.h"
+#include "widgets/fields/lumotoolbox.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -39,10 +41,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -117,6 +121,7 @@ private slots:
     void addExistingModel();
     void checkConsistency();
     void addDocumentation();
+    void editSettings();
     void compress();
     void findNode();
     void about();
@@ -246,6 +251,30 @@ void TestWindowModelDialogs::addDocumentation()
 
     fromMenu(m_window->form()->menuProject, QStringLiteral("Add Documentation..."), escape());
     QCOMPARE(project()->documentations().size(), 1);
+}
+
+void TestWindowModelDialogs::editSettings()
+{
+    QMenu* settings = m_window->findChild<QMenu*>(QStringLiteral("menuSettings"));
+    QVERIFY(settings);
+    ModalDriver driver([this](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogEditSettings*>(modal);
+        if (!dialog)
+            return;
+        // The author's name on the "Code Generation" page, opened first.
+        LumoToolBoxPage* page = dialog->toolBox()->page(1);
+        QTest::mouseClick(page->button(), Qt::LeftButton);
+        QVERIFY(page->isExpanded());
+        QTest::keyClicks(page->content()->findChildren<QLineEdit*>().first(), QStringLiteral("Ada"));
+        grab(dialog, QStringLiteral("edit-settings"));
+        click(dialog, QStringLiteral("&Ok"));
+    });
+    fromMenu(settings, QStringLiteral("Edit Settings..."), driver);
+    QVERIFY(output().contains(QLatin1String("Settings saved.")));
+    QCOMPARE(openUserSettings()->value(QStringLiteral("Author/AuthorName")).toString(), QStringLiteral("Ada"));
+
+    fromMenu(settings, QStringLiteral("Edit Settings..."), escape());
+    QCOMPARE(openUserSettings()->value(QStringLiteral("Author/AuthorName")).toString(), QStringLiteral("Ada"));
 }
 
 void TestWindowModelDialogs::compress()
