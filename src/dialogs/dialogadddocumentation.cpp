@@ -4,6 +4,7 @@
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "widgets/fields/dialogwidgetnamespacebrowsename.h"
 #include "widgets/fields/filedialogs.h"
+#include "widgets/fields/dialogrows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,18 +73,10 @@ DialogAddDocumentation::DialogAddDocumentation(QWidget* parent, Qt::WindowFlags 
     m_mappings->setItemDelegate(new DialogAddDocumentationDelegate(m_mappings));
     layout->addWidget(m_mappings);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new QPushButton(tr("&Ok"), this);
-    auto* cancel = new QPushButton(tr("&Cancel"), this);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    m_ok = addOkCancelRow(this, layout).ok;
 
     connect(browse, &QPushButton::clicked, this, &DialogAddDocumentation::sltDialogButtonClicked);
     connect(m_mappings, &QTableWidget::itemChanged, this, &DialogAddDocumentation::sltItemChanged);
-    connect(m_ok, &QPushButton::clicked, this, &DialogAddDocumentation::accept);
-    connect(cancel, &QPushButton::clicked, this, &DialogAddDocumentation::reject);
     connect(m_fileName, &QLineEdit::textChanged, this, &DialogAddDocumentation::checkFilename);
     connect(m_location, &DialogWidgetDirectory::sigFileChanged, this, &DialogAddDocumentation::checkFilename);
     checkFilename();

@@ -6,6 +6,7 @@
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
+#include "dialogs/replacefilequestion.h"
 #include "dialogs/waitcursor.h"
 #include "formats/binary/abstractimporter.h"
 #include "formats/binary/binaryexporter.h"
@@ -285,15 +286,8 @@ bool DialogAddExistingModel::mayWriteTargets(const QStringList& targets)
         }
         if (!QFileInfo::exists(target))
             continue;
-        UserQuestion question;
-        question.kind = QuestionKind::Question;
-        question.title = tr("File exists");
-        question.text = tr("The file %1 already exists.").arg(target);
-        question.informativeText = tr("Do you want to replace it with the converted model?");
-        question.buttons = AskButton::Yes | AskButton::No;
-        question.defaultButton = AskButton::No;
-        question.plainText = true;
-        if (askUser(question).button != AskButton::Yes)
+        if (!askToReplaceFile(tr("The file %1 already exists.").arg(target),
+                              tr("Do you want to replace it with the converted model?")))
             return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "core/model/modifiednamespaces.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
+#include "dialogs/replacefilequestion.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "project/projectupdate.h"
@@ -105,15 +106,8 @@ bool DialogAddModel::mayUseFile(const QString& path)
     if (!QFileInfo::exists(path))
         return true;
     // Saving the new model writes an empty model over the file.
-    UserQuestion question;
-    question.kind = QuestionKind::Question;
-    question.title = tr("File exists");
-    question.text = tr("The file %1 already exists. Saving the new model will overwrite it.").arg(path);
-    question.informativeText = tr("Do you want to replace the file?");
-    question.buttons = AskButton::Yes | AskButton::No;
-    question.defaultButton = AskButton::No;
-    question.plainText = true;
-    if (askUser(question).button == AskButton::Yes)
+    if (askToReplaceFile(tr("The file %1 already exists. Saving the new model will overwrite it.").arg(path),
+                         tr("Do you want to replace the file?")))
         return true;
     fileNameEdit->setFocus(Qt::OtherFocusReason);
     return false;

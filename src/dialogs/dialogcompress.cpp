@@ -2,9 +2,9 @@
 
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "widgets/fields/dialogrows.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -65,15 +65,7 @@ DialogCompress::DialogCompress(quint16 namespaceIndex, QWidget* parent)
     m_startAtOne->setChecked(startAtOne);
     layout->addWidget(m_startAtOne);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(tr("&Ok"), this);
-    auto* cancel = new QPushButton(tr("&Cancel"), this);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &DialogCompress::accept);
-    connect(cancel, &QPushButton::clicked, this, &DialogCompress::reject);
+    QPushButton* ok = addOkCancelRow(this, layout).ok;
     ok->setFocus(Qt::OtherFocusReason);
     ok->setDefault(true);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

@@ -3,11 +3,10 @@
 #include "core/model/consistencytests.h"
 #include "core/values/traceoutput.h"
 #include "dialogs/waitcursor.h"
+#include "widgets/fields/dialogrows.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,15 +57,9 @@ DialogConsistencyCheck::DialogConsistencyCheck(quint16 namespaceIndex, QWidget* 
         layout->addWidget(box);
         m_boxes.insert(entry.test, box);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new QPushButton(tr("&Ok"), this);
-    m_cancel = new QPushButton(tr("&Cancel"), this);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
-    connect(m_cancel, &QPushButton::clicked, this, &DialogConsistencyCheck::reject);
-    connect(m_ok, &QPushButton::clicked, this, &DialogConsistencyCheck::accept);
+    const OkCancelRow buttons = addOkCancelRow(this, layout);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
 }
 
 DialogConsistencyCheck::~DialogConsistencyCheck() = default;

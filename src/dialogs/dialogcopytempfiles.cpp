@@ -4,16 +4,14 @@
 #include "core/values/traceoutput.h"
 #include "templates/engine/completewritefile.h"
 #include "templates/engine/scratchfolder.h"
+#include "widgets/fields/dialogrows.h"
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLockFile>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -86,12 +84,8 @@ void DialogCopyTempFiles::initLayout()
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("The selected files will be overwritten."), this));
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setContentsMargins(0, 0, 0, 0);
-    scroll->setWidgetResizable(true);
-    auto* content = new QWidget(scroll);
-    auto* contentLayout = new QVBoxLayout(content);
+    QVBoxLayout* contentLayout = addScrolledContent(this, layout);
+    QWidget* content = contentLayout->parentWidget();
     m_sources = offeredFiles();
     for (const QString& source : std::as_const(m_sources)) {
         auto* box = new QCheckBox(QFileInfo(source).fileName(), content);
@@ -99,18 +93,8 @@ void DialogCopyTempFiles::initLayout()
         m_checkBoxes.append(box);
     }
     contentLayout->addStretch();
-    scroll->setWidget(content);
-    layout->addWidget(scroll);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(tr("&Ok"), this);
-    auto* cancel = new QPushButton(tr("&Cancel"), this);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &DialogCopyTempFiles::accept);
-    connect(cancel, &QPushButton::clicked, this, &DialogCopyTempFiles::reject);
+    addOkCancelRow(this, layout);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(tr("Overwrite files manually"));
 }

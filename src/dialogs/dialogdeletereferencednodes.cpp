@@ -1,6 +1,7 @@
 #include "dialogs/dialogdeletereferencednodes.h"
 
-#include <QHBoxLayout>
+#include "widgets/fields/dialogrows.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,17 +12,11 @@ DialogDeleteReferencedNodes::DialogDeleteReferencedNodes(QWidget* parent, Qt::Wi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Selected node has hierarchically referenced nodes."), this));
     layout->addWidget(new QLabel(tr("Do you want to delete all nodes?"), this));
-    auto* buttons = new QHBoxLayout;
-    layout->addLayout(buttons);
-    buttons->addStretch();
-    m_ok = new QPushButton(tr("&Ok"), this);
-    m_cancel = new QPushButton(tr("&Cancel"), this);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    const OkCancelRow buttons = addOkCancelRow(this, layout);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(tr("Delete Node"));
-    connect(m_ok, &QPushButton::clicked, this, &DialogDeleteReferencedNodes::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &DialogDeleteReferencedNodes::reject);
 }
 
 DialogDeleteReferencedNodes::~DialogDeleteReferencedNodes() = default;

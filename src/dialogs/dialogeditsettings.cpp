@@ -4,6 +4,7 @@
 #include "core/values/settingsaccessors.h"
 #include "project/projectmodel.h"
 #include "widgets/fields/darklabel.h"
+#include "widgets/fields/dialogrows.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "widgets/fields/dialogwidgeturl.h"
 #include "widgets/fields/lumotoolbox.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -77,12 +77,7 @@ QString storedFolder(const DialogWidgetDirectory* editor)
 
 void warn(const QString& title, const QString& text)
 {
-    UserQuestion question;
-    question.kind = QuestionKind::Warning;
-    question.title = title;
-    question.text = text;
-    question.buttons = AskButton::Ok;
-    askUser(question);
+    askUser(QuestionKind::Warning, title, text, AskButton::Ok);
 }
 
 QString dictionaryNote()
@@ -127,16 +122,9 @@ void DialogEditSettings::geometrySettings(QString& group, QString& key)
 void DialogEditSettings::createContents(QVBoxLayout* layout)
 {
     setWindowTitle(tr("Edit Settings"));
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setContentsMargins(0, 0, 0, 0);
-    scroll->setWidgetResizable(true);
-    auto* content = new QWidget(scroll);
-    auto* contentLayout = new QVBoxLayout(content);
-    m_toolBox = new LumoToolBox(content);
-    contentLayout->addWidget(m_toolBox);
-    scroll->setWidget(content);
-    layout->addWidget(scroll);
+    QVBoxLayout* content = addScrolledContent(this, layout);
+    m_toolBox = new LumoToolBox(content->parentWidget());
+    content->addWidget(m_toolBox);
 
     const struct
     {

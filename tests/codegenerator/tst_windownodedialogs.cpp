@@ -118,25 +118,15 @@ void TestWindowNodeDialogs::initTestCase()
         QSKIP("needs a display (ctest runs this test under xvfb-run)");
     QVERIFY(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
     m_buildFolder = QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath();
-    setProgramFolder(m_buildFolder);
     QVERIFY(m_copy.isValid());
-    m_project = WindowFixture::copySample(m_buildFolder, m_copy, QStringLiteral("sample"));
-    setWindowDialogs(std::make_unique<MainWindowDialogs>());
-    setAskHandler([](const UserQuestion& question) { return UserAnswer{defaultAnswer(question), false}; });
-    m_window = std::make_unique<MainWindow>();
-    m_window->resize(1200, 800);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(m_window->loadProject(m_project));
+    m_window = WindowFixture::openSample(m_buildFolder, m_copy, m_project);
+    QVERIFY(m_window);
     QVERIFY(userFolder());
 }
 
 void TestWindowNodeDialogs::cleanupTestCase()
 {
-    m_window.reset();
-    setWindowDialogs(nullptr);
-    setAskHandler({});
-    setProgramFolder(QString());
+    WindowFixture::closeSample(m_window);
 }
 
 void TestWindowNodeDialogs::addNode()

@@ -19,6 +19,7 @@
 #include "project/projectupdate.h"
 #include "project/projectwriter.h"
 #include "project/templatevariable.h"
+#include "modeldialogprobe.h"
 #include "projectfixture.h"
 #include "shippedmodels.h"
 #include "testmain.h"
@@ -43,18 +44,7 @@
 
 namespace {
 
-class Probe : public DialogAddExistingModel
-{
-public:
-    using DialogAddExistingModel::DialogAddExistingModel;
-    QLineEdit* name() const { return modelNameEdit; }
-    QLineEdit* file() const { return fileNameEdit; }
-    DialogWidgetDirectory* location() const { return locationField; }
-    DialogWidgetUrl* uri() const { return namespaceUriField; }
-    QSpinBox* index() const { return namespaceIndexSpinBox; }
-    QPushButton* ok() const { return okButton; }
-    QList<QWidget*> variables() const { return variableWidgets; }
-};
+using Probe = ModelDialogProbe<DialogAddExistingModel>;
 
 const QString BaseUri = QStringLiteral("http://opcfoundation.org/UA/");
 const QString DiUri = QStringLiteral("http://opcfoundation.org/UA/DI/");

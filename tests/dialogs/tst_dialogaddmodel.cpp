@@ -8,6 +8,7 @@
 #include "core/values/namespacetable.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "modeldialogprobe.h"
 #include "projectfixture.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
@@ -22,19 +23,7 @@
 
 namespace {
 
-class Probe : public DialogAddModel
-{
-public:
-    using DialogAddModel::DialogAddModel;
-    QLineEdit* name() const { return modelNameEdit; }
-    QLineEdit* file() const { return fileNameEdit; }
-    DialogWidgetDirectory* location() const { return locationField; }
-    DialogWidgetUrl* uri() const { return namespaceUriField; }
-    QSpinBox* index() const { return namespaceIndexSpinBox; }
-    QPushButton* ok() const { return okButton; }
-    QPushButton* browse() const { return fileDialogButton; }
-    QList<QWidget*> variables() const { return variableWidgets; }
-};
+using Probe = ModelDialogProbe<DialogAddModel>;
 
 // Types as the user does: the field's text replaced key by key.
 void type(QLineEdit* edit, const QString& text)

@@ -1,6 +1,8 @@
 #include "windowfixture.h"
 
 #include "codegenerator/mainwindow.h"
+#include "codegenerator/mainwindowdialogs.h"
+#include "core/values/settingsaccessors.h"
 #include "core/model/rodidinode.h"
 #include "dialogs/dialogfindgraphicsnode.h"
 
@@ -148,6 +150,28 @@ QString copySample(const QString& programFolder, const QTemporaryDir& folder, co
     for (const QString& file : sample.entryList(QDir::Files))
         QFile::copy(sample.filePath(file), target + QLatin1Char('/') + file);
     return target + QStringLiteral("/sample.vo2pro");
+}
+
+std::unique_ptr<MainWindow> openSample(const QString& programFolder, const QTemporaryDir& folder, QString& project)
+{
+    setProgramFolder(programFolder);
+    project = copySample(programFolder, folder, QStringLiteral("sample"));
+    setWindowDialogs(std::make_unique<MainWindowDialogs>());
+    setAskHandler([](const UserQuestion& question) { return UserAnswer{defaultAnswer(question), false}; });
+    auto window = std::make_unique<MainWindow>();
+    window->resize(1200, 800);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()) || !window->loadProject(project))
+        window.reset();
+    return window;
+}
+
+void closeSample(std::unique_ptr<MainWindow>& window)
+{
+    window.reset();
+    setWindowDialogs(nullptr);
+    setAskHandler({});
+    setProgramFolder(QString());
 }
 
 void chooseInNextMenu(const QString& text)

@@ -201,6 +201,13 @@ QList<Id> entryIds(const QMenu* menu, bool visibleOnly = false)
 // A fresh copy of the sample project of the build's program folder below the
 // folder; its project file.
 QString copySample(const QString& programFolder, const QTemporaryDir& folder, const QString& name);
+// The window of the display tests: a fresh copy of the sample below the
+// folder, opened in a shown window with the program's real dialogs and every
+// question answered by its default; `project` receives the project file.
+// Null when the window did not show or the project did not open.
+std::unique_ptr<MainWindow> openSample(const QString& programFolder, const QTemporaryDir& folder, QString& project);
+// Closes the window and takes back what openSample set up.
+void closeSample(std::unique_ptr<MainWindow>& window);
 // Chooses the entry with the text in the next popup menu that opens, as a
 // user does: it becomes the active entry and Return takes it.
 void chooseInNextMenu(const QString& text);
