@@ -17,6 +17,7 @@ public:
     bool deleteReferencedNodes(MainWindow* window) override;
     DialogFindGraphicsNode* createFindDialog(MainWindow* window) override;
 
+    // --- models and the application ------------------------------------------
     bool addModel(ProjectModel* project, MainWindow* window) override;
     bool addExistingModel(ProjectModel* project, bool projectHasNoModel, const QString& startFolder,
                           const QString& information, MainWindow* window) override;
@@ -26,4 +27,15 @@ public:
     bool editSettings(MainWindow* window) override;
     bool addDocumentation(QString& file, QMap<QString, quint16>& prefixes, MainWindow* window) override;
     void about(MainWindow* window) override;
+    bool publishModel(NamespaceMetadata& metadata, MainWindow* window) override;
+    bool renameModel(ProjectModel* project, ProjectModelNodeModel* entry, MainWindow* window) override;
+    bool modelExtensions(quint16 ns, MainWindow* window) override;
+    bool outputPath(const QString& current, QString& chosen, MainWindow* window) override;
+    bool selectNamespaces(bool& all, QList<quint16>& namespaces, MainWindow* window) override;
+    bool setNodeIds(MainWindow* window) override;
+    bool nodeAccessInfoNames(MainWindow* window) override;
+    bool exportMultipleModels(ProjectModel* project, MainWindow* window) override;
+    bool exportHtml(const QString& namespaceUri, HtmlExportChoice& choice, MainWindow* window) override;
+    bool updateEncodingNodes(quint16 ns, EncodingNodeOptions& options, MainWindow* window) override;
+    ProjectModel* newProjectFromDialog(const QString& outputPath, MainWindow* window) override;
 };

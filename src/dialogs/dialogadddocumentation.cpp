@@ -1,10 +1,10 @@
 #include "dialogs/dialogadddocumentation.h"
 
 #include "core/values/settingsaccessors.h"
+#include "widgets/fields/dialogrows.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "widgets/fields/dialogwidgetnamespacebrowsename.h"
 #include "widgets/fields/filedialogs.h"
-#include "widgets/fields/dialogrows.h"
 
 #include <QApplication>
 #include <QDir>

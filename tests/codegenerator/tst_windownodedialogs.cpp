@@ -81,12 +81,7 @@ private:
         if (!items.isEmpty())
             index = tree()->indexFromItem(items.first());
         QVERIFY(index.isValid());
-        view->scrollTo(index);
-        view->setCurrentIndex(index);
-        const QPoint at = view->visualRect(index).center();
-        WindowFixture::chooseInNextMenu(entry);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(view->viewport(), &event);
+        WindowFixture::chooseInContextMenu(view, index, entry);
     }
     void grab(QWidget* dialog, const QString& name)
     {

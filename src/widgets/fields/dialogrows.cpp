@@ -7,20 +7,29 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+QHBoxLayout* dialogButtonRow(QWidget* dialog, const QStringList& texts, QList<QPushButton*>& buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (const QString& text : texts) {
+        auto* button = new QPushButton(text, dialog);
+        row->addWidget(button);
+        buttons.append(button);
+    }
+    return row;
+}
+
 OkCancelRow addOkCancelRow(QDialog* dialog, QBoxLayout* layout)
 {
-    OkCancelRow row;
-    row.ok = new QPushButton(QCoreApplication::translate("DialogRows", "&Ok"), dialog);
-    row.cancel = new QPushButton(QCoreApplication::translate("DialogRows", "&Cancel"), dialog);
+    QList<QPushButton*> buttons;
+    layout->addLayout(dialogButtonRow(dialog,
+                                      {QCoreApplication::translate("DialogRows", "&Ok"),
+                                       QCoreApplication::translate("DialogRows", "&Cancel")},
+                                      buttons));
     // Through the virtual slots, so that a dialog's own accept() runs.
-    QObject::connect(row.ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(row.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(row.ok);
-    buttons->addWidget(row.cancel);
-    layout->addLayout(buttons);
-    return row;
+    QObject::connect(buttons.at(0), &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(buttons.at(1), &QPushButton::clicked, dialog, &QDialog::reject);
+    return {buttons.at(0), buttons.at(1)};
 }
 
 QVBoxLayout* addScrolledContent(QDialog* dialog, QBoxLayout* layout)

@@ -1,14 +1,24 @@
 #pragma once
 
+#include <QList>
+#include <QStringList>
+
 class QBoxLayout;
 class QDialog;
+class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
+class QWidget;
 
-// Rows that the small dialogs build alike.
+// Rows that the dialogs build alike.
 
-// The closing row: "&Ok" and "&Cancel" right-aligned behind a stretch, at
-// the end of the layout, wired to the dialog's own accept() and reject().
+// The row at the foot of a dialog: a stretch, then one push button per text
+// in order, children of the dialog. The buttons are appended to `buttons`;
+// the caller connects them.
+QHBoxLayout* dialogButtonRow(QWidget* dialog, const QStringList& texts, QList<QPushButton*>& buttons);
+
+// The closing row of the small dialogs: "&Ok" and "&Cancel" at the end of the
+// layout, wired to the dialog's own accept() and reject().
 struct OkCancelRow
 {
     QPushButton* ok = nullptr;

@@ -6,6 +6,8 @@
 #include "core/model/rodidinode.h"
 #include "dialogs/dialogfindgraphicsnode.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +19,11 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 void RecordingModelView::removeGraphicsItem(const UaNodeId& nodeId)
 {
@@ -181,7 +187,7 @@ void chooseInNextMenu(const QString& text)
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu && menu->isVisible()) {
             for (QAction* action : menu->actions()) {
-                if (action->isVisible() && action->text() == text) {
+                if (action->isVisible() && action->isEnabled() && action->text() == text) {
                     menu->setActiveAction(action);
                     QTest::keyClick(menu, Qt::Key_Return);
                     return;
@@ -200,6 +206,16 @@ void chooseFromMenuBar(QMenuBar* bar, QMenu* menu, const QString& text)
 {
     chooseInNextMenu(text);
     bar->setActiveAction(menu->menuAction());
+}
+
+void chooseInContextMenu(QAbstractItemView* view, const QModelIndex& index, const QString& text)
+{
+    view->scrollTo(index);
+    view->setCurrentIndex(index);
+    const QPoint at = view->visualRect(index).center();
+    chooseInNextMenu(text);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
 }
 
 int saveScreenGrab(QWidget& window, const QString& path)

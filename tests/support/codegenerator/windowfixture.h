@@ -8,7 +8,9 @@
 #include "askrecorder.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QList>
+#include <QModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -177,6 +179,16 @@ public:
     void sltFindUnreferencedNodes() const { m_window->sltFindUnreferencedNodes(); }
     void sltRemoveUnreferencedNodes() const { m_window->sltRemoveUnreferencedNodes(); }
     void sltRemoveHasTypeDefinitionMethod() const { m_window->sltRemoveHasTypeDefinitionMethod(); }
+    void sltSetOutputPath() const { m_window->sltSetOutputPath(); }
+    void sltPublishModel() const { m_window->sltPublishModel(); }
+    void sltRenameProjectNode() const { m_window->sltRenameProjectNode(); }
+    void sltNewProject() const { m_window->sltNewProject(); }
+    void sltModelExtensions() const { m_window->sltModelExtensions(); }
+    void sltUpdateEncodingNodes() const { m_window->sltUpdateEncodingNodes(); }
+    void sltSelectNamespacesForTreeView() const { m_window->sltSelectNamespacesForTreeView(); }
+    void sltSelectNodeIdNumbers() const { m_window->sltSelectNodeIdNumbers(); }
+    void sltEditNodeAccessInfoGroups() const { m_window->sltEditNodeAccessInfoGroups(); }
+    void sltExportMultipleModels() const { m_window->sltExportMultipleModels(); }
 
 private:
     MainWindow* m_window;
@@ -208,9 +220,13 @@ QString copySample(const QString& programFolder, const QTemporaryDir& folder, co
 std::unique_ptr<MainWindow> openSample(const QString& programFolder, const QTemporaryDir& folder, QString& project);
 // Closes the window and takes back what openSample set up.
 void closeSample(std::unique_ptr<MainWindow>& window);
-// Chooses the entry with the text in the next popup menu that opens, as a
-// user does: it becomes the active entry and Return takes it.
+// Chooses the visible, enabled entry with the text in the next menu that pops
+// up, as a user does: it becomes the active entry and Return takes it. A menu
+// without such an entry is closed.
 void chooseInNextMenu(const QString& text);
+// Makes the row current, opens its context menu as a right click on it does
+// and takes the entry with the text (see chooseInNextMenu).
+void chooseInContextMenu(QAbstractItemView* view, const QModelIndex& index, const QString& text);
 // Opens the menu of the window's menu bar and takes the entry, as a user
 // does; the command runs from the menu, a modal dialog inside it.
 void chooseFromMenuBar(QMenuBar* bar, QMenu* menu, const QString& text);
