@@ -2,8 +2,9 @@
 
 #include <QApplication>
 
-// The wait cursor while a dialog reads, writes or checks a whole model; the
-// ask handler takes it away while a box is shown.
+// The wait cursor while a dialog or wizard reads, writes or checks a whole
+// model, whichever way the work ends; the ask handler takes it away while a
+// box is shown.
 class WaitCursor
 {
 public:
