@@ -257,7 +257,7 @@ void TestWindowWizards::newProjectFailed()
             told = message->windowTitle() + QLatin1Char('|') + static_cast<QMessageBox*>(message)->text();
             grab(message, QStringLiteral("window-new-project-failed"));
             static_cast<QMessageBox*>(message)->accept();
-        });
+        }, 120000); // the base models before the damaged one load slowly in a sanitizer build
         QVERIFY(pressWizardButton(*wizard, QWizard::FinishButton));
     });
     QAction* entry = menuEntry(m_window->form()->menu_File, QStringLiteral("&New Project..."));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -12,6 +13,10 @@ void poll(ModalDriver::Action action, QDeadlineTimer deadline, std::shared_ptr<b
           std::shared_ptr<QPointer<QWidget>> modal)
 {
     QWidget* widget = QApplication::activeModalWidget();
+    // A progress dialog comes and goes by itself while long work runs (a
+    // slow sanitizer build shows many); it is never the dialog waited for.
+    if (qobject_cast<QProgressDialog*>(widget))
+        widget = nullptr;
     if (widget && widget->isVisible()) {
         *modal = widget;
         *ran = true;

@@ -9,7 +9,8 @@ class QDialog;
 
 // Drives a modal exec() from a test: the action runs on the next modal
 // widget once the nested event loop shows it (polled through
-// QTimer::singleShot), so the test's own exec() call returns. A dialog that
+// QTimer::singleShot), so the test's own exec() call returns. Progress
+// dialogs are passed over. A dialog that
 // the action leaves open is ended with -1 after five seconds, so a test
 // fails instead of hanging.
 class ModalDriver
