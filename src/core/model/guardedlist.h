@@ -158,8 +158,10 @@ public:
     {
         constexpr qsizetype Far = 16;
         constexpr qsizetype Near = 8;
+        // A/B: QUORVELLE_NO_LIST_PREFETCH=1 walks without the hints.
+        static const bool enabled = qEnvironmentVariableIsEmpty("QUORVELLE_NO_LIST_PREFETCH");
         const qsizetype count = entries.size();
-        if (count <= IndexThreshold)
+        if (count <= IndexThreshold || !enabled)
             return;
         if (i + Far < count)
             prefetchGuarded(entries.at(i + Far));

@@ -150,6 +150,81 @@ NodeLookupTable& lookup()
     return table;
 }
 
+// A/B: QUORVELLE_NODE_INDEX=map finds nodes in the ordered map alone,
+// QUORVELLE_NODE_INDEX=hash in a QHash beside it.
+enum class IndexKind { Table, Hash, Map };
+
+IndexKind indexKind()
+{
+    static const IndexKind kind = [] {
+        const QByteArray chosen = qgetenv("QUORVELLE_NODE_INDEX");
+        if (chosen == "map")
+            return IndexKind::Map;
+        if (chosen == "hash")
+            return IndexKind::Hash;
+        return IndexKind::Table;
+    }();
+    return kind;
+}
+
+struct IdKey
+{
+    UaNodeId id;
+    bool operator==(const IdKey& other) const { return id == other.id; }
+};
+
+size_t qHash(const IdKey& key, size_t seed = 0)
+{
+    return ::qHash(key.id, seed);
+}
+
+QHash<IdKey, QPointer<RoDidiNode>>& hashIndex()
+{
+    static QHash<IdKey, QPointer<RoDidiNode>> hash;
+    return hash;
+}
+
+const QPointer<RoDidiNode>* indexFind(const UaNodeId& id)
+{
+    switch (indexKind()) {
+    case IndexKind::Table:
+        break;
+    case IndexKind::Hash: {
+        const auto it = std::as_const(hashIndex()).constFind(IdKey{id});
+        return it == hashIndex().cend() ? nullptr : &it.value();
+    }
+    case IndexKind::Map: {
+        const NodeRegistry& map = registry();
+        const auto it = map.constFind(id);
+        return it == map.cend() ? nullptr : &it.value();
+    }
+    }
+    return lookup().find(id);
+}
+
+void indexInsert(const UaNodeId& id, const QPointer<RoDidiNode>& entry)
+{
+    if (indexKind() == IndexKind::Table)
+        lookup().insert(id, entry);
+    else if (indexKind() == IndexKind::Hash)
+        hashIndex().insert(IdKey{id}, entry);
+}
+
+// Whether an entry was there. In the map alone the entry stays for the
+// caller to erase.
+bool indexRemove(const UaNodeId& id)
+{
+    switch (indexKind()) {
+    case IndexKind::Table:
+        break;
+    case IndexKind::Hash:
+        return hashIndex().remove(IdKey{id});
+    case IndexKind::Map:
+        return registry().contains(id);
+    }
+    return lookup().remove(id);
+}
+
 // Per namespace, the highest numeric identifier registered since the last
 // clear (never lowered on removal): a number above it is free without a
 // look-up, which in a large model misses the cache every time.
@@ -350,13 +425,14 @@ const NodeRegistry& nodeRegistry()
 
 RoDidiNode* findNode(const UaNodeId& id)
 {
-    const QPointer<RoDidiNode>* entry = lookup().find(id);
+    const QPointer<RoDidiNode>* entry = indexFind(id);
     return entry ? entry->data() : nullptr;
 }
 
 void prefetchNodeLookup(const UaNodeId& id)
 {
-    lookup().prefetch(id);
+    if (indexKind() == IndexKind::Table)
+        lookup().prefetch(id);
 }
 
 namespace {
@@ -398,7 +474,7 @@ QList<RoDidiNode*> plainNamespaceNodes(quint16 ns)
 
 void removeNodeFromRegistry(const UaNodeId& id)
 {
-    if (lookup().remove(id)) {
+    if (indexRemove(id)) {
         noteEntriesChanged();
         noteWalkDisturbed();
         eraseEntry(id);
@@ -473,8 +549,10 @@ void setClearProgressFactory(ClearProgressFactory factory)
 
 void reserveNodeRegistry(qsizetype more)
 {
-    if (more > 0)
+    if (more > 0 && indexKind() == IndexKind::Table)
         lookup().reserve(lookup().size() + more);
+    else if (more > 0 && indexKind() == IndexKind::Hash)
+        hashIndex().reserve(hashIndex().size() + more);
 }
 
 #ifdef __GLIBC__
@@ -488,17 +566,24 @@ int& bulkDeletionDepth()
 
 } // namespace
 
+// A/B: QUORVELLE_NO_MALLOPT=1 leaves glibc's fast bins as they are.
+bool tunesFastBins()
+{
+    static const bool tunes = qEnvironmentVariableIsEmpty("QUORVELLE_NO_MALLOPT");
+    return tunes;
+}
+
 BulkNodeDeletion::BulkNodeDeletion(qsizetype nodes)
 {
     reserveErasures(nodes);
-    if (bulkDeletionDepth()++ == 0)
+    if (bulkDeletionDepth()++ == 0 && tunesFastBins())
         mallopt(M_MXFAST, 0);
 }
 
 BulkNodeDeletion::~BulkNodeDeletion()
 {
     // glibc's default: 64 * sizeof(size_t) / 4.
-    if (--bulkDeletionDepth() == 0)
+    if (--bulkDeletionDepth() == 0 && tunesFastBins())
         mallopt(M_MXFAST, int(16 * sizeof(size_t)));
 }
 #else
@@ -522,6 +607,12 @@ public:
 
     void write(int count, const char* prefix = "Current ")
     {
+        // A/B: QUORVELLE_PLAIN_COUNT_LINE=1 writes through the debug stream.
+        static const bool plain = !qEnvironmentVariableIsEmpty("QUORVELLE_PLAIN_COUNT_LINE");
+        if (plain) {
+            qDebug().noquote() << QString::fromLatin1(prefix) + QString::number(count);
+            return;
+        }
         if (!QLoggingCategory::defaultCategory()->isDebugEnabled())
             return;
         m_text.resize(0);
@@ -597,6 +688,7 @@ void clearInformationModel()
     forgetLastEntry();
     noteEntriesChanged();
     lookup().clear();
+    hashIndex() = QHash<IdKey, QPointer<RoDidiNode>>();
     // Released, not only emptied: a large model's list would stay behind.
     pendingErase() = QList<UaNodeId>();
     numericBounds().clear();
@@ -628,20 +720,27 @@ bool enter(const UaNodeId& id, RoDidiNode* node)
         return false;
     const QPointer<RoDidiNode> entry = guardOf(node);
     insertEntry(id, entry);
-    lookup().insert(id, entry);
+    indexInsert(id, entry);
     noteRegistered(id);
     return true;
 }
 
 void leave(const UaNodeId& id, const RoDidiNode* node, bool nodeDying)
 {
-    const QPointer<RoDidiNode>* entry = lookup().find(id);
+    const QPointer<RoDidiNode>* entry = indexFind(id);
     if (!entry)
         return;
     // Only the entry of this node; a dead entry goes too.
     if (entry->isNull() || entry->data() == node) {
         noteEntriesChanged();
-        lookup().remove(id);
+        if (indexKind() == IndexKind::Map) {
+            // The map's entry is the one that is found: a dying node's entry
+            // reads as null from here on, and is erased later.
+            if (nodeDying)
+                *const_cast<QPointer<RoDidiNode>*>(entry) = QPointer<RoDidiNode>();
+        } else {
+            indexRemove(id);
+        }
         if (nodeDying) {
             // A clear's walk erases the entry when it gets there.
             if (!clearWalk().active)

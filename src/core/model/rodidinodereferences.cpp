@@ -1283,11 +1283,13 @@ void collectChildren(RoDidiNode* node, QList<UaNodeId>& result, const QList<UaNo
         // A folder's list names thousands of children spread over the heap:
         // the references some entries ahead, and the ends of those nearer,
         // are fetched while this one is read.
+        // A/B: QUORVELLE_NO_CHILD_PREFETCH=1 walks without the hints.
+        static const bool prefetching = qEnvironmentVariableIsEmpty("QUORVELLE_NO_CHILD_PREFETCH");
         const qsizetype far = frame.next + 2 * CollectPrefetchDistance;
-        if (far < frame.list.size())
+        if (prefetching && far < frame.list.size())
             prefetchGuarded(frame.list.at(far));
         const qsizetype near = frame.next + CollectPrefetchDistance;
-        if (near < frame.list.size()) {
+        if (prefetching && near < frame.list.size()) {
             if (const UaReference* ahead = frame.list.at(near).data())
                 ahead->prefetchTarget();
         }
