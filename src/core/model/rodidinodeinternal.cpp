@@ -3,6 +3,7 @@
 
 #include "core/model/internalreference.h"
 #include "core/model/noderegistry.h"
+#include "core/model/referencewalk.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
@@ -318,27 +319,12 @@ QList<QPointer<RoDidiNode>> RoDidiNode::modelChildren() const
 
 QList<QPointer<RoDidiNode>> RoDidiNode::modelDescendants() const
 {
-    struct Frame
-    {
-        QList<QPointer<RoDidiNode>> children;
-        qsizetype next;
-    };
     QList<QPointer<RoDidiNode>> result;
-    VisitedNodes passed{this};
-    QList<Frame> stack{Frame{modelChildren(), 0}};
-    while (!stack.isEmpty()) {
-        Frame& frame = stack.last();
-        if (frame.next >= frame.children.size()) {
-            stack.removeLast();
-            continue;
-        }
-        QPointer<RoDidiNode> child = frame.children.at(frame.next++);
-        if (!child || passed.contains(child.data()))
-            continue;
-        passed.insert(child.data());
-        result.append(child);
-        stack.append(Frame{child->modelChildren(), 0});
-    }
+    ReferenceWalk walk(WalkedReferences::internal(ModelParent, WalkedReferences::Inverse));
+    walk.run(const_cast<RoDidiNode*>(this), [&result](const WalkStep& step) {
+        result.append(guardOf(step.node));
+        return WalkAnswer::Enter;
+    });
     return result;
 }
 
