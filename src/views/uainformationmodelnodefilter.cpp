@@ -1,8 +1,8 @@
 #include "views/uainformationmodelnodefilter.h"
 
+#include "core/model/referencewalk.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
-#include "core/model/visitednodes.h"
 #include "core/values/dastructure.h"
 
 namespace {
@@ -61,42 +61,25 @@ bool UaInformationModelNodeFilter::isShown(RoDidiNode* node) const
     if (known != answers.cend())
         return known.value();
 
-    // Depth first with a stack of its own: model files can hold very deep
-    // hierarchies and loops.
-    struct Frame
-    {
-        RoDidiNode* node;
-        QList<QPointer<UaReference>> references;
-        qsizetype next;
-    };
-    QList<Frame> stack;
-    QList<const RoDidiNode*> explored;
-    VisitedNodes visited{node};
-    explored.append(node);
-    stack.append(Frame{node, forwardCandidates(node), 0});
-    while (!stack.isEmpty()) {
-        Frame& frame = stack.last();
-        if (frame.next >= frame.references.size()) {
-            stack.removeLast();
-            continue;
-        }
-        RoDidiNode* target = treeChildTarget(frame.references.at(frame.next++).data(), frame.node);
-        if (!target || visited.contains(target))
-            continue;
+    ReferenceWalk walk(WalkedReferences::accepted(
+        [](const UaReference& reference) { return isTreeChildReference(&reference); }));
+    QList<const RoDidiNode*> explored{node};
+    const bool reached = walk.run(node, [&](const WalkStep& step) {
+        RoDidiNode* target = step.node;
         const auto answer = answers.constFind(target);
-        const bool reaches = inShownNamespace(target, shown) || (answer != answers.cend() && answer.value());
-        if (reaches) {
+        if (inShownNamespace(target, shown) || (answer != answers.cend() && answer.value())) {
             // Every node on the way down leads to it.
-            for (const Frame& onPath : std::as_const(stack))
-                answers.insert(onPath.node, true);
-            return true;
+            for (const RoDidiNode* onPath : walk.path())
+                answers.insert(onPath, true);
+            return WalkAnswer::Stop;
         }
         if (answer != answers.cend())
-            continue;
-        visited.insert(target);
+            return WalkAnswer::Prune;
         explored.append(target);
-        stack.append(Frame{target, forwardCandidates(target), 0});
-    }
+        return WalkAnswer::Enter;
+    });
+    if (reached)
+        return true;
     // Everything reachable was seen and none of it is shown.
     for (const RoDidiNode* seen : std::as_const(explored))
         answers.insert(seen, false);
