@@ -16,7 +16,6 @@
 // declaration one with an internal reference from each of its instances.
 
 #include "benchmain.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -255,7 +254,6 @@ void quiet(QtMsgType type, const QMessageLogContext&, const QString& text)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
     installLayers();
     qInstallMessageHandler(quiet);

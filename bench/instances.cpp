@@ -6,7 +6,6 @@
 // Usage: bench_instances [count ...]   (default 100 300 1000)
 
 #include "benchmain.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/istantiator.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
@@ -184,7 +183,6 @@ void dropDebugMessages(QtMsgType type, const QMessageLogContext&, const QString&
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
     installLayers();
     qInstallMessageHandler(dropDebugMessages);

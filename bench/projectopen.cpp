@@ -17,7 +17,6 @@
 #include "addressspacereset.h"
 #include "folderedmodel.h"
 #include "codegenerator/projectsession.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
 #include "core/values/askuser.h"
@@ -201,7 +200,6 @@ void benchAutoSave(const QString& program, const QString& folder)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     // The project tree's icons want a GUI application; nothing is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir scratch;
