@@ -1,6 +1,5 @@
 #include "views/uainformationmodel.h"
 
-#include "core/model/guardedlist.h"
 #include "core/model/internalreference.h"
 #include "core/model/noderegistry.h"
 #include "core/model/referencewalk.h"
@@ -202,15 +201,7 @@ BrowseRecordList UaInformationModel::list(const UaNodeId& nodeId, const QString&
     if (listName == QLatin1String("allNodes")) {
         const NodeRegistry& registry = nodeRegistry();
         result.reserve(registry.size());
-        // The nodes lie all over the heap: each is fetched some steps ahead.
-        auto ahead = registry.cbegin();
-        for (int i = 0; i < 8 && ahead != registry.cend(); ++i)
-            ++ahead;
         for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-            if (ahead != registry.cend()) {
-                prefetchGuarded(ahead.value());
-                ++ahead;
-            }
             RoDidiNode* listed = it.value().data();
             if (!listed)
                 continue;
@@ -399,8 +390,6 @@ void UaInformationModel::browseFlatRec(RoDidiNode* start, const UaNodeId& refere
                 stack.removeLast();
                 continue;
             }
-            // A folder's references lie all over the heap.
-            GuardedList<UaReference>::prefetchAhead(frame.references, frame.next);
             const UaReference* reference = frame.references.at(frame.next++).data();
             if (!reference || reference->storedSource() != node || !typeSet.contains(reference->referenceTypeId()))
                 continue;

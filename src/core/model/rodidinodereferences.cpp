@@ -621,42 +621,6 @@ qsizetype RoDidiNode::findReferenceIndex(const UaNodeId& otherId, const UaNodeId
     return -1;
 }
 
-void RoDidiNode::prefetchReferences(int step, const UaReference* known) const
-{
-    // A hub's list is long; its first entries are enough to start the walk.
-    constexpr qsizetype Entries = 8;
-    if (step == 0) {
-        __builtin_prefetch(&m_references);
-        return;
-    }
-    const QList<QPointer<UaReference>>& list = m_references.rawItems();
-    const qsizetype count = qMin(list.size(), Entries);
-    if (count == 0)
-        return;
-    if (step == 1) {
-        // The list's header, just in front of its entries, holds the count
-        // that a copy of the list writes. Only an address is made of it: a
-        // prefetch never faults.
-        const quintptr entries = quintptr(list.constData());
-        __builtin_prefetch(reinterpret_cast<const void*>(entries - sizeof(QArrayData)), 1);
-        if (count > 3)
-            __builtin_prefetch(reinterpret_cast<const void*>(entries + 48));
-    } else if (step == 2) {
-        for (qsizetype i = 0; i < count; ++i) {
-            if (guardedAddress(list.at(i)) != known)
-                prefetchGuarded(list.at(i));
-        }
-    } else {
-        // Only a live reference is read: an entry may name one gone.
-        for (qsizetype i = 0; i < count; ++i) {
-            if (guardedAddress(list.at(i)) == known)
-                continue;
-            if (const UaReference* reference = list.at(i).data())
-                reference->prefetchTarget();
-        }
-    }
-}
-
 QList<QPointer<UaReference>> RoDidiNode::references() const
 {
     return m_references.items();
