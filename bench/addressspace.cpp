@@ -231,15 +231,11 @@ Figures run(int target, bool clearAll)
             keys.append(it.key());
     }
     // Removing a model deletes its nodes in one go, as clearing does.
-    const BulkNodeDeletion bulk(keys.size());
+    const BulkNodeDeletion bulk;
     for (const UaNodeId& key : std::as_const(keys)) {
         if (RoDidiNode* node = findNode(key))
             delete node;
     }
-    // The ordered map drops the entries of deleted nodes before its next
-    // walk; that belongs to the deletion.
-    const qsizetype left = nodeRegistry().size();
-    Q_UNUSED(left);
     f.remove = timer.nsecsElapsed() / 1e9;
     return f;
 }

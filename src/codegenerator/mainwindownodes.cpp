@@ -282,9 +282,6 @@ void MainWindow::sltDeleteNode()
         bulk.emplace();
         for (qsizetype at = 0; at < children.size(); ++at) {
             const UaNodeId& childId = children.at(at);
-            // The registry entry of a child some steps on arrives meanwhile.
-            if (at + 2 < children.size())
-                prefetchNodeLookup(children.at(at + 2));
             // A node that organizes itself is its own child: it goes last.
             if (childId == nodeId)
                 continue;

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "core/model/nodelookuptable.h"
 #include "core/model/rodidinode.h"
 
 #include <QDebug>
@@ -127,102 +126,27 @@ void insertEntry(const UaNodeId& id, const QPointer<RoDidiNode>& entry)
     last.valid = true;
 }
 
-void eraseEntry(const UaNodeId& id)
+// The entry stored under the NodeId, trying the one behind the entry erased
+// last first: removals mostly come in NodeId order.
+NodeRegistry::iterator entryOf(const UaNodeId& id)
 {
     NodeRegistry& map = registry();
     LastEntry& last = lastEntry();
-    const bool hinted = last.afterErasedValid && map.isDetached() && last.afterErased != map.end()
-                        && last.afterErased.key() == id;
-    const NodeRegistry::iterator it = hinted ? last.afterErased : map.find(id);
+    if (last.afterErasedValid && map.isDetached() && last.afterErased != map.end() && last.afterErased.key() == id)
+        return last.afterErased;
+    // A shared map is copied by the find: a clear's place in it is gone.
+    if (!map.isDetached())
+        noteWalkDisturbed();
+    return map.find(id);
+}
+
+void eraseEntry(NodeRegistry::iterator it)
+{
+    NodeRegistry& map = registry();
+    LastEntry& last = lastEntry();
     forgetLastEntry();
-    if (it == map.end())
-        return;
     last.afterErased = map.erase(it);
     last.afterErasedValid = map.isDetached();
-}
-
-// The same entries by hash, beside the ordered map: look-ups (most of them
-// for NodeIds of nodes already gone while a model is deleted) cost no tree
-// walk. The ordered map stays the one that is walked.
-NodeLookupTable& lookup()
-{
-    static NodeLookupTable table;
-    return table;
-}
-
-// A/B: QUORVELLE_NODE_INDEX=map finds nodes in the ordered map alone,
-// QUORVELLE_NODE_INDEX=hash in a QHash beside it.
-enum class IndexKind { Table, Hash, Map };
-
-IndexKind indexKind()
-{
-    static const IndexKind kind = [] {
-        const QByteArray chosen = qgetenv("QUORVELLE_NODE_INDEX");
-        if (chosen == "map")
-            return IndexKind::Map;
-        if (chosen == "hash")
-            return IndexKind::Hash;
-        return IndexKind::Table;
-    }();
-    return kind;
-}
-
-struct IdKey
-{
-    UaNodeId id;
-    bool operator==(const IdKey& other) const { return id == other.id; }
-};
-
-size_t qHash(const IdKey& key, size_t seed = 0)
-{
-    return ::qHash(key.id, seed);
-}
-
-QHash<IdKey, QPointer<RoDidiNode>>& hashIndex()
-{
-    static QHash<IdKey, QPointer<RoDidiNode>> hash;
-    return hash;
-}
-
-const QPointer<RoDidiNode>* indexFind(const UaNodeId& id)
-{
-    switch (indexKind()) {
-    case IndexKind::Table:
-        break;
-    case IndexKind::Hash: {
-        const auto it = std::as_const(hashIndex()).constFind(IdKey{id});
-        return it == hashIndex().cend() ? nullptr : &it.value();
-    }
-    case IndexKind::Map: {
-        const NodeRegistry& map = registry();
-        const auto it = map.constFind(id);
-        return it == map.cend() ? nullptr : &it.value();
-    }
-    }
-    return lookup().find(id);
-}
-
-void indexInsert(const UaNodeId& id, const QPointer<RoDidiNode>& entry)
-{
-    if (indexKind() == IndexKind::Table)
-        lookup().insert(id, entry);
-    else if (indexKind() == IndexKind::Hash)
-        hashIndex().insert(IdKey{id}, entry);
-}
-
-// Whether an entry was there. In the map alone the entry stays for the
-// caller to erase.
-bool indexRemove(const UaNodeId& id)
-{
-    switch (indexKind()) {
-    case IndexKind::Table:
-        break;
-    case IndexKind::Hash:
-        return hashIndex().remove(IdKey{id});
-    case IndexKind::Map:
-        return registry().contains(id);
-    }
-    return lookup().remove(id);
 }
 
 // Per namespace, the highest numeric identifier registered since the last
@@ -348,91 +272,18 @@ void lowerHints(const UaNodeId& id)
     }
 }
 
-// Entries of deleted nodes leave the ordered map lazily: the destructor only
-// notes them (their guarded value reads null once the node is gone) and the
-// map drops them before anyone walks it. Deleting a model thus costs no tree
-// walk per node; the map's content as seen through nodeRegistry() is exact.
-QList<UaNodeId>& pendingErase()
-{
-    static QList<UaNodeId> ids;
-    return ids;
-}
-
-void reserveErasures(qsizetype nodes)
-{
-    QList<UaNodeId>& pending = pendingErase();
-    if (nodes > 0)
-        pending.reserve(pending.size() + qMin(nodes, qsizetype(registry().size())));
-}
-
-void purge()
-{
-    QList<UaNodeId>& pending = pendingErase();
-    if (pending.isEmpty() || clearWalk().active)
-        return;
-    NodeRegistry& map = registry();
-    QList<UaNodeId> still; // nodes whose destructor is still running
-    if (pending.size() * 2 > map.size()) {
-        // Most entries are dead (a model was removed): copying the live ones
-        // into a new map in key order is cheaper than erasing the dead ones.
-        NodeRegistry live;
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            RoDidiNode* node = it.value().data();
-            if (!node)
-                continue;
-            if (node->isBeingDeleted())
-                still.append(it.key());
-            live.insert(live.cend(), it.key(), it.value());
-        }
-        forgetLastEntry();
-        map.swap(live);
-    } else if (pending.size() * 8 > map.size()) {
-        forgetLastEntry();
-        for (auto it = map.begin(); it != map.end();) {
-            RoDidiNode* node = it.value().data();
-            if (!node) {
-                it = map.erase(it);
-                continue;
-            }
-            if (node->isBeingDeleted())
-                still.append(it.key());
-            ++it;
-        }
-    } else {
-        for (const UaNodeId& id : std::as_const(pending)) {
-            const auto it = map.find(id);
-            if (it == map.end())
-                continue;
-            RoDidiNode* node = it.value().data();
-            if (!node) {
-                forgetLastEntry();
-                map.erase(it);
-            }
-            else if (node->isBeingDeleted())
-                still.append(id);
-        }
-    }
-    pending = still;
-}
-
 } // namespace
 
 const NodeRegistry& nodeRegistry()
 {
-    purge();
     return registry();
 }
 
 RoDidiNode* findNode(const UaNodeId& id)
 {
-    const QPointer<RoDidiNode>* entry = indexFind(id);
-    return entry ? entry->data() : nullptr;
-}
-
-void prefetchNodeLookup(const UaNodeId& id)
-{
-    if (indexKind() == IndexKind::Table)
-        lookup().prefetch(id);
+    const NodeRegistry& map = registry();
+    const auto it = map.constFind(id);
+    return it == map.cend() ? nullptr : it.value().data();
 }
 
 namespace {
@@ -474,12 +325,13 @@ QList<RoDidiNode*> plainNamespaceNodes(quint16 ns)
 
 void removeNodeFromRegistry(const UaNodeId& id)
 {
-    if (indexRemove(id)) {
-        noteEntriesChanged();
-        noteWalkDisturbed();
-        eraseEntry(id);
-        lowerHints(id);
-    }
+    const NodeRegistry::iterator it = entryOf(id);
+    if (it == registry().end())
+        return;
+    noteEntriesChanged();
+    noteWalkDisturbed();
+    eraseEntry(it);
+    lowerHints(id);
 }
 
 int builtInNodeIdStart(int nodeClass)
@@ -547,14 +399,6 @@ void setClearProgressFactory(ClearProgressFactory factory)
     progressFactory() = std::move(factory);
 }
 
-void reserveNodeRegistry(qsizetype more)
-{
-    if (more > 0 && indexKind() == IndexKind::Table)
-        lookup().reserve(lookup().size() + more);
-    else if (more > 0 && indexKind() == IndexKind::Hash)
-        hashIndex().reserve(hashIndex().size() + more);
-}
-
 #ifdef __GLIBC__
 namespace {
 
@@ -573,9 +417,8 @@ bool tunesFastBins()
     return tunes;
 }
 
-BulkNodeDeletion::BulkNodeDeletion(qsizetype nodes)
+BulkNodeDeletion::BulkNodeDeletion()
 {
-    reserveErasures(nodes);
     if (bulkDeletionDepth()++ == 0 && tunesFastBins())
         mallopt(M_MXFAST, 0);
 }
@@ -587,10 +430,7 @@ BulkNodeDeletion::~BulkNodeDeletion()
         mallopt(M_MXFAST, int(16 * sizeof(size_t)));
 }
 #else
-BulkNodeDeletion::BulkNodeDeletion(qsizetype nodes)
-{
-    reserveErasures(nodes);
-}
+BulkNodeDeletion::BulkNodeDeletion() = default;
 BulkNodeDeletion::~BulkNodeDeletion() = default;
 #endif
 
@@ -639,7 +479,6 @@ private:
 void clearInformationModel()
 {
     int count = int(nodeRegistry().size());
-    // No erase list to size: the walk below erases the entries itself.
     const BulkNodeDeletion bulk;
     std::unique_ptr<ClearProgress> progress;
     if (progressFactory())
@@ -687,10 +526,6 @@ void clearInformationModel()
     walk = ClearWalk();
     forgetLastEntry();
     noteEntriesChanged();
-    lookup().clear();
-    hashIndex() = QHash<IdKey, QPointer<RoDidiNode>>();
-    // Released, not only emptied: a large model's list would stay behind.
-    pendingErase() = QList<UaNodeId>();
     numericBounds().clear();
     hints().clear();
     progress.reset();
@@ -720,37 +555,28 @@ bool enter(const UaNodeId& id, RoDidiNode* node)
         return false;
     const QPointer<RoDidiNode> entry = guardOf(node);
     insertEntry(id, entry);
-    indexInsert(id, entry);
     noteRegistered(id);
     return true;
 }
 
 void leave(const UaNodeId& id, const RoDidiNode* node, bool nodeDying)
 {
-    const QPointer<RoDidiNode>* entry = indexFind(id);
-    if (!entry)
+    const NodeRegistry::iterator it = entryOf(id);
+    if (it == registry().end())
         return;
     // Only the entry of this node; a dead entry goes too.
-    if (entry->isNull() || entry->data() == node) {
-        noteEntriesChanged();
-        if (indexKind() == IndexKind::Map) {
-            // The map's entry is the one that is found: a dying node's entry
-            // reads as null from here on, and is erased later.
-            if (nodeDying)
-                *const_cast<QPointer<RoDidiNode>*>(entry) = QPointer<RoDidiNode>();
-        } else {
-            indexRemove(id);
-        }
-        if (nodeDying) {
-            // A clear's walk erases the entry when it gets there.
-            if (!clearWalk().active)
-                pendingErase().append(id);
-        } else {
-            noteWalkDisturbed();
-            eraseEntry(id);
-        }
-        lowerHints(id);
+    if (!it.value().isNull() && it.value().data() != node)
+        return;
+    noteEntriesChanged();
+    if (nodeDying && clearWalk().active) {
+        // The clear's walk erases the entry when it gets there; until then
+        // it names no node.
+        it.value() = QPointer<RoDidiNode>();
+    } else {
+        noteWalkDisturbed();
+        eraseEntry(it);
     }
+    lowerHints(id);
 }
 
 } // namespace NodeRegistryAccess
