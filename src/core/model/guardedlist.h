@@ -151,28 +151,6 @@ public:
         m_hintsFresh = false;
     }
 
-    // For walks over a copy of the entries (a hub's references lie all over
-    // the heap): at step i, fetches the entry some steps ahead, and the ends
-    // (T::m_source, T::m_target) of one that is nearer and already fetched.
-    static void prefetchAhead(const QList<QPointer<T>>& entries, qsizetype i)
-    {
-        constexpr qsizetype Far = 16;
-        constexpr qsizetype Near = 8;
-        // A/B: QUORVELLE_NO_LIST_PREFETCH=1 walks without the hints.
-        static const bool enabled = qEnvironmentVariableIsEmpty("QUORVELLE_NO_LIST_PREFETCH");
-        const qsizetype count = entries.size();
-        if (count <= IndexThreshold || !enabled)
-            return;
-        if (i + Far < count)
-            prefetchGuarded(entries.at(i + Far));
-        if (i + Near < count) {
-            if (const T* next = entries.at(i + Near).data()) {
-                prefetchGuarded(next->m_source);
-                prefetchGuarded(next->m_target);
-            }
-        }
-    }
-
     // Raw index of the first entry that is this object, -1 when none. The
     // object must be alive: its hints are read.
     qsizetype indexOf(const T* object) const { return search(object, true); }

@@ -98,9 +98,7 @@ RoDidiNode::~RoDidiNode()
     // References: each takes itself out of the other end's list.
     {
         const QList<QPointer<UaReference>> references = m_references.rawItems();
-        for (qsizetype i = 0; i < references.size(); ++i) {
-            GuardedList<UaReference>::prefetchAhead(references, i);
-            const QPointer<UaReference>& reference = references.at(i);
+        for (const QPointer<UaReference>& reference : references) {
             if (UaReference* r = reference.data()) {
                 r->m_heldByDeletedNode = true;
                 delete r;
@@ -136,11 +134,8 @@ RoDidiNode::~RoDidiNode()
 
     {
         const QList<QPointer<InternalReference>> internals = m_internalReferences.rawItems();
-        for (qsizetype i = 0; i < internals.size(); ++i) {
-            GuardedList<InternalReference>::prefetchAhead(internals, i);
-            if (InternalReference* internal = internals.at(i).data())
-                delete internal;
-        }
+        for (const QPointer<InternalReference>& internal : internals)
+            delete internal.data();
     }
     m_internalReferences.clear();
 

@@ -235,9 +235,8 @@ void RoDidiNode::setOverriddenNode(RoDidiNode* overridden)
 QPointer<RoDidiNode> RoDidiNode::firstInternalTarget(int kind) const
 {
     const QList<QPointer<InternalReference>> list = m_internalReferences.rawItems();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        GuardedList<InternalReference>::prefetchAhead(list, i);
-        const InternalReference* r = list.at(i).data();
+    for (const QPointer<InternalReference>& entry : list) {
+        const InternalReference* r = entry.data();
         if (!r || r->kind() != kind)
             continue;
         // Only an unresolved source needs the look-up (which may resolve it).
@@ -265,9 +264,8 @@ void RoDidiNode::visitInternalSources(int kind, const std::function<void(RoDidiN
 {
     // A copy: a visit may change the list.
     const QList<QPointer<InternalReference>> list = m_internalReferences.rawItems();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        GuardedList<InternalReference>::prefetchAhead(list, i);
-        const InternalReference* r = list.at(i).data();
+    for (const QPointer<InternalReference>& entry : list) {
+        const InternalReference* r = entry.data();
         if (!r || r->kind() != kind)
             continue;
         if (r->storedTarget() != this) {
