@@ -6,7 +6,6 @@
 
 #include <QDebug>
 #include <QHash>
-#include <QLoggingCategory>
 #include <QtAlgorithms>
 
 #ifdef __GLIBC__
@@ -434,48 +433,6 @@ BulkNodeDeletion::BulkNodeDeletion() = default;
 BulkNodeDeletion::~BulkNodeDeletion() = default;
 #endif
 
-namespace {
-
-// The progress lines of a clear. Their text is built in room taken once: a
-// request for memory in the middle of freeing a large model makes glibc sort
-// every block freed since its last request, missing the cache at each, and
-// the usual debug stream asks for some on every line.
-class ClearCountLine
-{
-public:
-    ClearCountLine() { m_text.reserve(32); }
-
-    void write(int count, const char* prefix = "Current ")
-    {
-        // A/B: QUORVELLE_PLAIN_COUNT_LINE=1 writes through the debug stream.
-        static const bool plain = !qEnvironmentVariableIsEmpty("QUORVELLE_PLAIN_COUNT_LINE");
-        if (plain) {
-            qDebug().noquote() << QString::fromLatin1(prefix) + QString::number(count);
-            return;
-        }
-        if (!QLoggingCategory::defaultCategory()->isDebugEnabled())
-            return;
-        m_text.resize(0);
-        m_text.append(QLatin1StringView(prefix));
-        char digits[16];
-        int n = 0;
-        unsigned value = unsigned(qMax(0, count));
-        do {
-            digits[n++] = char('0' + value % 10);
-            value /= 10;
-        } while (value);
-        while (n > 0)
-            m_text.append(QLatin1Char(digits[--n]));
-        const QMessageLogContext context(__FILE__, __LINE__, Q_FUNC_INFO, "default");
-        qt_message_output(QtDebugMsg, context, m_text);
-    }
-
-private:
-    QString m_text;
-};
-
-} // namespace
-
 void clearInformationModel()
 {
     int count = int(nodeRegistry().size());
@@ -483,8 +440,7 @@ void clearInformationModel()
     std::unique_ptr<ClearProgress> progress;
     if (progressFactory())
         progress = progressFactory()(count);
-    ClearCountLine countLine;
-    countLine.write(count, "No of nodes ");
+    qDebug().noquote() << QStringLiteral("No of nodes %1").arg(count);
     // Everything goes: no deleted number needs to be remembered as free.
     hints().clear();
     // The map is walked in key order in place, each entry erased once its
@@ -519,7 +475,7 @@ void clearInformationModel()
                     progress->setValue(count);
                 --count;
                 if (count % 100 == 0)
-                    countLine.write(count);
+                    qDebug().noquote() << QStringLiteral("Current %1").arg(count);
             }
         }
     }
