@@ -14,6 +14,9 @@
 // from the declarations. PropertyType becomes a hub with an inverse
 // HasTypeDefinition reference from every property (half the nodes), each
 // declaration one with an internal reference from each of its instances.
+//
+// A/B: QUORVELLE_NO_MALLOPT=1 deletes without BulkNodeDeletion's fast-bin
+// setting (the one memory trick the model keeps).
 
 #include "benchmain.h"
 #include "core/model/nodefactory.h"

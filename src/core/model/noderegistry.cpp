@@ -407,14 +407,15 @@ int& bulkDeletionDepth()
     return depth;
 }
 
-} // namespace
-
-// A/B: QUORVELLE_NO_MALLOPT=1 leaves glibc's fast bins as they are.
+// Kept for its A/B at 50 000 nodes (bench_addressspace): removing a model or
+// clearing takes about half the time. QUORVELLE_NO_MALLOPT=1 turns it off.
 bool tunesFastBins()
 {
     static const bool tunes = qEnvironmentVariableIsEmpty("QUORVELLE_NO_MALLOPT");
     return tunes;
 }
+
+} // namespace
 
 BulkNodeDeletion::BulkNodeDeletion()
 {
