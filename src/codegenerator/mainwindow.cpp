@@ -2,7 +2,6 @@
 
 #include "codegenerator/abstractmodelview.h"
 #include "codegenerator/abstractnodedocument.h"
-#include "codegenerator/attributessummary.h"
 #include "codegenerator/findnodehelper.h"
 #include "codegenerator/informationmodelaccess.h"
 #include "codegenerator/outputedit.h"
@@ -23,6 +22,8 @@
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "project/projectupdate.h"
+#include "views/attributesmodel.h"
+#include "views/treeviewattributes.h"
 #include "views/uainformationmodel.h"
 #include "views/uainformationmodelnode.h"
 
@@ -321,9 +322,9 @@ void MainWindow::createAttributesDock()
     m_attributesDock = new QDockWidget(tr("Attributes"), this);
     m_attributesDock->setAllowedAreas(Qt::AllDockWidgetAreas);
     m_attributesDock->setObjectName(QStringLiteral("AttributesWidow"));
-    m_attributesView = new QTreeView(m_attributesDock);
+    m_attributesView = new TreeViewAttributes(this);
     m_attributesView->setWhatsThis(tr("View the attributes of the current item"));
-    m_attributesModel = new AttributesSummary(this);
+    m_attributesModel = new AttributesModel(this);
     m_attributesView->setModel(m_attributesModel);
     m_attributesDock->setWidget(m_attributesView);
     addDockWidget(Qt::RightDockWidgetArea, m_attributesDock);
@@ -628,16 +629,16 @@ void MainWindow::sltProjectClicked(const QModelIndex& index)
         return;
     switch (node->kind()) {
     case ProjectModelNode::RootKind:
-        m_attributesModel->setProjectData(project);
+        m_attributesModel->setProject(project);
         break;
     case ProjectModelNode::ModelKind: {
         auto* entry = static_cast<ProjectModelNodeModel*>(node);
-        m_attributesModel->setModelData(entry);
+        m_attributesModel->setModelEntry(entry);
         ProjectModel::selectModel(entry);
         break;
     }
     case ProjectModelNode::TemplateSetKind:
-        m_attributesModel->setTemplateSetData(project);
+        m_attributesModel->setTemplates(project);
         break;
     default:
         break;

@@ -17,7 +17,7 @@
 #include <memory>
 
 class AbstractModelView;
-class AttributesSummary;
+class AttributesModel;
 class FindNodeHelper;
 class OutputEdit;
 class ProjectModel;
@@ -28,8 +28,8 @@ class QActionGroup;
 class QDockWidget;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTreeView;
 class RoDidiNode;
+class TreeViewAttributes;
 
 // The program's one top-level window: menus, tool bars, the project and
 // information-model trees, the attribute panel, the overview and the output
@@ -96,8 +96,8 @@ public:
 
     AbstractModelView* modelView() const { return m_modelView; }
     OutputEdit* outputEdit() const { return m_outputEdit; }
-    AttributesSummary* attributesModel() const { return m_attributesModel; }
-    QTreeView* attributesView() const { return m_attributesView; }
+    AttributesModel* attributesModel() const { return m_attributesModel; }
+    TreeViewAttributes* attributesView() const { return m_attributesView; }
     QDockWidget* attributesDock() const { return m_attributesDock; }
     QDockWidget* viewDock() const { return m_viewDock; }
     QWidget* overview() const { return m_overview; }
@@ -338,8 +338,8 @@ private:
     DockFlags m_dockFlags[3];
     QDockWidget* m_attributesDock = nullptr;
     QDockWidget* m_viewDock = nullptr;
-    QTreeView* m_attributesView = nullptr;
-    AttributesSummary* m_attributesModel = nullptr;
+    TreeViewAttributes* m_attributesView = nullptr;
+    AttributesModel* m_attributesModel = nullptr;
     QWidget* m_overview = nullptr;
     OutputEdit* m_outputEdit = nullptr;
     QNetworkAccessManager* m_network = nullptr;

@@ -5,7 +5,6 @@
 #include "codegenerator/mainwindow.h"
 
 #include "codegenerator/abstractmodelview.h"
-#include "codegenerator/attributessummary.h"
 #include "codegenerator/findnodehelper.h"
 #include "codegenerator/informationmodelaccess.h"
 #include "codegenerator/projectsession.h"
@@ -16,6 +15,7 @@
 #include "core/values/namespacetable.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "views/attributesmodel.h"
 #include "views/boldnodesdelegate.h"
 #include "views/uainformationmodel.h"
 

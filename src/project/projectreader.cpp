@@ -721,7 +721,8 @@ void removeDictionaryNodesAfterLoad()
     for (int ns = 0; ns < namespaceCount(); ++ns) {
         if (!ModelLocking::instance()->canLock(quint16(ns)))
             continue;
-        if (!updateEncodingNodes(quint16(ns), EncodingNodeOptions(1, 2)).isEmpty()) {
+        const EncodingNodeOptions options(EncodingNodeOptions::WithoutDictionaries, EncodingNodeOptions::KeepJson);
+        if (!updateEncodingNodes(quint16(ns), options).isEmpty()) {
             tracePrintLine(QStringLiteral("DataType dictionary nodes removed for namespace %1")
                                .arg(namespaceUri(quint16(ns))),
                            1);

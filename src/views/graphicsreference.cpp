@@ -3,6 +3,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "views/graphicsnode.h"
 #include "views/modelview.h"
 #include "views/sinetable.h"
@@ -222,24 +223,24 @@ GraphicsReference::Head GraphicsReference::head() const
             number = int(id.numericIdentifier());
     }
     switch (number) {
-    case 47:
+    case StandardNodeIds::HasComponent:
         result.kind = Stroke;
         result.strokes << QLineF(w1, w2);
         return result;
-    case 46:
+    case StandardNodeIds::HasProperty:
         result.kind = DoubleStroke;
         result.strokes << QLineF(w1, w2) << QLineF(w1, w2).translated(-5 * along);
         return result;
-    case 40:
+    case StandardNodeIds::HasTypeDefinition:
         result.kind = DoubleFilled;
         result.filled << triangle << triangle.translated(-10 * along);
         return result;
-    case 36:
+    case StandardNodeIds::HasEventSource:
         result.kind = WhiteTriangle;
         result.fill = Qt::white;
         result.filled << triangle;
         return result;
-    case 45: {
+    case StandardNodeIds::HasSubtype: {
         result.kind = SubtypeHead;
         result.fill = Qt::white;
         const QPointF start = m_line.p1();

@@ -4,6 +4,7 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/uavalue.h"
 #include "views/uainformationmodelnode.h"
 
@@ -32,26 +33,26 @@ QString optionalPath(const QString& path, bool optional)
 bool isFolder(RoDidiNode* node)
 {
     const UaNodeId typeId = node->typeDefinitionId();
-    if (typeId == ns0(61))
+    if (typeId == ns0(StandardNodeIds::FolderType))
         return true;
     RoDidiNode* type = findNode(typeId);
-    RoDidiNode* folderType = findNode(ns0(61));
+    RoDidiNode* folderType = findNode(ns0(StandardNodeIds::FolderType));
     return type && folderType && isSubtypeNode(type, folderType);
 }
 
 QList<QByteArray> formatsOf(const UaNodeId& dataTypeId)
 {
     static const QList<QByteArray> order{"png", "bmp", "gif", "jpg"};
-    if (dataTypeId.namespaceIndex() != 0 || dataTypeId.identifierType() != 0)
+    if (dataTypeId.namespaceIndex() != 0 || dataTypeId.identifierType() != UaNodeId::Numeric)
         return {};
     switch (dataTypeId.numericIdentifier()) {
-    case 2003: // ImagePNG
+    case StandardNodeIds::ImagePNG:
         return order;
-    case 2000: // ImageBMP
+    case StandardNodeIds::ImageBMP:
         return order.mid(1);
-    case 2001: // ImageGIF
+    case StandardNodeIds::ImageGIF:
         return order.mid(2);
-    case 2002: // ImageJPG
+    case StandardNodeIds::ImageJPG:
         return order.mid(3);
     default:
         return {};
@@ -97,8 +98,9 @@ QString classIconPath(RoDidiNode* node)
                                            : QStringLiteral(":/icons/object.png"),
                             isOptional(node));
     case RoDidiNode::Variable:
-        return optionalPath(node->typeDefinitionId() == ns0(68) ? QStringLiteral(":icons/property.png")
-                                                                : QStringLiteral(":/icons/variable.png"),
+        return optionalPath(node->typeDefinitionId() == ns0(StandardNodeIds::PropertyType)
+                                ? QStringLiteral(":icons/property.png")
+                                : QStringLiteral(":/icons/variable.png"),
                             isOptional(node));
     case RoDidiNode::Method:
         return optionalPath(QStringLiteral(":/icons/method.png"), isOptional(node));
@@ -147,7 +149,8 @@ RoDidiNode* iconProperty(RoDidiNode* node)
     const QList<QPointer<UaReference>> forward = UaInformationModelNode::forwardCandidates(node);
     for (const QPointer<UaReference>& entry : forward) {
         const UaReference* reference = entry.data();
-        if (!reference || reference->storedSource() != node || reference->referenceTypeId() != ns0(46))
+        if (!reference || reference->storedSource() != node
+            || reference->referenceTypeId() != ns0(StandardNodeIds::HasProperty))
             continue;
         RoDidiNode* target = reference->target().data();
         if (target && target->browseName() == iconName)

@@ -5,6 +5,7 @@
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
 #include "core/values/dastructure.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "views/nodeicons.h"
 #include "views/uainformationmodelnode.h"
@@ -26,15 +27,15 @@ bool isSelectableOnly(RoDidiNode* node)
 {
     switch (node->nodeClass()) {
     case RoDidiNode::Object:
-        return node->typeDefinitionId() == ns0(75); // DataTypeSystemType
+        return node->typeDefinitionId() == ns0(StandardNodeIds::DataTypeSystemType);
     case RoDidiNode::Variable: {
         const UaNodeId typeId = node->typeDefinitionId();
-        if (typeId == ns0(69)) // DataTypeDescriptionType
+        if (typeId == ns0(StandardNodeIds::DataTypeDescriptionType))
             return true;
-        if (typeId != ns0(68)) // PropertyType
+        if (typeId != ns0(StandardNodeIds::PropertyType))
             return false;
         RoDidiNode* owner = node->modelParent().data();
-        return owner && owner->typeDefinitionId() == ns0(72); // DataTypeDictionaryType
+        return owner && owner->typeDefinitionId() == ns0(StandardNodeIds::DataTypeDictionaryType);
     }
     default:
         return false;
@@ -328,7 +329,7 @@ void UaInformationModel::collectContainingStructures(const UaNodeId& id,
         QSet<UaNodeId> fieldTypes;
     };
     QList<UaInformationModelNode*> structureItems;
-    const UaNodeId structure = ns0(22);
+    const UaNodeId structure = ns0(StandardNodeIds::Structure);
     if (m_rootItem->node() && m_rootItem->node()->nodeId() == structure)
         structureItems.append(m_rootItem);
     collectMatches(structure, structureItems);
@@ -384,7 +385,7 @@ QList<UaInformationModelNode*> UaInformationModel::findItems(const UaNodeId& id)
     if (m_rootItem->node() && m_rootItem->node()->nodeId() == id)
         result.append(m_rootItem);
     collectMatches(id, result);
-    const UaNodeId structure = ns0(22);
+    const UaNodeId structure = ns0(StandardNodeIds::Structure);
     if (id != structure) {
         const UaDataType* type = asDataType(findNode(id));
         if (type && !type->isOptionSet() && type->derivesFrom(structure))

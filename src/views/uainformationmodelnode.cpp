@@ -8,6 +8,7 @@
 #include "core/values/daabstractencoding.h"
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
+#include "core/values/standardnodeids.h"
 
 #include <QHash>
 
@@ -17,7 +18,7 @@ namespace {
 
 const UaNodeId& structureId()
 {
-    static const UaNodeId id(22u, 0);
+    static const UaNodeId id(StandardNodeIds::Structure, 0);
     return id;
 }
 

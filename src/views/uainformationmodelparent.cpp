@@ -2,6 +2,7 @@
 
 #include "core/model/instancedeclarations.h"
 #include "core/model/rodidinode.h"
+#include "core/values/standardnodeids.h"
 #include "project/modellocking.h"
 #include "project/projectmodel.h"
 
@@ -39,7 +40,8 @@ void UaInformationModelParent::setNode(RoDidiNode* node)
 void UaInformationModelParent::setReferenceType(const UaNodeId& referenceTypeId)
 {
     m_referenceTypeId = referenceTypeId;
-    m_historicalConfiguration = RoDidiNode::subtypeIds(ns0(56), true).contains(referenceTypeId);
+    m_historicalConfiguration =
+        RoDidiNode::subtypeIds(ns0(StandardNodeIds::HasHistoricalConfiguration), true).contains(referenceTypeId);
 }
 
 bool UaInformationModelParent::acceptsParent(RoDidiNode* candidate) const
@@ -64,9 +66,11 @@ bool UaInformationModelParent::acceptsParent(RoDidiNode* candidate) const
         return candidateClass == RoDidiNode::ObjectType && lockableModel;
     case RoDidiNode::Variable:
         if (isInstanceClass(candidateClass)) {
-            if (candidateClass == RoDidiNode::Variable && candidate->typeDefinitionId() == ns0(68))
+            if (candidateClass == RoDidiNode::Variable
+                && candidate->typeDefinitionId() == ns0(StandardNodeIds::PropertyType))
                 return false;
-            if (candidateClass == RoDidiNode::Method && placed->typeDefinitionId() != ns0(68))
+            if (candidateClass == RoDidiNode::Method
+                && placed->typeDefinitionId() != ns0(StandardNodeIds::PropertyType))
                 return false;
             return editableWhenDeclaration();
         }
@@ -77,10 +81,12 @@ bool UaInformationModelParent::acceptsParent(RoDidiNode* candidate) const
     case RoDidiNode::ReferenceType:
         return candidateClass == placed->nodeClass();
     case RoDidiNode::DataType: {
-        if (candidateClass != RoDidiNode::DataType || candidate->nodeId() == ns0(12755))
+        if (candidateClass != RoDidiNode::DataType || candidate->nodeId() == ns0(StandardNodeIds::OptionSet))
             return false;
         const RoDidiNode* super = candidate->supertype();
-        return !super || (super->nodeId() != ns0(12756) && super->nodeId() != ns0(12755));
+        return !super
+               || (super->nodeId() != ns0(StandardNodeIds::Union)
+                   && super->nodeId() != ns0(StandardNodeIds::OptionSet));
     }
     case RoDidiNode::View:
         return candidateClass == RoDidiNode::Object;

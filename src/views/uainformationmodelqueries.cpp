@@ -5,6 +5,8 @@
 #include "core/model/referencewalk.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/retirednodeids.h"
+#include "core/values/standardnodeids.h"
 #include "views/uainformationmodelnode.h"
 
 #include <QDebug>
@@ -15,13 +17,13 @@ namespace {
 
 const UaNodeId& hasTypeDefinitionId()
 {
-    static const UaNodeId id(40u, 0);
+    static const UaNodeId id(StandardNodeIds::HasTypeDefinition, 0);
     return id;
 }
 
 const UaNodeId& hasModelParentId()
 {
-    static const UaNodeId id(50u, 0);
+    static const UaNodeId id(RetiredNodeIds::HasModelParent, 0);
     return id;
 }
 

@@ -2,7 +2,6 @@
 // was opened, the recent list and title, a save question cancelled while
 // another project is opened, a recent project that is gone, and closing.
 
-#include "codegenerator/attributessummary.h"
 #include "codegenerator/mainwindow.h"
 #include "codegenerator/projectsession.h"
 #include "codegenerator/treeview.h"
@@ -14,6 +13,8 @@
 #include "core/values/settingsaccessors.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "views/attributesmodel.h"
+#include "views/treeviewattributes.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
 
@@ -204,25 +205,31 @@ void TestWindowProject::projectRowsFillTheAttributes()
     QVERIFY(m_window->loadProject(copySample(QStringLiteral("attributes"))));
     ProjectModel* project = MainWindow::currentProject();
     TreeViewProject* tree = m_window->form()->tvProject;
-    AttributesSummary* attributes = m_window->attributesModel();
+    AttributesModel* attributes = m_window->attributesModel();
+    QCOMPARE(m_window->attributesView()->model(), attributes);
     auto valueOf = [attributes](const QString& name) {
         for (int row = 0; row < attributes->rowCount(); ++row) {
-            if (attributes->item(row, 0)->text() == name)
-                return attributes->item(row, 1)->text();
+            if (attributes->index(row, 0).data().toString() == name)
+                return attributes->index(row, 1).data().toString();
         }
         return QStringLiteral("(none)");
     };
 
     tree->setCurrentIndex(project->index(0, 0));
-    QCOMPARE(valueOf(QStringLiteral("Project Name")), QStringLiteral("Sample"));
-    QCOMPARE(valueOf(QStringLiteral("Project File")), project->fileName());
+    QCOMPARE(attributes->contentKind(), int(AttributesModel::ProjectContent));
+    QCOMPARE(valueOf(QStringLiteral("Name")), QStringLiteral("Sample"));
+    QCOMPARE(valueOf(QStringLiteral("FileName")), project->fileName());
+    // The set's NAME, read through the signature check as the tree reads it.
+    QCOMPARE(valueOf(QStringLiteral("TemplateSet")), QStringLiteral("cpp-types"));
 
     // A model row shows the model and makes it the one new nodes go to.
     const QList<ProjectModelNodeModel*> models = project->models();
     const QModelIndex modelsIndex = project->modelsIndex();
     tree->setCurrentIndex(project->index(3, 0, modelsIndex));
-    QCOMPARE(valueOf(QStringLiteral("File")), models.at(3)->fileName());
+    QCOMPARE(attributes->contentKind(), int(AttributesModel::ModelEntryContent));
+    QCOMPARE(valueOf(QStringLiteral("Filename")), models.at(3)->fileName());
     const quint16 user = quint16(namespaceIndex(models.at(3)->namespaceUri()));
+    QCOMPARE(valueOf(QStringLiteral("NamespaceIndex")), QString::number(user));
     QCOMPARE(ProjectModel::currentNamespaceIndex(), user);
     tree->setCurrentIndex(project->index(1, 0, modelsIndex));
     QCOMPARE(valueOf(QStringLiteral("NamespaceUri")), models.at(1)->namespaceUri());
@@ -232,8 +239,26 @@ void TestWindowProject::projectRowsFillTheAttributes()
     tree->setCurrentIndex(modelsIndex);
     QCOMPARE(valueOf(QStringLiteral("NamespaceUri")), models.at(1)->namespaceUri());
     tree->setCurrentIndex(project->index(1, 0, project->index(0, 0)));
-    QCOMPARE(valueOf(QStringLiteral("Template Set")), project->templateSet());
-    QCOMPARE(valueOf(QStringLiteral("File")), QStringLiteral("(none)"));
+    QCOMPARE(attributes->contentKind(), int(AttributesModel::TemplatesContent));
+    QCOMPARE(valueOf(QStringLiteral("TemplateSet")), QStringLiteral("cpp-types"));
+    QCOMPARE(valueOf(QStringLiteral("Filename")), QStringLiteral("(none)"));
+
+    // A node of the information-model tree replaces the project rows.
+    TreeView* nodes = m_window->form()->tvInformationModel;
+    QModelIndex types;
+    for (int row = 0; row < nodes->model()->rowCount() && !types.isValid(); ++row) {
+        if (nodes->model()->index(row, 0).data().toString() == QLatin1String("Types"))
+            types = nodes->model()->index(row, 0);
+    }
+    QVERIFY(types.isValid());
+    QVERIFY(nodes->currentIndex() != types);
+    nodes->setCurrentIndex(types);
+    QCOMPARE(attributes->contentKind(), int(AttributesModel::NodeContent));
+    QCOMPARE(valueOf(QStringLiteral("NodeId")), QStringLiteral("0:86"));
+    QCOMPARE(valueOf(QStringLiteral("TemplateSet")), QStringLiteral("(none)"));
+    // Closing the project empties the panel.
+    QVERIFY(m_window->session()->closeProject(false));
+    QCOMPARE(attributes->rowCount(), 0);
 }
 
 QUORVELLE_TEST_MAIN(TestWindowProject)

@@ -10,15 +10,12 @@
 #include "project/projectmodelnode.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
+#include "windowfixture.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
 #include <QMenu>
-#include <QPixmap>
-#include <QScreen>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,23 +88,9 @@ void TestWindowSample::opensTheSample()
     for (const UserQuestion& question : std::as_const(m_asked))
         QVERIFY2(question.kind != QuestionKind::Critical, qPrintable(question.text));
 
-    for (int i = 0; i < 20; ++i)
-        QTest::qWait(10);
-    const QPixmap grab = window.screen()->grabWindow(window.winId());
-    QVERIFY(!grab.isNull());
-    const QString shot = m_buildFolder + QStringLiteral("/window-sample.png");
-    QVERIFY(grab.save(shot, "PNG"));
-
     // Not blank: the grab holds many colours, read back from the file.
-    const QImage image(shot);
-    QVERIFY(!image.isNull());
-    QCOMPARE(image.size(), grab.size());
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3) {
-        for (int x = 0; x < image.width(); x += 3)
-            colours.insert(image.pixel(x, y));
-    }
-    QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
+    const int colours = WindowFixture::saveScreenGrab(window, m_buildFolder + QStringLiteral("/window-sample.png"));
+    QVERIFY2(colours > 20, qPrintable(QString::number(colours)));
 }
 
 QUORVELLE_TEST_MAIN(TestWindowSample)

@@ -6,13 +6,14 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/valueextensionobjects.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uaargument.h"
 #include "core/values/uaextensionobject.h"
 
 namespace {
 
-const UaNodeId ArgumentId(296u, 0);
+const UaNodeId ArgumentId(StandardNodeIds::Argument, 0);
 
 bool isArgumentList(const RoDidiNode* node)
 {

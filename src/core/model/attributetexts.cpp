@@ -2,20 +2,11 @@
 
 #include <QStringList>
 
-#include <utility>
-
 namespace {
 
-using BitName = std::pair<quint32, const char*>;
-
-QString bitNames(quint32 value, std::initializer_list<BitName> names)
+QString bitNames(quint32 value, std::initializer_list<AttributeBitName> names)
 {
-    QStringList set;
-    for (const BitName& bit : names) {
-        if (value & bit.first)
-            set << QLatin1String(bit.second);
-    }
-    return set.join(QLatin1Char('|'));
+    return setBitNames(value, names, QStringLiteral("|"));
 }
 
 QString numberWithNames(quint32 value, const QString& names)
@@ -24,6 +15,16 @@ QString numberWithNames(quint32 value, const QString& names)
 }
 
 } // namespace
+
+QString setBitNames(quint32 value, std::initializer_list<AttributeBitName> names, const QString& separator)
+{
+    QStringList set;
+    for (const AttributeBitName& bit : names) {
+        if (value & bit.first)
+            set << QLatin1String(bit.second);
+    }
+    return set.join(separator);
+}
 
 QString accessLevelText(quint8 accessLevel)
 {

@@ -3,8 +3,16 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <initializer_list>
+#include <utility>
+
 // Texts of attribute values as the attribute panel, the field widgets, the
 // code generator and the exports show them.
+
+using AttributeBitName = std::pair<quint32, const char*>;
+// The names of the bits set in the value, in the order given, joined by the
+// separator; empty when none of them is set.
+QString setBitNames(quint32 value, std::initializer_list<AttributeBitName> names, const QString& separator);
 
 // "3 (CurrentRead|CurrentWrite)", "0 (None)"; 0x80 has no name.
 QString accessLevelText(quint8 accessLevel);

@@ -2,6 +2,7 @@
 
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 namespace {
@@ -10,13 +11,6 @@ UaNodeId ns0(quint32 id)
 {
     return UaNodeId(id, 0);
 }
-
-const quint32 HasEventSource = 36;
-const quint32 HasNotifier = 48;
-const quint32 HasHistoricalConfiguration = 56;
-const quint32 PropertyType = 68;
-const quint32 Argument = 296;
-const quint32 HistoricalDataConfigurationType = 2318;
 
 const quint8 SubscribeToEvents = 0x01;
 
@@ -48,18 +42,19 @@ QPointer<UaReference> addReferenceChecked(RoDidiNode* source, RoDidiNode* target
 
     // Only the standard types: a model's own reference type may reuse the
     // numbers in its namespace.
-    if (StandardIds::is(referenceTypeId, HasEventSource) || StandardIds::is(referenceTypeId, HasNotifier))
+    if (StandardIds::is(referenceTypeId, StandardNodeIds::HasEventSource)
+        || StandardIds::is(referenceTypeId, StandardNodeIds::HasNotifier))
         source->setEventNotifier(source->eventNotifier() | SubscribeToEvents);
     return result;
 }
 
 bool isHistoricalConfigurationReference(RoDidiNode* target, const UaNodeId& referenceTypeId)
 {
-    if (!RoDidiNode::subtypeIds(ns0(HasHistoricalConfiguration), true).contains(referenceTypeId))
+    if (!RoDidiNode::subtypeIds(ns0(StandardNodeIds::HasHistoricalConfiguration), true).contains(referenceTypeId))
         return false;
     if (!target || target->nodeClass() != RoDidiNode::Object)
         return false;
-    return RoDidiNode::subtypeIds(ns0(HistoricalDataConfigurationType), true)
+    return RoDidiNode::subtypeIds(ns0(StandardNodeIds::HistoricalDataConfigurationType), true)
         .contains(target->typeDefinitionId());
 }
 
@@ -83,9 +78,9 @@ bool isArgumentsProperty(RoDidiNode* node)
 {
     if (!node)
         return false;
-    if (node->typeDefinitionId() != ns0(PropertyType))
+    if (node->typeDefinitionId() != ns0(StandardNodeIds::PropertyType))
         return false;
-    if (node->dataType() != ns0(Argument))
+    if (node->dataType() != ns0(StandardNodeIds::Argument))
         return false;
     return node->valueRank() == 1;
 }

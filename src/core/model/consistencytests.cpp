@@ -6,6 +6,7 @@
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/uaextensionobject.h"
 #include "core/values/uavalue.h"
 
@@ -134,11 +135,11 @@ QString valueFinding(RoDidiNode* node, const UaValue& value, const UaNodeId& dat
     }
     bool accepted = false;
     if (expected == UaValue::Variant) {
-        if (dataTypeId == UaNodeId(26u, 0))
+        if (dataTypeId == UaNodeId(StandardNodeIds::Number, 0))
             accepted = isNumber(actual);
-        else if (dataTypeId == UaNodeId(27u, 0))
+        else if (dataTypeId == UaNodeId(StandardNodeIds::Integer, 0))
             accepted = isSignedInteger(actual);
-        else if (dataTypeId == UaNodeId(28u, 0))
+        else if (dataTypeId == UaNodeId(StandardNodeIds::UInteger, 0))
             accepted = isUnsignedInteger(actual);
         else
             accepted = true;
@@ -297,7 +298,8 @@ bool checkStructureLoops(quint16 namespaceIndex, QString& report)
     for (RoDidiNode* node : nodes) {
         const auto* type = asDataType(node);
         // The rare loop is looked for before the option-set question.
-        if (!type || !type->definition() || !type->derivesFrom(UaNodeId(22u, 0), subtypeReferences)
+        if (!type || !type->definition()
+            || !type->derivesFrom(UaNodeId(StandardNodeIds::Structure, 0), subtypeReferences)
             || !type->embeddedStructureTypes().contains(type->nodeId()) || type->isOptionSet())
             continue;
         report += QStringLiteral("Structured defined by %1 (%2) contains loops\n")
@@ -310,10 +312,10 @@ bool checkStructureLoops(quint16 namespaceIndex, QString& report)
 bool runConsistencyTest(quint16 namespaceIndex, int test, QString& report)
 {
     switch (test) {
-    case 9: return checkReferences(namespaceIndex, report);
-    case 10: return checkVariableDataTypes(namespaceIndex, report);
-    case 11: return checkVariableValues(namespaceIndex, report);
-    case 12: return checkStructureLoops(namespaceIndex, report);
+    case ConsistencyTestNumber::References: return checkReferences(namespaceIndex, report);
+    case ConsistencyTestNumber::VariableDataTypes: return checkVariableDataTypes(namespaceIndex, report);
+    case ConsistencyTestNumber::VariableValues: return checkVariableValues(namespaceIndex, report);
+    case ConsistencyTestNumber::StructureLoops: return checkStructureLoops(namespaceIndex, report);
     default: return false;
     }
 }

@@ -10,6 +10,14 @@
 // structure loops). Each appends one line per finding to the report and
 // answers true when it found nothing.
 
+// The numbers of those tests.
+namespace ConsistencyTestNumber {
+constexpr int References = 9;
+constexpr int VariableDataTypes = 10;
+constexpr int VariableValues = 11;
+constexpr int StructureLoops = 12;
+} // namespace ConsistencyTestNumber
+
 // Calls the test of that number; numbers without a test answer false and
 // leave the report as it is.
 bool runConsistencyTest(quint16 namespaceIndex, int test, QString& report);

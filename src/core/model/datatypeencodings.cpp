@@ -9,11 +9,12 @@
 #include "core/model/uareference.h"
 #include "core/model/valueextensionobjects.h"
 #include "core/model/visitednodes.h"
+#include "core/values/standardnodeids.h"
 
 namespace {
 
-const UaNodeId HasEncodingId(38u, 0);
-const UaNodeId HasDescriptionId(39u, 0);
+const UaNodeId HasEncodingId(StandardNodeIds::HasEncoding, 0);
+const UaNodeId HasDescriptionId(StandardNodeIds::HasDescription, 0);
 
 enum class EncodingKind { Binary, Xml, Json, Other };
 

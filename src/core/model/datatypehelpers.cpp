@@ -10,6 +10,7 @@
 #include "core/values/dastructure.h"
 #include "core/values/daunion.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uavalue.h"
 
@@ -19,9 +20,9 @@
 
 namespace {
 
-const UaNodeId StructureId(22u, 0);
-const UaNodeId BaseDataTypeId(24u, 0);
-const UaNodeId HasEncodingId(38u, 0);
+const UaNodeId StructureId(StandardNodeIds::Structure, 0);
+const UaNodeId BaseDataTypeId(StandardNodeIds::BaseDataType, 0);
+const UaNodeId HasEncodingId(StandardNodeIds::HasEncoding, 0);
 
 void traceSupertypeLoop(const UaNodeId& start)
 {
@@ -60,39 +61,39 @@ DaStructure* plainStructure(const UaDataType* type)
 const QHash<quint32, int>& builtInValueTypes()
 {
     static const QHash<quint32, int> table = {
-        {1, UaValue::Bool},
-        {2, UaValue::Int8},
-        {3, UaValue::Byte},
-        {4, UaValue::Int16},
-        {5, UaValue::UInt16},
-        {6, UaValue::Int32},
-        {7, UaValue::UInt32},
-        {8, UaValue::Int64},
-        {9, UaValue::UInt64},
-        {10, UaValue::Float},
-        {11, UaValue::Double},
-        {12, UaValue::String},
-        {13, UaValue::DateTime},
-        {14, UaValue::Guid},
-        {15, UaValue::ByteString},
-        {16, UaValue::XmlElement},
-        {17, UaValue::NodeId},
-        {18, UaValue::ExpandedNodeId},
-        {19, UaValue::StatusCode},
-        {20, UaValue::QualifiedName},
-        {21, UaValue::LocalizedText},
-        {22, UaValue::ExtensionObject},
-        {23, UaValue::DataValue},
-        {24, UaValue::Variant},
-        {25, UaValue::DiagnosticInfo},
-        {26, UaValue::Variant},
-        {27, UaValue::Variant},
-        {28, UaValue::Variant},
-        {887, UaValue::ExtensionObject},
-        {2000, UaValue::ByteString},
-        {2001, UaValue::ByteString},
-        {2002, UaValue::ByteString},
-        {2003, UaValue::ByteString},
+        {StandardNodeIds::Boolean, UaValue::Bool},
+        {StandardNodeIds::SByte, UaValue::Int8},
+        {StandardNodeIds::Byte, UaValue::Byte},
+        {StandardNodeIds::Int16, UaValue::Int16},
+        {StandardNodeIds::UInt16, UaValue::UInt16},
+        {StandardNodeIds::Int32, UaValue::Int32},
+        {StandardNodeIds::UInt32, UaValue::UInt32},
+        {StandardNodeIds::Int64, UaValue::Int64},
+        {StandardNodeIds::UInt64, UaValue::UInt64},
+        {StandardNodeIds::Float, UaValue::Float},
+        {StandardNodeIds::Double, UaValue::Double},
+        {StandardNodeIds::String, UaValue::String},
+        {StandardNodeIds::DateTime, UaValue::DateTime},
+        {StandardNodeIds::Guid, UaValue::Guid},
+        {StandardNodeIds::ByteString, UaValue::ByteString},
+        {StandardNodeIds::XmlElement, UaValue::XmlElement},
+        {StandardNodeIds::NodeId, UaValue::NodeId},
+        {StandardNodeIds::ExpandedNodeId, UaValue::ExpandedNodeId},
+        {StandardNodeIds::StatusCode, UaValue::StatusCode},
+        {StandardNodeIds::QualifiedName, UaValue::QualifiedName},
+        {StandardNodeIds::LocalizedText, UaValue::LocalizedText},
+        {StandardNodeIds::Structure, UaValue::ExtensionObject},
+        {StandardNodeIds::DataValue, UaValue::DataValue},
+        {StandardNodeIds::BaseDataType, UaValue::Variant},
+        {StandardNodeIds::DiagnosticInfo, UaValue::DiagnosticInfo},
+        {StandardNodeIds::Number, UaValue::Variant},
+        {StandardNodeIds::Integer, UaValue::Variant},
+        {StandardNodeIds::UInteger, UaValue::Variant},
+        {StandardNodeIds::EUInformation, UaValue::ExtensionObject},
+        {StandardNodeIds::ImageBMP, UaValue::ByteString},
+        {StandardNodeIds::ImageGIF, UaValue::ByteString},
+        {StandardNodeIds::ImageJPG, UaValue::ByteString},
+        {StandardNodeIds::ImagePNG, UaValue::ByteString},
     };
     return table;
 }
@@ -362,7 +363,7 @@ RoDidiNode* typeDictionaryNode(const UaNodeId& typeSystemId, quint16 namespaceIn
             if (!target)
                 continue;
             if (d->referenceTypeId() == hasTypeDefinition) {
-                isDictionary = target->nodeId() == UaNodeId(72u, 0);
+                isDictionary = target->nodeId() == UaNodeId(StandardNodeIds::DataTypeDictionaryType, 0);
             } else if (d->referenceTypeId() == hasProperty && target->browseName() == namespaceUriName) {
                 const QString text = target->value().toString();
                 namesNamespace = text == uri || text == schemaNamespace
@@ -377,12 +378,12 @@ RoDidiNode* typeDictionaryNode(const UaNodeId& typeSystemId, quint16 namespaceIn
 
 RoDidiNode* binaryTypeDictionaryNode(quint16 namespaceIndex)
 {
-    return typeDictionaryNode(UaNodeId(93u, 0), namespaceIndex);
+    return typeDictionaryNode(UaNodeId(StandardNodeIds::OPCBinarySchema_TypeSystem, 0), namespaceIndex);
 }
 
 RoDidiNode* xmlTypeDictionaryNode(quint16 namespaceIndex)
 {
-    return typeDictionaryNode(UaNodeId(92u, 0), namespaceIndex);
+    return typeDictionaryNode(UaNodeId(StandardNodeIds::XmlSchema_TypeSystem, 0), namespaceIndex);
 }
 
 void setNamespaceUriProperty(RoDidiNode* node, const QString& uri)

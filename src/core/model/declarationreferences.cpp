@@ -7,6 +7,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 #include <QHash>
@@ -14,11 +15,11 @@
 
 namespace {
 
-const UaNodeId HasModellingRuleId(37, 0);
-const UaNodeId HasTypeDefinitionId(40, 0);
-const UaNodeId HasSubtypeId(45, 0);
-const UaNodeId MandatoryId(78, 0);
-const UaNodeId OptionalId(80, 0);
+const UaNodeId HasModellingRuleId(StandardNodeIds::HasModellingRule, 0);
+const UaNodeId HasTypeDefinitionId(StandardNodeIds::HasTypeDefinition, 0);
+const UaNodeId HasSubtypeId(StandardNodeIds::HasSubtype, 0);
+const UaNodeId MandatoryId(StandardNodeIds::ModellingRule_Mandatory, 0);
+const UaNodeId OptionalId(StandardNodeIds::ModellingRule_Optional, 0);
 
 struct NameKey
 {

@@ -3,12 +3,13 @@
 #include "core/model/encodingnodes.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/standardnodeids.h"
 
 namespace {
 
-const UaNodeId HasEncodingId(38u, 0);
-const UaNodeId HasDescriptionId(39u, 0);
-const UaNodeId DataTypeDictionaryTypeId(72u, 0);
+const UaNodeId HasEncodingId(StandardNodeIds::HasEncoding, 0);
+const UaNodeId HasDescriptionId(StandardNodeIds::HasDescription, 0);
+const UaNodeId DataTypeDictionaryTypeId(StandardNodeIds::DataTypeDictionaryType, 0);
 
 } // namespace
 

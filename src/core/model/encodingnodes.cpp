@@ -12,18 +12,19 @@
 #include "core/model/typedictionary.h"
 #include "core/model/uareference.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 namespace {
 
-const UaNodeId StructureId(22u, 0);
-const UaNodeId HasEncodingId(38u, 0);
-const UaNodeId HasDescriptionId(39u, 0);
-const UaNodeId DataTypeDescriptionTypeId(69u, 0);
-const UaNodeId DataTypeDictionaryTypeId(72u, 0);
-const UaNodeId DataTypeEncodingTypeId(76u, 0);
-const UaNodeId XmlSchemaTypeSystemId(92u, 0);
-const UaNodeId OpcBinaryTypeSystemId(93u, 0);
+const UaNodeId StructureId(StandardNodeIds::Structure, 0);
+const UaNodeId HasEncodingId(StandardNodeIds::HasEncoding, 0);
+const UaNodeId HasDescriptionId(StandardNodeIds::HasDescription, 0);
+const UaNodeId DataTypeDescriptionTypeId(StandardNodeIds::DataTypeDescriptionType, 0);
+const UaNodeId DataTypeDictionaryTypeId(StandardNodeIds::DataTypeDictionaryType, 0);
+const UaNodeId DataTypeEncodingTypeId(StandardNodeIds::DataTypeEncodingType, 0);
+const UaNodeId XmlSchemaTypeSystemId(StandardNodeIds::XmlSchema_TypeSystem, 0);
+const UaNodeId OpcBinaryTypeSystemId(StandardNodeIds::OPCBinarySchema_TypeSystem, 0);
 
 const QString DefaultBinary = QStringLiteral("Default Binary");
 const QString DefaultXml = QStringLiteral("Default XML");
@@ -71,7 +72,7 @@ RoDidiNode* newDescriptionVariable(RoDidiNode* encoding, const QString& name, co
     const quint16 ns = encoding->nodeId().namespaceIndex();
     RoDidiNode* variable = createNode(RoDidiNode::Variable, uniqueNodeId(RoDidiNode::Variable, ns));
     if (RoDidiNode* type = findNode(DataTypeDescriptionTypeId))
-        copyNodeAttributes(type, variable, 0, 0);
+        copyNodeAttributes(type, variable, ValueCopyMode::Always, DimensionsCopyMode::Always);
     variable->setBrowseName(UaQualifiedName(name, ns));
     variable->setDisplayName(UaLocalizedText(name, QString()));
     variable->setValueRank(-1);
@@ -94,12 +95,12 @@ QList<RoDidiNode*> updateEncodingNodes(quint16 namespaceIndex, const EncodingNod
     if (!namespaceDefinesDataTypes(namespaceIndex))
         return {};
     const QList<QPointer<RoDidiNode>> types = namespaceStructureTypes(namespaceIndex);
-    const QList<RoDidiNode*> result = options.withoutDictionary() != 0
+    const QList<RoDidiNode*> result = options.withoutDictionary() != EncodingNodeOptions::WithDictionaries
                                           ? removeDictionaryNodes(types)
                                           : createDictionaryNodes(types, options.jsonMode());
-    if (options.jsonMode() == 0)
+    if (options.jsonMode() == EncodingNodeOptions::AddJson)
         addJsonEncodings(types);
-    else if (options.jsonMode() == 1)
+    else if (options.jsonMode() == EncodingNodeOptions::RemoveJson)
         removeJsonEncodings(types);
     return result;
 }
@@ -234,7 +235,7 @@ QPointer<RoDidiNode> createEncodingObject(RoDidiNode* dataType, const UaQualifie
     const quint16 ns = dataType->nodeId().namespaceIndex();
     RoDidiNode* encoding = createNode(RoDidiNode::Object, uniqueNodeId(RoDidiNode::Object, ns));
     if (RoDidiNode* type = findNode(DataTypeEncodingTypeId))
-        copyNodeAttributes(type, encoding, 0, 0);
+        copyNodeAttributes(type, encoding, ValueCopyMode::Always, DimensionsCopyMode::Always);
     encoding->setDisplayName(UaLocalizedText(browseName.name(), QString()));
     encoding->setBrowseName(browseName);
     encoding->setSymbolicName(encodingSymbolicName(browseName));
@@ -325,7 +326,7 @@ QList<RoDidiNode*> createDictionaryNodes(const QList<QPointer<RoDidiNode>>& type
             xml = createEncodingObject(type.data(), UaQualifiedName(DefaultXml, 0)).data();
             markModified(ns);
         }
-        if (!json && jsonMode == 0) {
+        if (!json && jsonMode == EncodingNodeOptions::AddJson) {
             createEncodingObject(type.data(), UaQualifiedName(DefaultJson, 0));
             markModified(ns);
         }
@@ -463,7 +464,7 @@ RoDidiNode* createEncodingObjectWithId(const UaNodeId& nodeId, const QString& br
         id = uniqueNodeId(RoDidiNode::Object, ns);
     RoDidiNode* encoding = createNode(RoDidiNode::Object, id);
     if (RoDidiNode* type = findNode(DataTypeEncodingTypeId))
-        copyNodeAttributes(type, encoding, 0, 0);
+        copyNodeAttributes(type, encoding, ValueCopyMode::Always, DimensionsCopyMode::Always);
     encoding->setDisplayName(UaLocalizedText(browseNameText, QString()));
     encoding->setBrowseName(UaQualifiedName(browseNameText, 0));
     encoding->setEventNotifier(0);

@@ -22,6 +22,12 @@ public:
     // withoutDictionary: 0 creates or completes dictionaries and descriptions,
     // anything else removes them. jsonMode: 0 adds missing "Default JSON"
     // encodings, 1 removes them, anything else leaves them.
+    static constexpr qint32 WithDictionaries = 0;
+    static constexpr qint32 WithoutDictionaries = 1;
+    static constexpr qint32 AddJson = 0;
+    static constexpr qint32 RemoveJson = 1;
+    static constexpr qint32 KeepJson = 2;
+
     EncodingNodeOptions(qint32 withoutDictionary, qint32 jsonMode)
         : m_withoutDictionary(withoutDictionary), m_jsonMode(jsonMode)
     {

@@ -5,13 +5,10 @@
 #include "core/model/referencewalk.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 namespace {
-
-const quint32 RootFolder = 84;
-const quint32 Structure = 22;
-const quint32 Enumeration = 29;
 
 void traceReferenceLoop(const RoDidiNode* node)
 {
@@ -60,7 +57,7 @@ bool isConnectedToRoot(RoDidiNode* node)
 {
     if (!node)
         return false;
-    const UaNodeId root(RootFolder, 0);
+    const UaNodeId root(StandardNodeIds::RootFolder, 0);
     ReferenceWalk walk(WalkedReferences::children(WalkedReferences::Inverse));
     // Root counts by its NodeId, loaded or not.
     walk.setOffersMissingEnds(true);
@@ -192,7 +189,7 @@ bool hasSubtypeInNamespace(RoDidiNode* type, quint16 namespaceIndex)
 
 bool namespaceDefinesDataTypes(quint16 namespaceIndex)
 {
-    if (hasSubtypeInNamespace(findNode(UaNodeId(Structure, 0)), namespaceIndex))
+    if (hasSubtypeInNamespace(findNode(UaNodeId(StandardNodeIds::Structure, 0)), namespaceIndex))
         return true;
-    return hasSubtypeInNamespace(findNode(UaNodeId(Enumeration, 0)), namespaceIndex);
+    return hasSubtypeInNamespace(findNode(UaNodeId(StandardNodeIds::Enumeration, 0)), namespaceIndex);
 }

@@ -2,16 +2,12 @@
 
 #include "core/model/rodidinode.h"
 #include "core/model/visitednodes.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 namespace {
 
 const int TypeMask = RoDidiNode::ObjectType | RoDidiNode::VariableType | RoDidiNode::DataType;
-
-const quint32 Mandatory = 78;
-const quint32 Optional = 80;
-const quint32 OptionalPlaceholder = 11508;
-const quint32 MandatoryPlaceholder = 11510;
 
 UaNodeId ns0(quint32 id)
 {
@@ -151,10 +147,10 @@ UaNodeId effectiveModellingRule(RoDidiNode* node)
 {
     const UaNodeId rule = modellingRuleOf(node);
     if (node && node->nodeClass() == RoDidiNode::Method) {
-        if (rule == ns0(MandatoryPlaceholder))
-            return ns0(Mandatory);
-        if (rule == ns0(OptionalPlaceholder))
-            return ns0(Optional);
+        if (rule == ns0(StandardNodeIds::ModellingRule_MandatoryPlaceholder))
+            return ns0(StandardNodeIds::ModellingRule_Mandatory);
+        if (rule == ns0(StandardNodeIds::ModellingRule_OptionalPlaceholder))
+            return ns0(StandardNodeIds::ModellingRule_Optional);
     }
     return rule;
 }
@@ -166,13 +162,14 @@ bool modellingRuleIs(RoDidiNode* node, const UaNodeId& rule)
 
 bool isMandatory(RoDidiNode* node)
 {
-    return modellingRuleIs(node, ns0(Mandatory));
+    return modellingRuleIs(node, ns0(StandardNodeIds::ModellingRule_Mandatory));
 }
 
 bool isOptional(RoDidiNode* node)
 {
     const UaNodeId rule = modellingRuleOf(node);
-    if (rule == ns0(Optional))
+    if (rule == ns0(StandardNodeIds::ModellingRule_Optional))
         return true;
-    return node && node->nodeClass() == RoDidiNode::Method && rule == ns0(OptionalPlaceholder);
+    return node && node->nodeClass() == RoDidiNode::Method
+           && rule == ns0(StandardNodeIds::ModellingRule_OptionalPlaceholder);
 }

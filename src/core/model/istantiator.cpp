@@ -14,12 +14,13 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 using namespace IstantiatorDetail;
 
 Istantiator::Istantiator()
-    : m_aggregatingReferenceTypes(RoDidiNode::subtypeIds(UaNodeId(44, 0), true))
+    : m_aggregatingReferenceTypes(RoDidiNode::subtypeIds(UaNodeId(StandardNodeIds::Aggregates, 0), true))
     , m_caches(new Caches)
 {
     for (const UaNodeId& id : std::as_const(m_aggregatingReferenceTypes))
@@ -63,7 +64,7 @@ RoDidiNode* Istantiator::createInstance(RoDidiNode* parent, const UaNodeId& type
     }
 
     // Last, so that the children's NodeIds do not depend on the name.
-    copyNodeAttributes(type, node, 0, 0);
+    copyNodeAttributes(type, node, ValueCopyMode::Always, DimensionsCopyMode::Always);
     return node;
 }
 
@@ -169,7 +170,7 @@ void Istantiator::createChildOnPath(RoDidiNode* parent, RoDidiNode* declaration,
     noteChanged(child);
     if (insideType)
         m_caches->copier.forgetTypes();
-    copyNodeAttributes(declaration, child, 0, 0);
+    copyNodeAttributes(declaration, child, ValueCopyMode::Always, DimensionsCopyMode::Always);
     child->setInstanceDeclaration(declaration);
     if (addReferenceChecked(parent, child, referenceTypeId))
         rememberChild(parent, child);

@@ -4,6 +4,7 @@
 
 #include "core/model/declarationreferences.h"
 #include "core/model/istantiator.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/uanodeid.h"
 #include "core/values/uaqualifiedname.h"
 
@@ -16,17 +17,17 @@ class RoDidiNode;
 
 namespace IstantiatorDetail {
 
-inline const UaNodeId OrganizesId{35, 0};
-inline const UaNodeId HasModellingRuleId{37, 0};
-inline const UaNodeId HasTypeDefinitionId{40, 0};
-inline const UaNodeId HasSubtypeId{45, 0};
-inline const UaNodeId HasPropertyId{46, 0};
-inline const UaNodeId HasComponentId{47, 0};
-inline const UaNodeId PropertyTypeId{68, 0};
-inline const UaNodeId DataTypeDictionaryTypeId{72, 0};
-inline const UaNodeId MandatoryId{78, 0};
-inline const UaNodeId OptionalId{80, 0};
-inline const UaNodeId MandatoryPlaceholderId{11510, 0};
+inline const UaNodeId OrganizesId{StandardNodeIds::Organizes, 0};
+inline const UaNodeId HasModellingRuleId{StandardNodeIds::HasModellingRule, 0};
+inline const UaNodeId HasTypeDefinitionId{StandardNodeIds::HasTypeDefinition, 0};
+inline const UaNodeId HasSubtypeId{StandardNodeIds::HasSubtype, 0};
+inline const UaNodeId HasPropertyId{StandardNodeIds::HasProperty, 0};
+inline const UaNodeId HasComponentId{StandardNodeIds::HasComponent, 0};
+inline const UaNodeId PropertyTypeId{StandardNodeIds::PropertyType, 0};
+inline const UaNodeId DataTypeDictionaryTypeId{StandardNodeIds::DataTypeDictionaryType, 0};
+inline const UaNodeId MandatoryId{StandardNodeIds::ModellingRule_Mandatory, 0};
+inline const UaNodeId OptionalId{StandardNodeIds::ModellingRule_Optional, 0};
+inline const UaNodeId MandatoryPlaceholderId{StandardNodeIds::ModellingRule_MandatoryPlaceholder, 0};
 
 // A NodeId as a hash key.
 struct IdKey

@@ -375,9 +375,10 @@ void Istantiator::updateChild(RoDidiNode* child, RoDidiNode* declaration, bool i
     {
         // Argument lists are always taken over; other values only into an
         // empty one.
-        const int mode = isArgumentsProperty(declaration) ? 0 : 1;
+        const bool arguments = isArgumentsProperty(declaration);
         const AttributeSnapshot before(child);
-        copyNodeAttributes(declaration, child, mode, mode);
+        copyNodeAttributes(declaration, child, arguments ? ValueCopyMode::Always : ValueCopyMode::IntoNullValue,
+                           arguments ? DimensionsCopyMode::Always : DimensionsCopyMode::WhenDifferent);
         if (AttributeSnapshot(child) != before)
             noteChanged(child);
     }

@@ -7,6 +7,7 @@
 #include "core/model/usermanagerment.h"
 #include "core/model/visitednodes.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/standardnodeids.h"
 
 namespace {
 
@@ -144,9 +145,9 @@ void ModelContentInformation::padTo(int size)
 
 void detectStructureEncodings(quint16 ns, bool& json, bool& dictionary)
 {
-    const UaNodeId structureId(22, 0);
-    const UaNodeId hasEncoding(38, 0);
-    const UaNodeId hasDescription(39, 0);
+    const UaNodeId structureId(StandardNodeIds::Structure, 0);
+    const UaNodeId hasEncoding(StandardNodeIds::HasEncoding, 0);
+    const UaNodeId hasDescription(StandardNodeIds::HasDescription, 0);
 
     RoDidiNode* structure = findNode(structureId);
     if (!structure)

@@ -9,6 +9,7 @@
 #include "core/values/dastructure.h"
 #include "core/values/extensionobjectvalues.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uaargument.h"
 
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-const quint32 ArgumentDataTypeId = 296;
 
 bool inNamespace(const UaNodeId& id, quint16 ns)
 {
@@ -71,7 +70,7 @@ bool attributesUseNamespace(quint16 ns, RoDidiNode* node)
             return true;
         // Any value rank: a scalar Argument names its DataType as well as
         // the elements of an argument list do.
-        return node->dataType() == UaNodeId(ArgumentDataTypeId, 0) && argumentsUseNamespace(node->value(), ns);
+        return node->dataType() == UaNodeId(StandardNodeIds::Argument, 0) && argumentsUseNamespace(node->value(), ns);
     case RoDidiNode::VariableType:
         return inNamespace(node->dataType(), ns);
     case RoDidiNode::DataType:

@@ -6,6 +6,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "core/values/ualocalizedtext.h"
 #include "core/values/uaqualifiedname.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-const UaNodeId NamespacesObjectId(11715, 0);
-const UaNodeId NamespaceMetadataTypeId(11616, 0);
+const UaNodeId NamespacesObjectId(StandardNodeIds::Server_Namespaces, 0);
+const UaNodeId NamespaceMetadataTypeId(StandardNodeIds::NamespaceMetadataType, 0);
 
 QPointer<RoDidiNode> metadataProperty(RoDidiNode* node, const char* name)
 {

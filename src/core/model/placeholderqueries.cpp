@@ -6,15 +6,13 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/visitednodes.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 #include <QPair>
 #include <QSet>
 
 namespace {
-
-const quint32 OptionalPlaceholder = 11508;
-const quint32 MandatoryPlaceholder = 11510;
 
 UaNodeId ns0(quint32 id)
 {
@@ -149,12 +147,12 @@ bool placeholderRuleIs(RoDidiNode* node, const UaNodeId& rule)
 
 bool isMandatoryPlaceholder(RoDidiNode* node)
 {
-    return placeholderRuleIs(node, ns0(MandatoryPlaceholder));
+    return placeholderRuleIs(node, ns0(StandardNodeIds::ModellingRule_MandatoryPlaceholder));
 }
 
 bool isOptionalPlaceholder(RoDidiNode* node)
 {
-    return placeholderRuleIs(node, ns0(OptionalPlaceholder));
+    return placeholderRuleIs(node, ns0(StandardNodeIds::ModellingRule_OptionalPlaceholder));
 }
 
 bool hasInheritedDeclaration(RoDidiNode* type, const UaQualifiedName& browseName)
@@ -219,9 +217,9 @@ DeclarationMap collectDeclarationChildren(RoDidiNode* type)
                 continue;
             UaNodeId rule;
             if (isOptionalPlaceholder(child))
-                rule = ns0(OptionalPlaceholder);
+                rule = ns0(StandardNodeIds::ModellingRule_OptionalPlaceholder);
             else if (isMandatoryPlaceholder(child))
-                rule = ns0(MandatoryPlaceholder);
+                rule = ns0(StandardNodeIds::ModellingRule_MandatoryPlaceholder);
             else
                 continue;
             const QPair<quint16, QString> name(child->browseName().namespaceIndex(), child->browseName().name());

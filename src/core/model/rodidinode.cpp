@@ -357,7 +357,8 @@ void copyNodeAttributes(RoDidiNode* source, RoDidiNode* destination, int valueMo
     destination->setWriteMask(source->writeMask());
 
     auto copyValue = [&]() {
-        if (valueMode == 0 || (valueMode == 1 && destination->value().isNull()))
+        if (valueMode == ValueCopyMode::Always
+            || (valueMode == ValueCopyMode::IntoNullValue && destination->value().isNull()))
             destination->setValue(source->value());
     };
     switch (source->nodeClass()) {
@@ -368,8 +369,9 @@ void copyNodeAttributes(RoDidiNode* source, RoDidiNode* destination, int valueMo
         copyValue();
         destination->setDataType(source->dataType());
         destination->setValueRank(source->valueRank());
-        if (arrayDimensionsMode == 0
-            || (arrayDimensionsMode == 1 && destination->arrayDimensions() != source->arrayDimensions()))
+        if (arrayDimensionsMode == DimensionsCopyMode::Always
+            || (arrayDimensionsMode == DimensionsCopyMode::WhenDifferent
+                && destination->arrayDimensions() != source->arrayDimensions()))
             destination->setArrayDimensions(source->arrayDimensions());
         destination->setAccessLevel(source->accessLevel());
         destination->setMinimumSamplingInterval(source->minimumSamplingInterval());

@@ -336,9 +336,20 @@ inline QPointer<RoDidiNode> guardOf(RoDidiNode* node)
     return node ? node->selfGuard() : QPointer<RoDidiNode>();
 }
 
-// Copies the attributes of the source's node class to the destination.
-// Value mode: 0 copies, 1 copies only into a Null value, other values never.
-// Array-dimensions mode: 0 copies, 1 copies only when the lists differ.
+// The value modes of copyNodeAttributes; any other value never copies.
+namespace ValueCopyMode {
+constexpr int Always = 0;
+constexpr int IntoNullValue = 1; // only into a destination whose Value is Null
+} // namespace ValueCopyMode
+
+// The array-dimensions modes of copyNodeAttributes.
+namespace DimensionsCopyMode {
+constexpr int Always = 0;
+constexpr int WhenDifferent = 1;
+} // namespace DimensionsCopyMode
+
+// Copies the attributes of the source's node class to the destination, the
+// Value by the value mode and the ArrayDimensions by the array-dimensions mode.
 void copyNodeAttributes(RoDidiNode* source, RoDidiNode* destination, int valueMode,
                         int arrayDimensionsMode);
 

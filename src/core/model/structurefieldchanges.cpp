@@ -7,13 +7,14 @@
 #include "core/model/valueextensionobjects.h"
 #include "core/values/daabstractencoding.h"
 #include "core/values/dastructure.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 #include <set>
 
 namespace {
 
-const UaNodeId StructureId(22u, 0);
+const UaNodeId StructureId(StandardNodeIds::Structure, 0);
 
 struct FieldChange
 {

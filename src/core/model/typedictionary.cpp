@@ -7,16 +7,17 @@
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 namespace {
 
-const UaNodeId XmlSchemaTypeSystemId(92u, 0);
-const UaNodeId OpcBinaryTypeSystemId(93u, 0);
-const UaNodeId DataTypeDictionaryTypeId(72u, 0);
-const UaNodeId PropertyTypeId(68u, 0);
-const UaNodeId NamespaceUriDeclarationId(107u, 0);
-const UaNodeId StringId(12u, 0);
+const UaNodeId XmlSchemaTypeSystemId(StandardNodeIds::XmlSchema_TypeSystem, 0);
+const UaNodeId OpcBinaryTypeSystemId(StandardNodeIds::OPCBinarySchema_TypeSystem, 0);
+const UaNodeId DataTypeDictionaryTypeId(StandardNodeIds::DataTypeDictionaryType, 0);
+const UaNodeId PropertyTypeId(StandardNodeIds::PropertyType, 0);
+const UaNodeId NamespaceUriDeclarationId(StandardNodeIds::DataTypeDictionaryType_NamespaceUri, 0);
+const UaNodeId StringId(StandardNodeIds::String, 0);
 
 ModelVariableHook& variableHook()
 {

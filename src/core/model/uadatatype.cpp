@@ -9,6 +9,7 @@
 #include "core/values/dastructure.h"
 #include "core/values/daunion.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uaargument.h"
 #include "core/values/uaextensionobject.h"
@@ -23,10 +24,10 @@ namespace {
 
 const QString BaseNamespaceUri = QStringLiteral("http://opcfoundation.org/UA/");
 
-const UaNodeId StructureId(22u, 0);
-const UaNodeId EnumerationId(29u, 0);
-const UaNodeId OptionSetId(12755u, 0);
-const UaNodeId ArgumentId(296u, 0);
+const UaNodeId StructureId(StandardNodeIds::Structure, 0);
+const UaNodeId EnumerationId(StandardNodeIds::Enumeration, 0);
+const UaNodeId OptionSetId(StandardNodeIds::OptionSet, 0);
+const UaNodeId ArgumentId(StandardNodeIds::Argument, 0);
 
 struct IdChange
 {
@@ -229,8 +230,8 @@ bool UaDataType::isOptionSet() const
     if (!enumerationDefinition && !property(UaQualifiedName(QStringLiteral("OptionSetValues"), 0)))
         return false;
     const UaNodeId superId = super->nodeId();
-    return superId == UaNodeId(3u, 0) || superId == UaNodeId(5u, 0) || superId == UaNodeId(7u, 0)
-           || superId == UaNodeId(9u, 0);
+    return superId == UaNodeId(StandardNodeIds::Byte, 0) || superId == UaNodeId(StandardNodeIds::UInt16, 0)
+           || superId == UaNodeId(StandardNodeIds::UInt32, 0) || superId == UaNodeId(StandardNodeIds::UInt64, 0);
 }
 
 UaDataType::DataTypeKind UaDataType::dataTypeKind() const
@@ -376,7 +377,7 @@ bool hasBinaryDictionaryNode(quint16 namespaceIndex)
     const QString uri = namespaceUri(namespaceIndex);
     if (dictionaryNamespaces().contains(uri))
         return true;
-    RoDidiNode* typeSystem = findNode(UaNodeId(93u, 0));
+    RoDidiNode* typeSystem = findNode(UaNodeId(StandardNodeIds::OPCBinarySchema_TypeSystem, 0));
     if (!typeSystem)
         return false;
     const QList<UaNodeId> componentTypes = RoDidiNode::subtypeIds(StandardIds::hasComponent(), true);
@@ -399,7 +400,7 @@ bool hasBinaryDictionaryNode(quint16 namespaceIndex)
             if (!d || d->source().data() != dictionary)
                 continue;
             if (d->referenceTypeId() == hasTypeDefinition) {
-                isDictionary = d->targetId() == UaNodeId(72u, 0);
+                isDictionary = d->targetId() == UaNodeId(StandardNodeIds::DataTypeDictionaryType, 0);
             } else if (d->referenceTypeId() == hasProperty) {
                 RoDidiNode* target = d->target().data();
                 if (target && target->browseName() == namespaceUriName)

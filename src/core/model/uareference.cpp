@@ -5,24 +5,26 @@
 #include "core/model/visitednodes.h"
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
+#include "core/values/retirednodeids.h"
+#include "core/values/standardnodeids.h"
 
 #include <QMap>
 
 #include <utility>
 
 namespace StandardIds {
-UaNodeId references() { return UaNodeId(31u, 0); }
-UaNodeId nonHierarchicalReferences() { return UaNodeId(32u, 0); }
-UaNodeId hierarchicalReferences() { return UaNodeId(33u, 0); }
-UaNodeId hasChild() { return UaNodeId(34u, 0); }
-UaNodeId organizes() { return UaNodeId(35u, 0); }
-UaNodeId hasModellingRule() { return UaNodeId(37u, 0); }
-UaNodeId hasTypeDefinition() { return UaNodeId(40u, 0); }
-UaNodeId aggregates() { return UaNodeId(44u, 0); }
-UaNodeId hasSubtype() { return UaNodeId(45u, 0); }
-UaNodeId hasProperty() { return UaNodeId(46u, 0); }
-UaNodeId hasComponent() { return UaNodeId(47u, 0); }
-UaNodeId hasModelParent() { return UaNodeId(50u, 0); }
+UaNodeId references() { return UaNodeId(StandardNodeIds::References, 0); }
+UaNodeId nonHierarchicalReferences() { return UaNodeId(StandardNodeIds::NonHierarchicalReferences, 0); }
+UaNodeId hierarchicalReferences() { return UaNodeId(StandardNodeIds::HierarchicalReferences, 0); }
+UaNodeId hasChild() { return UaNodeId(StandardNodeIds::HasChild, 0); }
+UaNodeId organizes() { return UaNodeId(StandardNodeIds::Organizes, 0); }
+UaNodeId hasModellingRule() { return UaNodeId(StandardNodeIds::HasModellingRule, 0); }
+UaNodeId hasTypeDefinition() { return UaNodeId(StandardNodeIds::HasTypeDefinition, 0); }
+UaNodeId aggregates() { return UaNodeId(StandardNodeIds::Aggregates, 0); }
+UaNodeId hasSubtype() { return UaNodeId(StandardNodeIds::HasSubtype, 0); }
+UaNodeId hasProperty() { return UaNodeId(StandardNodeIds::HasProperty, 0); }
+UaNodeId hasComponent() { return UaNodeId(StandardNodeIds::HasComponent, 0); }
+UaNodeId hasModelParent() { return UaNodeId(RetiredNodeIds::HasModelParent, 0); }
 
 bool is(const UaNodeId& id, quint32 number)
 {
@@ -76,9 +78,9 @@ bool climbReferenceType(RoDidiNode* type, Verdict verdict)
 int hierarchicalVerdict(const RoDidiNode* node)
 {
     const UaNodeId id = node->nodeId();
-    if (StandardIds::is(id, 33))
+    if (StandardIds::is(id, StandardNodeIds::HierarchicalReferences))
         return 1;
-    if (StandardIds::is(id, 32))
+    if (StandardIds::is(id, StandardNodeIds::NonHierarchicalReferences))
         return 0;
     return -1;
 }
@@ -86,9 +88,9 @@ int hierarchicalVerdict(const RoDidiNode* node)
 int childVerdict(const RoDidiNode* node)
 {
     const UaNodeId id = node->nodeId();
-    if (StandardIds::is(id, 34) || StandardIds::is(id, 35))
+    if (StandardIds::is(id, StandardNodeIds::HasChild) || StandardIds::is(id, StandardNodeIds::Organizes))
         return 1;
-    if (StandardIds::is(id, 31))
+    if (StandardIds::is(id, StandardNodeIds::References))
         return 0;
     return -1;
 }

@@ -7,6 +7,7 @@
 #include "core/model/visitednodes.h"
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 #include <QDebug>
@@ -26,8 +27,6 @@ UsedNodeState& state()
     static UsedNodeState s;
     return s;
 }
-
-const quint32 EnumValueTypeId = 7594;
 
 bool isInstanceClass(int nodeClass)
 {
@@ -233,7 +232,7 @@ void markDataType(RoDidiNode* dataType, UsedNodeCache& cache, VisitedNodes& chai
                 continue;
             RoDidiNode* property = reference->target().data();
             if (property && property->browseName() == enumValues)
-                markUsedDataType(findNode(UaNodeId(EnumValueTypeId, 0)), cache);
+                markUsedDataType(findNode(UaNodeId(StandardNodeIds::EnumValueType, 0)), cache);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/values/daabstractchild.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/uanodeid.h"
 
 #include <QList>
@@ -38,7 +39,7 @@ public:
     void setSubStructure(DaStructure* structure);
 
 private:
-    UaNodeId m_dataTypeId{24u, 0}; // BaseDataType
+    UaNodeId m_dataTypeId{StandardNodeIds::BaseDataType, 0};
     qint32 m_valueRank = -1;
     bool m_optional = false;
     QList<quint32> m_arrayDimensions;

@@ -6,6 +6,7 @@
 #include "core/values/datatypenodeaccess.h"
 #include "core/values/genericvaluehooks.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uavalue.h"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-const UaNodeId StructureId(22u, 0);
+const UaNodeId StructureId(StandardNodeIds::Structure, 0);
 
 // The DataTypes currently being walked by structureContainsItself.
 bool reaches(const UaNodeId& start, const UaNodeId& current, std::set<UaNodeId>& visited)
@@ -123,10 +124,10 @@ bool isStandardStructureType(const UaNodeId& dataTypeId)
     if (dataTypeId.namespaceIndex() != 0 || dataTypeId.identifierType() != UaNodeId::Numeric)
         return false;
     switch (dataTypeId.numericIdentifier()) {
-    case 296:  // Argument
-    case 884:  // Range
-    case 887:  // EUInformation
-    case 7594: // EnumValueType
+    case StandardNodeIds::Argument:
+    case StandardNodeIds::Range:
+    case StandardNodeIds::EUInformation:
+    case StandardNodeIds::EnumValueType:
         return true;
     default:
         return false;

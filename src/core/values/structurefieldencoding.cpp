@@ -7,6 +7,7 @@
 #include "core/values/datatypenodeaccess.h"
 #include "core/values/extensionobjectvalues.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/structurechain.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uaargument.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const UaNodeId StructureId(22u, 0);
+const UaNodeId StructureId(StandardNodeIds::Structure, 0);
 const int BinaryForm = 0;
 const int XmlForm = 2;
 // A list read from XML ends when no further item element is found; this
@@ -83,9 +84,9 @@ public:
     static QString itemName(const UaNodeId& type)
     {
         switch (type.numericIdentifier()) {
-        case 296: return QStringLiteral("Argument");
-        case 884: return QStringLiteral("Range");
-        case 887: return QStringLiteral("EUInformation");
+        case StandardNodeIds::Argument: return QStringLiteral("Argument");
+        case StandardNodeIds::Range: return QStringLiteral("Range");
+        case StandardNodeIds::EUInformation: return QStringLiteral("EUInformation");
         default: return QStringLiteral("EnumValueType");
         }
     }
@@ -94,17 +95,17 @@ public:
     bool take(const UaExtensionObject& object)
     {
         switch (m_type) {
-        case 296:
+        case StandardNodeIds::Argument:
             if (!holdsRecord<UaArgumentPrivate>(object))
                 return false;
             m_argument = object.toArgument();
             return true;
-        case 884:
+        case StandardNodeIds::Range:
             if (!holdsRecord<UaRangePrivate>(object))
                 return false;
             m_range = object.toRange();
             return true;
-        case 887:
+        case StandardNodeIds::EUInformation:
             if (!holdsRecord<UaEUInformationPrivate>(object))
                 return false;
             m_information = object.toEUInformation();
@@ -120,9 +121,9 @@ public:
     UaExtensionObject toExtensionObject() const
     {
         switch (m_type) {
-        case 296: return UaExtensionObject(m_argument);
-        case 884: return UaExtensionObject(m_range);
-        case 887: return UaExtensionObject(m_information);
+        case StandardNodeIds::Argument: return UaExtensionObject(m_argument);
+        case StandardNodeIds::Range: return UaExtensionObject(m_range);
+        case StandardNodeIds::EUInformation: return UaExtensionObject(m_information);
         default: return UaExtensionObject(m_entry);
         }
     }
@@ -130,7 +131,7 @@ public:
     void encode(AbstractEncoder* encoder) override
     {
         encoder->pushNamespace(typesSchemaNamespace(0));
-        if (m_type == 296 && encoder->encodingType() == XmlForm)
+        if (m_type == StandardNodeIds::Argument && encoder->encodingType() == XmlForm)
             encodeArgumentXml(encoder);
         else
             object()->encode(encoder);
@@ -140,7 +141,7 @@ public:
     void decode(AbstractDecoder* decoder) override
     {
         decoder->pushNamespace(typesSchemaNamespace(0));
-        if (m_type == 296 && decoder->encodingType() == XmlForm)
+        if (m_type == StandardNodeIds::Argument && decoder->encodingType() == XmlForm)
             decodeArgumentXml(decoder);
         else
             object()->decode(decoder);
@@ -178,9 +179,9 @@ private:
     IEncodeable* object()
     {
         switch (m_type) {
-        case 296: return &m_argument;
-        case 884: return &m_range;
-        case 887: return &m_information;
+        case StandardNodeIds::Argument: return &m_argument;
+        case StandardNodeIds::Range: return &m_range;
+        case StandardNodeIds::EUInformation: return &m_information;
         default: return &m_entry;
         }
     }

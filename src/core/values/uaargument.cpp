@@ -3,6 +3,7 @@
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
 #include "core/values/datatypenodeaccess.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/symbolicnamevalidator.h"
 
 #include <QStringList>
@@ -69,7 +70,7 @@ void UaArgumentPrivate::setDocumentation(NodeDocumentation* doc, DocumentationDe
 
 UaNodeId UaArgumentPrivate::xmlEncodingId() const
 {
-    return UaNodeId(297u, 0);
+    return UaNodeId(StandardNodeIds::Argument_Encoding_DefaultXml, 0);
 }
 
 QString UaArgumentPrivate::dataTypeProperty(const QString& key) const
@@ -105,12 +106,12 @@ QString UaArgumentPrivate::dataTypeProperty(const QString& key) const
     if (!node.hasSupertype)
         return QString();
     if (key == QLatin1String("dataTypeIsEnum"))
-        return boolText(node.supertypeId == UaNodeId(29u, 0));
+        return boolText(node.supertypeId == UaNodeId(StandardNodeIds::Enumeration, 0));
     if (key == QLatin1String("dataTypeIsStructure"))
         return boolText(node.isDataType && node.isStructure);
     if (key == QLatin1String("dataTypeIsOptionSet"))
         return boolText(node.isDataType && node.isOptionSet);
-    return boolText(node.supertypeId == UaNodeId(12755u, 0));
+    return boolText(node.supertypeId == UaNodeId(StandardNodeIds::OptionSet, 0));
 }
 
 QString UaArgumentPrivate::printedDocumentation() const
@@ -293,7 +294,7 @@ void UaArgument::decode(AbstractDecoder* decoder)
     decoder->decodeEncodeable(QStringLiteral("Description"), &record->description);
     decoder->decodeNodeId(QStringLiteral("DataTypeId"), record->dataTypeId);
     if (record->dataTypeId.namespaceIndex() == 0xFFFF)
-        record->dataTypeId = UaNodeId(24u, 0);
+        record->dataTypeId = UaNodeId(StandardNodeIds::BaseDataType, 0);
     decoder->decodeInt32(QStringLiteral("ValueRank"), record->valueRank);
     decoder->decodeUInt32Array(QStringLiteral("ArrayDimensions"), record->arrayDimensions);
     adopt(record);

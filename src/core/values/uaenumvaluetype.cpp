@@ -2,6 +2,7 @@
 
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
+#include "core/values/standardnodeids.h"
 
 QString UaEnumValueTypePrivate::property(const QString& name) const
 {
@@ -16,7 +17,7 @@ QString UaEnumValueTypePrivate::property(const QString& name) const
 
 UaNodeId UaEnumValueTypePrivate::xmlEncodingId() const
 {
-    return UaNodeId(7616u, 0);
+    return UaNodeId(StandardNodeIds::EnumValueType_Encoding_DefaultXml, 0);
 }
 
 UaEnumValueType::UaEnumValueType()

@@ -2,6 +2,7 @@
 
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
+#include "core/values/standardnodeids.h"
 
 QString UaEUInformationPrivate::property(const QString& name) const
 {
@@ -22,7 +23,7 @@ QString UaEUInformationPrivate::property(const QString& name) const
 
 UaNodeId UaEUInformationPrivate::xmlEncodingId() const
 {
-    return UaNodeId(888u, 0);
+    return UaNodeId(StandardNodeIds::EUInformation_Encoding_DefaultXml, 0);
 }
 
 UaEUInformation::UaEUInformation()

@@ -4,6 +4,7 @@
 #include "core/values/dastructure.h"
 #include "core/values/datatypenodeaccess.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/structurebodycodec.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uaargument.h"
@@ -20,13 +21,6 @@
 #include <QTextStream>
 
 namespace {
-
-// Standard DataTypes known by number (namespace 0).
-const quint32 ArgumentId = 296;
-const quint32 RangeId = 884;
-const quint32 EUInformationId = 887;
-const quint32 EnumValueTypeId = 7594;
-const quint32 OptionSetId = 12755;
 
 UaExtensionObjectPrivate* sharedEmpty()
 {
@@ -139,7 +133,7 @@ UaExtensionObject::UaExtensionObject(const UaArgument& argument)
     d->ref();
     d->encoding = DecodedEncoding;
     d->body = argument;
-    d->typeId = UaNodeId(ArgumentId, 0);
+    d->typeId = UaNodeId(StandardNodeIds::Argument, 0);
 }
 
 UaExtensionObject::UaExtensionObject(const UaRange& range)
@@ -148,7 +142,7 @@ UaExtensionObject::UaExtensionObject(const UaRange& range)
     d->ref();
     d->encoding = DecodedEncoding;
     d->body = range;
-    d->typeId = UaNodeId(RangeId, 0);
+    d->typeId = UaNodeId(StandardNodeIds::Range, 0);
 }
 
 UaExtensionObject::UaExtensionObject(const UaEUInformation& information)
@@ -157,7 +151,7 @@ UaExtensionObject::UaExtensionObject(const UaEUInformation& information)
     d->ref();
     d->encoding = DecodedEncoding;
     d->body = information;
-    d->typeId = UaNodeId(EUInformationId, 0);
+    d->typeId = UaNodeId(StandardNodeIds::EUInformation, 0);
 }
 
 UaExtensionObject::UaExtensionObject(const UaEnumValueType& entry)
@@ -166,7 +160,7 @@ UaExtensionObject::UaExtensionObject(const UaEnumValueType& entry)
     d->ref();
     d->encoding = DecodedEncoding;
     d->body = entry;
-    d->typeId = UaNodeId(EnumValueTypeId, 0);
+    d->typeId = UaNodeId(StandardNodeIds::EnumValueType, 0);
 }
 
 UaExtensionObject::UaExtensionObject(const UaOptionSet& optionSet)
@@ -249,13 +243,13 @@ int UaExtensionObject::bodyType() const
     const UaNodeId& id = d->typeId;
     if (id.namespaceIndex() == 0 && id.identifierType() == UaNodeId::Numeric) {
         switch (id.numericIdentifier()) {
-        case ArgumentId: return holds<UaArgumentPrivate>(d->body) ? ArgumentBody : GenericValueBody;
-        case RangeId: return holds<UaRangePrivate>(d->body) ? RangeBody : GenericValueBody;
-        case EUInformationId:
+        case StandardNodeIds::Argument: return holds<UaArgumentPrivate>(d->body) ? ArgumentBody : GenericValueBody;
+        case StandardNodeIds::Range: return holds<UaRangePrivate>(d->body) ? RangeBody : GenericValueBody;
+        case StandardNodeIds::EUInformation:
             return holds<UaEUInformationPrivate>(d->body) ? EUInformationBody : GenericValueBody;
-        case EnumValueTypeId:
+        case StandardNodeIds::EnumValueType:
             return holds<UaEnumValueTypePrivate>(d->body) ? EnumValueTypeBody : GenericValueBody;
-        case OptionSetId: return holds<UaOptionSetPrivate>(d->body) ? OptionSetBody : GenericValueBody;
+        case StandardNodeIds::OptionSet: return holds<UaOptionSetPrivate>(d->body) ? OptionSetBody : GenericValueBody;
         default: break;
         }
     }
@@ -394,22 +388,22 @@ void UaExtensionObject::setStructureBody(const RoDidiStructure& body, const UaNo
 
 void UaExtensionObject::setArgument(const UaArgument& argument)
 {
-    setStructureBody(argument, UaNodeId(ArgumentId, 0));
+    setStructureBody(argument, UaNodeId(StandardNodeIds::Argument, 0));
 }
 
 void UaExtensionObject::setRange(const UaRange& range)
 {
-    setStructureBody(range, UaNodeId(RangeId, 0));
+    setStructureBody(range, UaNodeId(StandardNodeIds::Range, 0));
 }
 
 void UaExtensionObject::setEUInformation(const UaEUInformation& information)
 {
-    setStructureBody(information, UaNodeId(EUInformationId, 0));
+    setStructureBody(information, UaNodeId(StandardNodeIds::EUInformation, 0));
 }
 
 void UaExtensionObject::setEnumValueType(const UaEnumValueType& entry)
 {
-    setStructureBody(entry, UaNodeId(EnumValueTypeId, 0));
+    setStructureBody(entry, UaNodeId(StandardNodeIds::EnumValueType, 0));
 }
 
 void UaExtensionObject::setOptionSet(const UaOptionSet& optionSet)
@@ -445,11 +439,11 @@ bool UaExtensionObject::decodeBody(const QList<quint16>& namespaceTable)
 {
     quint32 standard = 0;
     switch (bodyType()) {
-    case ArgumentBody: standard = ArgumentId; break;
-    case RangeBody: standard = RangeId; break;
-    case EUInformationBody: standard = EUInformationId; break;
-    case EnumValueTypeBody: standard = EnumValueTypeId; break;
-    case OptionSetBody: standard = OptionSetId; break;
+    case ArgumentBody: standard = StandardNodeIds::Argument; break;
+    case RangeBody: standard = StandardNodeIds::Range; break;
+    case EUInformationBody: standard = StandardNodeIds::EUInformation; break;
+    case EnumValueTypeBody: standard = StandardNodeIds::EnumValueType; break;
+    case OptionSetBody: standard = StandardNodeIds::OptionSet; break;
     case BinaryBody: return decodeBinaryBody(namespaceTable);
     case XmlBody: return decodeXmlBody(namespaceTable);
     default: return false;
@@ -515,10 +509,10 @@ bool UaExtensionObject::decodeXmlBody(const QList<quint16>& namespaceTable)
     const QDomElement element = bodyElement(d->xmlBody, reparsed);
     if (id.namespaceIndex() == 0 && id.identifierType() == UaNodeId::Numeric) {
         switch (id.numericIdentifier()) {
-        case 297:
-        case 885:
-        case 888:
-        case 7616:
+        case StandardNodeIds::Argument_Encoding_DefaultXml:
+        case StandardNodeIds::Range_Encoding_DefaultXml:
+        case StandardNodeIds::EUInformation_Encoding_DefaultXml:
+        case StandardNodeIds::EnumValueType_Encoding_DefaultXml:
             return decodeStandardXmlBody(id.numericIdentifier(), element, namespaceTable);
         default:
             break;
@@ -556,18 +550,18 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
     QString elementName;
     QStringList fields;
     switch (encodingId) {
-    case 297:
+    case StandardNodeIds::Argument_Encoding_DefaultXml:
         elementName = QStringLiteral("Argument");
         // NodeSet files name the DataType field "DataType"; this program's
         // own form names it "DataTypeId".
         fields = {QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("DataTypeId"),
                   QStringLiteral("DataType"), QStringLiteral("ValueRank"), QStringLiteral("ArrayDimensions")};
         break;
-    case 885:
+    case StandardNodeIds::Range_Encoding_DefaultXml:
         elementName = QStringLiteral("Range");
         fields = {QStringLiteral("Low"), QStringLiteral("High")};
         break;
-    case 888:
+    case StandardNodeIds::EUInformation_Encoding_DefaultXml:
         elementName = QStringLiteral("EUInformation");
         fields = {QStringLiteral("NamespaceUri"), QStringLiteral("UnitId"), QStringLiteral("DisplayName"),
                   QStringLiteral("Description")};
@@ -612,9 +606,9 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
     UaEnumValueType entry;
     IEncodeable* structure = nullptr;
     switch (encodingId) {
-    case 297: structure = &argument; break;
-    case 885: structure = &range; break;
-    case 888: structure = &information; break;
+    case StandardNodeIds::Argument_Encoding_DefaultXml: structure = &argument; break;
+    case StandardNodeIds::Range_Encoding_DefaultXml: structure = &range; break;
+    case StandardNodeIds::EUInformation_Encoding_DefaultXml: structure = &information; break;
     default: structure = &entry; break;
     }
     decoder.pushNamespace(types);
@@ -629,7 +623,8 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
             return false;
         }
     }
-    if (encodingId == 297 && hasChildElement(element, types, QStringLiteral("DataType"))
+    if (encodingId == StandardNodeIds::Argument_Encoding_DefaultXml
+        && hasChildElement(element, types, QStringLiteral("DataType"))
         && !hasChildElement(element, types, QStringLiteral("DataTypeId"))) {
         decoder.pushNamespace(types);
         UaNodeId dataTypeId;
@@ -642,9 +637,9 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
         argument.setDataTypeId(dataTypeId);
     }
     switch (encodingId) {
-    case 297: setArgument(argument); break;
-    case 885: setRange(range); break;
-    case 888: setEUInformation(information); break;
+    case StandardNodeIds::Argument_Encoding_DefaultXml: setArgument(argument); break;
+    case StandardNodeIds::Range_Encoding_DefaultXml: setRange(range); break;
+    case StandardNodeIds::EUInformation_Encoding_DefaultXml: setEUInformation(information); break;
     default: setEnumValueType(entry); break;
     }
     return true;

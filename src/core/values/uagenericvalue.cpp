@@ -9,6 +9,7 @@
 #include "core/values/encodedxsdnamespaceuri.h"
 #include "core/values/extensionobjectvalues.h"
 #include "core/values/genericvaluehooks.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/structurebodycodec.h"
 #include "core/values/structurechain.h"
 #include "core/values/structurefieldencoding.h"
@@ -28,8 +29,8 @@ Q_LOGGING_CATEGORY(lcGenericValue, "quorvelle.genericvalue")
 
 namespace {
 
-const UaNodeId StructureId(22u, 0);
-const UaNodeId UnionId(12756u, 0);
+const UaNodeId StructureId(StandardNodeIds::Structure, 0);
+const UaNodeId UnionId(StandardNodeIds::Union, 0);
 
 QString browseNameOf(const QObject* node)
 {
@@ -56,9 +57,9 @@ int firstEnumValueOf(const UaNodeId& dataTypeId)
 UaExtensionObject standardDefault(const UaNodeId& type)
 {
     switch (type.numericIdentifier()) {
-    case 296: return UaExtensionObject(UaArgument());
-    case 884: return UaExtensionObject(UaRange());
-    case 887: return UaExtensionObject(UaEUInformation());
+    case StandardNodeIds::Argument: return UaExtensionObject(UaArgument());
+    case StandardNodeIds::Range: return UaExtensionObject(UaRange());
+    case StandardNodeIds::EUInformation: return UaExtensionObject(UaEUInformation());
     default: return UaExtensionObject(UaEnumValueType());
     }
 }

@@ -5,6 +5,7 @@
 #include "core/values/daenumeration.h"
 #include "core/values/datatypenodeaccess.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 namespace {
@@ -211,7 +212,7 @@ void UaOptionSet::decode(AbstractDecoder* decoder)
     decoder->decodeByteString(QStringLiteral("Value"), record->value);
     decoder->decodeByteString(QStringLiteral("ValidBits"), record->validBits);
     decoder->popNamespace();
-    record->dataTypeId = kept.isNull() ? UaNodeId(12755u, 0) : kept;
+    record->dataTypeId = kept.isNull() ? UaNodeId(StandardNodeIds::OptionSet, 0) : kept;
     adopt(record);
     record->deref();
 }

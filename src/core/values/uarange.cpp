@@ -2,6 +2,7 @@
 
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
+#include "core/values/standardnodeids.h"
 
 QString UaRangePrivate::property(const QString& name) const
 {
@@ -14,7 +15,7 @@ QString UaRangePrivate::property(const QString& name) const
 
 UaNodeId UaRangePrivate::xmlEncodingId() const
 {
-    return UaNodeId(885u, 0);
+    return UaNodeId(StandardNodeIds::Range_Encoding_DefaultXml, 0);
 }
 
 UaRange::UaRange()

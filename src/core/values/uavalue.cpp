@@ -3,6 +3,7 @@
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
 #include "core/values/refcounted.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/uaargument.h"
 #include "core/values/uaenumvaluetype.h"
 #include "core/values/uaeuinformation.h"
@@ -161,9 +162,12 @@ QString extensionObjectText(const UaExtensionObject& object)
     QString text;
     if (id.namespaceIndex() == 0 && id.identifierType() == UaNodeId::Numeric) {
         const quint32 number = id.numericIdentifier();
-        if ((number == 296 || number == 297) && body == UaExtensionObject::ArgumentBody)
+        if ((number == StandardNodeIds::Argument || number == StandardNodeIds::Argument_Encoding_DefaultXml)
+            && body == UaExtensionObject::ArgumentBody)
             text = object.toArgument().name();
-        else if ((number == 887 || number == 888) && body == UaExtensionObject::EUInformationBody)
+        else if ((number == StandardNodeIds::EUInformation
+                  || number == StandardNodeIds::EUInformation_Encoding_DefaultXml)
+                 && body == UaExtensionObject::EUInformationBody)
             text = object.toEUInformation().displayName().text();
     }
     if (text.isEmpty() && body == UaExtensionObject::OptionSetBody)

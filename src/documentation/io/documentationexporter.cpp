@@ -10,6 +10,7 @@
 #include "core/values/daenumvalue.h"
 #include "core/values/extensionobjectvalues.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uaargument.h"
 #include "core/values/uaextensionobject.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const UaNodeId ModellingRuleTypeId(77u, 0);
+const UaNodeId ModellingRuleTypeId(StandardNodeIds::ModellingRuleType, 0);
 
 struct TypeClass
 {

@@ -20,6 +20,7 @@
 #include "core/values/dastructure.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/symbolicnamevalidator.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uaextensionobject.h"
@@ -251,7 +252,7 @@ void AbstractImporter::decodeOptionSetValues()
                 }
                 UaOptionSet optionSet = object.toOptionSet();
                 const UaNodeId typeId = object.dataTypeId();
-                optionSet.setDataTypeId(typeId == UaNodeId(12755u, 0) ? node->dataType() : typeId);
+                optionSet.setDataTypeId(typeId == UaNodeId(StandardNodeIds::OptionSet, 0) ? node->dataType() : typeId);
                 object.setOptionSet(optionSet);
             }
             if (undecoded)
@@ -297,7 +298,7 @@ void AbstractImporter::repairStructureFieldTypes()
             tracePrintLine(text.arg(typeId.toShortString(), field->name(), node->browseName().name(),
                                     node->nodeId().toShortString()),
                            0);
-            field->setDataTypeId(UaNodeId(24u, 0));
+            field->setDataTypeId(UaNodeId(StandardNodeIds::BaseDataType, 0));
             tracePrintLine(QStringLiteral("Fallback to BaseDataType."), 1);
         }
     }
@@ -313,7 +314,7 @@ void AbstractImporter::repairUnionDefinitions(RoDidiNode* node)
     const RoDidiNode* supertype = dataType->supertype();
     if (!supertype)
         return;
-    const bool belowUnion = supertype->nodeId() == UaNodeId(12756u, 0);
+    const bool belowUnion = supertype->nodeId() == UaNodeId(StandardNodeIds::Union, 0);
     DaStructure* replacement = nullptr;
     if (definition->definitionType() == DaAbstractEncoding::Union && !belowUnion) {
         tracePrintLine(QStringLiteral("Wrong Definition for DataType %1. Unions have to be subtypes of Union node. "
@@ -373,7 +374,7 @@ void AbstractImporter::repairTypeDefinitions(RoDidiNode* node)
         delete firstOwn.data();
 
     const bool isObject = node->nodeClass() == RoDidiNode::Object;
-    const UaNodeId fallback(isObject ? 58u : 63u, 0);
+    const UaNodeId fallback(isObject ? StandardNodeIds::BaseObjectType : StandardNodeIds::BaseDataVariableType, 0);
     const QString typeName = isObject ? QStringLiteral("BaseObjectType") : QStringLiteral("BaseDataVariableType");
     if (RoDidiNode* type = findNode(fallback)) {
         tracePrintLine(QStringLiteral("Setting TypeDefinition to %1").arg(typeName), 1);
@@ -401,13 +402,14 @@ void AbstractImporter::runImportConsistencyCheck(quint16 ns)
     if (!consistencyTest())
         return;
     QString report;
-    for (int test : {9, 10, 11, 12}) {
+    for (int test : {ConsistencyTestNumber::References, ConsistencyTestNumber::VariableDataTypes,
+                     ConsistencyTestNumber::VariableValues, ConsistencyTestNumber::StructureLoops}) {
         const bool passed = consistencyTest()(ns, test, report);
         if (passed)
             continue;
         tracePrint(report, 0);
         report.clear();
-        if (test != 11 || disableClearInvalidValues() || !invalidValueSearch())
+        if (test != ConsistencyTestNumber::VariableValues || disableClearInvalidValues() || !invalidValueSearch())
             continue;
         // A value whose DataType is not loaded yet cannot be judged: clearing
         // it would lose it at the next save.
@@ -506,7 +508,8 @@ void AbstractImporter::guessModelParents()
             continue;
         } else if (node->nodeClass() == RoDidiNode::DataType) {
             assignModelParent(enumerationProperty(node), node);
-        } else if (node->nodeClass() == RoDidiNode::Variable && node->typeDefinitionId() == UaNodeId(69u, 0)) {
+        } else if (node->nodeClass() == RoDidiNode::Variable
+                   && node->typeDefinitionId() == UaNodeId(StandardNodeIds::DataTypeDescriptionType, 0)) {
             const QList<QPointer<UaReference>> references = node->references();
             for (const QPointer<UaReference>& reference : references) {
                 if (!reference || reference->targetId() != node->nodeId()
@@ -675,12 +678,14 @@ void AbstractImporter::repairInstanceDeclarationReferences()
     const QList<QPointer<RoDidiNode>> nodes = namespaceNodes(ns);
     for (const QPointer<RoDidiNode>& node : nodes) {
         if (!node || node->nodeClass() != RoDidiNode::Variable || node->valueRank() != 1
-            || node->dataType() != UaNodeId(296u, 0) || node->typeDefinitionId() != UaNodeId(68u, 0))
+            || node->dataType() != UaNodeId(StandardNodeIds::Argument, 0)
+            || node->typeDefinitionId() != UaNodeId(StandardNodeIds::PropertyType, 0))
             continue;
         const QPointer<RoDidiNode> declaration = node->instanceDeclaration();
         if (!declaration || node->value() == declaration->value())
             continue;
-        if (!modellingRuleIs(declaration, UaNodeId(78u, 0)) && !modellingRuleIs(declaration, UaNodeId(80u, 0)))
+        if (!modellingRuleIs(declaration, UaNodeId(StandardNodeIds::ModellingRule_Mandatory, 0))
+            && !modellingRuleIs(declaration, UaNodeId(StandardNodeIds::ModellingRule_Optional, 0)))
             continue;
         const QString name = node->browseName().name();
         const QString id = node->nodeId().toShortString();
@@ -722,7 +727,7 @@ void repairDictionary(quint16 ns, const UaNodeId& typeSystemId, const QString& u
         return;
     const QString dictionaryName = dictionary->browseName().name();
     const QString typeSystemName = typeSystem->browseName().name();
-    const UaNodeId stringId(12u, 0);
+    const UaNodeId stringId(StandardNodeIds::String, 0);
     if (const QPointer<RoDidiNode> property = dictionary->property(UaQualifiedName(QStringLiteral("NamespaceUri"), 0))) {
         if (property->value().toString() != uri) {
             property->setValue(UaValue(uri));
@@ -744,11 +749,12 @@ void repairDictionary(quint16 ns, const UaNodeId& typeSystemId, const QString& u
         return;
     }
     Istantiator istantiator;
-    RoDidiNode* property = istantiator.createInstance(dictionary, UaNodeId(68u, 0), ns, false, StandardIds::hasProperty());
+    RoDidiNode* property = istantiator.createInstance(dictionary, UaNodeId(StandardNodeIds::PropertyType, 0), ns, false,
+                                                      StandardIds::hasProperty());
     if (!property)
         return;
     property->setModelParent(dictionary);
-    property->setInstanceDeclarationId(UaNodeId(107u, 0));
+    property->setInstanceDeclarationId(UaNodeId(StandardNodeIds::DataTypeDictionaryType_NamespaceUri, 0));
     property->setValue(UaValue(uri));
     property->setBrowseName(UaQualifiedName(QStringLiteral("NamespaceUri"), 0));
     property->setDisplayName(UaLocalizedText(QStringLiteral("NamespaceUri"), QString()));
@@ -762,13 +768,14 @@ void repairDictionary(quint16 ns, const UaNodeId& typeSystemId, const QString& u
 
 void AbstractImporter::repairDictionaryNodes(quint16 ns)
 {
-    repairDictionary(ns, UaNodeId(93u, 0), ::namespaceUri(ns));
-    repairDictionary(ns, UaNodeId(92u, 0), typesSchemaNamespace(ns));
+    repairDictionary(ns, UaNodeId(StandardNodeIds::OPCBinarySchema_TypeSystem, 0), ::namespaceUri(ns));
+    repairDictionary(ns, UaNodeId(StandardNodeIds::XmlSchema_TypeSystem, 0), typesSchemaNamespace(ns));
 }
 
 void AbstractImporter::repairDictionarySymbolicNames(RoDidiNode* node)
 {
-    if (!node || node->typeDefinitionId() != UaNodeId(72u, 0) || disableDictionaryNames())
+    if (!node || node->typeDefinitionId() != UaNodeId(StandardNodeIds::DataTypeDictionaryType, 0)
+        || disableDictionaryNames())
         return;
     // A SymbolicName chosen by hand stays.
     if (node->symbolicName() != SymbolicNameValidator::instance().makeValid(node->browseName().name()))
@@ -780,12 +787,12 @@ void AbstractImporter::repairDictionarySymbolicNames(RoDidiNode* node)
             continue;
         const UaNodeId source = reference->sourceId();
         const QString ns = QString::number(node->nodeId().namespaceIndex());
-        if (source == UaNodeId(93u, 0)) {
+        if (source == UaNodeId(StandardNodeIds::OPCBinarySchema_TypeSystem, 0)) {
             node->setSymbolicName(node->symbolicName() + QStringLiteral("_BinarySchema"));
             tracePrintLine(QStringLiteral("Updated SymbolicName of binary dictionary of namespace (%1) to %2")
                                .arg(ns, node->symbolicName()),
                            1);
-        } else if (source == UaNodeId(92u, 0)) {
+        } else if (source == UaNodeId(StandardNodeIds::XmlSchema_TypeSystem, 0)) {
             node->setSymbolicName(node->symbolicName() + QStringLiteral("_XmlSchema"));
             tracePrintLine(QStringLiteral("Updated SymbolicName of XML dictionary of namespace (%1) to %2")
                                .arg(ns, node->symbolicName()),
@@ -800,7 +807,7 @@ void AbstractImporter::repairEncodingNodes(RoDidiNode* node)
     auto* dataType = dynamic_cast<UaDataType*>(node);
     if (!dataType)
         return;
-    const UaNodeId hasEncoding(38u, 0);
+    const UaNodeId hasEncoding(StandardNodeIds::HasEncoding, 0);
     auto encodings = [hasEncoding](RoDidiNode* owner) {
         QList<QPointer<RoDidiNode>> targets;
         const QList<QPointer<UaReference>> references = owner->references();
@@ -812,7 +819,7 @@ void AbstractImporter::repairEncodingNodes(RoDidiNode* node)
         return targets;
     };
     const RoDidiNode* supertype = dataType->supertype();
-    if (dataType->isStructure() || (supertype && supertype->nodeId() == UaNodeId(12755u, 0))) {
+    if (dataType->isStructure() || (supertype && supertype->nodeId() == UaNodeId(StandardNodeIds::OptionSet, 0))) {
         for (const QPointer<RoDidiNode>& encoding : encodings(dataType)) {
             const UaQualifiedName name = encoding->browseName();
             if (name.namespaceIndex() == 0
@@ -836,7 +843,7 @@ void AbstractImporter::repairEncodingNodes(RoDidiNode* node)
         collect(encoding);
         const QList<QPointer<UaReference>> references = encoding->references();
         for (const QPointer<UaReference>& reference : references) {
-            if (reference && reference->referenceTypeId() == UaNodeId(39u, 0)
+            if (reference && reference->referenceTypeId() == UaNodeId(StandardNodeIds::HasDescription, 0)
                 && reference->sourceId() == encoding->nodeId())
                 collect(reference->target());
         }

@@ -11,6 +11,7 @@
 #include "core/model/usermanagerment.h"
 #include "core/model/visitednodes.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "formats/binary/binarydecoder.h"
 
@@ -92,7 +93,8 @@ private:
 bool isPlaceholderDeclaration(const RoDidiNode* declaration)
 {
     const UaNodeId rule = declaration->modellingRuleId();
-    return rule == UaNodeId(11508u, 0) || rule == UaNodeId(11510u, 0);
+    return rule == UaNodeId(StandardNodeIds::ModellingRule_OptionalPlaceholder, 0)
+           || rule == UaNodeId(StandardNodeIds::ModellingRule_MandatoryPlaceholder, 0);
 }
 
 } // namespace
@@ -650,7 +652,8 @@ void BinaryImporter::repairDictionaryVariables(quint16 ns)
     // walk below need not ask each Variable for its type definition.
     VisitedNodes candidates;
     bool narrowed = true;
-    for (const UaNodeId& typeSystemId : {UaNodeId(93u, 0), UaNodeId(92u, 0)}) {
+    for (const UaNodeId& typeSystemId : {UaNodeId(StandardNodeIds::OPCBinarySchema_TypeSystem, 0),
+                                         UaNodeId(StandardNodeIds::XmlSchema_TypeSystem, 0)}) {
         const RoDidiNode* typeSystem = findNode(typeSystemId);
         if (!typeSystem) {
             narrowed = false;

@@ -5,6 +5,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 #include <QPointer>
@@ -19,7 +20,8 @@ bool isInstanceClass(const RoDidiNode* node)
 
 bool isPlaceholderRule(const UaNodeId& rule)
 {
-    return rule == UaNodeId(11508u, 0) || rule == UaNodeId(11510u, 0);
+    return rule == UaNodeId(StandardNodeIds::ModellingRule_OptionalPlaceholder, 0)
+           || rule == UaNodeId(StandardNodeIds::ModellingRule_MandatoryPlaceholder, 0);
 }
 
 } // namespace

@@ -11,15 +11,13 @@
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
 #include "core/values/namespacetable.h"
+#include "core/values/retirednodeids.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/uavalue.h"
 #include "formats/nodeset/schemadocumentoutput.h"
 #include "formats/nodeset/xmlwriternewschema.h"
 
 namespace {
-
-const quint32 StructureId = 22;
-const quint32 EnumerationId = 29;
-const quint32 OptionSetId = 12755;
 
 QString binarySchemaNamespace()
 {
@@ -33,7 +31,7 @@ QString schemaInstanceNamespace()
 
 bool isStructureItself(const RoDidiNode* node)
 {
-    return node->nodeId() == UaNodeId(StructureId, 0);
+    return node->nodeId() == UaNodeId(StandardNodeIds::Structure, 0);
 }
 
 // A DataType above which the chain goes on (not Structure itself).
@@ -116,9 +114,13 @@ void BinarySchemaWriter::buildBasePrefixes()
     m_basePrefixes.clear();
     const QString ua = QStringLiteral("ua");
     const QString opc = QStringLiteral("opc");
-    for (quint32 id : {24u, 23u, 25u, 18u, 21u, 17u, 388u, 20u, 19u, 16u})
+    for (quint32 id : {StandardNodeIds::BaseDataType, StandardNodeIds::DataValue,
+                       StandardNodeIds::DiagnosticInfo, StandardNodeIds::ExpandedNodeId,
+                       StandardNodeIds::LocalizedText, StandardNodeIds::NodeId,
+                       StandardNodeIds::SessionAuthenticationToken, StandardNodeIds::QualifiedName,
+                       StandardNodeIds::StatusCode, StandardNodeIds::XmlElement})
         m_basePrefixes.insert(UaNodeId(id, 0), ua);
-    if (RoDidiNode* enumeration = findNode(UaNodeId(EnumerationId, 0))) {
+    if (RoDidiNode* enumeration = findNode(UaNodeId(StandardNodeIds::Enumeration, 0))) {
         const QList<QPointer<UaReference>> references = enumeration->references();
         for (const QPointer<UaReference>& entry : references) {
             const UaReference* reference = entry.data();
@@ -131,21 +133,31 @@ void BinarySchemaWriter::buildBasePrefixes()
                 m_basePrefixes.insert(target, ua);
         }
     }
-    m_basePrefixes.insert(UaNodeId(StructureId, 0), ua);
+    m_basePrefixes.insert(UaNodeId(StandardNodeIds::Structure, 0), ua);
     for (const QPointer<RoDidiNode>& entry : collectStructureTypes(0)) {
         if (entry)
             m_basePrefixes.insert(entry->nodeId(), ua);
     }
-    for (quint32 id : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 26u, 28u, 30u, 2000u,
-                       2001u, 2002u, 2003u, 288u, 289u, 290u, 291u, 292u, 293u, 294u, 295u, 311u, 521u, 11737u})
+    for (quint32 id : {StandardNodeIds::Boolean, StandardNodeIds::SByte, StandardNodeIds::Byte,
+                       StandardNodeIds::Int16, StandardNodeIds::UInt16, StandardNodeIds::Int32,
+                       StandardNodeIds::UInt32, StandardNodeIds::Int64, StandardNodeIds::UInt64,
+                       StandardNodeIds::Float, StandardNodeIds::Double, StandardNodeIds::String,
+                       StandardNodeIds::DateTime, StandardNodeIds::Guid, StandardNodeIds::ByteString,
+                       StandardNodeIds::Number, StandardNodeIds::UInteger, StandardNodeIds::Image,
+                       StandardNodeIds::ImageBMP, StandardNodeIds::ImageGIF, StandardNodeIds::ImageJPG,
+                       StandardNodeIds::ImagePNG, StandardNodeIds::IntegerId, StandardNodeIds::Counter,
+                       StandardNodeIds::Duration, StandardNodeIds::NumericRange, RetiredNodeIds::Time,
+                       RetiredNodeIds::Date, StandardNodeIds::UtcTime, StandardNodeIds::LocaleId,
+                       StandardNodeIds::ApplicationInstanceCertificate, StandardNodeIds::ContinuationPoint,
+                       StandardNodeIds::BitFieldMaskDataType})
         m_basePrefixes.insert(UaNodeId(id, 0), opc);
 }
 
 QString BinarySchemaWriter::binaryTypeName(const UaNodeId& dataTypeId)
 {
-    if (dataTypeId == UaNodeId(StructureId, 0))
+    if (dataTypeId == UaNodeId(StandardNodeIds::Structure, 0))
         return QStringLiteral("ua:ExtensionObject");
-    if (dataTypeId == UaNodeId(EnumerationId, 0))
+    if (dataTypeId == UaNodeId(StandardNodeIds::Enumeration, 0))
         return QStringLiteral("opc:Int32");
     RoDidiNode* node = findNode(dataTypeId);
     if (!node)
@@ -232,7 +244,7 @@ void BinarySchemaWriter::writeStructuredType(QDomDocument& document, QDomElement
     QDomElement type = createTypeElement(document, root, QStringLiteral("opc:StructuredType"), node);
     RoDidiNode* supertype = node->supertype();
     type.setAttribute(QStringLiteral("BaseType"),
-                      binaryTypeName(supertype ? supertype->nodeId() : UaNodeId(StructureId, 0)));
+                      binaryTypeName(supertype ? supertype->nodeId() : UaNodeId(StandardNodeIds::Structure, 0)));
 
     const int bits = writeSwitchBits(document, type, node);
     // Padding up to the next multiple of 32, also beyond 32 bits.
@@ -324,8 +336,8 @@ void BinarySchemaWriter::writeUnion(QDomDocument& document, QDomElement& root, R
     QDomElement type = createTypeElement(document, root, QStringLiteral("opc:StructuredType"), node);
     RoDidiNode* supertype = node->supertype();
     type.setAttribute(QStringLiteral("BaseType"),
-                      binaryTypeName(supertype ? supertype->nodeId() : UaNodeId(StructureId, 0)));
-    appendField(document, type, QStringLiteral("SwitchField"), binaryTypeName(UaNodeId(7u, 0)));
+                      binaryTypeName(supertype ? supertype->nodeId() : UaNodeId(StandardNodeIds::Structure, 0)));
+    appendField(document, type, QStringLiteral("SwitchField"), binaryTypeName(UaNodeId(StandardNodeIds::UInt32, 0)));
     for (int i = 0; i < structure->childCount(); ++i) {
         const DaField* field = structure->child(i);
         if (!field)
@@ -353,7 +365,7 @@ void BinarySchemaWriter::writeOptionSet(QDomDocument& document, QDomElement& roo
 {
     QDomElement type = createTypeElement(document, root, QStringLiteral("opc:StructuredType"), node);
     type.setAttribute(QStringLiteral("BaseType"), QStringLiteral("ua:ExtensionObject"));
-    if (const DaStructure* optionSet = plainStructureOf(findNode(UaNodeId(OptionSetId, 0)))) {
+    if (const DaStructure* optionSet = plainStructureOf(findNode(UaNodeId(StandardNodeIds::OptionSet, 0)))) {
         for (int i = 0; i < optionSet->childCount(); ++i)
             writeField(document, type, optionSet->child(i));
         return;

@@ -6,6 +6,7 @@
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
 #include <QSaveFile>
@@ -16,11 +17,11 @@
 
 namespace {
 
-const UaNodeId ObjectsFolder(85u, 0);
-const UaNodeId XmlSchemaTypeSystem(92u, 0);
-const UaNodeId OpcBinaryTypeSystem(93u, 0);
-const UaNodeId DataTypeEncodingType(76u, 0);
-const UaNodeId HasEncoding(38u, 0);
+const UaNodeId ObjectsFolder(StandardNodeIds::ObjectsFolder, 0);
+const UaNodeId XmlSchemaTypeSystem(StandardNodeIds::XmlSchema_TypeSystem, 0);
+const UaNodeId OpcBinaryTypeSystem(StandardNodeIds::OPCBinarySchema_TypeSystem, 0);
+const UaNodeId DataTypeEncodingType(StandardNodeIds::DataTypeEncodingType, 0);
+const UaNodeId HasEncoding(StandardNodeIds::HasEncoding, 0);
 
 bool isTypeClass(const RoDidiNode* node)
 {

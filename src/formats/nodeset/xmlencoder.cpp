@@ -98,10 +98,10 @@ QString XmlEncoder::nodeIdText(const UaNodeId& id)
     if (m_namespaces->isEmpty() || id.namespaceIndex() != m_namespaces->first())
         prefix = QStringLiteral("ns=%1;").arg(documentNamespaceIndex(id.namespaceIndex()));
     switch (id.identifierType()) {
-    case 0: return prefix + QStringLiteral("i=%1").arg(id.numericIdentifier());
-    case 1: return prefix + QStringLiteral("s=") + id.stringIdentifier();
-    case 2: return prefix + QStringLiteral("g=") + guidText(id.guidIdentifier());
-    case 3: return prefix + QStringLiteral("b=") + QString::fromLatin1(id.opaqueIdentifier().toBase64());
+    case UaNodeId::Numeric: return prefix + QStringLiteral("i=%1").arg(id.numericIdentifier());
+    case UaNodeId::String: return prefix + QStringLiteral("s=") + id.stringIdentifier();
+    case UaNodeId::Guid: return prefix + QStringLiteral("g=") + guidText(id.guidIdentifier());
+    case UaNodeId::Opaque: return prefix + QStringLiteral("b=") + QString::fromLatin1(id.opaqueIdentifier().toBase64());
     default: return prefix;
     }
 }

@@ -19,6 +19,7 @@
 #include "core/values/daunionfield.h"
 #include "core/values/extensionobjectvalues.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "documentation/nodedocumentation.h"
 #include "formats/nodeset/nodesetevents.h"
@@ -149,7 +150,7 @@ struct XmlReaderNewSchema::Parse
     struct PendingField
     {
         QString name;
-        UaNodeId dataType{24u, 0};
+        UaNodeId dataType{StandardNodeIds::BaseDataType, 0};
         int valueRank = -1;
         QString symbolicName;
         bool optional = false;
@@ -724,7 +725,7 @@ struct XmlReaderNewSchema::Parse
             break;
         case RoDidiNode::Variable:
         case RoDidiNode::VariableType: {
-            UaNodeId dataType(24u, 0);
+            UaNodeId dataType(StandardNodeIds::BaseDataType, 0);
             const QStringView dataTypeText = attributes.value(QLatin1String("DataType"));
             if (!dataTypeText.isEmpty() && !typeId(dataTypeText, dataType, true))
                 return;
@@ -1014,10 +1015,10 @@ struct XmlReaderNewSchema::Parse
                 || type.identifierType() != UaNodeId::Numeric)
                 continue;
             switch (type.numericIdentifier()) {
-            case 297:
-            case 885:
-            case 888:
-            case 7616:
+            case StandardNodeIds::Argument_Encoding_DefaultXml:
+            case StandardNodeIds::Range_Encoding_DefaultXml:
+            case StandardNodeIds::EUInformation_Encoding_DefaultXml:
+            case StandardNodeIds::EnumValueType_Encoding_DefaultXml:
                 changed = object.decodeBody(reader->namespaceIndexTable) || changed;
                 break;
             default:

@@ -11,6 +11,7 @@
 #include "core/values/dastructure.h"
 #include "core/values/encodedxsdnamespaceuri.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/uavalue.h"
 #include "formats/nodeset/nodesetnames.h"
 #include "formats/nodeset/schemadocumentoutput.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-const UaNodeId StructureId(22u, 0);
+const UaNodeId StructureId(StandardNodeIds::Structure, 0);
 
 QString xmlSchemaNamespace()
 {

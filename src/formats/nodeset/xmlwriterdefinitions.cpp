@@ -8,6 +8,7 @@
 #include "core/values/daenumvalue.h"
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "formats/nodeset/nodesettexts.h"
 
@@ -68,7 +69,7 @@ void XmlWriterNewSchema::writeStructureField(QDomElement& definition, QDomDocume
         return;
     QDomElement element = document.createElement(QStringLiteral("Field"));
     element.setAttribute(QStringLiteral("Name"), field->name());
-    if (field->dataTypeId() != UaNodeId(24u, 0))
+    if (field->dataTypeId() != UaNodeId(StandardNodeIds::BaseDataType, 0))
         element.setAttribute(QStringLiteral("DataType"), aliasOrNodeIdText(field->dataTypeId()));
     if (field->valueRank() != -1)
         element.setAttribute(QStringLiteral("ValueRank"), QString::number(field->valueRank()));
@@ -136,13 +137,13 @@ void collectSubtypesInNamespace(quint16 namespaceIndex, const QPointer<RoDidiNod
 QList<QPointer<RoDidiNode>> collectStructureTypes(quint16 namespaceIndex)
 {
     QList<QPointer<RoDidiNode>> list;
-    collectSubtypesInNamespace(namespaceIndex, findNode(UaNodeId(22u, 0)), list);
+    collectSubtypesInNamespace(namespaceIndex, findNode(UaNodeId(StandardNodeIds::Structure, 0)), list);
     return list;
 }
 
 QList<QPointer<RoDidiNode>> collectEnumerationTypes(quint16 namespaceIndex)
 {
     QList<QPointer<RoDidiNode>> list;
-    collectSubtypesInNamespace(namespaceIndex, findNode(UaNodeId(29u, 0)), list);
+    collectSubtypesInNamespace(namespaceIndex, findNode(UaNodeId(StandardNodeIds::Enumeration, 0)), list);
     return list;
 }

@@ -13,6 +13,7 @@
 #include "core/values/encodedxsdnamespaceuri.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "documentation/nodedocumentation.h"
 #include "formats/binary/namespaceaccessnames.h"
@@ -67,13 +68,14 @@ UaNodeId ns0(quint32 id)
 // Reference types whose forward (inverse) references are not written.
 const QList<UaNodeId>& forwardFilter()
 {
-    static const QList<UaNodeId> list{ns0(45)};
+    static const QList<UaNodeId> list{ns0(StandardNodeIds::HasSubtype)};
     return list;
 }
 
 const QList<UaNodeId>& inverseFilter()
 {
-    static const QList<UaNodeId> list{ns0(40), ns0(37), ns0(50)};
+    static const QList<UaNodeId> list{ns0(StandardNodeIds::HasTypeDefinition), ns0(StandardNodeIds::HasModellingRule),
+                                      StandardIds::hasModelParent()};
     return list;
 }
 
@@ -156,13 +158,13 @@ XmlWriterNewSchema::XmlWriterNewSchema()
     : m_accessLevelEx(accessLevelExExportEnabled()),
       m_userAccessLevel(exportUserAccessLevel())
 {
-    const QList<UaNodeId> subtypes = RoDidiNode::subtypeIds(ns0(45), true);
+    const QList<UaNodeId> subtypes = RoDidiNode::subtypeIds(ns0(StandardNodeIds::HasSubtype), true);
     m_subtypeReferenceTypes = std::set<UaNodeId>(subtypes.begin(), subtypes.end());
     QSet<QString> names;
     std::set<UaNodeId> seen;
-    if (RoDidiNode* references = findNode(ns0(31)))
+    if (RoDidiNode* references = findNode(ns0(StandardNodeIds::References)))
         addAlias(references, names, seen);
-    if (RoDidiNode* baseDataType = findNode(ns0(24)))
+    if (RoDidiNode* baseDataType = findNode(ns0(StandardNodeIds::BaseDataType)))
         addAlias(baseDataType, names, seen);
 }
 
@@ -225,13 +227,13 @@ QString XmlWriterNewSchema::nodeIdText(const UaNodeId& id)
         prefix += QLatin1Char(';');
     }
     switch (id.identifierType()) {
-    case 0:
+    case UaNodeId::Numeric:
         prefix += QLatin1String("i=");
         prefix += QString::number(id.numericIdentifier());
         return prefix;
-    case 1: return prefix + QStringLiteral("s=") + id.stringIdentifier();
-    case 2: return prefix + QStringLiteral("g=") + guidText(id.guidIdentifier());
-    case 3: return prefix + QStringLiteral("b=") + QString::fromLatin1(id.opaqueIdentifier().toBase64());
+    case UaNodeId::String: return prefix + QStringLiteral("s=") + id.stringIdentifier();
+    case UaNodeId::Guid: return prefix + QStringLiteral("g=") + guidText(id.guidIdentifier());
+    case UaNodeId::Opaque: return prefix + QStringLiteral("b=") + QString::fromLatin1(id.opaqueIdentifier().toBase64());
     default: return prefix;
     }
 }
@@ -285,7 +287,7 @@ QDomElement XmlWriterNewSchema::createNodeElement(QDomDocument& document, RoDidi
         break;
     case RoDidiNode::Variable:
     case RoDidiNode::VariableType: {
-        if (node->dataType() != ns0(24))
+        if (node->dataType() != ns0(StandardNodeIds::BaseDataType))
             element.setAttribute(QStringLiteral("DataType"), aliasOrNodeIdText(node->dataType()));
         if (node->valueRank() != -1)
             element.setAttribute(QStringLiteral("ValueRank"), QString::number(node->valueRank()));
@@ -494,7 +496,8 @@ void XmlWriterNewSchema::typeWalk(QDomDocument& document, QDomElement& root, RoD
     // supertypes to find whether they are structures.
     auto hasEncoding = [&references, node] {
         for (const QPointer<UaReference>& reference : references) {
-            if (reference && reference->source() == node && reference->referenceTypeId() == ns0(38))
+            if (reference && reference->source() == node
+                && reference->referenceTypeId() == ns0(StandardNodeIds::HasEncoding))
                 return true;
         }
         return false;
@@ -502,7 +505,8 @@ void XmlWriterNewSchema::typeWalk(QDomDocument& document, QDomElement& root, RoD
     auto* dataType = dynamic_cast<UaDataType*>(node);
     if (dataType && hasEncoding() && dataType->isStructure()) {
         for (const QPointer<UaReference>& reference : references) {
-            if (!reference || reference->source() != node || reference->referenceTypeId() != ns0(38))
+            if (!reference || reference->source() != node
+                || reference->referenceTypeId() != ns0(StandardNodeIds::HasEncoding))
                 continue;
             RoDidiNode* encoding = reference->target();
             if (!encoding)
@@ -510,7 +514,8 @@ void XmlWriterNewSchema::typeWalk(QDomDocument& document, QDomElement& root, RoD
             if (encoding->nodeId().namespaceIndex() == m_currentNamespace && !m_visited.contains(encoding->nodeId()))
                 writeNode(document, root, encoding);
             for (const QPointer<UaReference>& description : encoding->references()) {
-                if (!description || description->source() != encoding || description->referenceTypeId() != ns0(39))
+                if (!description || description->source() != encoding
+                    || description->referenceTypeId() != ns0(StandardNodeIds::HasDescription))
                     continue;
                 RoDidiNode* variable = description->target();
                 if (variable && variable->nodeId().namespaceIndex() == m_currentNamespace
@@ -564,7 +569,10 @@ void XmlWriterNewSchema::writeNamespace(QDomDocument& document, QDomElement& roo
         quint32 id;
         bool typeWalk;
     };
-    const Root roots[] = {{24, true}, {90, false}, {31, true}, {62, true}, {58, true}, {85, false}, {87, false}};
+    const Root roots[] = {{StandardNodeIds::BaseDataType, true}, {StandardNodeIds::DataTypesFolder, false},
+                          {StandardNodeIds::References, true},   {StandardNodeIds::BaseVariableType, true},
+                          {StandardNodeIds::BaseObjectType, true}, {StandardNodeIds::ObjectsFolder, false},
+                          {StandardNodeIds::ViewsFolder, false}};
     for (const Root& start : roots) {
         RoDidiNode* node = findNode(ns0(start.id));
         if (!node)

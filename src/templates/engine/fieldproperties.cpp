@@ -9,6 +9,7 @@
 #include "core/model/uareference.h"
 #include "core/model/uadatatype.h"
 #include "core/values/dafield.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/uaqualifiedname.h"
 #include "templates/engine/nodeproperties.h"
 #include "templates/engine/textescapes.h"
@@ -28,7 +29,7 @@ UaDataType* dataTypeNode(const UaNodeId& id)
 
 QString int32Name()
 {
-    RoDidiNode* node = findNode(UaNodeId(6u, 0));
+    RoDidiNode* node = findNode(UaNodeId(StandardNodeIds::Int32, 0));
     return node ? node->browseName().name() : QString();
 }
 
@@ -38,7 +39,7 @@ QString xmlEncodingId(const UaNodeId& dataType)
     RoDidiNode* node = findNode(dataType);
     if (!node)
         return QString();
-    const UaNodeId hasEncoding(38u, 0);
+    const UaNodeId hasEncoding(StandardNodeIds::HasEncoding, 0);
     for (const QPointer<UaReference>& reference : node->forwardReferences()) {
         if (!reference || reference->referenceTypeId() != hasEncoding || reference->sourceId() != node->nodeId())
             continue;
@@ -69,11 +70,11 @@ QString byteEscapes(const QByteArray& bytes, bool hex)
 QString nodeIdIdentifier(const UaNodeId& id)
 {
     switch (id.identifierType()) {
-    case 0:
+    case UaNodeId::Numeric:
         return QString::number(id.numericIdentifier());
-    case 1:
+    case UaNodeId::String:
         return id.stringIdentifier();
-    case 2:
+    case UaNodeId::Guid:
         return id.guidIdentifier().toString();
     default:
         return QString::fromLatin1(id.opaqueIdentifier());
@@ -233,7 +234,7 @@ QString TemplateProcessor::fieldProperty(const QList<DefinitionEntry>& fields, c
             return boolText(type && type->isOptionSet());
         if (property == QLatin1String("IsOptionSetOptionSet")) {
             RoDidiNode* supertype = type && type->isOptionSet() ? type->supertype() : nullptr;
-            return boolText(supertype && supertype->nodeId() == UaNodeId(12755u, 0));
+            return boolText(supertype && supertype->nodeId() == UaNodeId(StandardNodeIds::OptionSet, 0));
         }
         if (property == QLatin1String("Description"))
             return lengthEntry ? QString() : escapeForCString(field->description().text());

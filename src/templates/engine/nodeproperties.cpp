@@ -6,6 +6,7 @@
 #include "core/model/uadatatype.h"
 #include "core/model/usednodecache.h"
 #include "core/values/daabstractencoding.h"
+#include "core/values/standardnodeids.h"
 #include "documentation/argumentdocumentationprinter.h"
 #include "formats/nodeset/nodeidsexporter.h"
 #include "templates/engine/browserecord.h"
@@ -106,7 +107,7 @@ const QHash<QString, Reader>& readers()
 
 bool isHierarchical(RoDidiNode* referenceType)
 {
-    return referenceType && referenceType->isSubtypeOf(UaNodeId(33u, 0), true);
+    return referenceType && referenceType->isSubtypeOf(UaNodeId(StandardNodeIds::HierarchicalReferences, 0), true);
 }
 
 } // namespace
@@ -118,8 +119,9 @@ int builtInTypeId(RoDidiNode* dataType)
     int steps = 0;
     for (RoDidiNode* type = dataType; type && steps < 1000; type = type->supertype(), ++steps) {
         const UaNodeId id = type->nodeId();
-        if (id.namespaceIndex() == 0 && id.identifierType() == UaNodeId::Numeric && id.numericIdentifier() >= 1
-            && id.numericIdentifier() <= 29)
+        if (id.namespaceIndex() == 0 && id.identifierType() == UaNodeId::Numeric
+            && id.numericIdentifier() >= StandardNodeIds::Boolean
+            && id.numericIdentifier() <= StandardNodeIds::Enumeration)
             return int(id.numericIdentifier());
     }
     return 0;
@@ -236,7 +238,7 @@ RoDidiNode* findNodeByShortNodeId(const QString& text)
     const UaNodeId id = UaNodeId::fromShortString(text);
     if (RoDidiNode* node = findNode(id))
         return node;
-    if (id.identifierType() == 0)
+    if (id.identifierType() == UaNodeId::Numeric)
         return findNode(UaNodeId(QString::number(id.numericIdentifier()), id.namespaceIndex()));
     return nullptr;
 }

@@ -11,6 +11,7 @@
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "templates/engine/browseargumentreader.h"
 #include "templates/engine/datamodelinterface.h"
@@ -78,7 +79,7 @@ void appendFields(QList<DefinitionEntry>& fields, RoDidiNode* type)
         fields.append({guardOf(type), i});
 }
 
-const UaNodeId optionSetStructure(12755u, 0);
+const UaNodeId optionSetStructure(StandardNodeIds::OptionSet, 0);
 
 } // namespace
 

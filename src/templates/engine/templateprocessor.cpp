@@ -3,6 +3,8 @@
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/retirednodeids.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "templates/engine/completewritefile.h"
 #include "templates/engine/scratchfolder.h"
@@ -44,6 +46,13 @@ QString programRelative(const QString& path)
     return programFolder() + (path.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + path;
 }
 
+// Whether a file is written under the standing answer.
+bool overwrites(int mode)
+{
+    return mode == OverwriteMode::Yes || mode == OverwriteMode::YesToAll
+           || mode == OverwriteMode::YesToAllWithImplementationFiles;
+}
+
 } // namespace
 
 TemplateProcessor::TemplateProcessor(DataModelInterface* dataModel, const QString& outputPath, QObject* parent)
@@ -59,11 +68,11 @@ TemplateProcessor::TemplateProcessor(DataModelInterface* dataModel, const QStrin
     if (overwrite.isValid()) {
         m_overwriteMode = overwrite.toInt();
         const QVariant implementation = settings->value(QStringLiteral("OverwriteImplementationFiles"));
-        if (m_overwriteMode == 1 && implementation.isValid() && implementation.toBool())
-            m_overwriteMode = 2;
+        if (m_overwriteMode == OverwriteMode::YesToAll && implementation.isValid() && implementation.toBool())
+            m_overwriteMode = OverwriteMode::YesToAllWithImplementationFiles;
     }
-    if (m_overwriteMode < 0 || m_overwriteMode > 4)
-        m_overwriteMode = 3;
+    if (m_overwriteMode < OverwriteMode::Yes || m_overwriteMode > OverwriteMode::NoToAll)
+        m_overwriteMode = OverwriteMode::No;
     settings->endGroup();
     m_responsive.start();
 }
@@ -82,33 +91,33 @@ void TemplateProcessor::registerBuiltIns()
         {"NodeClassReferenceType", 32},
         {"NodeClassDataType", 64},
         {"NodeClassView", 128},
-        {"OpcUaId_Aggregates", 44},
-        {"OpcUaId_AlwaysGeneratesEvent", 3065},
-        {"OpcUaId_FromState", 51},
-        {"OpcUaId_GeneratesEvent", 41},
-        {"OpcUaId_HasCause", 53},
-        {"OpcUaId_HasChild", 34},
-        {"OpcUaId_HasComponent", 47},
-        {"OpcUaId_HasDescription", 39},
-        {"OpcUaId_HasEffect", 54},
-        {"OpcUaId_HasEncoding", 38},
-        {"OpcUaId_HasEventHistory", 118},
-        {"OpcUaId_HasEventSource", 36},
-        {"OpcUaId_HasHistoricalConfiguration", 56},
-        {"OpcUaId_HasHistoricalEventConfiguration", 57},
-        {"OpcUaId_HasModelParent", 50},
-        {"OpcUaId_HasModellingRule", 37},
-        {"OpcUaId_HasNotifier", 48},
-        {"OpcUaId_HasOrderedComponent", 49},
-        {"OpcUaId_HasProperty", 46},
-        {"OpcUaId_HasSubStateMachine", 117},
-        {"OpcUaId_HasSubtype", 45},
-        {"OpcUaId_HasTypeDefinition", 40},
-        {"OpcUaId_HierarchicalReferences", 33},
-        {"OpcUaId_NonHierarchicalReferences", 32},
-        {"OpcUaId_Organizes", 35},
-        {"OpcUaId_References", 31},
-        {"OpcUaId_ToState", 52},
+        {"OpcUaId_Aggregates", StandardNodeIds::Aggregates},
+        {"OpcUaId_AlwaysGeneratesEvent", StandardNodeIds::AlwaysGeneratesEvent},
+        {"OpcUaId_FromState", StandardNodeIds::FromState},
+        {"OpcUaId_GeneratesEvent", StandardNodeIds::GeneratesEvent},
+        {"OpcUaId_HasCause", StandardNodeIds::HasCause},
+        {"OpcUaId_HasChild", StandardNodeIds::HasChild},
+        {"OpcUaId_HasComponent", StandardNodeIds::HasComponent},
+        {"OpcUaId_HasDescription", StandardNodeIds::HasDescription},
+        {"OpcUaId_HasEffect", StandardNodeIds::HasEffect},
+        {"OpcUaId_HasEncoding", StandardNodeIds::HasEncoding},
+        {"OpcUaId_HasEventHistory", RetiredNodeIds::HasEventHistory},
+        {"OpcUaId_HasEventSource", StandardNodeIds::HasEventSource},
+        {"OpcUaId_HasHistoricalConfiguration", StandardNodeIds::HasHistoricalConfiguration},
+        {"OpcUaId_HasHistoricalEventConfiguration", RetiredNodeIds::HasHistoricalEventConfiguration},
+        {"OpcUaId_HasModelParent", RetiredNodeIds::HasModelParent},
+        {"OpcUaId_HasModellingRule", StandardNodeIds::HasModellingRule},
+        {"OpcUaId_HasNotifier", StandardNodeIds::HasNotifier},
+        {"OpcUaId_HasOrderedComponent", StandardNodeIds::HasOrderedComponent},
+        {"OpcUaId_HasProperty", StandardNodeIds::HasProperty},
+        {"OpcUaId_HasSubStateMachine", StandardNodeIds::HasSubStateMachine},
+        {"OpcUaId_HasSubtype", StandardNodeIds::HasSubtype},
+        {"OpcUaId_HasTypeDefinition", StandardNodeIds::HasTypeDefinition},
+        {"OpcUaId_HierarchicalReferences", StandardNodeIds::HierarchicalReferences},
+        {"OpcUaId_NonHierarchicalReferences", StandardNodeIds::NonHierarchicalReferences},
+        {"OpcUaId_Organizes", StandardNodeIds::Organizes},
+        {"OpcUaId_References", StandardNodeIds::References},
+        {"OpcUaId_ToState", StandardNodeIds::ToState},
     };
     for (const auto& entry : defines)
         define(QString::fromLatin1(entry.first), entry.second);
@@ -471,29 +480,33 @@ bool TemplateProcessor::askOverwrite(const QString& file, bool implementationFil
     int mode = -1;
     switch (answer.button) {
     case AskButton::Yes:
-        mode = 0;
+        mode = OverwriteMode::Yes;
         break;
     case AskButton::YesToAll:
-        mode = implementationFile ? 2 : 1;
+        mode = implementationFile ? OverwriteMode::YesToAllWithImplementationFiles : OverwriteMode::YesToAll;
         break;
     case AskButton::Custom:
-        mode = 2;
+        mode = OverwriteMode::YesToAllWithImplementationFiles;
         break;
     case AskButton::No:
-        mode = 3;
+        mode = OverwriteMode::No;
         break;
     case AskButton::NoToAll:
-        mode = 4;
+        mode = OverwriteMode::NoToAll;
         break;
     default:
         return false;
     }
     m_overwriteMode = mode;
-    if (answer.dontAskAgain && (mode == 1 || mode == 2 || mode == 4)) {
+    if (answer.dontAskAgain
+        && (mode == OverwriteMode::YesToAll || mode == OverwriteMode::YesToAllWithImplementationFiles
+            || mode == OverwriteMode::NoToAll)) {
         const std::unique_ptr<QSettings> settings = openUserSettings();
         settings->beginGroup(QStringLiteral("Codegeneration"));
-        settings->setValue(QStringLiteral("OverwriteFiles"), mode == 4 ? 4 : 1);
-        settings->setValue(QStringLiteral("OverwriteImplementationFiles"), mode == 2);
+        settings->setValue(QStringLiteral("OverwriteFiles"),
+                           mode == OverwriteMode::NoToAll ? OverwriteMode::NoToAll : OverwriteMode::YesToAll);
+        settings->setValue(QStringLiteral("OverwriteImplementationFiles"),
+                           mode == OverwriteMode::YesToAllWithImplementationFiles);
         settings->endGroup();
     }
     return true;
@@ -525,15 +538,15 @@ bool TemplateProcessor::mayWriteOutputFile()
     if (!implementationFile) {
         if (batchMode())
             return true;
-        if (m_overwriteMode == 0 || m_overwriteMode == 3)
+        if (m_overwriteMode == OverwriteMode::Yes || m_overwriteMode == OverwriteMode::No)
             askOverwrite(name, false);
-        return m_overwriteMode == 0 || m_overwriteMode == 1 || m_overwriteMode == 2;
+        return overwrites(m_overwriteMode);
     }
     switch (m_overwriteMode) {
-    case 2:
+    case OverwriteMode::YesToAllWithImplementationFiles:
         return true;
-    case 1:
-    case 4:
+    case OverwriteMode::YesToAll:
+    case OverwriteMode::NoToAll:
         return false;
     default:
         // Headless runs keep an existing implementation file.
@@ -541,6 +554,6 @@ bool TemplateProcessor::mayWriteOutputFile()
             return false;
         if (!askOverwrite(name, true))
             return false;
-        return m_overwriteMode == 0 || m_overwriteMode == 1 || m_overwriteMode == 2;
+        return overwrites(m_overwriteMode);
     }
 }

@@ -37,6 +37,17 @@ struct DefinitionEntry
     DaEnumValue* enumValue() const;
 };
 
+// The overwrite modes: the answers of the overwrite question, which become
+// the processor's standing answer, and the values of the setting
+// "OverwriteFiles".
+namespace OverwriteMode {
+constexpr int Yes = 0;      // this file; ask again at the next
+constexpr int YesToAll = 1; // every further file but implementation files
+constexpr int YesToAllWithImplementationFiles = 2;
+constexpr int No = 3;      // not this file; ask again at the next
+constexpr int NoToAll = 4; // no further file
+} // namespace OverwriteMode
+
 // The engine of one code-generation run: the tables that templates read and
 // write, the loop stacks, the cache of parsed templates and the writing of
 // output files through a private scratch folder under the overwrite rules.
@@ -234,7 +245,7 @@ private:
     QString m_outputPath;
     QStringList m_modelFiles;
     bool m_overwriteAllowed = true;
-    int m_overwriteMode = 3;
+    int m_overwriteMode = OverwriteMode::No;
     QString m_loopVariable;
     QStringList m_loopValues;
     QStringList m_loopVariableNames;

@@ -3,15 +3,11 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/standardnodeids.h"
 
 #include <QSettings>
 
 namespace {
-
-constexpr quint32 mandatory = 78;
-constexpr quint32 optional = 80;
-constexpr quint32 mandatoryPlaceholder = 11510;
-constexpr quint32 optionalPlaceholder = 11508;
 
 const QString settingsGroup = QStringLiteral("ModellingRule");
 const QString settingsKey = QStringLiteral("ModellingRuleId");
@@ -44,14 +40,15 @@ void DialogWidgetModellingRule::addRules(const QList<quint32>& identifiers)
 void DialogWidgetModellingRule::fillModellingRules()
 {
     clear();
-    addRules({mandatory, optional, mandatoryPlaceholder, optionalPlaceholder});
+    addRules({StandardNodeIds::ModellingRule_Mandatory, StandardNodeIds::ModellingRule_Optional,
+              StandardNodeIds::ModellingRule_MandatoryPlaceholder, StandardNodeIds::ModellingRule_OptionalPlaceholder});
     addItem(tr("None"), QStringLiteral("0:0"));
 }
 
 void DialogWidgetModellingRule::fillMandatoryOptional()
 {
     clear();
-    addRules({mandatory, optional});
+    addRules({StandardNodeIds::ModellingRule_Mandatory, StandardNodeIds::ModellingRule_Optional});
 }
 
 void DialogWidgetModellingRule::setModellingRule(const UaNodeId& rule)
@@ -75,7 +72,8 @@ void DialogWidgetModellingRule::restoreLastRule()
     settings->beginGroup(settingsGroup);
     const QVariant stored = settings->value(settingsKey);
     settings->endGroup();
-    const int index = findData(stored.isValid() ? stored.toString() : QString::number(mandatory));
+    const int index =
+        findData(stored.isValid() ? stored.toString() : QString::number(StandardNodeIds::ModellingRule_Mandatory));
     if (index >= 0)
         setCurrentIndex(index);
 }
@@ -84,9 +82,11 @@ DialogWidgetModellingRuleOptional::DialogWidgetModellingRuleOptional(const UaNod
     : DialogWidgetModellingRule(parent)
 {
     clear();
-    if (currentRule == UaNodeId(optional, 0) || currentRule == UaNodeId(optionalPlaceholder, 0))
-        addRules({mandatory, optional});
-    else if (currentRule == UaNodeId(mandatory, 0) || currentRule == UaNodeId(mandatoryPlaceholder, 0))
-        addRules({mandatory});
+    if (currentRule == UaNodeId(StandardNodeIds::ModellingRule_Optional, 0)
+        || currentRule == UaNodeId(StandardNodeIds::ModellingRule_OptionalPlaceholder, 0))
+        addRules({StandardNodeIds::ModellingRule_Mandatory, StandardNodeIds::ModellingRule_Optional});
+    else if (currentRule == UaNodeId(StandardNodeIds::ModellingRule_Mandatory, 0)
+             || currentRule == UaNodeId(StandardNodeIds::ModellingRule_MandatoryPlaceholder, 0))
+        addRules({StandardNodeIds::ModellingRule_Mandatory});
     restoreLastRule();
 }

@@ -5,6 +5,7 @@
 #include "core/model/uareference.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/standardnodeids.h"
 #include "widgets/fields/typecompletermodel.h"
 
 #include <QComboBox>
@@ -77,31 +78,42 @@ bool DialogWidgetType::rootKeys(quint32 rootIdentifier, RootKeys& keys)
 {
     const QString referenceText = tr("<Add Reference Type ...>");
     switch (rootIdentifier) {
-    case 24:
+    case StandardNodeIds::BaseDataType:
         keys = {QStringLiteral("BaseDataType"), QStringLiteral("BaseDataTypeList"), QStringLiteral("BaseDataTypeIndex"),
-                baseIds({6, 24, 7, 11, 10, 12}), true, tr("<Add Data Type ...>")};
+                baseIds({StandardNodeIds::Int32, StandardNodeIds::BaseDataType, StandardNodeIds::UInt32,
+                         StandardNodeIds::Double, StandardNodeIds::Float, StandardNodeIds::String}),
+                true, tr("<Add Data Type ...>")};
         return true;
-    case 31:
+    case StandardNodeIds::References:
         keys = {QStringLiteral("References"), QStringLiteral("ReferencesList"), QStringLiteral("ReferencesIndex"),
-                baseIds({47, 46, 45}), true, referenceText};
+                baseIds({StandardNodeIds::HasComponent, StandardNodeIds::HasProperty, StandardNodeIds::HasSubtype}),
+                true, referenceText};
         return true;
-    case 33:
+    case StandardNodeIds::HierarchicalReferences:
         keys = {QStringLiteral("HierarchicalReferences"), QStringLiteral("HierarchicalReferencesList"),
-                QStringLiteral("HierarchicalReferencesIndex"), baseIds({47, 46, 45, 35, 33}), true, referenceText};
+                QStringLiteral("HierarchicalReferencesIndex"),
+                baseIds({StandardNodeIds::HasComponent, StandardNodeIds::HasProperty, StandardNodeIds::HasSubtype,
+                         StandardNodeIds::Organizes, StandardNodeIds::HierarchicalReferences}),
+                true, referenceText};
         return true;
-    case 44:
+    case StandardNodeIds::Aggregates:
         keys = {QStringLiteral("Aggregates"), QStringLiteral("AggregatesList"), QString(), {}, false, referenceText};
         return true;
-    case 47:
+    case StandardNodeIds::HasComponent:
         keys = {QStringLiteral("HasComponent"), QStringLiteral("HasComponentList"), QString(), {}, false, referenceText};
         return true;
-    case 58:
+    case StandardNodeIds::BaseObjectType:
         keys = {QStringLiteral("BaseObjectType"), QStringLiteral("BaseObjectTypeList"),
-                QStringLiteral("BaseObjectTypeIndex"), baseIds({58, 61, 2041, 2340}), true, tr("<Add Object Type ...>")};
+                QStringLiteral("BaseObjectTypeIndex"),
+                baseIds({StandardNodeIds::BaseObjectType, StandardNodeIds::FolderType, StandardNodeIds::BaseEventType,
+                         StandardNodeIds::AggregateFunctionType}),
+                true, tr("<Add Object Type ...>")};
         return true;
-    case 62:
+    case StandardNodeIds::BaseVariableType:
         keys = {QStringLiteral("BaseVariableType"), QStringLiteral("BaseVariableTypeList"),
-                QStringLiteral("BaseVariableTypeIndex"), baseIds({68, 63}), true, tr("<Add Variable Type ...>")};
+                QStringLiteral("BaseVariableTypeIndex"),
+                baseIds({StandardNodeIds::PropertyType, StandardNodeIds::BaseDataVariableType}), true,
+                tr("<Add Variable Type ...>")};
         return true;
     default:
         return false;

@@ -1,6 +1,7 @@
 #include "widgets/fields/dialogwidgettypedoubleroot.h"
 
 #include "core/model/noderegistry.h"
+#include "core/values/standardnodeids.h"
 
 DialogWidgetTypeDoubleRoot::DialogWidgetTypeDoubleRoot(RoDidiNode* root, RoDidiNode* secondRoot, QWidget* parent)
     : DialogWidgetType(parent)
@@ -46,10 +47,12 @@ DialogWidgetType::RootKeys DialogWidgetTypeDoubleRoot::doubleRootKeys() const
     keys.indexKey = keys.group + QStringLiteral("Index");
     keys.addText = addTextForOtherRoots();
     if (root && !root->isAbstract()) {
-        if (root->nodeId() == UaNodeId(24, 0) && !second)
-            keys.defaults = {UaNodeId(11, 0), UaNodeId(7, 0), UaNodeId(12, 0), UaNodeId(1, 0)};
-        else if (root->nodeId() == UaNodeId(58, 0) && !second)
-            keys.defaults = {UaNodeId(58, 0), UaNodeId(61, 0), UaNodeId(2307, 0), UaNodeId(2041, 0)};
+        if (root->nodeId() == UaNodeId(StandardNodeIds::BaseDataType, 0) && !second)
+            keys.defaults = {UaNodeId(StandardNodeIds::Double, 0), UaNodeId(StandardNodeIds::UInt32, 0),
+                             UaNodeId(StandardNodeIds::String, 0), UaNodeId(StandardNodeIds::Boolean, 0)};
+        else if (root->nodeId() == UaNodeId(StandardNodeIds::BaseObjectType, 0) && !second)
+            keys.defaults = {UaNodeId(StandardNodeIds::BaseObjectType, 0), UaNodeId(StandardNodeIds::FolderType, 0),
+                             UaNodeId(StandardNodeIds::StateType, 0), UaNodeId(StandardNodeIds::BaseEventType, 0)};
         else
             keys.defaults = {root->nodeId()};
     }

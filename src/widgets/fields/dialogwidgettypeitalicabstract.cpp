@@ -1,6 +1,7 @@
 #include "widgets/fields/dialogwidgettypeitalicabstract.h"
 
 #include "core/model/noderegistry.h"
+#include "core/values/standardnodeids.h"
 
 DialogWidgetTypeItalicAbstract::DialogWidgetTypeItalicAbstract(RoDidiNode* root, QWidget* parent)
     : DialogWidgetType(root, parent)
@@ -15,7 +16,7 @@ void DialogWidgetTypeItalicAbstract::fillTypes()
 {
     RoDidiNode* root = rootNode();
     // HasComponent has no list of its own here.
-    if (root && root->nodeId().numericIdentifier() == 47)
+    if (root && root->nodeId().numericIdentifier() == StandardNodeIds::HasComponent)
         fillForOtherRoot(root);
     else
         DialogWidgetType::fillTypes();

@@ -2,15 +2,17 @@
 
 #include "core/model/noderegistry.h"
 #include "core/model/uadatatype.h"
+#include "core/values/standardnodeids.h"
 
 #include <QComboBox>
 
 DialogWidgetTypeNullDataType::DialogWidgetTypeNullDataType(QWidget* parent)
-    : DialogWidgetTypeDoubleItalic(findNode(UaNodeId(24, 0)), nullptr, parent), m_nullType(new UaDataType)
+    : DialogWidgetTypeDoubleItalic(findNode(UaNodeId(StandardNodeIds::BaseDataType, 0)), nullptr, parent),
+      m_nullType(new UaDataType)
 {
     m_nullType->setDisplayName(UaLocalizedText(QStringLiteral("NULL"), QString()));
     m_nullType->setIsAbstract(false);
-    replaceRoots(findNode(UaNodeId(24, 0)), m_nullType.get());
+    replaceRoots(findNode(UaNodeId(StandardNodeIds::BaseDataType, 0)), m_nullType.get());
     // A NodeId of no node, so that a first setNodeId() with the null NodeId
     // counts as a change.
     setStoredNodeId(UaNodeId(987789987, 0));

@@ -1,6 +1,7 @@
 #include "widgets/values/dialogwidgetargument.h"
 
 #include "core/model/noderegistry.h"
+#include "core/values/standardnodeids.h"
 #include "widgets/fields/dialogwidgettype.h"
 #include "widgets/fields/typecompletermodel.h"
 #include "widgets/values/argumentlineowner.h"
@@ -14,15 +15,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-const quint32 BaseDataTypeId = 24;
-
-} // namespace
-
 DialogWidgetArgument::DialogWidgetArgument(QWidget* parent)
     : QWidget(parent), m_name(new QLineEdit(this)), m_description(new DialogWidgetLocalizedText(this)),
-      m_dataType(new DialogWidgetType(findNode(UaNodeId(BaseDataTypeId, 0)), this)),
+      m_dataType(new DialogWidgetType(findNode(UaNodeId(StandardNodeIds::BaseDataType, 0)), this)),
       m_valueRank(new DialogWidgetValueRank(this)), m_arrayDimensions(new DialogWidgetArrayDimensions(this))
 {
     auto* grid = new QGridLayout(this);
@@ -66,7 +61,7 @@ bool DialogWidgetArgument::isValid() const
 DialogWidgetArgumentLine::DialogWidgetArgumentLine(QGridLayout* grid, const UaArgument& argument, QWidget* parent)
     : QWidget(parent), m_argument(argument), m_grid(grid), m_row(grid->rowCount()), m_name(new QLineEdit(this)),
       m_description(new DialogWidgetLocalizedText(this)),
-      m_dataType(new DialogWidgetType(findNode(UaNodeId(BaseDataTypeId, 0)), this)),
+      m_dataType(new DialogWidgetType(findNode(UaNodeId(StandardNodeIds::BaseDataType, 0)), this)),
       m_valueRank(new DialogWidgetValueRank(this)), m_arrayDimensions(new DialogWidgetArrayDimensions(this)),
       m_next(new QPushButton(this)), m_remove(new QPushButton(this))
 {

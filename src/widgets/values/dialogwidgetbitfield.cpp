@@ -6,6 +6,7 @@
 #include "core/model/uadatatype.h"
 #include "core/values/daabstractchild.h"
 #include "core/values/daabstractencoding.h"
+#include "core/values/standardnodeids.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,8 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const quint32 OptionSetId = 12755;
 
 int widthOfValueType(int valueType)
 {
@@ -39,7 +38,7 @@ bool DialogWidgetBitfield::isOptionSetStructure(const UaNodeId& dataTypeId)
 {
     QList<const RoDidiNode*> seen;
     for (const RoDidiNode* node = findNode(dataTypeId); node && !seen.contains(node); node = node->supertype()) {
-        if (node->nodeId() == UaNodeId(OptionSetId, 0))
+        if (node->nodeId() == UaNodeId(StandardNodeIds::OptionSet, 0))
             return true;
         seen.append(node);
     }

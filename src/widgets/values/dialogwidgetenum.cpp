@@ -3,17 +3,12 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/uaenumvaluetype.h"
 #include "core/values/uavalue.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>
-
-namespace {
-
-const quint32 HasProperty = 46;
-
-} // namespace
 
 DialogWidgetEnum::DialogWidgetEnum(const UaNodeId& dataTypeId, QWidget* parent)
     : QWidget(parent), m_dataTypeId(dataTypeId), m_combo(new QComboBox(this))
@@ -31,7 +26,8 @@ DialogWidgetEnum::DialogWidgetEnum(const UaNodeId& dataTypeId, QWidget* parent)
     RoDidiNode* strings = nullptr;
     RoDidiNode* values = nullptr;
     for (const QPointer<UaReference>& reference : node->references()) {
-        if (!reference || reference->referenceTypeId() != UaNodeId(HasProperty, 0) || reference->source() != node)
+        if (!reference || reference->referenceTypeId() != UaNodeId(StandardNodeIds::HasProperty, 0)
+            || reference->source() != node)
             continue;
         RoDidiNode* target = reference->target();
         if (!target)

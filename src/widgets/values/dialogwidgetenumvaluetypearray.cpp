@@ -1,6 +1,7 @@
 #include "widgets/values/dialogwidgetenumvaluetypearray.h"
 
 #include "formats/binary/binarydecoder.h"
+#include "core/values/standardnodeids.h"
 #include "formats/binary/binaryencoder.h"
 #include "widgets/values/dialogwidgetgenericvalue.h"
 
@@ -10,9 +11,6 @@
 
 namespace {
 
-const quint32 EnumValueTypeId = 7594;
-const quint32 EnumValueTypeBinaryEncodingId = 8251;
-
 QList<quint16> namespaceList()
 {
     return QList<quint16>{0};
@@ -21,7 +19,7 @@ QList<quint16> namespaceList()
 } // namespace
 
 DialogWidgetEnumValueTypeArray::DialogWidgetEnumValueTypeArray(QWidget* parent)
-    : QWidget(parent), m_inner(new DialogWidgetGenericValue(UaNodeId(EnumValueTypeId, 0), 1, 0, this))
+    : QWidget(parent), m_inner(new DialogWidgetGenericValue(UaNodeId(StandardNodeIds::EnumValueType, 0), 1, 0, this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -42,7 +40,8 @@ void DialogWidgetEnumValueTypeArray::setEnumValues(const QList<UaEnumValueType>&
         BinaryEncoder encoder(&stream, namespaceList());
         UaEnumValueType element(value);
         element.encode(&encoder);
-        generic.append(UaGenericValue(UaNodeId(EnumValueTypeBinaryEncodingId, 0), namespaceList(), bytes));
+        generic.append(
+            UaGenericValue(UaNodeId(StandardNodeIds::EnumValueType_Encoding_DefaultBinary, 0), namespaceList(), bytes));
     }
     m_inner->setGenericValues(generic);
 }

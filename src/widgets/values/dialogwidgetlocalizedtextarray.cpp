@@ -1,5 +1,6 @@
 #include "widgets/values/dialogwidgetlocalizedtextarray.h"
 
+#include "core/values/standardnodeids.h"
 #include "core/values/uavalue.h"
 
 // LocalizedTextArrayModel
@@ -32,7 +33,7 @@ QVariant LocalizedTextArrayModel::elementDisplay(const QModelIndex& index) const
 
 UaNodeId LocalizedTextArrayModel::dataTypeId() const
 {
-    return UaNodeId(21, 0);
+    return UaNodeId(StandardNodeIds::LocalizedText, 0);
 }
 
 UaValue LocalizedTextArrayModel::elementValue(int row) const

@@ -7,6 +7,7 @@
 #include "core/model/uadatatype.h"
 #include "core/values/dastructure.h"
 #include "core/values/extensionobjectvalues.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/uaenumvaluetype.h"
 #include "core/values/uaeuinformation.h"
 #include "core/values/uarange.h"
@@ -32,11 +33,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-const quint32 ArgumentId = 296;
-const quint32 RangeId = 884;
-const quint32 EUInformationId = 887;
-const quint32 EnumValueTypeId = 7594;
 
 bool isScalarOf(const UaValue& value, int kind)
 {
@@ -186,18 +182,19 @@ DialogWidgetValue2::EditorClass DialogWidgetValue2::chooseEditor(int rank) const
         return rank == -1 ? GuidEditor : NoEditor;
     case UaValue::ExtensionObject:
         if (rank <= 0) {
-            if (id == EUInformationId)
+            if (id == StandardNodeIds::EUInformation)
                 return EUInformationEditor;
-            if (id == RangeId)
+            if (id == StandardNodeIds::Range)
                 return RangeEditor;
             // Fields may all come from supertypes.
             return fieldCountOfChain(m_dataTypeId) > 0 ? GenericEditor : NoEditor;
         }
-        if (id == ArgumentId)
+        if (id == StandardNodeIds::Argument)
             return ExtensionObjectListEditor;
-        if (id == EnumValueTypeId)
+        if (id == StandardNodeIds::EnumValueType)
             return EnumValueTypeArrayEditor;
-        if (id != EUInformationId && id != RangeId && !optionSet && dataType && dataType->definition())
+        if (id != StandardNodeIds::EUInformation && id != StandardNodeIds::Range && !optionSet && dataType
+            && dataType->definition())
             return GenericEditor;
         return NoEditor;
     case UaValue::LocalizedText:

@@ -6,7 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 
 void RecordingModelView::removeGraphicsItem(const UaNodeId& nodeId)
 {
@@ -130,6 +136,24 @@ QString copySample(const QString& programFolder, const QTemporaryDir& folder, co
     for (const QString& file : sample.entryList(QDir::Files))
         QFile::copy(sample.filePath(file), target + QLatin1Char('/') + file);
     return target + QStringLiteral("/sample.vo2pro");
+}
+
+int saveScreenGrab(QWidget& window, const QString& path)
+{
+    for (int i = 0; i < 20; ++i)
+        QTest::qWait(10);
+    const QPixmap grab = window.screen()->grabWindow(window.winId());
+    if (grab.isNull() || !grab.save(path, "PNG"))
+        return 0;
+    const QImage image(path);
+    if (image.isNull() || image.size() != grab.size())
+        return 0;
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    }
+    return int(colours.size());
 }
 
 } // namespace WindowFixture

@@ -14,6 +14,7 @@
 
 class MainWindow;
 class QTemporaryDir;
+class QWidget;
 
 // A graphical view that only records what the window asks of it, as lines
 // such as "remove 3:5001", "clearHierarchy", "show 3:5001", "zoom 0".
@@ -102,4 +103,8 @@ namespace WindowFixture {
 // A fresh copy of the sample project of the build's program folder below the
 // folder; its project file.
 QString copySample(const QString& programFolder, const QTemporaryDir& folder, const QString& name);
+// Lets the shown window paint, grabs it from its screen, saves the grab as
+// PNG at the path and reads it back: the number of colours among every third
+// pixel of every third row, 0 when the grab could not be made, saved or read.
+int saveScreenGrab(QWidget& window, const QString& path);
 } // namespace WindowFixture

@@ -1,0 +1,40 @@
+# The bare-NodeId check refuses exactly the lines of fixtures/bare.cpp marked
+# "refused" and accepts the names header and fixtures/names.cpp.
+file(STRINGS "${FIXTURES}/bare.cpp" lines)
+set(expected "")
+set(number 0)
+foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(line MATCHES "// refused$")
+        list(APPEND expected ${number})
+    endif()
+endforeach()
+
+execute_process(COMMAND "${CHECK}" "${CSV}" "${FIXTURES}/bare.cpp"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_QUIET)
+if(NOT result EQUAL 1)
+    message(FATAL_ERROR "bare.cpp answered ${result}, not 1")
+endif()
+string(REGEX MATCHALL "bare\\.cpp:[0-9]+:" reported "${output}")
+set(found "")
+foreach(entry IN LISTS reported)
+    string(REGEX REPLACE "bare\\.cpp:([0-9]+):" "\\1" entry "${entry}")
+    list(APPEND found ${entry})
+endforeach()
+list(REMOVE_DUPLICATES found)
+if(NOT found STREQUAL expected)
+    message(FATAL_ERROR "bare.cpp: refused lines ${found}, marked lines ${expected}\n${output}")
+endif()
+
+foreach(accepted "${HEADER}" "${FIXTURES}/names.cpp")
+    execute_process(COMMAND "${CHECK}" "${CSV}" "${accepted}"
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_QUIET)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${accepted} answered ${result}, not 0\n${output}")
+    endif()
+endforeach()
+
+execute_process(COMMAND "${CHECK}" "${CSV}" RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+if(NOT result EQUAL 2)
+    message(FATAL_ERROR "a call without sources answered ${result}, not 2")
+endif()
