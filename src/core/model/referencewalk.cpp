@@ -75,6 +75,24 @@ RoDidiNode* farEnd(const Reference& reference, WalkedReferences::Direction direc
     return (forward ? reference.target() : reference.source()).data();
 }
 
+// The next entry from `next` on that the walk follows, with the node at its
+// other end; null when the list is done.
+template <class Reference, class Follows>
+Reference* nextFollowed(const QList<QPointer<Reference>>& list, qsizetype& next, const RoDidiNode* node,
+                        WalkedReferences::Direction direction, bool missingEnds, const Follows& follows,
+                        RoDidiNode*& other)
+{
+    while (next < list.size()) {
+        Reference* reference = list.at(next++).data();
+        if (!reference || !isNearEnd(*reference, node, direction) || !follows(*reference))
+            continue;
+        other = farEnd(*reference, direction);
+        if (other || missingEnds)
+            return reference;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 ReferenceWalk::ReferenceWalk(WalkedReferences references)
@@ -138,32 +156,16 @@ bool ReferenceWalk::nextStep(Frame& frame, WalkStep& step)
     step = WalkStep();
     step.from = frame.node;
     if (m_references.isInternal()) {
-        while (frame.next < frame.internals.size()) {
-            InternalReference* relation = frame.internals.at(frame.next++).data();
-            if (!relation || relation->kind() != m_references.internalKind()
-                || !isNearEnd(*relation, frame.node, direction))
-                continue;
-            RoDidiNode* other = farEnd(*relation, direction);
-            if (!other && !m_offersMissingEnds)
-                continue;
-            step.node = other;
-            step.internal = relation;
-            return true;
-        }
-        return false;
+        const int kind = m_references.internalKind();
+        step.internal = nextFollowed(
+            frame.internals, frame.next, frame.node, direction, m_offersMissingEnds,
+            [kind](const InternalReference& relation) { return relation.kind() == kind; }, step.node);
+        return step.internal != nullptr;
     }
-    while (frame.next < frame.references.size()) {
-        UaReference* reference = frame.references.at(frame.next++).data();
-        if (!reference || !isNearEnd(*reference, frame.node, direction) || !m_references.follows(*reference))
-            continue;
-        RoDidiNode* other = farEnd(*reference, direction);
-        if (!other && !m_offersMissingEnds)
-            continue;
-        step.node = other;
-        step.reference = reference;
-        return true;
-    }
-    return false;
+    step.reference = nextFollowed(
+        frame.references, frame.next, frame.node, direction, m_offersMissingEnds,
+        [this](const UaReference& reference) { return m_references.follows(reference); }, step.node);
+    return step.reference != nullptr;
 }
 
 bool ReferenceWalk::run(RoDidiNode* start, const Visitor& visit)
