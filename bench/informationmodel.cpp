@@ -17,6 +17,7 @@
 // Each figure is the best of a few runs.
 
 #include "benchmain.h"
+#include "benchhelpers.h"
 #include "addressspacereset.h"
 #include "folderedmodel.h"
 #include "core/model/checkedreferences.h"
@@ -51,28 +52,12 @@ UaNodeId ns0(quint32 id)
     return UaNodeId(id, 0);
 }
 
-QString sourceRoot()
-{
-    return QStringLiteral(QUORVELLE_SOURCE_DIR);
-}
-
-bool importFile(const QString& relative)
-{
-    const QString file = sourceRoot() + QLatin1Char('/') + relative;
-    std::unique_ptr<AbstractImporter> importer(createImporter(file));
-    if (!importer || !importer->import(file)) {
-        std::fprintf(stderr, "could not import %s\n", qPrintable(file));
-        return false;
-    }
-    return true;
-}
-
 bool loadStandardModels()
 {
     for (const char* file : {"models/Opc.Ua.NodeSet2.xml", "tests/data/nodesets/DI/Opc.Ua.Di.NodeSet2.xml",
                              "tests/data/nodesets/IA/Opc.Ua.IA.NodeSet2.xml",
                              "tests/data/nodesets/Machinery/Opc.Ua.Machinery.NodeSet2.xml"}) {
-        if (!importFile(QString::fromLatin1(file)))
+        if (!importSourceFile(QString::fromLatin1(file)))
             return false;
     }
     return true;
@@ -116,17 +101,6 @@ UserModel buildUserModel(int nodes)
     }
     model.nextId = id;
     return model;
-}
-
-// Fills the processor's caches with other data.
-void evictCaches()
-{
-    static std::vector<char> other(size_t(128) << 20, 1);
-    volatile char sink = 0;
-    for (size_t i = 0; i < other.size(); i += 64) {
-        other[i] = char(other[i] + 1);
-        sink = char(sink + other[i]);
-    }
 }
 
 double bestNs(int runs, const std::function<void()>& work)

@@ -6,6 +6,7 @@
 // Usage: bench_instances [count ...]   (default 100 300 1000)
 
 #include "benchmain.h"
+#include "benchhelpers.h"
 #include "core/model/istantiator.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
@@ -169,14 +170,6 @@ void run(int count, bool hubParts)
     std::printf("%9d %10lld %14.3f %14.3f\n", count, static_cast<long long>(nodes), createMs / count,
                 updateMs / count);
     std::fflush(stdout);
-}
-
-// Debug lines of the model (progress of clearing, diagnostics) would swamp
-// the figures.
-void dropDebugMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 } // namespace

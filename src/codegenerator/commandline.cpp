@@ -6,6 +6,7 @@
 #include "project/modelfilenames.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "formats/binary/binaryexporter.h"
 #include "formats/binary/dictionarynoderemoval.h"
@@ -125,7 +126,7 @@ int runGeneration(const QStringList& arguments)
     // Templates query the address space through the tree's item model, as
     // in the window; it goes before the session deletes the nodes.
     const int base = namespaceIndex(QStringLiteral("http://opcfoundation.org/UA/"));
-    RoDidiNode* root = base < 0 ? nullptr : findNode(UaNodeId(84u, quint16(base)));
+    RoDidiNode* root = base < 0 ? nullptr : findNode(UaNodeId(StandardNodeIds::RootFolder, quint16(base)));
     const std::unique_ptr<UaInformationModel> model(root ? new UaInformationModel(root) : nullptr);
     BatchGenerationHost host(session);
     CodeGenerationRun run(session.project(), model.get(), &host);

@@ -4,10 +4,12 @@
 #include "codegenerator/abstractnodedocument.h"
 #include "codegenerator/findnodehelper.h"
 #include "codegenerator/informationmodelaccess.h"
+#include "codegenerator/menuentryid.h"
 #include "codegenerator/outputedit.h"
 #include "codegenerator/projectsession.h"
 #include "codegenerator/treeview.h"
 #include "codegenerator/treeviewproject.h"
+#include "codegenerator/updatecheck.h"
 #include "codegenerator/windowaskhandler.h"
 #include "core/model/categoryfactory.h"
 #include "core/model/instancedeclarations.h"
@@ -17,6 +19,7 @@
 #include "core/values/askuser.h"
 #include "core/values/featureswitches.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "project/modellocking.h"
 #include "project/projectmodel.h"
@@ -80,7 +83,8 @@ bool isHistorical(const RoDidiNode* node)
     const UaNodeId typeDefinition = node->typeDefinitionId();
     if (typeDefinition.isNull())
         return false;
-    return RoDidiNode::subtypeIds(UaNodeId(2318, 0), true).contains(typeDefinition);
+    const UaNodeId historicalType(StandardNodeIds::HistoricalDataConfigurationType, 0);
+    return RoDidiNode::subtypeIds(historicalType, true).contains(typeDefinition);
 }
 
 // The Modify document for a node. Enumeration and Structure themselves come
@@ -107,13 +111,13 @@ DocumentChoice modifyDocumentFor(RoDidiNode* node)
     case RoDidiNode::DataType: {
         UaDataType* dataType = asDataType(node);
         const UaNodeId& id = node->nodeId();
-        if (StandardIds::is(id, 29))
+        if (StandardIds::is(id, StandardNodeIds::Enumeration))
             return {NodeDocumentKind::ModifyEnumeratedDataType, true, AddSubtype};
         if (dataType && dataType->isEnumeration())
             return {NodeDocumentKind::ModifyEnumeratedDataType, false, typeWiring};
         if (dataType && dataType->isOptionSet())
             return {NodeDocumentKind::ModifyBitfield, false, TypeModifiedToType};
-        if (StandardIds::is(id, 22))
+        if (StandardIds::is(id, StandardNodeIds::Structure))
             return {NodeDocumentKind::ModifyStructure, true, AddSubtype | NodeToBeDeleted};
         if (dataType && dataType->isStructure())
             return {NodeDocumentKind::ModifyStructure, false, typeWiring | TypeAddedSignal | NodeToBeDeleted};
@@ -123,6 +127,9 @@ DocumentChoice modifyDocumentFor(RoDidiNode* node)
         return {NodeDocumentKind::ModifyNode, true, 0};
     }
 }
+
+// The data-type kind of a node that is no DataType.
+const int NotADataType = -1;
 
 // What decides whether an open document can show another node.
 struct DocumentShape
@@ -140,7 +147,7 @@ struct DocumentShape
 DocumentShape shapeOf(RoDidiNode* node)
 {
     UaDataType* dataType = asDataType(node);
-    return {node->nodeClass(), isInstanceDeclaration(node), dataType ? int(dataType->dataTypeKind()) : -1};
+    return {node->nodeClass(), isInstanceDeclaration(node), dataType ? int(dataType->dataTypeKind()) : NotADataType};
 }
 
 } // namespace
@@ -163,6 +170,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_findHelper(std:
     m_form.vboxLayout->addWidget(m_modelView);
 
     m_network = new QNetworkAccessManager(this);
+    m_updateCheck = new UpdateCheck(m_network, this);
 
     createMenus();
     createAttributesDock();
@@ -206,9 +214,11 @@ bool MainWindow::extensionsFeaturesEnabled() const
 
 // --- building ---------------------------------------------------------------
 
-QAction* MainWindow::addMenuAction(QMenu* menu, const QString& text, void (MainWindow::*slot)())
+QAction* MainWindow::addMenuAction(QMenu* menu, const char* name, const QString& text, Slot slot)
 {
     auto* action = new QAction(text, this);
+    if (name)
+        action->setObjectName(QLatin1String(name));
     if (menu)
         menu->addAction(action);
     if (slot)
@@ -216,105 +226,129 @@ QAction* MainWindow::addMenuAction(QMenu* menu, const QString& text, void (MainW
     return action;
 }
 
+template <typename Id>
+QAction* MainWindow::addMenuEntry(QMenu* menu, Id id, const QString& text, Slot slot)
+{
+    QAction* action = addMenuAction(menu, nullptr, text, slot);
+    MenuEntryId::tag(action, id);
+    return action;
+}
+
 void MainWindow::createMenus()
 {
+    using ModelsEntry = TreeViewProject::ModelsMenuEntry;
+    using ModelEntry = TreeViewProject::ModelMenuEntry;
     MainWindowForm& f = m_form;
 
     m_recentProjectsMenu = new QMenu(tr("Recent Projects"), this);
+    m_recentProjectsMenu->setObjectName(QStringLiteral("menuRecentProjects"));
     f.menu_File->insertMenu(f.actQuit, m_recentProjectsMenu);
     connect(m_recentProjectsMenu, &QMenu::triggered, this, &MainWindow::sltLoadProjectAction);
     connect(f.actEditExtensions, &QAction::triggered, this, &MainWindow::sltViewExtensions);
 
-    m_actSetOutputPath = addMenuAction(f.menuProject, tr("Set Output Path..."), &MainWindow::sltSetOutputPath);
+    m_actSetOutputPath =
+        addMenuAction(f.menuProject, "actSetOutputPath", tr("Set Output Path..."), &MainWindow::sltSetOutputPath);
     m_actSetOutputPath->setWhatsThis(tr("Select an existing folder as target for the generated code"));
-    QAction* openOutput =
-        addMenuAction(f.menuProject, tr("&Open Output Folder..."), &MainWindow::sltOpenOutputPath);
+    QAction* openOutput = addMenuAction(f.menuProject, "actOpenOutputPath", tr("&Open Output Folder..."),
+                                        &MainWindow::sltOpenOutputPath);
     openOutput->setWhatsThis(tr("Opens the target of the codegeneration"));
     f.menuProject->addSeparator();
-    QAction* overwrite = addMenuAction(f.menuProject, tr("&Overwrite generated files manually..."),
+    QAction* overwrite = addMenuAction(f.menuProject, "actCopyTempFiles", tr("&Overwrite generated files manually..."),
                                        &MainWindow::sltCopyTempFiles);
     overwrite->setWhatsThis(tr("If there are files generated but not overwritten in the code generation "
                                "destination folder, you can select these files and overwrite them."));
 
     m_modelsMenu = new QMenu(tr("Models Menu"), this);
-    m_actAddStandardModel = addMenuAction(m_modelsMenu, tr("Add Standard Model..."), &MainWindow::sltAddStandardModel);
+    m_actAddStandardModel = addMenuEntry(m_modelsMenu, ModelsEntry::AddStandardModel, tr("Add Standard Model..."),
+                                         &MainWindow::sltAddStandardModel);
+    m_actAddStandardModel->setObjectName(QStringLiteral("actAddStandardModel"));
     f.menuProject->insertAction(f.actAddExistingModel, m_actAddStandardModel);
     m_modelsMenu->addAction(f.actAddExistingModel);
+    MenuEntryId::tag(f.actAddExistingModel, ModelsEntry::AddExistingModel);
     m_modelsMenu->addAction(f.actAddNewModel);
+    MenuEntryId::tag(f.actAddNewModel, ModelsEntry::AddNewModel);
     connect(f.actAddExistingModel, &QAction::triggered, this, &MainWindow::sltAddExistingModel);
     connect(f.actAddNewModel, &QAction::triggered, this, &MainWindow::sltAddNewModel);
-    addMenuAction(m_modelsMenu, tr("Export Models..."), &MainWindow::sltExportMultipleModels);
-    addMenuAction(m_modelsMenu, tr("Edit names for NodeAccessInfo..."),
-                                         &MainWindow::sltEditNodeAccessInfoGroups);
+    addMenuEntry(m_modelsMenu, ModelsEntry::ExportModels, tr("Export Models..."), &MainWindow::sltExportMultipleModels);
+    addMenuEntry(m_modelsMenu, ModelsEntry::EditAccessNames, tr("Edit names for NodeAccessInfo..."),
+                 &MainWindow::sltEditNodeAccessInfoGroups);
     f.tvProject->setModelsMenu(m_modelsMenu);
     connect(f.actChange_TemplateSet, &QAction::triggered, this, &MainWindow::sltChangeTemplateSet);
 
     m_modelMenu = new QMenu(tr("Model Menu"), this);
-    m_actGenerate = addMenuAction(m_modelMenu, tr("Generate Namespace"), &MainWindow::sltSetGenerate);
+    m_actGenerate = addMenuEntry(m_modelMenu, ModelEntry::GenerateNamespace, tr("Generate Namespace"),
+                                 &MainWindow::sltSetGenerate);
     m_actGenerate->setIcon(QIcon(QStringLiteral(":icons/gear.png")));
-    m_actDontGenerate = addMenuAction(m_modelMenu, tr("Don't Generate Namespace"), &MainWindow::sltUnsetGenerate);
+    m_actDontGenerate = addMenuEntry(m_modelMenu, ModelEntry::DontGenerateNamespace, tr("Don't Generate Namespace"),
+                                     &MainWindow::sltUnsetGenerate);
     m_actDontGenerate->setVisible(false);
-    m_actModelSettings = addMenuAction(m_modelMenu, tr("&Model Settings..."), &MainWindow::sltRenameProjectNode);
+    m_actModelSettings = addMenuEntry(m_modelMenu, ModelEntry::ModelSettings, tr("&Model Settings..."),
+                                      &MainWindow::sltRenameProjectNode);
     m_actModelSettings->setWhatsThis(
         tr("Changes the settings of the model. These settings are thefilename, the NamespaceURI and all project "
            "depending settings. If the filename or NamespaceURI changes,a copy of the model is created. The new "
            "settings are used for the current project."));
-    QAction* removeModel = addMenuAction(m_modelMenu, tr("Remove Model..."), &MainWindow::sltRemoveModel);
+    QAction* removeModel =
+        addMenuEntry(m_modelMenu, ModelEntry::RemoveModel, tr("Remove Model..."), &MainWindow::sltRemoveModel);
     removeModel->setWhatsThis(
         tr("Check if model can be removed and remove if there are no references to other models"));
-    addMenuAction(m_modelMenu, tr("Update From File..."), &MainWindow::sltExternalUpdate);
-    addMenuAction(m_modelMenu, tr("Compress Numeric NodeIds..."), &MainWindow::sltCompress);
-    addMenuAction(m_modelMenu, tr("Set Model Color..."), &MainWindow::sltSetColor);
-    addMenuAction(m_modelMenu, tr("Publish Model..."), &MainWindow::sltPublishModel);
-    addMenuAction(m_modelMenu, tr("Export XML"), &MainWindow::sltSaveXML);
-    addMenuAction(m_modelMenu, tr("Export NodeIds"), &MainWindow::sltExportNodeIds);
-    addMenuAction(m_modelMenu, tr("Export HTML..."), &MainWindow::sltExportHtml);
+    addMenuEntry(m_modelMenu, ModelEntry::UpdateFromFile, tr("Update From File..."), &MainWindow::sltExternalUpdate);
+    addMenuEntry(m_modelMenu, ModelEntry::CompressNodeIds, tr("Compress Numeric NodeIds..."), &MainWindow::sltCompress);
+    addMenuEntry(m_modelMenu, ModelEntry::SetModelColor, tr("Set Model Color..."), &MainWindow::sltSetColor);
+    addMenuEntry(m_modelMenu, ModelEntry::PublishModel, tr("Publish Model..."), &MainWindow::sltPublishModel);
+    addMenuEntry(m_modelMenu, ModelEntry::ExportXml, tr("Export XML"), &MainWindow::sltSaveXML);
+    addMenuEntry(m_modelMenu, ModelEntry::ExportNodeIds, tr("Export NodeIds"), &MainWindow::sltExportNodeIds);
+    addMenuEntry(m_modelMenu, ModelEntry::ExportHtml, tr("Export HTML..."), &MainWindow::sltExportHtml);
     const QString lockText = tr("Lock model for editing. If a model is locked, no nodes can be added to the model");
-    QAction* lock = addMenuAction(m_modelMenu, tr("Lock Model"), &MainWindow::sltLockModel);
+    QAction* lock = addMenuEntry(m_modelMenu, ModelEntry::LockModel, tr("Lock Model"), &MainWindow::sltLockModel);
     lock->setIcon(QIcon(QStringLiteral(":/icons/encrypted.png")));
     lock->setWhatsThis(lockText);
-    QAction* unlock = addMenuAction(m_modelMenu, tr("Unlock Model"), &MainWindow::sltUnlockModel);
+    QAction* unlock =
+        addMenuEntry(m_modelMenu, ModelEntry::UnlockModel, tr("Unlock Model"), &MainWindow::sltUnlockModel);
     unlock->setIcon(QIcon(QStringLiteral(":/icons/unencrypted.png")));
     unlock->setWhatsThis(lockText);
-    QAction* modelExtensions = addMenuAction(m_modelMenu, tr("Set model extensions..."), nullptr);
-    connect(modelExtensions, &QAction::triggered, this, [this](bool) { sltModelExtensions(); });
-    QAction* encodingNodes = addMenuAction(m_modelMenu, tr("Update Encoding Nodes..."), nullptr);
+    addMenuEntry(m_modelMenu, ModelEntry::SetModelExtensions, tr("Set model extensions..."),
+                 &MainWindow::sltModelExtensions);
+    QAction* encodingNodes = addMenuEntry(m_modelMenu, ModelEntry::UpdateEncodingNodes,
+                                          tr("Update Encoding Nodes..."), &MainWindow::sltUpdateEncodingNodes);
     encodingNodes->setWhatsThis(tr("Opens a dialog for adding and removing encoding nodes."));
-    connect(encodingNodes, &QAction::triggered, this, [this](bool) { sltUpdateEncodingNodes(); });
-    addMenuAction(m_modelMenu, tr("Check Consistency..."), &MainWindow::sltCheckConsistency);
+    addMenuEntry(m_modelMenu, ModelEntry::CheckConsistency, tr("Check Consistency..."),
+                 &MainWindow::sltCheckConsistency);
     f.tvProject->setModelMenu(m_modelMenu);
-    m_actRemove = addMenuAction(nullptr, tr("Remove"), &MainWindow::sltRemoveProjectNode);
+    m_actRemove = addMenuAction(nullptr, "actRemove", tr("Remove"), &MainWindow::sltRemoveProjectNode);
 
     m_settingsMenu = new QMenu(tr("Settings"), this);
+    m_settingsMenu->setObjectName(QStringLiteral("menuSettings"));
     f.menubar->insertMenu(f.menuHelp->menuAction(), m_settingsMenu);
-    addMenuAction(m_settingsMenu, tr("Edit Settings..."), &MainWindow::sltEditSettings);
-    m_actSelectNamespaces = addMenuAction(m_settingsMenu, tr("Select Namespaces for TreeView..."),
+    addMenuAction(m_settingsMenu, "actEditSettings", tr("Edit Settings..."), &MainWindow::sltEditSettings);
+    m_actSelectNamespaces = addMenuAction(m_settingsMenu, "actSelectNamespaces", tr("Select Namespaces for TreeView..."),
                                           &MainWindow::sltSelectNamespacesForTreeView);
     m_actSelectNamespaces->setEnabled(false);
-    QAction* nodeIdNumbers =
-        addMenuAction(m_settingsMenu, tr("Select NodeIds for new nodes..."), &MainWindow::sltSelectNodeIdNumbers);
+    QAction* nodeIdNumbers = addMenuAction(m_settingsMenu, "actSelectNodeIdNumbers",
+                                           tr("Select NodeIds for new nodes..."), &MainWindow::sltSelectNodeIdNumbers);
     nodeIdNumbers->setToolTip(
         tr("Select a range of numeric identifier that are used for the NodeIds of newly created nodes."));
 
-    QAction* updateInstances =
-        addMenuAction(f.menu_Edit, tr("Apply Type Changes to Instances"), &MainWindow::sltUpdateInstances);
+    QAction* updateInstances = addMenuAction(f.menu_Edit, "actUpdateInstances", tr("Apply Type Changes to Instances"),
+                                             &MainWindow::sltUpdateInstances);
     updateInstances->setToolTip(tr("This action must only be triggered once (when the project is loaded)."));
-    QAction* removeUnreferenced =
-        addMenuAction(f.menu_Edit, tr("Remove unreferenced nodes"), &MainWindow::sltRemoveUnreferencedNodes);
+    QAction* removeUnreferenced = addMenuAction(f.menu_Edit, "actRemoveUnreferencedNodes",
+                                                tr("Remove unreferenced nodes"), &MainWindow::sltRemoveUnreferencedNodes);
     removeUnreferenced->setToolTip(tr("Removes the nodes that are not referenced hierarchically by the root node."));
     removeUnreferenced->setWhatsThis(
         tr("Removes the nodes that are not referenced hierarchically by the root node.\nIf base models have "
            "changed it can occur that referenced nodes do not belong to the addressspace anymore."));
-    QAction* findUnreferenced =
-        addMenuAction(f.menu_Edit, tr("Find unreferenced nodes"), &MainWindow::sltFindUnreferencedNodes);
+    QAction* findUnreferenced = addMenuAction(f.menu_Edit, "actFindUnreferencedNodes", tr("Find unreferenced nodes"),
+                                              &MainWindow::sltFindUnreferencedNodes);
     findUnreferenced->setToolTip(tr("Find the nodes that are not referenced hierarchically by the root node."));
     findUnreferenced->setWhatsThis(
         tr("Find the nodes that are not referenced hierarchically by the root node.\nIf base models have changed "
            "it can occur that referenced nodes do not belong to the addressspace anymore."));
-    QAction* removeMethodTypes = addMenuAction(f.menu_Edit, tr("Remove HasTypeDefinition References from Method to Method"),
-                                               &MainWindow::sltRemoveHasTypeDefinitionMethod);
+    QAction* removeMethodTypes =
+        addMenuAction(f.menu_Edit, "actRemoveHasTypeDefinitionMethod",
+                      tr("Remove HasTypeDefinition References from Method to Method"),
+                      &MainWindow::sltRemoveHasTypeDefinitionMethod);
     m_editActions = {updateInstances, removeUnreferenced, findUnreferenced, removeMethodTypes};
-
 }
 
 void MainWindow::createAttributesDock()
@@ -385,44 +419,54 @@ void MainWindow::connectActions()
     connect(f.actOpenHandbook, &QAction::triggered, this, &MainWindow::sltHelpContents);
     connect(f.actHelpAbout, &QAction::triggered, this, &MainWindow::sltHelpAbout);
     connect(f.actWhatsThis, &QAction::triggered, this, &MainWindow::sltHelpWhatsThis);
-    m_actAddArguments = addMenuAction(nullptr, tr("Add Arguments"), &MainWindow::sltAddArguments);
+    m_actAddArguments = addMenuAction(nullptr, "actAddArguments", tr("Add Arguments"), &MainWindow::sltAddArguments);
 
+    using TreeEntry = TreeView::MenuEntry;
     m_treeMenu = new QMenu(this);
-    using Slot = void (MainWindow::*)();
-    const QList<QPair<QString, Slot>> entries = {
-        {tr("Add New Type"), &MainWindow::sltAddType},
-        {tr("Modify Type"), &MainWindow::sltModifyType},
-        {tr("Modify Instance Declaration"), &MainWindow::sltModifyInstanceDeclaration},
-        {tr("Add Instance"), &MainWindow::sltAddInstance},
-        {tr("Modify Instance"), &MainWindow::sltModifyInstance},
-        {tr("Add/Remove Children"), &MainWindow::sltCheckChildren},
-        {tr("Add New ReferenceType"), &MainWindow::sltAddType},
-        {tr("Modify ReferenceType"), &MainWindow::sltModifyType},
-        {tr("Add New Enumerated DataType"), &MainWindow::sltAddType},
-        {tr("Modify Enumerated DataType"), &MainWindow::sltModifyType},
-        {tr("Add New Structured DataType"), &MainWindow::sltAddType},
-        {tr("Modify Structured DataType"), &MainWindow::sltModifyType},
-        {tr("Add New Union DataType"), &MainWindow::sltAddType},
-        {tr("Modify Union DataType"), &MainWindow::sltModifyType},
-        {tr("Add New OptionSet DataType"), &MainWindow::sltAddBitfieldType},
-        {tr("Modify OptionSet DataType"), &MainWindow::sltModifyType},
-        {tr("Add HistoricalConfiguration"), &MainWindow::sltAddHistory},
-        {tr("Modify HistoricalConfiguration"), &MainWindow::sltModifyHistory},
-        {tr("Select Aggregates"), &MainWindow::sltSelectAggregates},
+    const struct
+    {
+        TreeEntry id;
+        QString text;
+        Slot slot;
+    } treeEntries[] = {
+        {TreeEntry::AddNewType, tr("Add New Type"), &MainWindow::sltAddType},
+        {TreeEntry::ModifyType, tr("Modify Type"), &MainWindow::sltModifyType},
+        {TreeEntry::ModifyInstanceDeclaration, tr("Modify Instance Declaration"),
+         &MainWindow::sltModifyInstanceDeclaration},
+        {TreeEntry::AddInstance, tr("Add Instance"), &MainWindow::sltAddInstance},
+        {TreeEntry::ModifyInstance, tr("Modify Instance"), &MainWindow::sltModifyInstance},
+        {TreeEntry::AddRemoveChildren, tr("Add/Remove Children"), &MainWindow::sltCheckChildren},
+        {TreeEntry::AddNewReferenceType, tr("Add New ReferenceType"), &MainWindow::sltAddType},
+        {TreeEntry::ModifyReferenceType, tr("Modify ReferenceType"), &MainWindow::sltModifyType},
+        {TreeEntry::AddNewEnumeratedDataType, tr("Add New Enumerated DataType"), &MainWindow::sltAddType},
+        {TreeEntry::ModifyEnumeratedDataType, tr("Modify Enumerated DataType"), &MainWindow::sltModifyType},
+        {TreeEntry::AddNewStructuredDataType, tr("Add New Structured DataType"), &MainWindow::sltAddType},
+        {TreeEntry::ModifyStructuredDataType, tr("Modify Structured DataType"), &MainWindow::sltModifyType},
+        {TreeEntry::AddNewUnionDataType, tr("Add New Union DataType"), &MainWindow::sltAddType},
+        {TreeEntry::ModifyUnionDataType, tr("Modify Union DataType"), &MainWindow::sltModifyType},
+        {TreeEntry::AddNewOptionSetDataType, tr("Add New OptionSet DataType"), &MainWindow::sltAddBitfieldType},
+        {TreeEntry::ModifyOptionSetDataType, tr("Modify OptionSet DataType"), &MainWindow::sltModifyType},
+        {TreeEntry::AddHistoricalConfiguration, tr("Add HistoricalConfiguration"), &MainWindow::sltAddHistory},
+        {TreeEntry::ModifyHistoricalConfiguration, tr("Modify HistoricalConfiguration"), &MainWindow::sltModifyHistory},
+        {TreeEntry::SelectAggregates, tr("Select Aggregates"), &MainWindow::sltSelectAggregates},
+        // The form's own action, connected with the form's other actions.
+        {TreeEntry::DeleteNode, QString(), nullptr},
+        {TreeEntry::RecalculateNodeIds, tr("Recalculate NodeIds"), &MainWindow::sltRecalculateNodeIds},
+        {TreeEntry::AdditionalReferences, tr("Additional References..."), &MainWindow::sltSelectAdditionalReferences},
     };
-    for (const auto& entry : entries)
-        m_treeActions.append(addMenuAction(m_treeMenu, entry.first, entry.second));
-    m_treeMenu->addAction(f.actDeleteNode);
-    m_treeActions.append(f.actDeleteNode);
-    QAction* recalculate = addMenuAction(m_treeMenu, tr("Recalculate NodeIds"), &MainWindow::sltRecalculateNodeIds);
-    recalculate->setToolTip(
-        tr("Creates new NodeIds for the children of the selected node depending on the identifier type of the "
-           "selected node. E.g. if the selected node has a string NodeId, the children will get string NodeIds, "
-           "too. The identifier will be composed of the identifier of the node and the browse name of the child. "
-           "The NodeIds will be updated recursively for all children."));
-    m_treeActions.append(recalculate);
-    m_treeActions.append(addMenuAction(m_treeMenu, tr("Additional References..."),
-                                       &MainWindow::sltSelectAdditionalReferences));
+    for (const auto& entry : treeEntries) {
+        if (entry.id == TreeEntry::DeleteNode) {
+            m_treeMenu->addAction(f.actDeleteNode);
+            MenuEntryId::tag(f.actDeleteNode, entry.id);
+        } else {
+            addMenuEntry(m_treeMenu, entry.id, entry.text, entry.slot);
+        }
+    }
+    MenuEntryId::find(m_treeMenu, TreeEntry::RecalculateNodeIds)
+        ->setToolTip(tr("Creates new NodeIds for the children of the selected node depending on the identifier type "
+                        "of the selected node. E.g. if the selected node has a string NodeId, the children will get "
+                        "string NodeIds, too. The identifier will be composed of the identifier of the node and the "
+                        "browse name of the child. The NodeIds will be updated recursively for all children."));
     f.tvInformationModel->contextMenu = m_treeMenu;
     f.tvInformationModel->setMainWindow(this);
 
@@ -437,8 +481,8 @@ void MainWindow::connectActions()
     for (QToolBar* bar : {f.ProjectToolbar, f.ViewToolbar, f.ApplicationToolbar})
         f.menu_View->addAction(bar->toggleViewAction());
 
-    m_actCheckForUpdates = new QAction(tr("Check for Updates..."), this);
-    connect(m_actCheckForUpdates, &QAction::triggered, this, &MainWindow::sltHelpCheckForUpdates);
+    m_actCheckForUpdates = addMenuAction(nullptr, "actCheckForUpdates", tr("Check for Updates..."),
+                                         &MainWindow::sltHelpCheckForUpdates);
     f.menuHelp->insertAction(f.actHelpAbout, m_actCheckForUpdates);
     f.menuHelp->insertSeparator(f.actHelpAbout);
     f.actBack->setEnabled(false);
@@ -469,9 +513,11 @@ void MainWindow::setProjectActionsEnabled(bool enabled)
     for (QAction* action : {f.actAddNode, f.actAddReference, f.actChangeNode, f.actDeleteNode, f.actFind,
                             f.actCompile, f.actViewModel, f.actViewTypes})
         setCommandEnabled(action, enabled);
-    for (int position : {int(TreeView::AddNewType), int(TreeView::ModifyType), int(TreeView::AddInstance),
-                         int(TreeView::AddRemoveChildren)})
-        setCommandEnabled(m_treeActions.at(position), enabled);
+    for (TreeView::MenuEntry id : {TreeView::MenuEntry::AddNewType, TreeView::MenuEntry::ModifyType,
+                                   TreeView::MenuEntry::AddInstance, TreeView::MenuEntry::AddRemoveChildren}) {
+        if (QAction* entry = MenuEntryId::find(m_treeMenu, id))
+            setCommandEnabled(entry, enabled);
+    }
     for (QAction* action : std::as_const(m_editActions))
         setCommandEnabled(action, enabled);
     setCommandEnabled(f.actEditExtensions, enabled && extensionsFeaturesEnabled());
@@ -817,7 +863,7 @@ void MainWindow::sltViewTypes()
         }
     }
     // Nothing to edit (or no document for it): back to the graphical view.
-    m_viewMode = 0;
+    m_viewMode = NoView;
     sltViewModel();
 }
 
@@ -828,7 +874,7 @@ void MainWindow::sltViewExtensions()
     AbstractNodeDocument* document = createNodeDocument(NodeDocumentKind::Extensions, currentNode(), this);
     if (!document) {
         m_form.actEditExtensions->setChecked(false);
-        m_viewMode = 0;
+        m_viewMode = NoView;
         sltViewModel();
         return;
     }
@@ -998,7 +1044,7 @@ bool MainWindow::maybeSaveEdits()
     return maybeSaveNodeDocument(false) && maybeSaveExtensions();
 }
 
-void MainWindow::modifyWithDocumentKind(int kind)
+void MainWindow::modifyWithDocumentKind(std::optional<NodeDocumentKind> kind)
 {
     RoDidiNode* node = currentNode();
     if (!m_projectOpen || !node)
@@ -1009,19 +1055,15 @@ void MainWindow::modifyWithDocumentKind(int kind)
         showNodeInDocument(node);
         return;
     }
-    if (kind < 0) {
+    if (!kind) {
         showModifyDocument(node);
-    } else {
-        AbstractNodeDocument* document = createNodeDocument(NodeDocumentKind(kind), node, this);
-        if (document) {
-            placeNodeDocument(document, kind == int(NodeDocumentKind::ModifyInstance)
-                                            ? int(InstanceModified)
-                                            : int(TypeModifiedToDeclaration));
-        }
+    } else if (AbstractNodeDocument* document = createNodeDocument(*kind, node, this)) {
+        placeNodeDocument(document, *kind == NodeDocumentKind::ModifyInstance ? int(InstanceModified)
+                                                                              : int(TypeModifiedToDeclaration));
     }
     if (!m_nodeDocument) {
         // Nothing could be opened; the view that was left comes back.
-        m_viewMode = 0;
+        m_viewMode = NoView;
         sltViewModel();
         return;
     }
@@ -1030,7 +1072,7 @@ void MainWindow::modifyWithDocumentKind(int kind)
 
 void MainWindow::sltModifyType()
 {
-    modifyWithDocumentKind(-1);
+    modifyWithDocumentKind(std::nullopt);
 }
 
 void MainWindow::sltModifyHistory()
@@ -1040,25 +1082,24 @@ void MainWindow::sltModifyHistory()
 
 void MainWindow::sltModifyInstance()
 {
-    modifyWithDocumentKind(int(NodeDocumentKind::ModifyInstance));
+    modifyWithDocumentKind(NodeDocumentKind::ModifyInstance);
 }
 
 void MainWindow::sltModifyInstanceDeclaration()
 {
-    modifyWithDocumentKind(int(NodeDocumentKind::ModifyInstanceDeclaration));
+    modifyWithDocumentKind(NodeDocumentKind::ModifyInstanceDeclaration);
 }
 
-void MainWindow::openAddDocument(int kind, RoDidiNode* node)
+void MainWindow::openAddDocument(NodeDocumentKind kind, RoDidiNode* node)
 {
-    const NodeDocumentKind documentKind = NodeDocumentKind(kind);
-    AbstractNodeDocument* document = createNodeDocument(documentKind, node, this);
+    AbstractNodeDocument* document = createNodeDocument(kind, node, this);
     if (!document) {
-        m_viewMode = 0;
+        m_viewMode = NoView;
         sltViewModel();
         return;
     }
     int wiring = AddSubtype;
-    switch (documentKind) {
+    switch (kind) {
     case NodeDocumentKind::AddNode:
         wiring |= TypeAddedSignal;
         break;
@@ -1096,23 +1137,23 @@ void MainWindow::sltAddSubtype(RoDidiNode* type)
         return;
     if (ModelLocking::instance()->allModelsLocked())
         return;
-    int kind = -1;
+    NodeDocumentKind kind;
     switch (type->nodeClass()) {
     case RoDidiNode::ObjectType:
     case RoDidiNode::VariableType:
-        kind = int(NodeDocumentKind::AddNode);
+        kind = NodeDocumentKind::AddNode;
         break;
     case RoDidiNode::ReferenceType:
-        kind = int(NodeDocumentKind::AddReferenceType);
+        kind = NodeDocumentKind::AddReferenceType;
         break;
     case RoDidiNode::DataType: {
         UaDataType* dataType = asDataType(type);
         if (dataType && dataType->isEnumeration())
-            kind = int(NodeDocumentKind::AddEnumeratedDataType);
+            kind = NodeDocumentKind::AddEnumeratedDataType;
         else if (dataType && dataType->isStructure())
-            kind = int(NodeDocumentKind::AddStructure);
+            kind = NodeDocumentKind::AddStructure;
         else
-            kind = int(NodeDocumentKind::AddSimpleDataType);
+            kind = NodeDocumentKind::AddSimpleDataType;
         break;
     }
     default:
@@ -1133,21 +1174,21 @@ void MainWindow::sltAddInstance()
     RoDidiNode* node = currentNode();
     if (!m_projectOpen || !node || !leaveView())
         return;
-    openAddDocument(int(NodeDocumentKind::AddInstance), node);
+    openAddDocument(NodeDocumentKind::AddInstance, node);
 }
 
 void MainWindow::sltAddBitfieldType()
 {
     if (!m_projectOpen || !leaveView())
         return;
-    openAddDocument(int(NodeDocumentKind::AddBitfield), currentNode());
+    openAddDocument(NodeDocumentKind::AddBitfield, currentNode());
 }
 
 void MainWindow::sltAddHistory()
 {
     if (!m_projectOpen || !leaveView())
         return;
-    openAddDocument(int(NodeDocumentKind::AddHistory), currentNode());
+    openAddDocument(NodeDocumentKind::AddHistory, currentNode());
 }
 
 void MainWindow::sltExtensionsSaved()

@@ -8,13 +8,13 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QModelIndex>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class AbstractModelView;
 class AttributesModel;
@@ -30,6 +30,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class RoDidiNode;
 class TreeViewAttributes;
+class UpdateCheck;
 
 // The program's one top-level window: menus, tool bars, the project and
 // information-model trees, the attribute panel, the overview and the output
@@ -39,8 +40,9 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The views of the central area, as viewMode() answers them.
-    enum ViewMode { TypesView = 1, GraphicsView = 2, ExtensionsView = 3 };
+    // The views of the central area, as viewMode() answers them; NoView
+    // while one view is left and the next not yet entered.
+    enum ViewMode { NoView = 0, TypesView = 1, GraphicsView = 2, ExtensionsView = 3 };
 
     // Whether the two docks built in code are shown in a view.
     struct DockFlags
@@ -55,10 +57,43 @@ public:
     // The open project or null; readers never own it.
     static ProjectModel* currentProject();
 
+    // The form: the window's actions, menus, tool bars, docks and trees.
     MainWindowForm* form() { return &m_form; }
     const MainWindowForm* form() const { return &m_form; }
 
+    // The view of the central area (ViewMode); read by the information-model
+    // tree.
     int viewMode() const { return m_viewMode; }
+
+    // --- the project's life -------------------------------------------------
+    ProjectSession* session() const { return m_session; }
+    // Asks about unsaved edits, closes the open project and loads the path.
+    void openProject(const QString& path);
+    // Loads a project file into the window; false when the load was aborted.
+    bool loadProject(const QString& path);
+
+    // The item model of the information-model tree; the window owns it.
+    void setInformationModel(QAbstractItemModel* model);
+
+    // --- model-wide checks ------------------------------------------------------
+    // The nodes of the project's own models that the Root does not reach
+    // through child references, in NodeId order.
+    QList<QPointer<RoDidiNode>> findUnreferencedNodes() const;
+
+public slots:
+    void sltDeleteNode();
+    void sltFindNode(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Opens a download address in the browser; tests record it instead.
+    virtual void openUrl(const QUrl& url);
+
+private:
+    // The window's tests reach its insides through the probe of their
+    // fixture; nothing else does.
+    friend class WindowProbe;
+
     bool extensionsFeaturesEnabled() const;
 
     void setProjectActionsEnabled(bool enabled);
@@ -85,9 +120,7 @@ public:
     void setMasterTemplate(const QString& path) { m_masterTemplate = path; }
     DockFlags dockFlags(int viewMode) const;
 
-    // The item model of the information-model tree; the window owns it.
     QAbstractItemModel* informationModel() const { return m_informationModel; }
-    void setInformationModel(QAbstractItemModel* model);
 
     // The node of the information-model tree's current index, or null.
     RoDidiNode* currentNode() const;
@@ -101,13 +134,6 @@ public:
     QDockWidget* attributesDock() const { return m_attributesDock; }
     QDockWidget* viewDock() const { return m_viewDock; }
     QWidget* overview() const { return m_overview; }
-
-    // --- the project's life -------------------------------------------------
-    ProjectSession* session() const { return m_session; }
-    // Asks about unsaved edits, closes the open project and loads the path.
-    void openProject(const QString& path);
-    // Loads a project file into the window; false when the load was aborted.
-    bool loadProject(const QString& path);
 
     // --- central area -------------------------------------------------------
     AbstractNodeDocument* nodeDocument() const { return m_nodeDocument; }
@@ -126,21 +152,8 @@ public:
     void showModifyDocument(RoDidiNode* node);
     void showNodeInDocument(RoDidiNode* node);
 
-    // --- menus and actions made in code -----------------------------------
+    // --- menus made in code ----------------------------------------------------
     QMenu* recentProjectsMenu() const { return m_recentProjectsMenu; }
-    QMenu* modelsMenu() const { return m_modelsMenu; }
-    QMenu* modelMenu() const { return m_modelMenu; }
-    QMenu* settingsMenu() const { return m_settingsMenu; }
-    QMenu* treeMenu() const { return m_treeMenu; }
-    QAction* generateAction() const { return m_actGenerate; }
-    QAction* dontGenerateAction() const { return m_actDontGenerate; }
-    QAction* modelSettingsAction() const { return m_actModelSettings; }
-    QAction* removeAction() const { return m_actRemove; }
-    QAction* selectNamespacesAction() const { return m_actSelectNamespaces; }
-    QAction* setOutputPathAction() const { return m_actSetOutputPath; }
-    QAction* addArgumentsAction() const { return m_actAddArguments; }
-    QAction* checkForUpdatesAction() const { return m_actCheckForUpdates; }
-    QList<QAction*> editActions() const { return m_editActions; }
     // The commands whose slots are not built yet: their actions exist in
     // their places and stay disabled.
     bool isPending(QAction* action) const { return m_pending.contains(action); }
@@ -170,18 +183,9 @@ public:
     bool checkModelDependents(const QString& uri, const QString& verb, bool lockedOnly);
     void modelAdded();
 
-    // --- model-wide checks ------------------------------------------------------
-    // The nodes of the project's own models that the Root does not reach
-    // through child references, in NodeId order.
-    QList<QPointer<RoDidiNode>> findUnreferencedNodes() const;
-
     // --- update check -------------------------------------------------------------
     void checkForUpdatesAutomatically();
-    bool updateCheckRunning() const { return m_updateReply; }
-    // Plain http to a loopback host, for tests against a local server.
-    static void setLoopbackHttpAllowed(bool allowed);
-    // How long a reply may take (30 s unless a test shortens it).
-    static void setUpdateCheckTimeout(int milliseconds);
+    bool updateCheckRunning() const;
 
     // --- code generation ----------------------------------------------------
     // The output-path dialog of Compile (sltSetOutputPath): the project's
@@ -189,7 +193,7 @@ public:
     QString chooseOutputPath(const QString& current);
     static QString sdkNetVersion();
 
-public slots:
+private slots:
     // Generates the open project's code; whether the run succeeded.
     bool sltCompile();
     void sltSaveAll();
@@ -207,7 +211,6 @@ public slots:
     void sltAddNode();
     void sltAddReference();
     void sltChangeNode();
-    void sltDeleteNode();
     void sltUpdateInformationModelTreeViews(const QList<UaNodeId>& nodeIds);
     void sltAddArguments();
     void sltAddExistingModel();
@@ -245,7 +248,6 @@ public slots:
     void sltViewExtensions();
     void sltExtensionsSaved();
     void sltFind();
-    void sltFindNode(const QString& text);
     void sltProjectClicked(const QModelIndex& index);
     void sltInformationModelClicked(const QModelIndex& index);
     void sltNodeSelecetd(RoDidiNode* node);
@@ -272,12 +274,7 @@ public slots:
     void sltFindUnreferencedNodes();
     void sltRemoveHasTypeDefinitionMethod();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    // Opens a download address in the browser; tests record it instead.
-    virtual void openUrl(const QUrl& url);
-
-private slots:
+    // The session's reports.
     void projectOpened(ProjectModel* project, const QString& path);
     void projectLoaded(ProjectModel* project);
     void projectClosing();
@@ -286,37 +283,46 @@ private slots:
     void showStatus(const QString& text, int timeout);
 
 private:
+    // The window's side of a deletion and of a code-generation run.
+    class DeletionView;
+    class GenerationHost;
+
     void connectSession();
     void createMenus();
     void createAttributesDock();
     void createViewDock();
     void createOutputWindow();
     void connectActions();
-    QAction* addMenuAction(QMenu* menu, const QString& text, void (MainWindow::*slot)());
+    using Slot = void (MainWindow::*)();
+    // A command of the window's menus (of none for a null menu), named as the
+    // form names its actions.
+    QAction* addMenuAction(QMenu* menu, const char* name, const QString& text, Slot slot);
+    // An entry of a context menu, found by its id (MenuEntryId).
+    template <typename Id>
+    QAction* addMenuEntry(QMenu* menu, Id id, const QString& text, Slot slot);
     void markPending(const QList<QAction*>& actions);
     void setCommandEnabled(QAction* action, bool enabled);
 
     void installBoldNodesDelegate();
     // The standard "Warning" box with its informative text.
     void warningBox(const QString& text, const QString& informativeText);
-    // The clean-up before a DataType goes: its encodings, and its users get
-    // BaseDataType.
-    void cleanUpDataType(RoDidiNode* dataType, bool refreshDictionaries);
-    void collectParents(RoDidiNode* node, QList<UaNodeId>& parents) const;
-    void updateFinished(QNetworkReply* reply);
+    // The answer of an update check with the newest version: the offer of a
+    // newer one, or that there is none.
+    void offerUpdate(const QString& version, const QString& address);
 
     void applyDockFlags(int viewMode);
     void storeDockFlags(int viewMode);
     // Places a new node document, wires its change signals by kind and lets
     // it be laid out.
-    void placeNodeDocument(AbstractNodeDocument* document, int kind);
+    void placeNodeDocument(AbstractNodeDocument* document, int wiring);
     void dropDocument(QPointer<AbstractNodeDocument>& slot);
     void removeNodeDocument();
     void removeExtensionsDocument();
-    void modifyWithDocumentKind(int kind);
+    // Without a kind, the Modify document that fits the node.
+    void modifyWithDocumentKind(std::optional<NodeDocumentKind> kind);
     // The "Save Changes" question with Save, Discard and Cancel; the answer.
     int askSaveChanges(const QString& text);
-    void openAddDocument(int kind, RoDidiNode* node);
+    void openAddDocument(NodeDocumentKind kind, RoDidiNode* node);
 
     MainWindowForm m_form;
     ProjectSession* m_session = nullptr;
@@ -364,15 +370,11 @@ private:
     QAction* m_actAddArguments = nullptr;
     QAction* m_actCheckForUpdates = nullptr;
     QList<QAction*> m_editActions;
-    QList<QAction*> m_treeActions;
     QActionGroup* m_viewGroup = nullptr;
     QSet<QAction*> m_pending;
     std::unique_ptr<FindNodeHelper> m_findHelper;
     QPointer<QDialog> m_findDialog;
-    QPointer<QNetworkReply> m_updateReply;
-    // Set while sltDeleteNode deletes a folder's children: their parents are
-    // refreshed once at the end.
-    QList<UaNodeId>* m_pendingParents = nullptr;
+    UpdateCheck* m_updateCheck = nullptr;
 
 };
 

@@ -14,16 +14,14 @@
 #include <QApplication>
 #include <QStatusBar>
 
-namespace {
-
-class WindowGenerationHost : public CodeGenerationHost
+class MainWindow::GenerationHost : public CodeGenerationHost
 {
 public:
-    explicit WindowGenerationHost(MainWindow& window)
+    explicit GenerationHost(MainWindow& window)
         : m_window(window)
     {
     }
-    ~WindowGenerationHost() override
+    ~GenerationHost() override
     {
         while (m_busy > 0)
             setBusy(false);
@@ -49,8 +47,6 @@ private:
     int m_busy = 0;
 };
 
-} // namespace
-
 QString MainWindow::chooseOutputPath(const QString& current)
 {
     m_outputPath = current;
@@ -68,7 +64,7 @@ bool MainWindow::sltCompile()
 {
     ProjectModel* project = m_session->project();
     auto* dataModel = dynamic_cast<DataModelInterface*>(m_informationModel);
-    WindowGenerationHost host(*this);
+    GenerationHost host(*this);
     CodeGenerationRun run(project, dataModel, &host, this);
     const QMetaObject::Connection cancel =
         connect(m_form.actCancel, &QAction::triggered, &run, &CodeGenerationRun::cancel);

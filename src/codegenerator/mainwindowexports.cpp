@@ -12,6 +12,7 @@
 #include "core/model/uareference.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "documentation/io/documentationexporter.h"
 #include "formats/nodeset/abstractxmlwriter.h"
@@ -35,9 +36,9 @@
 
 namespace {
 
-const UaNodeId RootId(84u, 0);
-const UaNodeId ModellingRuleTypeId(77u, 0);
-const UaNodeId DataTypeEncodingTypeId(76u, 0);
+const UaNodeId RootId(StandardNodeIds::RootFolder, 0);
+const UaNodeId ModellingRuleTypeId(StandardNodeIds::ModellingRuleType, 0);
+const UaNodeId DataTypeEncodingTypeId(StandardNodeIds::DataTypeEncodingType, 0);
 
 // The NodeSet2 file beside a model file: an ".xml" file itself, else the
 // ".ua" ending (or none) replaced by ".xml".
@@ -122,7 +123,10 @@ void MainWindow::sltExportHtml()
     const QString uri = currentModelUri();
     if (!windowDialogs().exportHtml(uri, choice, this))
         return;
-    DocumentationExporter exporter({UaNodeId(2782u, 0), UaNodeId(2881u, 0), UaNodeId(2830u, 0), UaNodeId(2915u, 0)});
+    DocumentationExporter exporter({UaNodeId(StandardNodeIds::ConditionType, 0),
+                                    UaNodeId(StandardNodeIds::AcknowledgeableConditionType, 0),
+                                    UaNodeId(StandardNodeIds::DialogConditionType, 0),
+                                    UaNodeId(StandardNodeIds::AlarmConditionType, 0)});
     HtmlExportSettings settings = choice.settings;
     if (!settings.rootFileName.endsWith(QLatin1String(".dox")))
         settings.rootFileName += QStringLiteral(".dox");

@@ -14,6 +14,7 @@
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "project/modellocking.h"
 #include "project/projectmodel.h"
@@ -276,7 +277,7 @@ void MainWindow::sltPublishModel()
     if (!windowDialogs().publishModel(metadata, this))
         return;
     writeNamespaceMetadata(quint16(ns), metadata);
-    if (RoDidiNode* namespaces = findNode(UaNodeId(11715u, 0)))
+    if (RoDidiNode* namespaces = findNode(UaNodeId(StandardNodeIds::Server_Namespaces, 0)))
         nodeChanged(namespaces, namespaces, true);
 }
 
@@ -415,7 +416,7 @@ void MainWindow::sltNewProjectWizard()
     m_outputPath = project->outputPath();
     setCommandEnabled(m_actSelectNamespaces, true);
     const int base = namespaceIndex(QStringLiteral("http://opcfoundation.org/UA/"));
-    RoDidiNode* root = base < 0 ? nullptr : findNode(UaNodeId(84u, quint16(base)));
+    RoDidiNode* root = base < 0 ? nullptr : findNode(UaNodeId(StandardNodeIds::RootFolder, quint16(base)));
     if (!root)
         return;
     setInformationModel(new UaInformationModel(root, this));

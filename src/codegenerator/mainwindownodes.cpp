@@ -9,60 +9,28 @@
 #include "codegenerator/treeviewproject.h"
 #include "codegenerator/typechangereport.h"
 #include "codegenerator/windowdialogs.h"
-#include "core/model/argumentmaintenance.h"
 #include "core/model/childnodeids.h"
-#include "core/model/datatypeencodings.h"
-#include "core/model/datatypevaluechanges.h"
-#include "core/model/encodingnodes.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/istantiator.h"
-#include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
-#include "core/model/structurefieldchanges.h"
+#include "core/model/subtreedeletion.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
 #include "core/values/askuser.h"
+#include "core/values/standardnodeids.h"
 #include "views/uainformationmodel.h"
 #include "views/uainformationmodelnode.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
-#include <QSet>
-
-#include <optional>
 
 namespace {
-
-const UaNodeId BaseDataTypeId(24u, 0);
-const UaNodeId OptionSetId(12755u, 0);
 
 bool isInBaseNamespace(const RoDidiNode* node)
 {
     return node->nodeId().namespaceIndex() == 0;
-}
-
-// Organizes, Aggregates and their subtypes: the references that keep a child
-// when its parent goes.
-QSet<UaNodeId> keepingReferenceTypes()
-{
-    QSet<UaNodeId> types;
-    for (const UaNodeId& base : {StandardIds::organizes(), StandardIds::aggregates()}) {
-        for (const UaNodeId& id : RoDidiNode::subtypeIds(base, true))
-            types.insert(id);
-    }
-    return types;
-}
-
-int keepingParentCount(RoDidiNode* child, const QSet<UaNodeId>& keeping)
-{
-    int count = 0;
-    for (const QPointer<UaReference>& reference : child->references()) {
-        if (reference && reference->targetId() == child->nodeId() && keeping.contains(reference->referenceTypeId()))
-            ++count;
-    }
-    return count;
 }
 
 } // namespace
@@ -231,28 +199,48 @@ void MainWindow::sltUpdateInstances()
     tracePrintInfo(tr("Applying types in %1 milliseconds\n").arg(timer.elapsed()));
 }
 
-void MainWindow::cleanUpDataType(RoDidiNode* dataType, bool refreshDictionaries)
+// The window's side of a deletion: the graphical view, the trees and the
+// change-log lines follow the model layer's deletion as it runs.
+class MainWindow::DeletionView : public NodeDeletionObserver
 {
-    UaDataType* type = asDataType(dataType);
-    if (!type)
-        return;
-    const UaNodeId id = dataType->nodeId();
-    RoDidiNode* supertype = dataType->supertype();
-    const bool ownOptionSet = type->isOptionSet() && supertype && supertype->nodeId() == OptionSetId;
-    if (type->isStructure() || ownOptionSet) {
-        deleteEncodingNodes(dataType);
-        if (refreshDictionaries) {
-            RoDidiNode* binary = nullptr;
-            RoDidiNode* xml = nullptr;
-            findDictionaryNodes(id.namespaceIndex(), binary, xml);
-            updateNodeInTree(binary);
-            updateNodeInTree(xml);
+public:
+    // `root`: the node of the Delete command, whose item and hierarchy bar go
+    // just before it; null for a single node.
+    DeletionView(MainWindow* window, RoDidiNode* root) : m_window(window), m_root(root) {}
+
+    void childReached(const UaNodeId& child) override { m_window->m_modelView->removeGraphicsItem(child); }
+    void dictionaryChanged(RoDidiNode* dictionary) override { m_window->updateNodeInTree(dictionary); }
+    void instanceChanged(RoDidiNode* instance) override { m_window->nodeChanged(instance, instance, false); }
+    void nodeGoing(RoDidiNode* node) override
+    {
+        if (node == m_root) {
+            m_window->m_modelView->removeGraphicsItem(node->nodeId());
+            m_window->m_modelView->clearHierarchy();
         }
+        if (m_window->m_nodeDocument && m_window->m_nodeDocument->node() == node)
+            m_documentNodeGone = true;
+        m_window->nodeChanged(node, nullptr, true);
     }
-    changeDataTypeOfNodes(id, BaseDataTypeId);
-    changeDataTypeOfArguments(id, BaseDataTypeId);
-    changeDataTypeOfStructureFields(id, BaseDataTypeId);
-}
+
+    // The graphical view comes back when the open document's node went.
+    void closeDocumentOfDeletedNode()
+    {
+        if (!m_documentNodeGone)
+            return;
+        MainWindowForm& f = m_window->m_form;
+        m_window->removeNodeDocument();
+        m_window->m_modelView->show();
+        f.actForward->setEnabled(true);
+        f.actBack->setEnabled(true);
+        f.actViewTypes->setChecked(false);
+        f.actViewModel->setChecked(true);
+    }
+
+private:
+    MainWindow* m_window;
+    RoDidiNode* m_root;
+    bool m_documentNodeGone = false;
+};
 
 void MainWindow::sltDeleteNode()
 {
@@ -265,139 +253,24 @@ void MainWindow::sltDeleteNode()
         warningBox(tr("Node with namespace index 0 selected"), tr("You must not delete a node with namepace index 0"));
         return;
     }
-    const UaNodeId nodeId = node->nodeId();
-    QList<quint16> namespaces;
-    std::optional<BulkNodeDeletion> bulk;
-    if (node->hasHierarchicalChildren()) {
-        if (!windowDialogs().deleteReferencedNodes(this) || !node)
-            return;
-        appendNamespaceIndex(namespaces, nodeId.namespaceIndex());
-        const QSet<UaNodeId> keeping = keepingReferenceTypes();
-        // The children's parents are refreshed once, when all are gone.
-        QList<UaNodeId> parents;
-        m_pendingParents = &parents;
-        const QList<UaNodeId> children = node->childNodes();
-        // A folder may hold thousands of nodes: their memory is merged as it
-        // is freed, not all at once when the list of them goes.
-        bulk.emplace();
-        for (qsizetype at = 0; at < children.size(); ++at) {
-            const UaNodeId& childId = children.at(at);
-            // A node that organizes itself is its own child: it goes last.
-            if (childId == nodeId)
-                continue;
-            RoDidiNode* child = findNode(childId);
-            if (!child)
-                continue;
-            m_modelView->removeGraphicsItem(childId);
-            appendNamespaceIndex(namespaces, childId.namespaceIndex());
-            if (child->nodeClass() == RoDidiNode::DataType)
-                cleanUpDataType(child, false);
-            if (!child->hasModelParent() && childId.namespaceIndex() != 0
-                && keepingParentCount(child, keeping) < 2)
-                deleteNode(child);
-            if (!node)
-                break;
-        }
-        m_pendingParents = nullptr;
-        sltUpdateInformationModelTreeViews(parents);
-    } else {
-        appendNamespaceIndex(namespaces, nodeId.namespaceIndex());
-    }
-    if (node) {
-        if (node->nodeClass() == RoDidiNode::DataType)
-            cleanUpDataType(node, true);
-        m_modelView->removeGraphicsItem(nodeId);
-        m_modelView->clearHierarchy();
-    }
-    if (node)
-        deleteNode(node);
-    ModifiedNamespaces::instance()->setModified(namespaces);
-}
-
-void MainWindow::collectParents(RoDidiNode* node, QList<UaNodeId>& parents) const
-{
-    auto addSourcesOf = [&parents](RoDidiNode* target) {
-        for (const QPointer<UaReference>& reference : target->references()) {
-            if (!reference || reference->targetId() != target->nodeId() || !reference->isHierarchical())
-                continue;
-            const UaNodeId source = reference->sourceId();
-            if (!source.isNull() && !parents.contains(source))
-                parents.append(source);
-        }
-    };
-    addSourcesOf(node);
-    if (isInstanceDeclaration(node)) {
-        for (const QPointer<RoDidiNode>& instance : node->instances()) {
-            if (instance)
-                addSourcesOf(instance);
-        }
-    }
+    DeletionView view(this, node);
+    const SubtreeDeletion deletion =
+        deleteSubtree(node, &view, [this]() { return windowDialogs().deleteReferencedNodes(this); });
+    if (deletion.outcome != SubtreeDeletion::Deleted)
+        return;
+    sltUpdateInformationModelTreeViews(deletion.parents);
+    view.closeDocumentOfDeletedNode();
 }
 
 void MainWindow::deleteNode(RoDidiNode* node)
 {
     if (!node)
         return;
-    const QPointer<RoDidiNode> guard = node->selfGuard();
-    // Taken before the instances are brought in line, which may detach the
-    // node's references.
+    DeletionView view(this, nullptr);
     QList<UaNodeId> parents;
-    collectParents(node, parents);
-
-    QList<RoDidiNode*> changed;
-    switch (node->nodeClass()) {
-    case RoDidiNode::ObjectType:
-    case RoDidiNode::VariableType: {
-        Istantiator istantiator;
-        changed = istantiator.retypeInstancesToSupertype(node);
-        break;
-    }
-    case RoDidiNode::Object:
-    case RoDidiNode::Variable:
-    case RoDidiNode::Method:
-        if (isInstanceDeclaration(node)) {
-            Istantiator istantiator;
-            changed = istantiator.updateInstancesOfDeclaration(node);
-        }
-        break;
-    default:
-        break;
-    }
-    QList<QPointer<RoDidiNode>> instances;
-    for (RoDidiNode* instance : std::as_const(changed))
-        instances.append(guardOf(instance));
-    for (const QPointer<RoDidiNode>& instance : std::as_const(instances)) {
-        if (instance && instance != guard)
-            nodeChanged(instance, instance, false);
-    }
-    if (!guard)
-        return;
-
-    const bool shownInDocument = m_nodeDocument && m_nodeDocument->node() == node;
-    nodeChanged(node, nullptr, true);
-    if (!guard)
-        return;
-    const UaNodeId id = node->nodeId();
-    removeNodeFromRegistry(id);
-    delete node;
-
-    if (m_pendingParents) {
-        for (const UaNodeId& parent : std::as_const(parents)) {
-            if (!m_pendingParents->contains(parent))
-                m_pendingParents->append(parent);
-        }
-    } else {
-        sltUpdateInformationModelTreeViews(parents);
-    }
-
-    if (shownInDocument) {
-        removeNodeDocument();
-        m_modelView->show();
-        m_form.actForward->setEnabled(true);
-        m_form.actBack->setEnabled(true);
-        m_form.actViewTypes->setChecked(false);
-        m_form.actViewModel->setChecked(true);
-    }
+    deleteNodeKeepingInstances(node, parents, &view);
+    sltUpdateInformationModelTreeViews(parents);
+    view.closeDocumentOfDeletedNode();
 }
 
 void MainWindow::sltDeleteVariableType(RoDidiNode* node)
@@ -470,7 +343,7 @@ void MainWindow::nodeChanged(RoDidiNode* node, RoDidiNode* related, bool select)
     autoSave();
     setSaveActionsEnabled(true);
     connectViews(true);
-    if (guard && guard->nodeId() == UaNodeId(84u, 0))
+    if (guard && guard->nodeId() == UaNodeId(StandardNodeIds::RootFolder, 0))
         m_form.tvInformationModel->reset();
 }
 

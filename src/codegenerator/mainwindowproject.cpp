@@ -13,6 +13,7 @@
 #include "core/model/noderegistry.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "views/attributesmodel.h"
@@ -154,7 +155,7 @@ void MainWindow::projectLoaded(ProjectModel* project)
     if (project)
         m_form.tvProject->expandAll();
     const int base = namespaceIndex(QStringLiteral("http://opcfoundation.org/UA/"));
-    RoDidiNode* root = base < 0 ? nullptr : findNode(UaNodeId(84, quint16(base)));
+    RoDidiNode* root = base < 0 ? nullptr : findNode(UaNodeId(StandardNodeIds::RootFolder, quint16(base)));
     if (!root)
         return;
     setInformationModel(new UaInformationModel(root, this));

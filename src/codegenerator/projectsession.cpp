@@ -8,6 +8,7 @@
 #include "core/model/usermanagerment.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "formats/binary/binaryexporter.h"
 #include "formats/binary/referencecompleteness.h"
@@ -244,7 +245,7 @@ bool ProjectSession::loadProject(const QString& path)
     emit projectOpened(m_project, path);
     emit outputPathChanged(m_project->outputPath());
     const int baseNamespace = namespaceIndex(kBaseNamespaceUri);
-    const bool hasRoot = baseNamespace >= 0 && findNode(UaNodeId(84u, quint16(baseNamespace)));
+    const bool hasRoot = baseNamespace >= 0 && findNode(UaNodeId(StandardNodeIds::RootFolder, quint16(baseNamespace)));
     if (hasRoot) {
         QList<quint16> namespaces;
         for (int ns = 0; ns < namespaceCount(); ++ns)

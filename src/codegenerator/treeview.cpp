@@ -2,6 +2,7 @@
 
 #include "codegenerator/informationmodelaccess.h"
 #include "codegenerator/mainwindow.h"
+#include "codegenerator/menuentryid.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -9,6 +10,7 @@
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
 #include "core/values/daabstractencoding.h"
+#include "core/values/standardnodeids.h"
 #include "project/modellocking.h"
 
 #include <QAction>
@@ -33,17 +35,17 @@ QSet<UaNodeId> subtypeSet(quint32 number, bool includeSelf)
 
 bool isStandardFolder(const UaNodeId& id)
 {
-    if (id.namespaceIndex() != 0 || id.identifierType() != 0)
+    if (id.namespaceIndex() != 0 || id.identifierType() != UaNodeId::Numeric)
         return false;
     switch (id.numericIdentifier()) {
-    case 84:
-    case 86:
-    case 87:
-    case 88:
-    case 89:
-    case 90:
-    case 91:
-    case 3048:
+    case StandardNodeIds::RootFolder:
+    case StandardNodeIds::TypesFolder:
+    case StandardNodeIds::ViewsFolder:
+    case StandardNodeIds::ObjectTypesFolder:
+    case StandardNodeIds::VariableTypesFolder:
+    case StandardNodeIds::DataTypesFolder:
+    case StandardNodeIds::ReferenceTypesFolder:
+    case StandardNodeIds::EventTypesFolder:
         return true;
     default:
         return false;
@@ -77,7 +79,8 @@ void TreeView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 bool TreeView::isWithinType(RoDidiNode* node)
 {
-    const QSet<UaNodeId> childTypes = subtypeSet(34, true) + subtypeSet(35, true);
+    const QSet<UaNodeId> childTypes =
+        subtypeSet(StandardNodeIds::HasChild, true) + subtypeSet(StandardNodeIds::Organizes, true);
     // Organizes may form legal loops; a node met twice ends the walk.
     VisitedNodes passed;
     while (node) {
@@ -108,10 +111,7 @@ bool TreeView::prepareContextMenu(const QPoint& position)
 {
     if (!model() || !contextMenu || ModelLocking::instance()->allModelsLocked())
         return false;
-    const QList<QAction*> entries = contextMenu->actions();
-    if (entries.size() < MenuEntryCount)
-        return false;
-    for (QAction* entry : entries)
+    for (QAction* entry : contextMenu->actions())
         entry->setVisible(false);
 
     const QModelIndex index = indexAt(position);
@@ -122,98 +122,106 @@ bool TreeView::prepareContextMenu(const QPoint& position)
         return false;
 
     bool shown = false;
-    auto show = [&entries, &shown](int position) {
-        entries.at(position)->setVisible(true);
-        shown = true;
+    auto show = [this, &shown](MenuEntry id) {
+        if (QAction* entry = MenuEntryId::find(contextMenu, id)) {
+            entry->setVisible(true);
+            shown = true;
+        }
     };
 
     const UaNodeId& id = node->nodeId();
     const int nodeClass = node->nodeClass();
     const bool editable = ModelLocking::instance()->canLock(id.namespaceIndex());
-    const bool browsing = !m_mainWindow || m_mainWindow->viewMode() != 1;
+    const bool browsing = !m_mainWindow || m_mainWindow->viewMode() != MainWindow::TypesView;
     const UaNodeId typeDefinition = node->typeDefinitionId();
-    const bool historical = subtypeSet(2318, true).contains(typeDefinition);
+    const bool historical =
+        subtypeSet(StandardNodeIds::HistoricalDataConfigurationType, true).contains(typeDefinition);
     const bool isObject = nodeClass == RoDidiNode::Object;
     const bool isVariable = nodeClass == RoDidiNode::Variable;
     const bool instanceClass = isObject || isVariable;
     const bool withinType = instanceClass && isWithinType(node);
 
     if (nodeClass == RoDidiNode::ObjectType || nodeClass == RoDidiNode::VariableType) {
-        if (!StandardIds::is(id, 68) && !StandardIds::is(id, 62))
-            show(AddNewType);
+        if (!StandardIds::is(id, StandardNodeIds::PropertyType)
+            && !StandardIds::is(id, StandardNodeIds::BaseVariableType))
+            show(MenuEntry::AddNewType);
         if (browsing)
-            show(ModifyType);
+            show(MenuEntry::ModifyType);
     }
 
     if (browsing && instanceClass && withinType)
-        show(ModifyInstanceDeclaration);
+        show(MenuEntry::ModifyInstanceDeclaration);
 
     if (!isStandardFolder(id)) {
         if (isObject && !historical && !isInstanceDeclaration(node))
-            show(AddInstance);
-        else if (isVariable && !historical && !isInstanceDeclaration(node) && !StandardIds::is(typeDefinition, 68))
-            show(AddInstance);
+            show(MenuEntry::AddInstance);
+        else if (isVariable && !historical && !isInstanceDeclaration(node)
+                 && !StandardIds::is(typeDefinition, StandardNodeIds::PropertyType))
+            show(MenuEntry::AddInstance);
     }
 
     if (instanceClass && !withinType && !historical && editable) {
         if (browsing)
-            show(ModifyInstance);
-        if (!isStandardFolder(id) && id.identifierType() != 3)
-            show(RecalculateNodeIds);
+            show(MenuEntry::ModifyInstance);
+        if (!isStandardFolder(id) && id.identifierType() != UaNodeId::Opaque)
+            show(MenuEntry::RecalculateNodeIds);
     }
 
-    if (nodeClass == RoDidiNode::ReferenceType && !StandardIds::is(id, 31)) {
-        show(AddNewReferenceType);
+    if (nodeClass == RoDidiNode::ReferenceType && !StandardIds::is(id, StandardNodeIds::References)) {
+        show(MenuEntry::AddNewReferenceType);
         if (browsing && editable)
-            show(ModifyReferenceType);
+            show(MenuEntry::ModifyReferenceType);
     }
 
     if (UaDataType* dataType = asDataType(node)) {
         const bool modify = browsing && editable;
-        if (StandardIds::is(id, 29)) {
-            show(AddNewEnumeratedDataType);
-        } else if (subtypeSet(29, false).contains(id)) {
+        if (StandardIds::is(id, StandardNodeIds::Enumeration)) {
+            show(MenuEntry::AddNewEnumeratedDataType);
+        } else if (subtypeSet(StandardNodeIds::Enumeration, false).contains(id)) {
             if (modify)
-                show(ModifyEnumeratedDataType);
-        } else if (StandardIds::is(id, 22)) {
-            show(AddNewStructuredDataType);
-        } else if (StandardIds::is(id, 12756)) {
-            show(AddNewUnionDataType);
-        } else if (subtypeSet(12756, false).contains(id)) {
+                show(MenuEntry::ModifyEnumeratedDataType);
+        } else if (StandardIds::is(id, StandardNodeIds::Structure)) {
+            show(MenuEntry::AddNewStructuredDataType);
+        } else if (StandardIds::is(id, StandardNodeIds::Union)) {
+            show(MenuEntry::AddNewUnionDataType);
+        } else if (subtypeSet(StandardNodeIds::Union, false).contains(id)) {
             if (modify)
-                show(ModifyUnionDataType);
-        } else if (StandardIds::is(id, 12755) || StandardIds::is(id, 3) || StandardIds::is(id, 5) || StandardIds::is(id, 7) || StandardIds::is(id, 9)) {
-            show(AddNewOptionSetDataType);
-            if (!StandardIds::is(id, 12755))
-                show(AddNewType);
+                show(MenuEntry::ModifyUnionDataType);
+        } else if (StandardIds::is(id, StandardNodeIds::OptionSet) || StandardIds::is(id, StandardNodeIds::Byte)
+                   || StandardIds::is(id, StandardNodeIds::UInt16) || StandardIds::is(id, StandardNodeIds::UInt32)
+                   || StandardIds::is(id, StandardNodeIds::UInt64)) {
+            show(MenuEntry::AddNewOptionSetDataType);
+            if (!StandardIds::is(id, StandardNodeIds::OptionSet))
+                show(MenuEntry::AddNewType);
             if (modify)
-                show(ModifyType);
+                show(MenuEntry::ModifyType);
         } else if (dataType->isOptionSet()) {
             if (modify)
-                show(ModifyOptionSetDataType);
-        } else if (subtypeSet(22, false).contains(id) && !StandardIds::is(id, 12755)) {
+                show(MenuEntry::ModifyOptionSetDataType);
+        } else if (subtypeSet(StandardNodeIds::Structure, false).contains(id)
+                   && !StandardIds::is(id, StandardNodeIds::OptionSet)) {
             if (modify)
-                show(ModifyStructuredDataType);
+                show(MenuEntry::ModifyStructuredDataType);
             const DaAbstractEncoding* definition = dataType->definition();
-            if (definition && definition->definitionType() == 0)
-                show(AddNewStructuredDataType);
+            if (definition && definition->definitionType() == DaAbstractEncoding::Structure)
+                show(MenuEntry::AddNewStructuredDataType);
         } else {
-            show(AddNewType);
+            show(MenuEntry::AddNewType);
             if (modify)
-                show(ModifyType);
+                show(MenuEntry::ModifyType);
         }
     }
 
     if (editable && (instanceClass || nodeClass == RoDidiNode::View))
-        show(AddHistoricalConfiguration);
+        show(MenuEntry::AddHistoricalConfiguration);
     if (browsing && editable && isObject && historical)
-        show(ModifyHistoricalConfiguration);
+        show(MenuEntry::ModifyHistoricalConfiguration);
 
-    if (editable && StandardIds::is(typeDefinition, 61)) {
+    if (editable && StandardIds::is(typeDefinition, StandardNodeIds::FolderType)) {
         const QPointer<RoDidiNode> parent = node->modelParent();
         if (parent && node->browseName() == UaQualifiedName(QStringLiteral("AggregateFunctions"), 0)
-            && StandardIds::is(parent->typeDefinitionId(), 2318))
-            show(SelectAggregates);
+            && StandardIds::is(parent->typeDefinitionId(), StandardNodeIds::HistoricalDataConfigurationType))
+            show(MenuEntry::SelectAggregates);
     }
 
     if (editable) {
@@ -223,25 +231,26 @@ bool TreeView::prepareContextMenu(const QPoint& position)
                 const int parentClass = parent->nodeClass();
                 if (parentClass == RoDidiNode::ObjectType || parentClass == RoDidiNode::VariableType
                     || parentClass == RoDidiNode::ReferenceType) {
-                    show(DeleteNode);
+                    show(MenuEntry::DeleteNode);
                 } else if (UaDataType* parentType = asDataType(parent)) {
                     const QString name = node->browseName().name();
                     const bool ns0Name = node->browseName().namespaceIndex() == 0;
                     const bool fixedProperty =
-                        isVariable && StandardIds::is(typeDefinition, 68) && ns0Name
+                        isVariable && StandardIds::is(typeDefinition, StandardNodeIds::PropertyType) && ns0Name
                         && ((parentType->isEnumeration()
                              && (name == QLatin1String("EnumStrings") || name == QLatin1String("EnumValues")))
                             || (parentType->isOptionSet() && name == QLatin1String("OptionSetValues")));
                     if (!fixedProperty)
-                        show(DeleteNode);
+                        show(MenuEntry::DeleteNode);
                 } else {
                     const QPointer<RoDidiNode> declaration = node->instanceDeclaration();
-                    if (!declaration || !StandardIds::is(declaration->modellingRuleId(), 78))
-                        show(DeleteNode);
+                    if (!declaration
+                        || !StandardIds::is(declaration->modellingRuleId(), StandardNodeIds::ModellingRule_Mandatory))
+                        show(MenuEntry::DeleteNode);
                 }
             }
         } else {
-            show(DeleteNode);
+            show(MenuEntry::DeleteNode);
         }
     }
 
@@ -251,14 +260,15 @@ bool TreeView::prepareContextMenu(const QPoint& position)
         const QPointer<RoDidiNode> parent = node->modelParent();
         if ((parent || !node->modelChildren().isEmpty())
             && (!parent || parent->nodeClass() != RoDidiNode::DataType)) {
-            show(AdditionalReferences);
+            show(MenuEntry::AdditionalReferences);
             additionalReferences = true;
         }
     }
 
     if (!additionalReferences && !shown)
         return false;
-    if (isVariable && (StandardIds::is(typeDefinition, 72) || StandardIds::is(typeDefinition, 69)))
+    if (isVariable && (StandardIds::is(typeDefinition, StandardNodeIds::DataTypeDictionaryType)
+                       || StandardIds::is(typeDefinition, StandardNodeIds::DataTypeDescriptionType)))
         return false;
     return true;
 }

@@ -13,9 +13,11 @@ class TreeView : public QTreeView
 {
     Q_OBJECT
 public:
-    // Positions of the tree menu's entries; the tree addresses them by these.
-    enum MenuEntry {
-        AddNewType = 0,
+    // The commands of the tree menu. The window tags each entry with its id
+    // (MenuEntryId) and the tree finds the entries by these, wherever they
+    // stand in the menu.
+    enum class MenuEntry {
+        AddNewType,
         ModifyType,
         ModifyInstanceDeclaration,
         AddInstance,
@@ -36,9 +38,9 @@ public:
         SelectAggregates,
         DeleteNode,
         RecalculateNodeIds,
-        AdditionalReferences,
-        MenuEntryCount
+        AdditionalReferences
     };
+    Q_ENUM(MenuEntry)
 
     explicit TreeView(QWidget* parent = nullptr);
 
@@ -50,7 +52,8 @@ public:
     MainWindow* mainWindow() const { return m_mainWindow; }
 
     // Sets the visibility of the menu's entries for the item at the position
-    // (viewport coordinates) and answers whether the menu opens there.
+    // (viewport coordinates) and answers whether the menu opens there. Every
+    // entry is hidden first, those of no command of the tree included.
     bool prepareContextMenu(const QPoint& position);
 
     // Whether the node lies inside a type: it is one, or it is reached by a

@@ -1,5 +1,6 @@
 #include "codegenerator/treeviewproject.h"
 
+#include "codegenerator/menuentryid.h"
 #include "core/values/featureswitches.h"
 #include "core/values/settingsaccessors.h"
 #include "project/modellocking.h"
@@ -73,25 +74,27 @@ QMenu* TreeViewProject::prepareContextMenu()
         return nullptr;
 
     if (node == project->modelsNode() && m_modelsMenu) {
-        const QList<QAction*> entries = m_modelsMenu->actions();
-        if (entries.size() <= EditAccessNames)
-            return nullptr;
-        entries.at(ExportModels)->setVisible(multipleNamespacesExportEnabled());
+        auto setVisible = [this](ModelsMenuEntry id, bool visible) {
+            if (QAction* entry = MenuEntryId::find(m_modelsMenu, id))
+                entry->setVisible(visible);
+        };
+        setVisible(ModelsMenuEntry::ExportModels, multipleNamespacesExportEnabled());
         const bool accessInfo = nodeAccessInfoEnabled();
-        if (accessInfo) {
-            entries.at(EditAccessNames)
-                ->setText(nodeAccessInfoMode() != 0 ? tr("Edit Users and Groups for NodeAccessInfo...")
-                                                    : tr("Edit Roles for NodeAccessInfo..."));
+        QAction* accessNames = MenuEntryId::find(m_modelsMenu, ModelsMenuEntry::EditAccessNames);
+        if (accessInfo && accessNames) {
+            accessNames->setText(nodeAccessInfoMode() != 0 ? tr("Edit Users and Groups for NodeAccessInfo...")
+                                                           : tr("Edit Roles for NodeAccessInfo..."));
         }
-        entries.at(EditAccessNames)->setVisible(accessInfo);
+        setVisible(ModelsMenuEntry::EditAccessNames, accessInfo);
         return m_modelsMenu;
     }
 
     if (!node->isModelEntry() || !m_modelMenu)
         return nullptr;
-    const QList<QAction*> entries = m_modelMenu->actions();
-    if (entries.size() < ModelMenuEntryCount)
-        return nullptr;
+    auto setVisible = [this](ModelMenuEntry id, bool visible) {
+        if (QAction* entry = MenuEntryId::find(m_modelMenu, id))
+            entry->setVisible(visible);
+    };
     auto* entry = static_cast<ProjectModelNodeModel*>(node);
     QMap<QString, QString> options;
     const bool standard = project->templateSetModelOptions(entry->fileName(), options);
@@ -102,28 +105,28 @@ QMenu* TreeViewProject::prepareContextMenu()
     const bool lockable = locking->canLock(ns);
 
     if (standard) {
-        entries.at(GenerateNamespace)->setVisible(false);
-        entries.at(DontGenerateNamespace)->setVisible(false);
-        entries.at(UpdateFromFile)->setVisible(false);
-        entries.at(ExportXml)->setVisible(false);
-        entries.at(CheckConsistency)->setVisible(false);
+        setVisible(ModelMenuEntry::GenerateNamespace, false);
+        setVisible(ModelMenuEntry::DontGenerateNamespace, false);
+        setVisible(ModelMenuEntry::UpdateFromFile, false);
+        setVisible(ModelMenuEntry::ExportXml, false);
+        setVisible(ModelMenuEntry::CheckConsistency, false);
     } else {
         if (!baseUri)
-            entries.at(GenerateNamespace)->setVisible(!entry->generate());
-        entries.at(DontGenerateNamespace)->setVisible(!baseUri && entry->generate());
-        entries.at(UpdateFromFile)->setVisible(true);
-        entries.at(ExportXml)->setVisible(true);
-        entries.at(CheckConsistency)->setVisible(true);
+            setVisible(ModelMenuEntry::GenerateNamespace, !entry->generate());
+        setVisible(ModelMenuEntry::DontGenerateNamespace, !baseUri && entry->generate());
+        setVisible(ModelMenuEntry::UpdateFromFile, true);
+        setVisible(ModelMenuEntry::ExportXml, true);
+        setVisible(ModelMenuEntry::CheckConsistency, true);
     }
-    entries.at(ModelSettings)->setVisible(!baseUri);
-    entries.at(CompressNodeIds)->setVisible(lockable);
-    entries.at(PublishModel)->setVisible(lockable);
-    entries.at(ExportNodeIds)->setVisible(true);
-    entries.at(ExportHtml)->setVisible(false);
-    entries.at(LockModel)->setVisible(lockable);
-    entries.at(UnlockModel)->setVisible(locking->canUnlock(ns));
-    entries.at(SetModelExtensions)
-        ->setVisible(lockable && (nodeAccessInfoEnabled() || simpleExtensionsViewEnabled()));
+    setVisible(ModelMenuEntry::ModelSettings, !baseUri);
+    setVisible(ModelMenuEntry::CompressNodeIds, lockable);
+    setVisible(ModelMenuEntry::PublishModel, lockable);
+    setVisible(ModelMenuEntry::ExportNodeIds, true);
+    setVisible(ModelMenuEntry::ExportHtml, false);
+    setVisible(ModelMenuEntry::LockModel, lockable);
+    setVisible(ModelMenuEntry::UnlockModel, locking->canUnlock(ns));
+    setVisible(ModelMenuEntry::SetModelExtensions,
+               lockable && (nodeAccessInfoEnabled() || simpleExtensionsViewEnabled()));
     return m_modelMenu;
 }
 

@@ -14,11 +14,13 @@ class TreeViewProject : public QTreeView
 {
     Q_OBJECT
 public:
-    // Positions of the models-folder menu's entries.
-    enum ModelsMenuEntry { AddStandardModel = 0, AddExistingModel, AddNewModel, ExportModels, EditAccessNames };
-    // Positions of the model menu's entries.
-    enum ModelMenuEntry {
-        GenerateNamespace = 0,
+    // The commands of the models-folder menu and of the model menu. The
+    // window tags each entry with its id (MenuEntryId) and the view finds the
+    // entries by these, wherever they stand in the menu.
+    enum class ModelsMenuEntry { AddStandardModel, AddExistingModel, AddNewModel, ExportModels, EditAccessNames };
+    Q_ENUM(ModelsMenuEntry)
+    enum class ModelMenuEntry {
+        GenerateNamespace,
         DontGenerateNamespace,
         ModelSettings,
         RemoveModel,
@@ -33,9 +35,9 @@ public:
         UnlockModel,
         SetModelExtensions,
         UpdateEncodingNodes,
-        CheckConsistency,
-        ModelMenuEntryCount
+        CheckConsistency
     };
+    Q_ENUM(ModelMenuEntry)
 
     explicit TreeViewProject(QWidget* parent = nullptr);
 

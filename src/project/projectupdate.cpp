@@ -3,6 +3,7 @@
 #include "core/model/modelcontentinformation.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
+#include "core/model/publishedmodel.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
@@ -377,6 +378,7 @@ QList<UaNodeId> ProjectUpdate::emptyModel(quint16 index)
     const QList<UaNodeId> parents = deleteModelNodes(index);
     removeModelExtensions(index);
     removeDefaultNodeAccessInfo(index);
+    removePublishedModel(index);
     return parents;
 }
 

@@ -13,6 +13,7 @@
 #include "project/modellocking.h"
 #include "projectfixture.h"
 #include "testmain.h"
+#include "windowfixture.h"
 #include "testnodedocument.h"
 #include "usersettingsfile.h"
 
@@ -85,6 +86,7 @@ class TestCentralArea : public QObject
 
 private:
     std::unique_ptr<MainWindow> m_window;
+    WindowProbe probe() const { return WindowProbe(m_window.get()); }
     std::unique_ptr<TestDocumentFactory> m_factory;
     NodeTreeModel* m_tree = nullptr;
     QList<UserQuestion> m_asked;
@@ -140,8 +142,8 @@ void TestCentralArea::init()
     for (quint32 id : {22u, 29u})
         m_tree->add(findNode(ns0(id)));
     m_window->setInformationModel(m_tree);
-    m_window->setProjectActionsEnabled(true);
-    m_window->connectViews(true);
+    probe().setProjectActionsEnabled(true);
+    probe().connectViews(true);
 }
 
 void TestCentralArea::cleanup()
@@ -193,11 +195,11 @@ void TestCentralArea::documentKinds()
     QCOMPARE(m_factory->requests().first().node, findNode(node));
     TestNodeDocument* document = m_factory->last();
     QVERIFY(document);
-    QCOMPARE(m_window->nodeDocument(), document);
+    QCOMPARE(probe().nodeDocument(), document);
     QCOMPARE(document->isReadOnly(), readOnly);
     QVERIFY(m_window->form()->actViewTypes->isChecked());
     QVERIFY(!m_window->form()->actViewModel->isChecked());
-    QVERIFY(m_window->modelView()->isHidden());
+    QVERIFY(probe().modelView()->isHidden());
 }
 
 void TestCentralArea::saveChangesOnLeaving_data()
@@ -219,12 +221,12 @@ void TestCentralArea::saveChangesOnLeaving()
     QFETCH(bool, left);
     QFETCH(int, saves);
     select(ns1(100));
-    m_window->sltViewTypes();
+    probe().sltViewTypes();
     QPointer<TestNodeDocument> document = m_factory->last();
     QVERIFY(document);
 
     // An unmodified document goes without a question.
-    QVERIFY(m_window->maybeSaveNodeDocument(false));
+    QVERIFY(probe().maybeSaveNodeDocument(false));
     QVERIFY(m_asked.isEmpty());
 
     document->setModified(true);
@@ -244,25 +246,25 @@ void TestCentralArea::saveChangesOnLeaving()
         QCOMPARE(document->saves(), saves);
     if (left) {
         QVERIFY(document.isNull());
-        QVERIFY(!m_window->nodeDocument());
+        QVERIFY(!probe().nodeDocument());
         QCOMPARE(m_window->viewMode(), int(MainWindow::GraphicsView));
-        QVERIFY(!m_window->modelView()->isHidden());
+        QVERIFY(!probe().modelView()->isHidden());
         QVERIFY(m_window->form()->actViewModel->isChecked());
     } else {
         QVERIFY(document);
-        QCOMPARE(m_window->nodeDocument(), document.data());
+        QCOMPARE(probe().nodeDocument(), document.data());
         QVERIFY(document->isModified());
         QCOMPARE(document->discards(), 0);
         QCOMPARE(m_window->viewMode(), int(MainWindow::TypesView));
-        QVERIFY(m_window->modelView()->isHidden());
+        QVERIFY(probe().modelView()->isHidden());
     }
 }
 
 void TestCentralArea::cancelPutsTheTreeBack()
 {
     select(ns1(100));
-    QCOMPARE(m_window->lastIndex(), m_tree->indexOf(findNode(ns1(100))));
-    m_window->sltViewTypes();
+    QCOMPARE(probe().lastIndex(), m_tree->indexOf(findNode(ns1(100))));
+    probe().sltViewTypes();
     QPointer<TestNodeDocument> document = m_factory->last();
     QVERIFY(document);
     document->setModified(true);
@@ -272,13 +274,13 @@ void TestCentralArea::cancelPutsTheTreeBack()
     flushDeletes();
     QCOMPARE(m_asked.size(), 1);
     QVERIFY(document);
-    QCOMPARE(m_window->nodeDocument(), document.data());
+    QCOMPARE(probe().nodeDocument(), document.data());
     QCOMPARE(document->node(), findNode(ns1(100)));
     QVERIFY(document->isModified());
     QCOMPARE(tree()->currentIndex(), m_tree->indexOf(findNode(ns1(100))));
-    QCOMPARE(m_window->lastIndex(), m_tree->indexOf(findNode(ns1(100))));
+    QCOMPARE(probe().lastIndex(), m_tree->indexOf(findNode(ns1(100))));
     QVERIFY(!tree()->selectionModel()->hasSelection());
-    QCOMPARE(m_window->currentNode(), findNode(ns1(100)));
+    QCOMPARE(probe().currentNode(), findNode(ns1(100)));
 
     // Saving lets the selection go on to the other node, in a new document.
     m_answer = AskButton::Save;
@@ -286,11 +288,11 @@ void TestCentralArea::cancelPutsTheTreeBack()
     flushDeletes();
     QCOMPARE(m_asked.size(), 2);
     QVERIFY(document.isNull());
-    auto* shown = qobject_cast<TestNodeDocument*>(m_window->nodeDocument());
+    auto* shown = qobject_cast<TestNodeDocument*>(probe().nodeDocument());
     QVERIFY(shown);
     QCOMPARE(shown->node(), findNode(ns1(200)));
     QCOMPARE(shown->kind(), NodeDocumentKind::ModifyInstance);
-    QCOMPARE(m_window->lastIndex(), m_tree->indexOf(findNode(ns1(200))));
+    QCOMPARE(probe().lastIndex(), m_tree->indexOf(findNode(ns1(200))));
 }
 
 void TestCentralArea::okReturnsToTheViewItCameFrom_data()
@@ -309,9 +311,9 @@ void TestCentralArea::okReturnsToTheViewItCameFrom()
     QFETCH(bool, cancel);
     select(ns1(100));
     if (fromTypesView)
-        m_window->sltViewTypes();
+        probe().sltViewTypes();
     else
-        m_window->sltModifyType();
+        probe().sltModifyType();
     QCOMPARE(m_window->viewMode(), int(MainWindow::TypesView));
     QPointer<TestNodeDocument> document = m_factory->last();
     QVERIFY(document);
@@ -327,15 +329,15 @@ void TestCentralArea::okReturnsToTheViewItCameFrom()
         // The Modify document of the current node is shown again.
         QCOMPARE(m_window->viewMode(), int(MainWindow::TypesView));
         QVERIFY(document);
-        QCOMPARE(m_window->nodeDocument(), document.data());
+        QCOMPARE(probe().nodeDocument(), document.data());
         QCOMPARE(document->nodeChanges(), 1);
         QCOMPARE(document->node(), findNode(ns1(100)));
-        QVERIFY(m_window->modelView()->isHidden());
+        QVERIFY(probe().modelView()->isHidden());
     } else {
         QCOMPARE(m_window->viewMode(), int(MainWindow::GraphicsView));
         QVERIFY(document.isNull());
-        QVERIFY(!m_window->nodeDocument());
-        QVERIFY(!m_window->modelView()->isHidden());
+        QVERIFY(!probe().nodeDocument());
+        QVERIFY(!probe().modelView()->isHidden());
         QVERIFY(m_window->form()->actViewModel->isChecked());
     }
 }
@@ -346,7 +348,7 @@ void TestCentralArea::editModelWithoutNodeShowsTheGraphics()
     m_window->form()->actViewTypes->trigger();
     QVERIFY(m_factory->requests().isEmpty());
     QCOMPARE(m_window->viewMode(), int(MainWindow::GraphicsView));
-    QVERIFY(!m_window->modelView()->isHidden());
+    QVERIFY(!probe().modelView()->isHidden());
     QVERIFY(m_window->form()->actViewModel->isChecked());
     QVERIFY(!m_window->form()->actViewTypes->isChecked());
 
@@ -356,7 +358,7 @@ void TestCentralArea::editModelWithoutNodeShowsTheGraphics()
     m_window->form()->actViewTypes->trigger();
     QCOMPARE(m_factory->requests().size(), 1);
     QCOMPARE(m_window->viewMode(), int(MainWindow::GraphicsView));
-    QVERIFY(!m_window->modelView()->isHidden());
+    QVERIFY(!probe().modelView()->isHidden());
 }
 
 void TestCentralArea::documentReusedForTheSameShape_data()
@@ -376,26 +378,26 @@ void TestCentralArea::documentReusedForTheSameShape()
     QFETCH(bool, reused);
     QFETCH(NodeDocumentKind, kind);
     select(ns1(100));
-    m_window->sltViewTypes();
+    probe().sltViewTypes();
     QPointer<TestNodeDocument> first = m_factory->last();
     QVERIFY(first);
 
     select(next);
     flushDeletes();
-    auto* shown = qobject_cast<TestNodeDocument*>(m_window->nodeDocument());
+    auto* shown = qobject_cast<TestNodeDocument*>(probe().nodeDocument());
     QVERIFY(shown);
     QCOMPARE(shown->node(), findNode(next));
     QCOMPARE(shown->kind(), kind);
     QCOMPARE(shown == first.data(), reused);
     QCOMPARE(first.isNull(), !reused);
-    QCOMPARE(m_window->documentsShown(), 1);
+    QCOMPARE(probe().documentsShown(), 1);
     QCOMPARE(m_window->viewMode(), int(MainWindow::TypesView));
 }
 
 void TestCentralArea::readOnlyDocumentOffersSubtypes()
 {
     select(ns0(22));
-    m_window->sltViewTypes();
+    probe().sltViewTypes();
     TestNodeDocument* structure = m_factory->last();
     QVERIFY(structure);
     QVERIFY(structure->isReadOnly());
@@ -405,19 +407,19 @@ void TestCentralArea::readOnlyDocumentOffersSubtypes()
     QCOMPARE(m_factory->requests().last().kind, NodeDocumentKind::AddStructure);
     QCOMPARE(m_factory->requests().last().node, findNode(ns0(22)));
     QCOMPARE(m_window->viewMode(), int(MainWindow::TypesView));
-    QCOMPARE(m_window->documentsShown(), 1);
+    QCOMPARE(probe().documentsShown(), 1);
 }
 
 void TestCentralArea::addTypeWhenEverythingIsLocked()
 {
     select(ns1(100));
     QVERIFY(ModelLocking::instance()->lock(1));
-    m_window->sltAddType();
+    probe().sltAddType();
     QVERIFY(m_factory->requests().isEmpty());
     QCOMPARE(m_window->viewMode(), int(MainWindow::GraphicsView));
 
     QVERIFY(ModelLocking::instance()->unlock(1));
-    m_window->sltAddType();
+    probe().sltAddType();
     QCOMPARE(m_factory->requests().size(), 1);
     QCOMPARE(m_factory->requests().first().kind, NodeDocumentKind::AddNode);
     QCOMPARE(m_window->viewMode(), int(MainWindow::TypesView));
@@ -425,20 +427,20 @@ void TestCentralArea::addTypeWhenEverythingIsLocked()
 
 void TestCentralArea::historyIgnoredWhileADocumentIsOpen()
 {
-    m_window->setBackEnabled(true);
+    probe().setBackEnabled(true);
     QVERIFY(m_window->form()->actBack->isEnabled());
     select(ns1(100));
-    m_window->sltViewTypes();
-    QVERIFY(m_window->nodeDocument());
-    emit m_window->modelView()->backEnabledChanged(true);
-    emit m_window->modelView()->forwardEnabledChanged(true);
+    probe().sltViewTypes();
+    QVERIFY(probe().nodeDocument());
+    emit probe().modelView()->backEnabledChanged(true);
+    emit probe().modelView()->forwardEnabledChanged(true);
     QVERIFY(!m_window->form()->actBack->isEnabled());
     QVERIFY(!m_window->form()->actForward->isEnabled());
-    m_window->sltViewModel();
+    probe().sltViewModel();
     flushDeletes();
-    emit m_window->modelView()->backEnabledChanged(false);
+    emit probe().modelView()->backEnabledChanged(false);
     QVERIFY(!m_window->form()->actBack->isEnabled());
-    emit m_window->modelView()->forwardEnabledChanged(true);
+    emit probe().modelView()->forwardEnabledChanged(true);
     QVERIFY(m_window->form()->actForward->isEnabled());
 }
 

@@ -2,6 +2,7 @@
 #include "core/values/namespacetable.h"
 #include "formats/binary/abstractimporter.h"
 #include "formats/binary/importentry.h"
+#include "shippedmodels.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ private slots:
     void wrongUse_data();
     void wrongUse();
     void convertsBaseAndDi();
+    void convertsMarkedBaseModel();
     void conversionFailures_data();
     void conversionFailures();
     void folderNamedLikeAModel();
@@ -57,12 +59,6 @@ int nodesOf(const QString& uri)
     if (ns < 0)
         return 0;
     return int(namespaceNodes(quint16(ns)).size());
-}
-
-QByteArray fileContents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString import(const QString& file)
@@ -193,6 +189,26 @@ void TestCommandLine::convertsBaseAndDi()
         QVERIFY(fromXml.at(i) > 0);
         QCOMPARE(nodesOf(uri), fromXml.at(i));
     }
+    clearInformationModel();
+    clearNamespaces();
+}
+
+void TestCommandLine::convertsMarkedBaseModel()
+{
+    // The base model as its current editions mark some instances, with a
+    // model that builds on it.
+    QTemporaryDir folder;
+    QVERIFY(!writeDesignToolOnlyBaseModel(folder.path()).isEmpty());
+    QVERIFY(!copyData(QStringLiteral("commandline/small.xml"), folder.path()).isEmpty());
+    const Run result = run({QStringLiteral("-c"), QStringLiteral("Opc.Ua.NodeSet2.xml"), QStringLiteral("small.xml")},
+                           folder.path());
+    QVERIFY2(!result.err.contains("DesignToolOnly"), result.err.constData());
+    QCOMPARE(result.exitCode, 1);
+    const QString ua = folder.filePath(QStringLiteral("Opc.Ua.NodeSet2.ua"));
+    QVERIFY(!import(ua).isEmpty());
+    for (const QString& id : designToolOnlyNodeIds())
+        QVERIFY2(findNode(UaNodeId::fromString(id)), qPrintable(id));
+    QVERIFY(!import(folder.filePath(QStringLiteral("small.ua"))).isEmpty());
     clearInformationModel();
     clearNamespaces();
 }

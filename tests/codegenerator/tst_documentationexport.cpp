@@ -56,6 +56,7 @@ private:
     QTemporaryDir m_folder;
     std::unique_ptr<ScriptedDialogsScope> m_dialogs;
     std::unique_ptr<MainWindow> m_window;
+    WindowProbe probe() const { return WindowProbe(m_window.get()); }
     std::unique_ptr<AskRecorder> m_ask;
 
     ProjectModel* project() const { return MainWindow::currentProject(); }
@@ -72,7 +73,7 @@ private:
         dialogs.htmlChoice.settings.subpagePrefix = prefix;
         dialogs.htmlChoice.settings.namespacePrefixes = prefixes;
         dialogs.htmlChoice.doxyfile = doxyfile;
-        m_window->sltExportHtml();
+        probe().sltExportHtml();
     }
 
 private slots:

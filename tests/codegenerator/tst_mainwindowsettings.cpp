@@ -4,6 +4,7 @@
 #include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
 #include "testmain.h"
+#include "windowfixture.h"
 #include "usersettingsfile.h"
 
 #include <QAction>
@@ -33,10 +34,10 @@ private:
         }
         return path;
     }
-    QStringList menuTexts(const MainWindow& window) const
+    QStringList menuTexts(const WindowProbe& probe) const
     {
         QStringList texts;
-        for (QAction* action : window.recentProjectsMenu()->actions())
+        for (QAction* action : probe.recentProjectsMenu()->actions())
             texts.append(action->text());
         return texts;
     }
@@ -67,25 +68,26 @@ void TestMainWindowSettings::init()
 void TestMainWindowSettings::firstStart()
 {
     MainWindow window;
+    const WindowProbe probe(&window);
     QCOMPARE(window.size(), QSize(1169, 874));
-    QVERIFY(!window.attributesDock()->isHidden());
-    QVERIFY(!window.viewDock()->isHidden());
-    QCOMPARE(window.dockWidgetArea(window.attributesDock()), Qt::RightDockWidgetArea);
-    QCOMPARE(window.dockWidgetArea(window.viewDock()), Qt::RightDockWidgetArea);
-    QCOMPARE(window.attributesDock()->objectName(), QStringLiteral("AttributesWidow"));
-    QCOMPARE(window.viewDock()->objectName(), QStringLiteral("View"));
+    QVERIFY(!probe.attributesDock()->isHidden());
+    QVERIFY(!probe.viewDock()->isHidden());
+    QCOMPARE(window.dockWidgetArea(probe.attributesDock()), Qt::RightDockWidgetArea);
+    QCOMPARE(window.dockWidgetArea(probe.viewDock()), Qt::RightDockWidgetArea);
+    QCOMPARE(probe.attributesDock()->objectName(), QStringLiteral("AttributesWidow"));
+    QCOMPARE(probe.viewDock()->objectName(), QStringLiteral("View"));
     QCOMPARE(window.dockWidgetArea(window.form()->dwProject), Qt::LeftDockWidgetArea);
     QCOMPARE(window.dockWidgetArea(window.form()->dwInformationModel), Qt::LeftDockWidgetArea);
     QCOMPARE(window.dockWidgetArea(window.form()->dwErrorWindow), Qt::BottomDockWidgetArea);
     QVERIFY(!(window.form()->dwProject->features() & QDockWidget::DockWidgetFloatable));
     for (int mode = MainWindow::TypesView; mode <= MainWindow::ExtensionsView; ++mode) {
-        QVERIFY(!window.dockFlags(mode).attributes);
-        QVERIFY(!window.dockFlags(mode).view);
+        QVERIFY(!probe.dockFlags(mode).attributes);
+        QVERIFY(!probe.dockFlags(mode).view);
     }
     QCOMPARE(window.viewMode(), int(MainWindow::GraphicsView));
-    QVERIFY(window.recentProjects().isEmpty());
-    QVERIFY(!window.recentProjectsMenu()->menuAction()->isEnabled());
-    QVERIFY(window.lastProject().isEmpty());
+    QVERIFY(probe.recentProjects().isEmpty());
+    QVERIFY(!probe.recentProjectsMenu()->menuAction()->isEnabled());
+    QVERIFY(probe.lastProject().isEmpty());
     QVERIFY(!MainWindow::currentProject());
 
     // The output pane is where trace lines go while the window lives.
@@ -93,7 +95,7 @@ void TestMainWindowSettings::firstStart()
     tracePrintLine(QStringLiteral("Details"), 2);
     tracePrintInfo(QStringLiteral("Saving "));
     tracePrintInfo(QStringLiteral("done"));
-    QCOMPARE(window.outputEdit()->toPlainText(), QStringLiteral("Loading failed\nSaving done"));
+    QCOMPARE(probe.outputEdit()->toPlainText(), QStringLiteral("Loading failed\nSaving done"));
     QCOMPARE(traceLevel(), 1);
 }
 
@@ -123,18 +125,20 @@ void TestMainWindowSettings::recentListFromSettings()
         expected.append(project(number));
 
     MainWindow window;
-    QCOMPARE(window.recentProjects(), expected);
-    QCOMPARE(menuTexts(window), expected);
-    QCOMPARE(window.recentProjectsMenu()->menuAction()->isEnabled(), !expected.isEmpty());
+
+    const WindowProbe probe(&window);
+    QCOMPARE(probe.recentProjects(), expected);
+    QCOMPARE(menuTexts(probe), expected);
+    QCOMPARE(probe.recentProjectsMenu()->menuAction()->isEnabled(), !expected.isEmpty());
 
     // A project that goes later is dropped at the next rebuild.
     if (!expected.isEmpty()) {
         QVERIFY(QFile::remove(expected.first()));
-        window.rebuildRecentProjectsMenu();
+        probe.rebuildRecentProjectsMenu();
         expected.removeFirst();
-        QCOMPARE(window.recentProjects(), expected);
-        QCOMPARE(menuTexts(window), expected);
-        QCOMPARE(window.recentProjectsMenu()->menuAction()->isEnabled(), !expected.isEmpty());
+        QCOMPARE(probe.recentProjects(), expected);
+        QCOMPARE(menuTexts(probe), expected);
+        QCOMPARE(probe.recentProjectsMenu()->menuAction()->isEnabled(), !expected.isEmpty());
     }
 }
 
@@ -157,20 +161,21 @@ void TestMainWindowSettings::addRecentProject()
     QFETCH(int, added);
     QFETCH(QList<int>, after);
     MainWindow window;
-    QCOMPARE(window.recentProjectLimit(), 5);
+    const WindowProbe probe(&window);
+    QCOMPARE(probe.recentProjectLimit(), 5);
     for (int i = before.size() - 1; i >= 0; --i)
-        window.addRecentProject(project(before.at(i)));
-    window.addRecentProject(project(added));
+        probe.addRecentProject(project(before.at(i)));
+    probe.addRecentProject(project(added));
     QStringList expected;
     for (int number : after)
         expected.append(project(number));
-    QCOMPARE(window.recentProjects(), expected);
-    QCOMPARE(menuTexts(window), expected);
-    QVERIFY(window.recentProjectsMenu()->menuAction()->isEnabled());
+    QCOMPARE(probe.recentProjects(), expected);
+    QCOMPARE(menuTexts(probe), expected);
+    QVERIFY(probe.recentProjectsMenu()->menuAction()->isEnabled());
     // Case matters: another spelling is another path.
     const QString upper = project(added).toUpper();
-    window.addRecentProject(upper);
-    QVERIFY(!window.recentProjects().contains(upper));
+    probe.addRecentProject(upper);
+    QVERIFY(!probe.recentProjects().contains(upper));
 }
 
 void TestMainWindowSettings::dockFlagsPerView()
@@ -184,17 +189,18 @@ void TestMainWindowSettings::dockFlagsPerView()
                             "DockWidgets\\Extensions\\SmallViewWindow=true\n");
     {
         MainWindow window;
-        QVERIFY(window.dockFlags(MainWindow::TypesView).attributes);
-        QVERIFY(!window.dockFlags(MainWindow::TypesView).view);
-        QVERIFY(!window.dockFlags(MainWindow::GraphicsView).attributes);
-        QVERIFY(window.dockFlags(MainWindow::GraphicsView).view);
-        QVERIFY(window.dockFlags(MainWindow::ExtensionsView).attributes);
-        QVERIFY(window.dockFlags(MainWindow::ExtensionsView).view);
+        const WindowProbe probe(&window);
+        QVERIFY(probe.dockFlags(MainWindow::TypesView).attributes);
+        QVERIFY(!probe.dockFlags(MainWindow::TypesView).view);
+        QVERIFY(!probe.dockFlags(MainWindow::GraphicsView).attributes);
+        QVERIFY(probe.dockFlags(MainWindow::GraphicsView).view);
+        QVERIFY(probe.dockFlags(MainWindow::ExtensionsView).attributes);
+        QVERIFY(probe.dockFlags(MainWindow::ExtensionsView).view);
         // Leaving the graphics view stores what the docks show now.
-        window.attributesDock()->hide();
-        window.viewDock()->show();
-        QVERIFY(window.leaveView());
-        window.writeSettings();
+        probe.attributesDock()->hide();
+        probe.viewDock()->show();
+        QVERIFY(probe.leaveView());
+        probe.writeSettings();
     }
     const std::unique_ptr<QSettings> settings = openUserSettings();
     settings->beginGroup(QStringLiteral("MainWindow/DockWidgets"));
@@ -211,21 +217,23 @@ void TestMainWindowSettings::layoutRoundTrip()
     const QString last = project(7);
     {
         MainWindow window;
+        const WindowProbe probe(&window);
         window.resize(900, 700);
-        window.removeDockWidget(window.viewDock());
-        window.addDockWidget(Qt::LeftDockWidgetArea, window.viewDock());
-        window.viewDock()->show();
-        window.setLastProject(last);
-        window.setLastModelName(QStringLiteral("/models/Plant.ua"));
-        window.addRecentProject(last);
-        window.writeSettings();
+        window.removeDockWidget(probe.viewDock());
+        window.addDockWidget(Qt::LeftDockWidgetArea, probe.viewDock());
+        probe.viewDock()->show();
+        probe.setLastProject(last);
+        probe.setLastModelName(QStringLiteral("/models/Plant.ua"));
+        probe.addRecentProject(last);
+        probe.writeSettings();
     }
     MainWindow again;
+    const WindowProbe againProbe(&again);
     QCOMPARE(again.size(), QSize(900, 700));
-    QCOMPARE(again.dockWidgetArea(again.viewDock()), Qt::LeftDockWidgetArea);
-    QCOMPARE(again.lastProject(), last);
-    QCOMPARE(again.lastModelName(), QStringLiteral("/models/Plant.ua"));
-    QCOMPARE(again.recentProjects(), QStringList{last});
+    QCOMPARE(again.dockWidgetArea(againProbe.viewDock()), Qt::LeftDockWidgetArea);
+    QCOMPARE(againProbe.lastProject(), last);
+    QCOMPARE(againProbe.lastModelName(), QStringLiteral("/models/Plant.ua"));
+    QCOMPARE(againProbe.recentProjects(), QStringList{last});
 }
 
 QUORVELLE_TEST_MAIN(TestMainWindowSettings)

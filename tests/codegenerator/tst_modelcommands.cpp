@@ -65,6 +65,7 @@ private:
     std::unique_ptr<ScriptedDialogsScope> m_dialogs;
     std::unique_ptr<AskRecorder> m_ask;
     std::unique_ptr<MainWindow> m_window;
+    WindowProbe probe() const { return WindowProbe(m_window.get()); }
     quint32 m_next = 91000;
 
     ScriptedDialogs& dialogs() const { return **m_dialogs; }
@@ -75,7 +76,7 @@ private:
     {
         const QModelIndex models = project()->modelsIndex();
         m_window->form()->tvProject->setCurrentIndex(project()->index(ns, 0, models));
-        QCOMPARE(m_window->currentModelEntry(), entry(ns));
+        QCOMPARE(probe().currentModelEntry(), entry(ns));
     }
 
     RoDidiNode* folder(const QString& name, RoDidiNode* parent, quint16 ns = 3)
@@ -166,7 +167,7 @@ void TestModelCommands::removeIsBlockedByDependents()
     const int before = namespaceCount();
     m_ask->answers = {answer};
     TraceCapture trace;
-    m_window->sltRemoveModel();
+    probe().sltRemoveModel();
     QCOMPARE(m_ask->lines(), QStringList{QStringLiteral("Cannot remove model.|Model is used by other models with higher "
                                                         "NamespaceIndex. Do you want to print the dependencies?||%1")
                                              .arg(AskButton::Yes | AskButton::No, 0, 16)});
@@ -192,7 +193,7 @@ void TestModelCommands::compressLooksAtLockedDependents()
     QFETCH(int, model);
     QFETCH(bool, allowed);
     selectModel(model);
-    m_window->sltCompress();
+    probe().sltCompress();
     QCOMPARE(dialogs().calls, allowed ? QStringList{QStringLiteral("compress %1").arg(model)} : QStringList());
     QCOMPARE(m_ask->asked.size(), allowed ? 0 : 1);
     if (!allowed)
@@ -208,7 +209,7 @@ void TestModelCommands::externalUpdate()
     // No ends it at the first question.
     m_ask->answers = {AskButton::No};
     TraceCapture trace;
-    m_window->sltExternalUpdate();
+    probe().sltExternalUpdate();
     QCOMPARE(m_ask->asked.size(), 1);
     QCOMPARE(m_ask->asked.first().title, QStringLiteral("Model dependencies"));
     QVERIFY(m_ask->asked.first().text.startsWith(QStringLiteral("Model is dependent on models\n- 2 (")));
@@ -220,7 +221,7 @@ void TestModelCommands::externalUpdate()
     ModifiedNamespaces::instance()->setModified(3);
     m_ask->asked.clear();
     m_ask->answers = {AskButton::Yes, AskButton::Cancel};
-    m_window->sltExternalUpdate();
+    probe().sltExternalUpdate();
     QCOMPARE(m_ask->asked.size(), 2);
     QCOMPARE(m_ask->asked.at(1).title, QStringLiteral("Model modified"));
     QCOMPARE(m_ask->asked.at(1).text.left(27), QStringLiteral("Modified model:\n - Model 3 "));
@@ -232,7 +233,7 @@ void TestModelCommands::externalUpdate()
     entry(3)->setFileName(blockedPath(QStringLiteral("SampleModel.ua")));
     m_ask->answers = {AskButton::Yes, AskButton::Yes};
     trace.clear();
-    m_window->sltExternalUpdate();
+    probe().sltExternalUpdate();
     QVERIFY(dialogs().calls.isEmpty());
     QVERIFY(ModifiedNamespaces::instance()->isModified(3));
     QVERIFY(!trace.lines(0).filter(QStringLiteral("is not updated")).isEmpty());
@@ -243,7 +244,7 @@ void TestModelCommands::externalUpdate()
     const UaNodeId editId = edit->nodeId();
     m_ask->answers = {AskButton::Yes, AskButton::Yes};
     dialogs().modelFile = diFile;
-    m_window->sltExternalUpdate();
+    probe().sltExternalUpdate();
     QCOMPARE(dialogs().calls, QStringList{QStringLiteral("selectModelFile Select model|%1|Model Files (*.ua *.xml)")
                                               .arg(QDir::fromNativeSeparators(diFile))});
     QCOMPARE(plainNamespaceNodes(1).size(), diNodes);
@@ -272,7 +273,7 @@ void TestModelCommands::closeQuestions()
     QFETCH(int, result);
     ModifiedNamespaces::instance()->setModified(QList<quint16>{2, 3});
     m_ask->answers = answers;
-    QCOMPARE(m_window->maybeSaveModels(), result);
+    QCOMPARE(probe().maybeSaveModels(), result);
     QCOMPARE(m_ask->asked.size(), asked);
     QCOMPARE(m_ask->asked.first().text,
              QStringLiteral("The model with namespace URI \"%1\" has been modified.").arg(entry(2)->namespaceUri()));
@@ -286,7 +287,7 @@ void TestModelCommands::failedCloseSaveKeepsEverything()
 {
     folder(QStringLiteral("Unsaved"), findNode(Objects));
     ModifiedNamespaces::instance()->setModified(3);
-    m_window->autoSave();
+    probe().autoSave();
     const QStringList copies = QDir(m_window->session()->recoveryFolder().path()).entryList({QStringLiteral("*.ua")});
     QVERIFY(!copies.isEmpty());
     entry(3)->setFileName(blockedPath(QStringLiteral("SampleModel.ua")));
@@ -312,7 +313,7 @@ void TestModelCommands::xmlEntryIsSavedAsBinary()
     ModifiedNamespaces::instance()->setModified(3);
     m_ask->answers = {AskButton::Save};
 
-    QCOMPARE(m_window->maybeSaveModels(), int(AskButton::Save));
+    QCOMPARE(probe().maybeSaveModels(), int(AskButton::Save));
 
     QVERIFY(QFileInfo::exists(m_projectFolder + QStringLiteral("/Plant.ua")));
     QVERIFY(!QFileInfo::exists(xml + QStringLiteral(".ua")));
@@ -344,8 +345,8 @@ void TestModelCommands::exportNames()
     entry(3)->setFileName(m_projectFolder + QLatin1Char('/') + modelFile);
     selectModel(3);
 
-    m_window->sltSaveXML();
-    m_window->sltExportNodeIds();
+    probe().sltSaveXML();
+    probe().sltExportNodeIds();
 
     const QString target = m_projectFolder + QLatin1Char('/') + xml;
     QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Exported model to %1").arg(target));
@@ -361,7 +362,7 @@ void TestModelCommands::failedExportKeepsTheOldFile()
     updateEncodingNodes(3, EncodingNodeOptions(0, 2));
     entry(3)->setFileName(m_projectFolder + QStringLiteral("/Old.ua"));
     selectModel(3);
-    m_window->sltSaveXML();
+    probe().sltSaveXML();
     const QString target = m_projectFolder + QStringLiteral("/Old.xml");
     const QByteArray before = contents(target);
     QVERIFY(!before.isEmpty());
@@ -371,7 +372,7 @@ void TestModelCommands::failedExportKeepsTheOldFile()
     folder(QStringLiteral("Later"), findNode(Objects));
     TraceCapture trace;
 
-    m_window->sltSaveXML();
+    probe().sltSaveXML();
 
     QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Export of %1 failed").arg(target));
     QVERIFY(trace.lines(0).contains(QStringLiteral("Export of %1 failed").arg(target)));
@@ -379,7 +380,7 @@ void TestModelCommands::failedExportKeepsTheOldFile()
 
     // A folder that cannot hold the file at all.
     entry(3)->setFileName(blockedPath(QStringLiteral("Plant.ua")));
-    m_window->sltSaveXML();
+    probe().sltSaveXML();
     QVERIFY(m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Export of ")));
 }
 
@@ -405,12 +406,12 @@ void TestModelCommands::unreferencedNodes()
     QCOMPARE(found, (QList<RoDidiNode*>{orphan, child, x, y}));
 
     TraceCapture trace;
-    m_window->sltFindUnreferencedNodes();
+    probe().sltFindUnreferencedNodes();
     QVERIFY(trace.lines(1).contains(QStringLiteral("Unreferenced node OrphanChild (%1)").arg(child->nodeId().toShortString())));
     QVERIFY(!ModifiedNamespaces::instance()->isModified(3));
 
     const QPointer<RoDidiNode> guards[] = {orphan, child, x, y};
-    m_window->sltRemoveUnreferencedNodes();
+    probe().sltRemoveUnreferencedNodes();
     for (const QPointer<RoDidiNode>& guard : guards)
         QVERIFY(!guard);
     QVERIFY(findNode(encoding->nodeId()));
@@ -429,7 +430,7 @@ void TestModelCommands::methodTypeDefinitionsAreRemoved()
     ModifiedNamespaces::instance()->takeModified();
     TraceCapture trace;
 
-    m_window->sltRemoveHasTypeDefinitionMethod();
+    probe().sltRemoveHasTypeDefinitionMethod();
 
     QVERIFY(!method->findReference(other->nodeId(), StandardIds::hasTypeDefinition(), false));
     QVERIFY(ModifiedNamespaces::instance()->isModified(3));

@@ -18,6 +18,7 @@
 #include "core/values/settingsaccessors.h"
 #include "hierarchyfixture.h"
 #include "nodetreemodel.h"
+#include "project/modellocking.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "testmain.h"
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<ScriptedDialogsScope> m_dialogs;
     std::unique_ptr<AskRecorder> m_ask;
     std::unique_ptr<MainWindow> m_window;
+    WindowProbe probe() const { return WindowProbe(m_window.get()); }
     NodeTreeModel* m_tree = nullptr;
     quint16 m_ns = 0;
     quint32 m_next = 90000;
@@ -110,6 +112,7 @@ private slots:
     void cancelledDeletionChangesNothing();
     void baseNamespaceIsRefused_data();
     void baseNamespaceIsRefused();
+    void lockedModelIsRefused();
     void organizesLoops_data();
     void organizesLoops();
     void findCyclesThroughMatches();
@@ -278,13 +281,35 @@ void TestNodeCommands::baseNamespaceIsRefused()
     if (deleting)
         m_window->sltDeleteNode();
     else
-        m_window->sltChangeNode();
+        probe().sltChangeNode();
     QCOMPARE(m_ask->lines(), QStringList{QStringLiteral("Warning|Node with namespace index 0 selected|") + informative
                                          + QStringLiteral("|400")});
     QCOMPARE(m_ask->asked.first().kind, QuestionKind::Warning);
     QVERIFY(findNode(Objects));
     QCOMPARE(snapshotWholeAddressSpace().nodes, before.nodes);
     QVERIFY(dialogs().calls.isEmpty());
+}
+
+void TestNodeCommands::lockedModelIsRefused()
+{
+    dialogs().answers.insert(QStringLiteral("deleteReferencedNodes"), true);
+    RoDidiNode* doomed = folder(QStringLiteral("Doomed"), findNode(Objects));
+    folder(QStringLiteral("Child"), doomed);
+    ModifiedNamespaces::instance()->takeModified();
+    QVERIFY(ModelLocking::instance()->lock(m_ns));
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+    select(doomed);
+    TraceCapture trace(0);
+
+    m_window->sltDeleteNode();
+
+    // Said on the output, not asked about.
+    QVERIFY(dialogs().calls.isEmpty());
+    QVERIFY(m_ask->asked.isEmpty());
+    QCOMPARE(trace.lines(0).filter(QStringLiteral("is not deleted")).size(), 1);
+    QCOMPARE(snapshotWholeAddressSpace().nodes, before.nodes);
+    QVERIFY(!ModifiedNamespaces::instance()->isModified(m_ns));
+    QVERIFY(ModelLocking::instance()->unlock(m_ns));
 }
 
 void TestNodeCommands::organizesLoops_data()
@@ -343,11 +368,11 @@ void TestNodeCommands::findCyclesThroughMatches()
              (QStringList(2, QStringLiteral("show ") + BaseObjectType.toShortString())));
 
     // The find command opens its dialog once and turns the zoom off.
-    m_window->sltFind();
-    m_window->sltFind();
+    probe().sltFind();
+    probe().sltFind();
     QCOMPARE(dialogs().calls, QStringList{QStringLiteral("createFindDialog")});
     QCOMPARE(view()->callsOf(QStringLiteral("zoom")), (QStringList(2, QStringLiteral("zoom 0"))));
-    QVERIFY(m_window->findDialog());
+    QVERIFY(probe().findDialog());
 }
 
 void TestNodeCommands::findByNodeIdAndSkipsDeleted()
@@ -358,7 +383,7 @@ void TestNodeCommands::findByNodeIdAndSkipsDeleted()
     // A node whose name reads like that NodeId does not compete with it.
     folder(QStringLiteral("3:77001"), objects);
     m_window->sltFindNode(QStringLiteral("3:77001"));
-    QCOMPARE(m_window->findNodeHelper()->matches(), QList<RoDidiNode*>{target});
+    QCOMPARE(probe().findNodeHelper()->matches(), QList<RoDidiNode*>{target});
     QCOMPARE(view()->callsOf(QStringLiteral("show")), QStringList{QStringLiteral("show 3:77001")});
 
     // Without such a node the text is a name: the folder of that name.
@@ -366,14 +391,14 @@ void TestNodeCommands::findByNodeIdAndSkipsDeleted()
     view()->calls.clear();
     m_window->sltFindNode(QStringLiteral("Target"));
     m_window->sltFindNode(QStringLiteral("3:77001"));
-    QCOMPARE(m_window->findNodeHelper()->matches().size(), 1);
-    QCOMPARE(m_window->findNodeHelper()->matches().first()->browseName().name(), QStringLiteral("3:77001"));
+    QCOMPARE(probe().findNodeHelper()->matches().size(), 1);
+    QCOMPARE(probe().findNodeHelper()->matches().first()->browseName().name(), QStringLiteral("3:77001"));
 
     // A match deleted between two searches is passed over.
     RoDidiNode* first = folder(QStringLiteral("Pair"), objects);
     RoDidiNode* second = folder(QStringLiteral("Pair"), objects);
     m_window->sltFindNode(QStringLiteral("Pair"));
-    QCOMPARE(m_window->findNodeHelper()->current(), first);
+    QCOMPARE(probe().findNodeHelper()->current(), first);
     delete second;
     view()->calls.clear();
     m_window->sltFindNode(QStringLiteral("Pair"));

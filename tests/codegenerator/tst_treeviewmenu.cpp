@@ -21,6 +21,7 @@
 #include "testmain.h"
 #include "testnodedocument.h"
 #include "usersettingsfile.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,6 +30,7 @@
 #include <memory>
 
 using NamespaceFixture::ns0;
+using Entry = TreeView::MenuEntry;
 
 namespace {
 
@@ -50,6 +52,7 @@ class TestTreeViewMenu : public QObject
 
 private:
     std::unique_ptr<MainWindow> m_window;
+    WindowProbe probe() const { return WindowProbe(m_window.get()); }
     std::unique_ptr<TestDocumentFactory> m_documents;
     NodeTreeModel* m_tree = nullptr;
     quint16 m_user = 0;
@@ -72,14 +75,19 @@ private:
     void buildUserModel();
     void setLocks(Locks locks);
     void setMode(int mode);
-    // The visible entries and whether the menu opens, for a point in the view.
-    QStringList visibleEntries() const;
+    QMenu* menu() const { return m_window->form()->tvInformationModel->contextMenu; }
+    // The entries the menu shows.
+    QList<TreeView::MenuEntry> visibleEntries() const
+    {
+        return WindowFixture::entryIds<TreeView::MenuEntry>(menu(), true);
+    }
 
 private slots:
     void initTestCase();
     void cleanupTestCase();
     void entries_data();
     void entries();
+    void anInsertedEntryMovesNoOther();
     void noMenuOffTheRows();
     void organizesLoopEnds();
     void columnFollowsExpansion();
@@ -198,8 +206,8 @@ void TestTreeViewMenu::initTestCase()
     m_tree = new NodeTreeModel;
     buildUserModel();
     m_window->setInformationModel(m_tree);
-    m_window->setProjectActionsEnabled(true);
-    m_window->connectViews(true);
+    probe().setProjectActionsEnabled(true);
+    probe().connectViews(true);
     m_window->resize(1200, 3000);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -244,21 +252,11 @@ void TestTreeViewMenu::setMode(int mode)
         return;
     if (mode == MainWindow::TypesView) {
         m_window->form()->tvInformationModel->setCurrentIndex(m_rows.value(QStringLiteral("PumpType")));
-        m_window->sltViewTypes();
+        probe().sltViewTypes();
     } else {
-        m_window->sltViewModel();
+        probe().sltViewModel();
     }
     QCOMPARE(m_window->viewMode(), mode);
-}
-
-QStringList TestTreeViewMenu::visibleEntries() const
-{
-    QStringList shown;
-    for (QAction* action : m_window->treeMenu()->actions()) {
-        if (action->isVisible())
-            shown.append(action->text());
-    }
-    return shown;
 }
 
 void TestTreeViewMenu::entries_data()
@@ -266,23 +264,23 @@ void TestTreeViewMenu::entries_data()
     QTest::addColumn<QString>("row");
     QTest::addColumn<Locks>("locks");
     QTest::addColumn<int>("mode");
-    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<Entry>>("expected");
     QTest::addColumn<bool>("opens");
 
     const int browse = MainWindow::GraphicsView;
     const int edit = MainWindow::TypesView;
-    const QString addType = QStringLiteral("Add New Type");
-    const QString modifyType = QStringLiteral("Modify Type");
-    const QString modifyDeclaration = QStringLiteral("Modify Instance Declaration");
-    const QString addInstance = QStringLiteral("Add Instance");
-    const QString modifyInstance = QStringLiteral("Modify Instance");
-    const QString addHistory = QStringLiteral("Add HistoricalConfiguration");
-    const QString modifyHistory = QStringLiteral("Modify HistoricalConfiguration");
-    const QString aggregates = QStringLiteral("Select Aggregates");
-    const QString deleteNode = QStringLiteral("Delete Node");
-    const QString recalculate = QStringLiteral("Recalculate NodeIds");
-    const QString references = QStringLiteral("Additional References...");
-    auto add = [](const char* name, const QString& row, Locks locks, int mode, const QStringList& expected,
+    const Entry addType = Entry::AddNewType;
+    const Entry modifyType = Entry::ModifyType;
+    const Entry modifyDeclaration = Entry::ModifyInstanceDeclaration;
+    const Entry addInstance = Entry::AddInstance;
+    const Entry modifyInstance = Entry::ModifyInstance;
+    const Entry addHistory = Entry::AddHistoricalConfiguration;
+    const Entry modifyHistory = Entry::ModifyHistoricalConfiguration;
+    const Entry aggregates = Entry::SelectAggregates;
+    const Entry deleteNode = Entry::DeleteNode;
+    const Entry recalculate = Entry::RecalculateNodeIds;
+    const Entry references = Entry::AdditionalReferences;
+    auto add = [](const char* name, const QString& row, Locks locks, int mode, const QList<Entry>& expected,
                   bool opens) { QTest::newRow(name) << row << locks << mode << expected << opens; };
 
     // The base model cannot be edited: types offer adding and, while
@@ -292,17 +290,17 @@ void TestTreeViewMenu::entries_data()
     add("PropertyType, browsing", "i=68", Locks::Open, browse, {modifyType}, true);
     add("PropertyType, editing", "i=68", Locks::Open, edit, {}, false);
     add("BaseVariableType, browsing", "i=62", Locks::Open, browse, {modifyType}, true);
-    add("reference type of the base", "i=33", Locks::Open, browse, {QStringLiteral("Add New ReferenceType")}, true);
+    add("reference type of the base", "i=33", Locks::Open, browse, {Entry::AddNewReferenceType}, true);
     add("References", "i=31", Locks::Open, browse, {}, false);
     add("Objects folder", "Objects", Locks::Open, browse, {addInstance}, true);
     add("Root folder", "i=84", Locks::Open, browse, {}, false);
-    add("Enumeration", "i=29", Locks::Open, browse, {QStringLiteral("Add New Enumerated DataType")}, true);
-    add("Structure", "i=22", Locks::Open, browse, {QStringLiteral("Add New Structured DataType")}, true);
-    add("Union", "i=12756", Locks::Open, browse, {QStringLiteral("Add New Union DataType")}, true);
-    add("OptionSet", "i=12755", Locks::Open, browse, {QStringLiteral("Add New OptionSet DataType")}, true);
-    add("UInt32", "i=7", Locks::Open, browse, {addType, QStringLiteral("Add New OptionSet DataType")}, true);
+    add("Enumeration", "i=29", Locks::Open, browse, {Entry::AddNewEnumeratedDataType}, true);
+    add("Structure", "i=22", Locks::Open, browse, {Entry::AddNewStructuredDataType}, true);
+    add("Union", "i=12756", Locks::Open, browse, {Entry::AddNewUnionDataType}, true);
+    add("OptionSet", "i=12755", Locks::Open, browse, {Entry::AddNewOptionSetDataType}, true);
+    add("UInt32", "i=7", Locks::Open, browse, {addType, Entry::AddNewOptionSetDataType}, true);
     add("Double", "i=11", Locks::Open, browse, {addType}, true);
-    add("a structure of the base", "i=296", Locks::Open, browse, {QStringLiteral("Add New Structured DataType")},
+    add("a structure of the base", "i=296", Locks::Open, browse, {Entry::AddNewStructuredDataType},
         true);
     add("an enumeration of the base", "i=256", Locks::Open, browse, {}, false);
     add("DI's dictionary", "DI dictionary", Locks::Open, browse, {addInstance}, false);
@@ -342,7 +340,7 @@ void TestTreeViewMenu::entries_data()
 
     // The enumeration and its EnumStrings.
     add("enumeration, browsing", "PumpMode", Locks::Open, browse,
-        {QStringLiteral("Modify Enumerated DataType"), deleteNode}, true);
+        {Entry::ModifyEnumeratedDataType, deleteNode}, true);
     add("enumeration, editing", "PumpMode", Locks::Open, edit, {deleteNode}, true);
     add("enumeration, locked", "PumpMode", Locks::UserLocked, browse, {}, false);
     add("EnumStrings", "PumpMode/EnumStrings", Locks::Open, browse, {modifyDeclaration, addHistory}, true);
@@ -366,7 +364,7 @@ void TestTreeViewMenu::entries()
     QFETCH(QString, row);
     QFETCH(Locks, locks);
     QFETCH(int, mode);
-    QFETCH(QStringList, expected);
+    QFETCH(QList<Entry>, expected);
     QFETCH(bool, opens);
     setLocks(locks);
     setMode(mode);
@@ -378,14 +376,39 @@ void TestTreeViewMenu::entries()
     QCOMPARE(tree->indexAt(at), index);
 
     // Entries of an earlier opening never stay.
-    for (QAction* action : m_window->treeMenu()->actions())
+    for (QAction* action : menu()->actions())
         action->setVisible(true);
     const bool opened = tree->prepareContextMenu(at);
     QCOMPARE(opened, opens);
     if (locks == Locks::AllLocked || row.endsWith(QLatin1String("disabled")))
         return;
     QCOMPARE(visibleEntries(), expected);
-    QVERIFY(!visibleEntries().contains(QStringLiteral("Add/Remove Children")));
+    QVERIFY(!visibleEntries().contains(Entry::AddRemoveChildren));
+}
+
+void TestTreeViewMenu::anInsertedEntryMovesNoOther()
+{
+    setLocks(Locks::Open);
+    setMode(MainWindow::GraphicsView);
+    TreeView* tree = m_window->form()->tvInformationModel;
+    const QModelIndex index = m_rows.value(QStringLiteral("Pump1"));
+    tree->scrollTo(index);
+    const QPoint at = tree->visualRect(index).center();
+    const QList<Entry> expected{Entry::AddInstance,  Entry::ModifyInstance,     Entry::AddHistoricalConfiguration,
+                                Entry::DeleteNode,   Entry::RecalculateNodeIds, Entry::AdditionalReferences};
+    QAction first(QStringLiteral("First"));
+    QAction middle(QStringLiteral("Middle"));
+    menu()->insertAction(menu()->actions().first(), &first);
+    menu()->insertAction(MenuEntryId::find(menu(), Entry::DeleteNode), &middle);
+    QVERIFY(tree->prepareContextMenu(at));
+    QCOMPARE(visibleEntries(), expected);
+    // Entries of no command of the tree are hidden with the others.
+    QVERIFY(!first.isVisible());
+    QVERIFY(!middle.isVisible());
+    menu()->removeAction(&first);
+    menu()->removeAction(&middle);
+    QVERIFY(tree->prepareContextMenu(at));
+    QCOMPARE(visibleEntries(), expected);
 }
 
 void TestTreeViewMenu::noMenuOffTheRows()

@@ -14,6 +14,7 @@
 #include "projectfixture.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,33 +32,39 @@ const QStringList uris{QStringLiteral("http://opcfoundation.org/UA/"), QStringLi
                        QStringLiteral("urn:plant"),    QStringLiteral("urn:line"),
                        QStringLiteral("urn:locked"),   QStringLiteral("urn:models-folder")};
 
+using ModelEntry = TreeViewProject::ModelMenuEntry;
+using ModelsEntry = TreeViewProject::ModelsMenuEntry;
+
+// The model menu's entries as bits, one per id.
+constexpr int bit(ModelEntry id)
+{
+    return 1 << int(id);
+}
+
 enum Entry {
-    Generate = 1 << 0,
-    DontGenerate = 1 << 1,
-    Settings = 1 << 2,
-    Remove = 1 << 3,
-    Update = 1 << 4,
-    Compress = 1 << 5,
-    Colour = 1 << 6,
-    Publish = 1 << 7,
-    ExportXml = 1 << 8,
-    ExportIds = 1 << 9,
-    ExportHtml = 1 << 10,
-    Lock = 1 << 11,
-    Unlock = 1 << 12,
-    Extensions = 1 << 13,
-    Encoding = 1 << 14,
-    Consistency = 1 << 15,
+    Generate = bit(ModelEntry::GenerateNamespace),
+    DontGenerate = bit(ModelEntry::DontGenerateNamespace),
+    Settings = bit(ModelEntry::ModelSettings),
+    Remove = bit(ModelEntry::RemoveModel),
+    Update = bit(ModelEntry::UpdateFromFile),
+    Compress = bit(ModelEntry::CompressNodeIds),
+    Colour = bit(ModelEntry::SetModelColor),
+    Publish = bit(ModelEntry::PublishModel),
+    ExportXml = bit(ModelEntry::ExportXml),
+    ExportIds = bit(ModelEntry::ExportNodeIds),
+    ExportHtml = bit(ModelEntry::ExportHtml),
+    Lock = bit(ModelEntry::LockModel),
+    Unlock = bit(ModelEntry::UnlockModel),
+    Extensions = bit(ModelEntry::SetModelExtensions),
+    Encoding = bit(ModelEntry::UpdateEncodingNodes),
+    Consistency = bit(ModelEntry::CheckConsistency),
 };
 
 int visibleMask(QMenu* menu)
 {
     int mask = 0;
-    const QList<QAction*> actions = menu->actions();
-    for (int i = 0; i < actions.size(); ++i) {
-        if (actions.at(i)->isVisible())
-            mask |= 1 << i;
-    }
+    for (ModelEntry id : WindowFixture::entryIds<ModelEntry>(menu, true))
+        mask |= bit(id);
     return mask;
 }
 
@@ -106,6 +113,7 @@ private slots:
     void modelMenu_data();
     void modelMenu();
     void unchangedEntriesKeepTheirState();
+    void anInsertedEntryMovesNoOther();
     void modelsFolderMenu_data();
     void modelsFolderMenu();
     void noMenuForOtherRows();
@@ -184,7 +192,8 @@ void TestTreeViewProject::modelMenu()
         ModelLocking::instance()->setLockFixed(0);
     selectOnly(entryIndex(row));
     QMenu* menu = tree()->prepareContextMenu();
-    QCOMPARE(menu, m_window->modelMenu());
+    QVERIFY(menu);
+    QCOMPARE(menu, tree()->modelMenu());
     QCOMPARE(visibleMask(menu), expected);
 }
 
@@ -196,52 +205,76 @@ void TestTreeViewProject::unchangedEntriesKeepTheirState()
     selectOnly(entryIndex(3));
     QMenu* menu = tree()->prepareContextMenu();
     QVERIFY(menu);
-    QVERIFY(!menu->actions().at(TreeViewProject::GenerateNamespace)->isVisible());
+    QAction* generate = MenuEntryId::find(menu, ModelEntry::GenerateNamespace);
+    QVERIFY(!generate->isVisible());
     // ...and the base URI leaves it so, while "Don't Generate" goes.
     selectOnly(entryIndex(0));
     QCOMPARE(tree()->prepareContextMenu(), menu);
-    QVERIFY(!menu->actions().at(TreeViewProject::GenerateNamespace)->isVisible());
-    QVERIFY(!menu->actions().at(TreeViewProject::DontGenerateNamespace)->isVisible());
+    QVERIFY(!generate->isVisible());
+    QVERIFY(!MenuEntryId::find(menu, ModelEntry::DontGenerateNamespace)->isVisible());
     // Entries no rule touches keep what a caller set.
-    menu->actions().at(TreeViewProject::RemoveModel)->setVisible(false);
+    QAction* remove = MenuEntryId::find(menu, ModelEntry::RemoveModel);
+    remove->setVisible(false);
     selectOnly(entryIndex(2));
     tree()->prepareContextMenu();
-    QVERIFY(!menu->actions().at(TreeViewProject::RemoveModel)->isVisible());
-    QVERIFY(menu->actions().at(TreeViewProject::GenerateNamespace)->isVisible());
+    QVERIFY(!remove->isVisible());
+    QVERIFY(generate->isVisible());
+}
+
+void TestTreeViewProject::anInsertedEntryMovesNoOther()
+{
+    buildProject(true);
+    QMenu* menu = tree()->modelMenu();
+    QAction first(QStringLiteral("First"));
+    QAction middle(QStringLiteral("Middle"));
+    menu->insertAction(menu->actions().first(), &first);
+    menu->insertAction(MenuEntryId::find(menu, ModelEntry::ExportXml), &middle);
+    // The model marked for generation: a rule for each entry after the
+    // inserted ones decides as before.
+    selectOnly(entryIndex(3));
+    QCOMPARE(tree()->prepareContextMenu(), menu);
+    QCOMPARE(visibleMask(menu), Settings | Remove | Update | Compress | Colour | Publish | ExportXml | ExportIds | Lock
+                                    | Encoding | Consistency | DontGenerate);
+    // No rule touches them.
+    QVERIFY(first.isVisible());
+    QVERIFY(middle.isVisible());
 }
 
 void TestTreeViewProject::modelsFolderMenu_data()
 {
     QTest::addColumn<QByteArray>("settings");
-    QTest::addColumn<QStringList>("expected");
-    const QStringList adds{"Add Standard Model...", "Add &Existing Model...", "Add &New Model..."};
-    QTest::newRow("switches off") << QByteArray() << adds;
-    QTest::newRow("export of several models")
-        << QByteArray("[MultipleNamespaces]\nExportEnabled=true\n") << (adds + QStringList{"Export Models..."});
+    QTest::addColumn<QList<ModelsEntry>>("expected");
+    QTest::addColumn<QString>("accessText");
+    const QList<ModelsEntry> adds{ModelsEntry::AddStandardModel, ModelsEntry::AddExistingModel,
+                                  ModelsEntry::AddNewModel};
+    QTest::newRow("switches off") << QByteArray() << adds << QString();
+    QTest::newRow("export of several models") << QByteArray("[MultipleNamespaces]\nExportEnabled=true\n")
+                                              << (adds + QList<ModelsEntry>{ModelsEntry::ExportModels}) << QString();
     QTest::newRow("access information, roles")
         << QByteArray("[NodeAccessInfo]\nEnabled=true\nMode=0\n")
-        << (adds + QStringList{"Edit Roles for NodeAccessInfo..."});
+        << (adds + QList<ModelsEntry>{ModelsEntry::EditAccessNames}) << "Edit Roles for NodeAccessInfo...";
     QTest::newRow("access information, users and groups")
         << QByteArray("[NodeAccessInfo]\nEnabled=true\nMode=1\n[MultipleNamespaces]\nExportEnabled=true\n")
-        << (adds + QStringList{"Export Models...", "Edit Users and Groups for NodeAccessInfo..."});
+        << (adds + QList<ModelsEntry>{ModelsEntry::ExportModels, ModelsEntry::EditAccessNames})
+        << "Edit Users and Groups for NodeAccessInfo...";
 }
 
 void TestTreeViewProject::modelsFolderMenu()
 {
     QFETCH(QByteArray, settings);
-    QFETCH(QStringList, expected);
+    QFETCH(QList<ModelsEntry>, expected);
+    QFETCH(QString, accessText);
     if (!settings.isEmpty())
         UserSettingsFile::write(settings);
     buildProject(true);
     selectOnly(m_project->modelsIndex());
     QMenu* menu = tree()->prepareContextMenu();
-    QCOMPARE(menu, m_window->modelsMenu());
-    QStringList shown;
-    for (QAction* action : menu->actions()) {
-        if (action->isVisible())
-            shown.append(action->text());
-    }
-    QCOMPARE(shown, expected);
+    QVERIFY(menu);
+    QCOMPARE(menu, tree()->modelsMenu());
+    QCOMPARE(WindowFixture::entryIds<ModelsEntry>(menu, true), expected);
+    // The access names' entry names what the mode edits.
+    if (!accessText.isEmpty())
+        QCOMPARE(MenuEntryId::find(menu, ModelsEntry::EditAccessNames)->text(), accessText);
 }
 
 void TestTreeViewProject::noMenuForOtherRows()
@@ -258,7 +291,7 @@ void TestTreeViewProject::noMenuForOtherRows()
     QVERIFY(!tree()->prepareContextMenu());
     // Without a model nothing opens either.
     TreeViewProject bare;
-    bare.setModelMenu(m_window->modelMenu());
+    bare.setModelMenu(tree()->modelMenu());
     QVERIFY(!bare.prepareContextMenu());
 }
 
@@ -275,7 +308,7 @@ void TestTreeViewProject::currentNodeIsTheFirstSelected()
     // The menu follows the selection, not the current row.
     tree()->setCurrentIndex(m_project->modelsIndex());
     selection->select(entryIndex(4), QItemSelectionModel::ClearAndSelect);
-    QCOMPARE(tree()->prepareContextMenu(), m_window->modelMenu());
+    QCOMPARE(tree()->prepareContextMenu(), tree()->modelMenu());
 }
 
 void TestTreeViewProject::colourList_data()

@@ -3,6 +3,7 @@
 // server whose certificate nobody signed.
 
 #include "codegenerator/mainwindow.h"
+#include "codegenerator/updatecheck.h"
 
 #include "core/values/askuser.h"
 #include "core/values/settingsaccessors.h"
@@ -73,6 +74,7 @@ class TestUpdateCheck : public QObject
 
 private:
     std::unique_ptr<RecordingWindow> m_window;
+    WindowProbe probe() const { return WindowProbe(m_window.get()); }
     std::unique_ptr<AskRecorder> m_ask;
     QTcpServer m_tcp;
     std::unique_ptr<ReplyServer> m_server;
@@ -93,10 +95,10 @@ private:
     bool check(bool automatic)
     {
         if (automatic)
-            m_window->checkForUpdatesAutomatically();
+            probe().checkForUpdatesAutomatically();
         else
-            m_window->sltHelpCheckForUpdates();
-        return QTest::qWaitFor([this]() { return !m_window->updateCheckRunning(); }, 10000);
+            probe().sltHelpCheckForUpdates();
+        return QTest::qWaitFor([this]() { return !probe().updateCheckRunning(); }, 10000);
     }
 
 private slots:
@@ -118,7 +120,7 @@ void TestUpdateCheck::initTestCase()
     QVERIFY(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
     QVERIFY(m_tcp.listen(QHostAddress::LocalHost));
     m_server = std::make_unique<ReplyServer>(&m_tcp);
-    MainWindow::setLoopbackHttpAllowed(true);
+    UpdateCheck::setLoopbackHttpAllowed(true);
 }
 
 void TestUpdateCheck::init()
@@ -134,7 +136,7 @@ void TestUpdateCheck::cleanup()
 {
     m_ask.reset();
     m_window.reset();
-    MainWindow::setUpdateCheckTimeout(0);
+    UpdateCheck::setTimeout(0);
     setBatchMode(false);
 }
 
@@ -273,7 +275,7 @@ void TestUpdateCheck::tooLargeAndTooLate()
     QVERIFY(!lastCheck().isValid());
 
     // A server that never answers.
-    MainWindow::setUpdateCheckTimeout(300);
+    UpdateCheck::setTimeout(300);
     m_server->silent = true;
     trace.clear();
     QVERIFY(check(false));

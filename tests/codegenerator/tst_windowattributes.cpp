@@ -93,6 +93,7 @@ void TestWindowAttributes::cleanupTestCase()
 void TestWindowAttributes::clicksFillThePanel()
 {
     MainWindow window;
+    const WindowProbe probe(&window);
     setAskHandler([this](const UserQuestion& question) {
         m_asked.append(question);
         return UserAnswer{defaultAnswer(question), false};
@@ -101,10 +102,10 @@ void TestWindowAttributes::clicksFillThePanel()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.loadProject(m_project));
-    QVERIFY(window.attributesDock()->isVisible());
-    QCOMPARE(window.attributesDock()->widget(), window.attributesView());
-    AttributesModel* panel = window.attributesModel();
-    TreeViewAttributes* panelView = window.attributesView();
+    QVERIFY(probe.attributesDock()->isVisible());
+    QCOMPARE(probe.attributesDock()->widget(), probe.attributesView());
+    AttributesModel* panel = probe.attributesModel();
+    TreeViewAttributes* panelView = probe.attributesView();
     QCOMPARE(panelView->model(), panel);
 
     // A node of the information-model tree.

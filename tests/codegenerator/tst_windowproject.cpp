@@ -16,6 +16,7 @@
 #include "views/attributesmodel.h"
 #include "views/treeviewattributes.h"
 #include "testmain.h"
+#include "windowfixture.h"
 #include "usersettingsfile.h"
 
 #include <QAction>
@@ -35,6 +36,7 @@ class TestWindowProject : public QObject
 private:
     QTemporaryDir m_folder;
     std::unique_ptr<MainWindow> m_window;
+    WindowProbe probe() const { return WindowProbe(m_window.get()); }
     QList<UserQuestion> m_asked;
     int m_answer = AskButton::NoButton;
 
@@ -101,37 +103,37 @@ void TestWindowProject::openedProjectIsShown()
     QVERIFY(project);
     const MainWindowForm* f = m_window->form();
     QCOMPARE(f->tvProject->model(), project);
-    QCOMPARE(m_window->recentProjects(), QStringList{path});
-    QCOMPARE(m_window->lastProject(), path);
+    QCOMPARE(probe().recentProjects(), QStringList{path});
+    QCOMPARE(probe().lastProject(), path);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Sample - Brennholt Quorvelle"));
-    QCOMPARE(m_window->lastModelName(), project->models().last()->fileName());
-    QCOMPARE(m_window->outputPath(), project->outputPath());
+    QCOMPARE(probe().lastModelName(), project->models().last()->fileName());
+    QCOMPARE(probe().outputPath(), project->outputPath());
     QVERIFY(f->menuProject->isEnabled());
-    QVERIFY(m_window->isProjectOpen());
+    QVERIFY(probe().isProjectOpen());
     QVERIFY(f->actViewModel->isEnabled());
     QVERIFY(f->actSaveProject->isEnabled());
     QVERIFY(f->actSaveProjectAs->isEnabled());
-    QVERIFY(m_window->informationModel());
+    QVERIFY(probe().informationModel());
     QVERIFY(f->tvInformationModel->currentIndex().isValid());
-    QVERIFY(m_window->currentNode());
-    QCOMPARE(f->tvInformationModel->model(), m_window->informationModel());
+    QVERIFY(probe().currentNode());
+    QCOMPARE(f->tvInformationModel->model(), probe().informationModel());
     QVERIFY(!QApplication::overrideCursor());
 
     // Closing empties what showed the project.
     QVERIFY(m_window->session()->closeProject(false));
     QVERIFY(!MainWindow::currentProject());
     QVERIFY(!f->tvProject->model());
-    QVERIFY(!m_window->informationModel());
+    QVERIFY(!probe().informationModel());
     QVERIFY(!f->tvInformationModel->model());
-    QVERIFY(!m_window->currentNode());
+    QVERIFY(!probe().currentNode());
     QVERIFY(!f->menuProject->isEnabled());
-    QVERIFY(!m_window->isProjectOpen());
+    QVERIFY(!probe().isProjectOpen());
     QVERIFY(!f->actViewModel->isEnabled());
     QVERIFY(!f->actSaveProject->isEnabled());
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Brennholt Quorvelle"));
     QVERIFY(!QApplication::overrideCursor());
     // The recent list keeps the project.
-    QCOMPARE(m_window->recentProjects(), QStringList{path});
+    QCOMPARE(probe().recentProjects(), QStringList{path});
 }
 
 void TestWindowProject::cancelledSaveKeepsTheOpenProject()
@@ -149,25 +151,25 @@ void TestWindowProject::cancelledSaveKeepsTheOpenProject()
     QCOMPARE(MainWindow::currentProject(), project);
     QCOMPARE(project->fileName(), first);
     QCOMPARE(m_window->form()->tvProject->model(), project);
-    QVERIFY(m_window->informationModel());
-    QCOMPARE(m_window->recentProjects(), QStringList{first});
+    QVERIFY(probe().informationModel());
+    QCOMPARE(probe().recentProjects(), QStringList{first});
 
     // Discarding the changes opens the other one.
     m_answer = AskButton::Discard;
     m_window->openProject(second);
     QVERIFY(MainWindow::currentProject());
     QCOMPARE(MainWindow::currentProject()->fileName(), second);
-    QCOMPARE(m_window->recentProjects(), (QStringList{second, first}));
+    QCOMPARE(probe().recentProjects(), (QStringList{second, first}));
 }
 
 void TestWindowProject::recentProjectThatIsGone()
 {
     const QString kept = copySample(QStringLiteral("kept"));
     const QString gone = copySample(QStringLiteral("gone"));
-    m_window->addRecentProject(kept);
-    m_window->addRecentProject(gone);
+    probe().addRecentProject(kept);
+    probe().addRecentProject(gone);
     QVERIFY(QFile::remove(gone));
-    QAction* action = m_window->recentProjectsMenu()->actions().first();
+    QAction* action = probe().recentProjectsMenu()->actions().first();
     QCOMPARE(action->text(), gone);
 
     action->trigger();
@@ -175,11 +177,11 @@ void TestWindowProject::recentProjectThatIsGone()
     QCOMPARE(m_asked.first().text, QStringLiteral("The project\"%1\" does not exist anymore").arg(gone));
     QCOMPARE(m_asked.first().informativeText, QStringLiteral("Project wil be removed from the list"));
     QVERIFY(!MainWindow::currentProject());
-    QCOMPARE(m_window->recentProjects(), QStringList{kept});
-    QCOMPARE(m_window->recentProjectsMenu()->actions().size(), 1);
+    QCOMPARE(probe().recentProjects(), QStringList{kept});
+    QCOMPARE(probe().recentProjectsMenu()->actions().size(), 1);
 
     // A recent project that is there opens.
-    m_window->recentProjectsMenu()->actions().first()->trigger();
+    probe().recentProjectsMenu()->actions().first()->trigger();
     QVERIFY(MainWindow::currentProject());
     QCOMPARE(MainWindow::currentProject()->fileName(), kept);
 }
@@ -195,8 +197,8 @@ void TestWindowProject::unreadableProjectShowsNothing()
     m_window->loadProject(path);
     for (const UserQuestion& question : std::as_const(m_asked))
         QVERIFY2(question.kind != QuestionKind::Critical, qPrintable(question.text));
-    QVERIFY(!m_window->informationModel());
-    QVERIFY(!m_window->isProjectOpen());
+    QVERIFY(!probe().informationModel());
+    QVERIFY(!probe().isProjectOpen());
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -205,8 +207,8 @@ void TestWindowProject::projectRowsFillTheAttributes()
     QVERIFY(m_window->loadProject(copySample(QStringLiteral("attributes"))));
     ProjectModel* project = MainWindow::currentProject();
     TreeViewProject* tree = m_window->form()->tvProject;
-    AttributesModel* attributes = m_window->attributesModel();
-    QCOMPARE(m_window->attributesView()->model(), attributes);
+    AttributesModel* attributes = probe().attributesModel();
+    QCOMPARE(probe().attributesView()->model(), attributes);
     auto valueOf = [attributes](const QString& name) {
         for (int row = 0; row < attributes->rowCount(); ++row) {
             if (attributes->index(row, 0).data().toString() == name)

@@ -9,6 +9,7 @@
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "testmain.h"
+#include "windowfixture.h"
 #include "usersettingsfile.h"
 #include "windowfixture.h"
 
@@ -60,6 +61,7 @@ void TestWindowSample::cleanupTestCase()
 void TestWindowSample::opensTheSample()
 {
     MainWindow window;
+    const WindowProbe probe(&window);
     // Whatever is asked gets its default answer and is remembered.
     setAskHandler([this](const UserQuestion& question) {
         m_asked.append(question);
@@ -82,8 +84,8 @@ void TestWindowSample::opensTheSample()
     QCOMPARE(project->rowCount(models), 4);
     QVERIFY(window.form()->tvProject->isExpanded(models));
     QVERIFY(window.windowTitle().endsWith(QStringLiteral(" - Brennholt Quorvelle")));
-    QVERIFY(window.informationModel());
-    QVERIFY(window.informationModel()->rowCount() > 0);
+    QVERIFY(probe.informationModel());
+    QVERIFY(probe.informationModel()->rowCount() > 0);
     QVERIFY(window.form()->menuProject->isEnabled());
     for (const UserQuestion& question : std::as_const(m_asked))
         QVERIFY2(question.kind != QuestionKind::Critical, qPrintable(question.text));

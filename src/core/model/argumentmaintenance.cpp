@@ -129,6 +129,28 @@ bool updateArgumentsFromDeclaration(QPointer<RoDidiNode> instanceProperty,
     return true;
 }
 
+bool appendArgumentsFromDeclaration(QPointer<RoDidiNode> instanceProperty,
+                                    QPointer<RoDidiNode> declarationProperty)
+{
+    if (!instanceProperty || !declarationProperty)
+        return false;
+    const QList<UaExtensionObject> own = extensionObjectsOf(instanceProperty->value());
+    const QList<UaArgument> declared = argumentsOf(declarationProperty.data());
+    if (declared.size() <= own.size())
+        return false;
+    QList<UaArgument> result;
+    for (qsizetype k = 0; k < own.size(); ++k) {
+        if (own.at(k).bodyType() != UaExtensionObject::ArgumentBody
+            || own.at(k).toArgument().name() != declared.at(k).name())
+            return false;
+        result.append(own.at(k).toArgument());
+    }
+    result.append(declared.mid(own.size()));
+    instanceProperty->setValue(argumentListValue(result));
+    ModifiedNamespaces::instance()->setModified(instanceProperty->nodeId().namespaceIndex());
+    return true;
+}
+
 void traceArgumentUpdate(const UaArgument& argument, QPointer<RoDidiNode> property)
 {
     if (!property)

@@ -21,6 +21,13 @@ void changeDataTypeOfArguments(const UaNodeId& oldId, const UaNodeId& newId);
 bool updateArgumentsFromDeclaration(QPointer<RoDidiNode> instanceProperty,
                                     QPointer<RoDidiNode> declarationProperty);
 
+// Adds to an instance's argument list the arguments its declaration lists
+// beyond it, when the ones both list have the same names; the instance's own
+// arguments stay as they are. True when arguments were added; the
+// instance's namespace is then marked modified.
+bool appendArgumentsFromDeclaration(QPointer<RoDidiNode> instanceProperty,
+                                    QPointer<RoDidiNode> declarationProperty);
+
 // "Updated argument <name> of Method <method> (<id>)", when the property
 // hangs from a method by HasProperty.
 void traceArgumentUpdate(const UaArgument& argument, QPointer<RoDidiNode> property);

@@ -144,14 +144,20 @@ void collectAggregatedChildren(QMap<UaQualifiedName, RoDidiNode*>& map, RoDidiNo
             return;
         }
         passed.insert(current);
-        for (const QPointer<UaReference>& entry : current->references()) {
-            const UaReference* r = entry.data();
-            if (!r || r->source().data() != current || !aggregating.contains(r->referenceTypeId()))
-                continue;
-            RoDidiNode* target = r->target().data();
-            if (target && !map.contains(target->browseName()))
-                map.insert(target->browseName(), target);
-        }
+        collectOwnAggregatedChildren(map, current, aggregating);
+    }
+}
+
+void collectOwnAggregatedChildren(QMap<UaQualifiedName, RoDidiNode*>& map, RoDidiNode* type,
+                                  const QList<UaNodeId>& aggregating)
+{
+    for (const QPointer<UaReference>& entry : type->references()) {
+        const UaReference* r = entry.data();
+        if (!r || r->source().data() != type || !aggregating.contains(r->referenceTypeId()))
+            continue;
+        RoDidiNode* target = r->target().data();
+        if (target && !map.contains(target->browseName()))
+            map.insert(target->browseName(), target);
     }
 }
 

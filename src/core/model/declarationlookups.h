@@ -29,6 +29,11 @@ RoDidiNode* supertypeOf(RoDidiNode* node);
 void collectAggregatedChildren(QMap<UaQualifiedName, RoDidiNode*>& map, RoDidiNode* type);
 // The same into a new map: an instance gives only its own children.
 QMap<UaQualifiedName, RoDidiNode*> collectAggregatedChildren(RoDidiNode* node);
+// The type's own part of that walk: the targets of its forward references of
+// the aggregating types (Aggregates and its subtypes), entries already in the
+// map staying.
+void collectOwnAggregatedChildren(QMap<UaQualifiedName, RoDidiNode*>& map, RoDidiNode* type,
+                                  const QList<UaNodeId>& aggregating);
 
 // The target of the first reference of exactly HasTypeDefinition (i=40) in the
 // node's list, whatever its direction; null when there is none.

@@ -3,6 +3,7 @@
 #include "core/model/istantiator.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
+#include "core/model/publishedmodel.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/namespacetable.h"
@@ -136,6 +137,13 @@ void writeNamespaceMetadata(quint16 ns, const NamespaceMetadata& record)
     setPropertyValue(node, "NamespacePublicationDate", UaValue(record.publicationDate()));
     setPropertyValue(node, "NamespaceUri", UaValue(namespaceUri(ns)));
     setPropertyValue(node, "NamespaceVersion", UaValue(record.namespaceVersion()));
+    // What the imported file said of the model gives way to what is set now.
+    if (hasPublishedModel(ns)) {
+        PublishedModel published = publishedModel(ns);
+        published.model.version = record.namespaceVersion();
+        published.model.publicationDate = record.publicationDate();
+        setPublishedModel(ns, published);
+    }
 
     UaValue types;
     if (!record.staticNodeIdTypes().isEmpty()) {

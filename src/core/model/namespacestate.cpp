@@ -3,6 +3,7 @@
 #include "core/model/modelcontentinformation.h"
 #include "core/model/modelinformation.h"
 #include "core/model/modifiednamespaces.h"
+#include "core/model/publishedmodel.h"
 #include "core/values/namespacetable.h"
 
 namespace {
@@ -17,6 +18,7 @@ void namespaceTableChanged(NamespaceTableChange change, quint16 index)
         ModifiedNamespaces::instance()->insertNamespace(index);
         shiftModelExtensionsAndDefaultAccessInfo(index, +1);
         shiftModelInformation(index, +1);
+        shiftPublishedModels(index, +1);
         break;
     case NamespaceTableChange::Removed:
         if (ModifiedNamespaces* modified = ModifiedNamespaces::existingInstance())
@@ -24,11 +26,13 @@ void namespaceTableChanged(NamespaceTableChange change, quint16 index)
         // Dropping the key and moving the ones above it down.
         shiftModelExtensionsAndDefaultAccessInfo(index, -1);
         shiftModelInformation(index, -1);
+        shiftPublishedModels(index, -1);
         break;
     case NamespaceTableChange::Cleared:
         // The flag lists stay: closing a project deletes ModifiedNamespaces.
         clearModelExtensionsAndDefaultAccessInfo();
         clearModelInformation();
+        clearPublishedModels();
         break;
     }
 }

@@ -5,11 +5,11 @@
 #include <QtGlobal>
 
 // Keeps the model layer's per-namespace state in step with the namespace
-// table: the modified flags of ModifiedNamespaces, the model information and
-// the default access information and model-level extensions of
-// ModelContentInformation. Records keyed by namespace index are renumbered on
-// insertion and removal exactly as the flag lists are, so that a record keeps
-// belonging to its model when a namespace below it comes or goes.
+// table: the modified flags of ModifiedNamespaces, the model information, the
+// published-model records and the default access information and model-level
+// extensions of ModelContentInformation. Records keyed by namespace index are
+// renumbered on insertion and removal exactly as the flag lists are, so that a
+// record keeps belonging to its model when a namespace below it comes or goes.
 //
 // Registered automatically when any of that state is linked into a program;
 // calling it again does nothing.
@@ -42,4 +42,5 @@ QMap<quint16, T> shiftNamespaceKeys(const QMap<quint16, T>& map, quint16 index, 
 
 // Renumbering steps of the individual stores, driven by the observer.
 void shiftModelInformation(quint16 index, int delta);
+void shiftPublishedModels(quint16 index, int delta);
 void shiftModelExtensionsAndDefaultAccessInfo(quint16 index, int delta);

@@ -189,13 +189,20 @@ bool checkInstanceChildren(RoDidiNode* type)
             return false;
         }
         passed.insert(current);
-        for (const QPointer<RoDidiNode>& entry : current->modelChildren()) {
-            RoDidiNode* child = entry.data();
-            if (!child || child->nodeClass() == RoDidiNode::Method || !isChildReferenceFrom(current, child))
-                continue;
-            if (isOptionalPlaceholder(child) || isMandatoryPlaceholder(child))
-                return true;
-        }
+        if (declaresPlaceholderChild(current))
+            return true;
+    }
+    return false;
+}
+
+bool declaresPlaceholderChild(RoDidiNode* type)
+{
+    for (const QPointer<RoDidiNode>& entry : type->modelChildren()) {
+        RoDidiNode* child = entry.data();
+        if (!child || child->nodeClass() == RoDidiNode::Method || !isChildReferenceFrom(type, child))
+            continue;
+        if (isOptionalPlaceholder(child) || isMandatoryPlaceholder(child))
+            return true;
     }
     return false;
 }

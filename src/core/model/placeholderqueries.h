@@ -49,6 +49,8 @@ bool typeAddsOptionalDeclarations(RoDidiNode* type, RoDidiNode* stopType);
 // Whether the type or a supertype declares a placeholder Object or Variable
 // directly below it.
 bool checkInstanceChildren(RoDidiNode* type);
+// The same for the type alone, without its supertypes.
+bool declaresPlaceholderChild(RoDidiNode* type);
 
 // The placeholder declarations of the type and its supertypes, one per
 // BrowseName, the nearest first.

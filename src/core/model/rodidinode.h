@@ -184,6 +184,9 @@ public:
     bool hasModelParent() const;
     QPointer<RoDidiNode> modelParent() const;
     QList<QPointer<RoDidiNode>> modelChildren() const;
+    // The same one by one, without a list of them (a pass over every
+    // instance of a model).
+    void visitModelChildren(const std::function<void(RoDidiNode*)>& visit) const;
     // Depth first; a node reached twice (a loop) is listed once, this node
     // never.
     QList<QPointer<RoDidiNode>> modelDescendants() const;

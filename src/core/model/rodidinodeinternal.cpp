@@ -315,6 +315,11 @@ QList<QPointer<RoDidiNode>> RoDidiNode::modelChildren() const
     return internalSources(ModelParent);
 }
 
+void RoDidiNode::visitModelChildren(const std::function<void(RoDidiNode*)>& visit) const
+{
+    visitInternalSources(ModelParent, visit);
+}
+
 QList<QPointer<RoDidiNode>> RoDidiNode::modelDescendants() const
 {
     QList<QPointer<RoDidiNode>> result;

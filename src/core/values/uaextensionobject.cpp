@@ -32,13 +32,18 @@ UaExtensionObjectPrivate* sharedEmpty()
     return empty;
 }
 
-bool hasChildElement(const QDomElement& element, const QString& namespaceUri, const QString& localName)
+QDomElement childElement(const QDomElement& element, const QString& namespaceUri, const QString& localName)
 {
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.namespaceURI() == namespaceUri && child.localName() == localName)
-            return true;
+            return child;
     }
-    return false;
+    return QDomElement();
+}
+
+bool hasChildElement(const QDomElement& element, const QString& namespaceUri, const QString& localName)
+{
+    return !childElement(element, namespaceUri, localName).isNull();
 }
 
 template<typename Record>
@@ -57,6 +62,16 @@ QObject* rawBodyDataType(const UaNodeId& id)
     if (QObject* owner = access->dataTypeOfEncoding(id))
         return owner;
     return access->findDataTypeNode(id);
+}
+
+// OptionSet itself or a DataType below it: their bodies are OptionSet's.
+bool isOptionSetType(const QObject* dataType)
+{
+    if (!dataType)
+        return false;
+    if (dataTypeNodeIdOf(dataType) == UaNodeId(StandardNodeIds::OptionSet, 0))
+        return true;
+    return dataTypeNodeAccess()->isOptionSet(dataType);
 }
 
 const DaStructure* structureDefinitionOf(const QObject* dataType)
@@ -446,6 +461,14 @@ bool UaExtensionObject::decodeBody(const QList<quint16>& namespaceTable)
     case OptionSetBody: standard = StandardNodeIds::OptionSet; break;
     case BinaryBody: return decodeBinaryBody(namespaceTable);
     case XmlBody: return decodeXmlBody(namespaceTable);
+    case ByteStringBody: {
+        // The XML form of a binary body: only option sets are read from it,
+        // their layout being fixed.
+        const QObject* node = rawBodyDataType(dataTypeId());
+        if (!isOptionSetType(node))
+            return false;
+        return decodeOptionSetByteStringBody(dataTypeNodeIdOf(node));
+    }
     default: return false;
     }
     // A model's own option set is stored under OptionSet; the body keeps its
@@ -460,6 +483,8 @@ bool UaExtensionObject::decodeBody(const QList<quint16>& namespaceTable)
 bool UaExtensionObject::decodeBinaryBody(const QList<quint16>& namespaceTable)
 {
     const QObject* node = rawBodyDataType(dataTypeId());
+    if (isOptionSetType(node))
+        return decodeOptionSetBinaryBody(d->bytes, namespaceTable, dataTypeNodeIdOf(node));
     const DaStructure* structure = structureDefinitionOf(node);
     if (!structure)
         return false;
@@ -507,6 +532,10 @@ bool UaExtensionObject::decodeXmlBody(const QList<quint16>& namespaceTable)
         return false;
     QDomDocument reparsed;
     const QDomElement element = bodyElement(d->xmlBody, reparsed);
+    // Every option set has the body of OptionSet, whatever its TypeId names.
+    if (isOptionSetType(node))
+        return decodeStandardXmlBody(StandardNodeIds::OptionSet_Encoding_DefaultXml, element, namespaceTable,
+                                     dataTypeNodeIdOf(node));
     if (id.namespaceIndex() == 0 && id.identifierType() == UaNodeId::Numeric) {
         switch (id.numericIdentifier()) {
         case StandardNodeIds::Argument_Encoding_DefaultXml:
@@ -544,8 +573,10 @@ bool UaExtensionObject::decodeXmlBody(const QList<quint16>& namespaceTable)
     return true;
 }
 
+// An option set is bound to the DataType that the TypeId names; under
+// OptionSet itself the importer binds it to the variable's.
 bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElement& element,
-                                              const QList<quint16>& namespaceTable)
+                                              const QList<quint16>& namespaceTable, const UaNodeId& optionSetType)
 {
     QString elementName;
     QStringList fields;
@@ -565,6 +596,10 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
         elementName = QStringLiteral("EUInformation");
         fields = {QStringLiteral("NamespaceUri"), QStringLiteral("UnitId"), QStringLiteral("DisplayName"),
                   QStringLiteral("Description")};
+        break;
+    case StandardNodeIds::OptionSet_Encoding_DefaultXml:
+        elementName = QStringLiteral("OptionSet");
+        fields = {QStringLiteral("Value"), QStringLiteral("ValidBits")};
         break;
     default:
         elementName = QStringLiteral("EnumValueType");
@@ -604,11 +639,13 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
     UaRange range;
     UaEUInformation information;
     UaEnumValueType entry;
+    UaOptionSet optionSet;
     IEncodeable* structure = nullptr;
     switch (encodingId) {
     case StandardNodeIds::Argument_Encoding_DefaultXml: structure = &argument; break;
     case StandardNodeIds::Range_Encoding_DefaultXml: structure = &range; break;
     case StandardNodeIds::EUInformation_Encoding_DefaultXml: structure = &information; break;
+    case StandardNodeIds::OptionSet_Encoding_DefaultXml: structure = &optionSet; break;
     default: structure = &entry; break;
     }
     decoder.pushNamespace(types);
@@ -626,21 +663,105 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
     if (encodingId == StandardNodeIds::Argument_Encoding_DefaultXml
         && hasChildElement(element, types, QStringLiteral("DataType"))
         && !hasChildElement(element, types, QStringLiteral("DataTypeId"))) {
-        decoder.pushNamespace(types);
+        // An empty element names no DataType, as an absent one does.
         UaNodeId dataTypeId;
-        const bool read = decoder.decodeNodeId(QStringLiteral("DataType"), dataTypeId);
-        decoder.popNamespace();
+        bool read = !hasChildElement(childElement(element, types, QStringLiteral("DataType")), types,
+                                     QStringLiteral("Identifier"));
+        if (!read) {
+            decoder.pushNamespace(types);
+            read = decoder.decodeNodeId(QStringLiteral("DataType"), dataTypeId);
+            decoder.popNamespace();
+        }
         if (!read) {
             keepRaw(QStringLiteral("XML"), encoding, QStringLiteral("its field DataType cannot be read"));
             return false;
         }
         argument.setDataTypeId(dataTypeId);
     }
+    // A field left out holds its type's default, for a number 0: the
+    // program's own default of -1 would change what the file says.
+    if (encodingId == StandardNodeIds::Argument_Encoding_DefaultXml
+        && !hasChildElement(element, types, QStringLiteral("ValueRank")))
+        argument.setValueRank(0);
     switch (encodingId) {
     case StandardNodeIds::Argument_Encoding_DefaultXml: setArgument(argument); break;
     case StandardNodeIds::Range_Encoding_DefaultXml: setRange(range); break;
     case StandardNodeIds::EUInformation_Encoding_DefaultXml: setEUInformation(information); break;
+    case StandardNodeIds::OptionSet_Encoding_DefaultXml:
+        optionSet.bind(optionSetType);
+        setOptionSet(optionSet);
+        break;
     default: setEnumValueType(entry); break;
     }
+    return true;
+}
+
+bool UaExtensionObject::decodeOptionSetBinaryBody(const QByteArray& bytes, const QList<quint16>& namespaceTable,
+                                                  const UaNodeId& dataType)
+{
+    const UaNodeId encoding = typeId();
+    const BinaryBodyDecoderFactory factory = binaryBodyDecoderFactory();
+    if (!factory) {
+        qDebug() << "No binary decoder registered; OptionSet body stays raw";
+        return false;
+    }
+    QDataStream stream(bytes);
+    std::unique_ptr<AbstractDecoder> decoder = factory(&stream, namespaceTable);
+    if (!decoder) {
+        keepRaw(QStringLiteral("Binary"), encoding, QStringLiteral("no decoder could be made for it"));
+        return false;
+    }
+    UaOptionSet optionSet;
+    optionSet.decode(decoder.get());
+    const qint64 used = stream.device() ? stream.device()->pos() : 0;
+    if (stream.status() != QDataStream::Ok) {
+        keepRaw(QStringLiteral("Binary"), encoding,
+                QStringLiteral("the %1 bytes end before the value does or are damaged").arg(bytes.size()));
+        return false;
+    }
+    if (used != bytes.size()) {
+        keepRaw(QStringLiteral("Binary"), encoding,
+                QStringLiteral("%1 of its %2 bytes are left over").arg(bytes.size() - used).arg(bytes.size()));
+        return false;
+    }
+    optionSet.bind(dataType);
+    setOptionSet(optionSet);
+    return true;
+}
+
+// The OPC UA Binary form: two ByteStrings, each an Int32 length (little
+// endian, -1 for null) and its bytes.
+bool UaExtensionObject::decodeOptionSetByteStringBody(const UaNodeId& dataType)
+{
+    const QByteArray bytes = d->bytes;
+    qsizetype at = 0;
+    auto take = [&](QByteArray& field) {
+        if (bytes.size() - at < 4)
+            return false;
+        const auto* p = reinterpret_cast<const uchar*>(bytes.constData() + at);
+        const qint32 length = qint32(quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
+        at += 4;
+        if (length < -1 || length > bytes.size() - at)
+            return false;
+        if (length > 0)
+            field = bytes.mid(at, length);
+        at += qMax(length, 0);
+        return true;
+    };
+    QByteArray value;
+    QByteArray validBits;
+    if (!take(value) || !take(validBits)) {
+        keepRaw(QStringLiteral("ByteString"), typeId(),
+                QStringLiteral("the %1 bytes end before the value does or are damaged").arg(bytes.size()));
+        return false;
+    }
+    if (at != bytes.size()) {
+        keepRaw(QStringLiteral("ByteString"), typeId(),
+                QStringLiteral("%1 of its %2 bytes are left over").arg(bytes.size() - at).arg(bytes.size()));
+        return false;
+    }
+    UaOptionSet optionSet(value, validBits);
+    optionSet.bind(dataType);
+    setOptionSet(optionSet);
     return true;
 }

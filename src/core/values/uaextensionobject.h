@@ -142,7 +142,10 @@ private:
     bool decodeBinaryBody(const QList<quint16>& namespaceTable);
     bool decodeXmlBody(const QList<quint16>& namespaceTable);
     bool decodeStandardXmlBody(quint32 encodingId, const QDomElement& element,
-                               const QList<quint16>& namespaceTable);
+                               const QList<quint16>& namespaceTable, const UaNodeId& optionSetType = UaNodeId());
+    bool decodeOptionSetBinaryBody(const QByteArray& bytes, const QList<quint16>& namespaceTable,
+                                   const UaNodeId& dataType);
+    bool decodeOptionSetByteStringBody(const UaNodeId& dataType);
 
     UaExtensionObjectPrivate* d;
 };

@@ -223,6 +223,9 @@ UaNodeId UaNodeId::fromString(const QString& text)
     if (parts.size() >= 2 && parts.first().startsWith(QLatin1String("ns="))) {
         bool ok = false;
         ns = quint16(parseDecimal(parts.first().mid(3), 0xffffu, &ok));
+        // Read as 0, such a text would name a node of the base model.
+        if (!ok)
+            return UaNodeId();
         parts.removeFirst();
     }
 

@@ -47,7 +47,12 @@ UaNodeId UaOptionSetPrivate::xmlEncodingId() const
     if (!access)
         return UaNodeId();
     const QObject* node = access->findDataTypeNode(dataTypeId);
-    return node ? access->defaultXmlEncodingId(node) : UaNodeId();
+    if (!node)
+        return UaNodeId();
+    const UaNodeId own = access->defaultXmlEncodingId(node);
+    // The body is OptionSet's: a type without an encoding of its own is
+    // written under OptionSet's, which every reader knows.
+    return own.isNull() ? UaNodeId(StandardNodeIds::OptionSet_Encoding_DefaultXml, 0) : own;
 }
 
 UaOptionSet::UaOptionSet()

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -130,8 +131,29 @@ private:
     QString m_paragraph;
 };
 
+// XML 1.0 holds no other control characters and neither U+FFFE nor U+FFFF:
+// a node documented with one could not be exported.
+bool xmlCanHold(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20)
+        return u == 0x09 || u == 0x0A || u == 0x0D;
+    return u != 0xFFFE && u != 0xFFFF;
+}
+
+// The line without the characters XML cannot hold; true when it had any.
+bool dropUnwritableCharacters(QString& line)
+{
+    const auto unwritable = [](QChar c) { return !xmlCanHold(c); };
+    if (std::none_of(line.cbegin(), line.cend(), unwritable))
+        return false;
+    line.removeIf(unwritable);
+    return true;
+}
+
 // False when a block is not closed; `openLine` names where it began.
-bool parseBlocks(const QString& text, QList<Block>& blocks, int& openLine)
+// `cleanedLines` gets the numbers of the block lines that lost characters.
+bool parseBlocks(const QString& text, QList<Block>& blocks, int& openLine, QList<int>& cleanedLines)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
     bool inBlock = false;
@@ -154,6 +176,8 @@ bool parseBlocks(const QString& text, QList<Block>& blocks, int& openLine)
         const qsizetype end = line.indexOf(QLatin1String("*/"));
         if (end >= 0)
             line = line.left(end);
+        if (dropUnwritableCharacters(line))
+            cleanedLines.append(number);
         const QString content = contentOf(line);
         parser->add(content, number);
         if (end >= 0) {
@@ -170,24 +194,35 @@ bool parseBlocks(const QString& text, QList<Block>& blocks, int& openLine)
 class NameIndex
 {
 public:
-    RoDidiNode* find(quint16 ns, const QString& name)
+    RoDidiNode* find(quint16 ns, const QString& name) { return names(ns).byName.value(name); }
+    // The length of the longest BrowseName name of the namespace.
+    qsizetype longestName(quint16 ns) { return names(ns).longest; }
+
+private:
+    struct Names
+    {
+        QHash<QString, RoDidiNode*> byName;
+        qsizetype longest = 0;
+    };
+
+    const Names& names(quint16 ns)
     {
         auto it = m_byNamespace.find(ns);
         if (it == m_byNamespace.end()) {
-            QHash<QString, RoDidiNode*> names;
+            Names names;
             for (RoDidiNode* node : plainNamespaceNodes(ns)) {
                 const QString key = node->browseName().name();
-                RoDidiNode*& held = names[key];
+                names.longest = qMax(names.longest, key.size());
+                RoDidiNode*& held = names.byName[key];
                 if (!held || (!isTypeClass(held->nodeClass()) && isTypeClass(node->nodeClass())))
                     held = node;
             }
             it = m_byNamespace.insert(ns, names);
         }
-        return it->value(name);
+        return *it;
     }
 
-private:
-    QHash<quint16, QHash<QString, RoDidiNode*>> m_byNamespace;
+    QHash<quint16, Names> m_byNamespace;
 };
 
 RoDidiNode* modelChildNamed(RoDidiNode* parent, const QString& name)
@@ -206,10 +241,23 @@ RoDidiNode* resolve(const QString& path, quint16 ns, NameIndex& names)
         return id.isNull() ? nullptr : findNode(id);
     }
     // The longest front of the dotted path that names a node, then model
-    // children, so that a BrowseName holding a point is still found.
+    // children, so that a BrowseName holding a point is still found. A front
+    // longer than every name is passed over without being made: a path of
+    // many steps is resolved in time linear in its length.
     const QStringList steps = path.split(QLatin1Char('.'));
+    QList<qsizetype> ends;
+    ends.reserve(steps.size());
+    qsizetype end = -1;
+    for (const QString& step : steps) {
+        end += step.size() + 1;
+        ends.append(end);
+    }
+    const qsizetype longest = names.longestName(ns);
     for (qsizetype taken = steps.size(); taken > 0; --taken) {
-        RoDidiNode* node = names.find(ns, steps.mid(0, taken).join(QLatin1Char('.')));
+        const qsizetype length = ends.at(taken - 1);
+        if (length > longest)
+            continue;
+        RoDidiNode* node = names.find(ns, path.left(length));
         for (qsizetype i = taken; node && i < steps.size(); ++i)
             node = modelChildNamed(node, steps.at(i));
         if (node)
@@ -265,8 +313,14 @@ bool NodeDocumentation::Importer::importFile(const QString& fileName, const QMap
 
     QList<Block> blocks;
     int openLine = 0;
-    if (!parseBlocks(text, blocks, openLine))
+    QList<int> cleanedLines;
+    if (!parseBlocks(text, blocks, openLine, cleanedLines))
         return fail(QStringLiteral("Line %1 of %2: the documentation block is not closed").arg(openLine).arg(fileName));
+    for (int line : std::as_const(cleanedLines))
+        tracePrintLine(QStringLiteral("Line %1 of %2: characters that XML cannot hold were dropped")
+                           .arg(line)
+                           .arg(fileName),
+                       1);
     for (const Block& block : std::as_const(blocks)) {
         if (!block.path.isEmpty() && !prefixes.contains(block.prefix))
             return fail(QStringLiteral("Line %1 of %2: unknown prefix \"%3\"").arg(block.nodeLine).arg(fileName,

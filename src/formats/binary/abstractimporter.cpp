@@ -226,9 +226,11 @@ void AbstractImporter::decodeOptionSetValues()
         auto kind = kinds.constFind(dataTypeId);
         if (kind == kinds.constEnd()) {
             const auto* dataType = dynamic_cast<const UaDataType*>(findNode(dataTypeId));
+            // An option set first: one below another option set counts as a
+            // structure too, its direct supertype not being OptionSet.
             kind = kinds.insert(dataTypeId, !dataType                 ? Other
-                                            : dataType->isStructure() ? Structure
                                             : dataType->isOptionSet() ? OptionSet
+                                            : dataType->isStructure() ? Structure
                                                                       : Other);
         }
         const bool isArray = value.arrayType() == UaValue::Array;
@@ -695,7 +697,9 @@ void AbstractImporter::repairInstanceDeclarationReferences()
                            1);
             continue;
         }
-        if (updateArgumentsFromDeclaration(node, declaration)) {
+        // The arguments a file lists are its own, also where they differ
+        // from the declaration's: only those it lacks are added.
+        if (appendArgumentsFromDeclaration(node, declaration)) {
             tracePrintLine(QStringLiteral("Updated method arguments in %1 (%2)").arg(name, id), 1);
             changed = true;
         }
@@ -706,7 +710,8 @@ void AbstractImporter::repairInstanceDeclarationReferences()
 
 namespace {
 
-void repairDictionary(quint16 ns, const UaNodeId& typeSystemId, const QString& uri)
+// keepUri: a NamespaceUri that the dictionary already names stays as it is.
+void repairDictionary(quint16 ns, const UaNodeId& typeSystemId, const QString& uri, bool keepUri)
 {
     RoDidiNode* typeSystem = findNode(typeSystemId);
     if (!typeSystem)
@@ -729,7 +734,8 @@ void repairDictionary(quint16 ns, const UaNodeId& typeSystemId, const QString& u
     const QString typeSystemName = typeSystem->browseName().name();
     const UaNodeId stringId(StandardNodeIds::String, 0);
     if (const QPointer<RoDidiNode> property = dictionary->property(UaQualifiedName(QStringLiteral("NamespaceUri"), 0))) {
-        if (property->value().toString() != uri) {
+        const QString held = property->value().toString();
+        if (held != uri && !(keepUri && !held.isEmpty())) {
             property->setValue(UaValue(uri));
             tracePrintLine(QStringLiteral("Updated NamespaceUri of dictionary %1 in %2 to %3")
                                .arg(dictionaryName, typeSystemName, uri),
@@ -768,8 +774,10 @@ void repairDictionary(quint16 ns, const UaNodeId& typeSystemId, const QString& u
 
 void AbstractImporter::repairDictionaryNodes(quint16 ns)
 {
-    repairDictionary(ns, UaNodeId(StandardNodeIds::OPCBinarySchema_TypeSystem, 0), ::namespaceUri(ns));
-    repairDictionary(ns, UaNodeId(StandardNodeIds::XmlSchema_TypeSystem, 0), typesSchemaNamespace(ns));
+    repairDictionary(ns, UaNodeId(StandardNodeIds::OPCBinarySchema_TypeSystem, 0), ::namespaceUri(ns), false);
+    // The XML schema's target namespace is the model's to choose (a doubled
+    // "/" or an older URI included): the text the file gives is kept.
+    repairDictionary(ns, UaNodeId(StandardNodeIds::XmlSchema_TypeSystem, 0), typesSchemaNamespace(ns), true);
 }
 
 void AbstractImporter::repairDictionarySymbolicNames(RoDidiNode* node)

@@ -5,6 +5,7 @@
 #include "core/model/modelinformation.h"
 #include "core/model/nodeaccessinfo.h"
 #include "core/model/noderegistry.h"
+#include "core/model/publishedmodel.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
@@ -14,6 +15,7 @@
 #include "core/values/namespacetable.h"
 #include "core/values/traceoutput.h"
 #include "formats/binary/binaryencoder.h"
+#include "formats/binary/publishedmodelblock.h"
 #include "formats/binary/namespaceaccessnames.h"
 
 #include <QDataStream>
@@ -281,6 +283,10 @@ void BinaryExporter::buildExtensionBlocks(quint16 ns, bool accessNamesOfNodes)
     if (!defaultInfo.isNull()) {
         m_extensionBlocks.append(defaultInfo.toByteArray(m_userIndexMap, m_groupIndexMap));
         m_extensionMask |= 4u;
+    }
+    if (hasPublishedModel(ns)) {
+        m_extensionBlocks.append(publishedModelBlock(publishedModel(ns)));
+        m_extensionMask |= 8u;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/model/modifiednamespaces.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
+#include "core/model/publishedmodel.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
@@ -14,6 +15,7 @@
 #include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "formats/binary/binarydecoder.h"
+#include "formats/binary/publishedmodelblock.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -119,6 +121,7 @@ struct BinaryImporter::Journal
     NodeAccessInfo defaultAccessInfo;
     bool hadModelInformation = false;
     ModelInformation modelInformation;
+    PublishedModel publishedModel;
 
     QList<QPointer<RoDidiNode>> nodes;
     QList<QPointer<UaReference>> references;
@@ -250,6 +253,10 @@ bool BinaryImporter::import(const QString& fileName)
         m_journal->hadModelInformation = hasModelInformation(ns);
         if (m_journal->hadModelInformation)
             m_journal->modelInformation = modelInformation(ns);
+        m_journal->publishedModel = publishedModel(ns);
+        // A file without the record holds none: an earlier one of the model
+        // goes.
+        removePublishedModel(ns);
     }
     const int version = m_decoder->encodingVersion();
     if (ok && version >= 2 && !(ok = readModelExtensions(ns)))
@@ -354,11 +361,18 @@ bool BinaryImporter::readExtensionMask(quint16 ns)
             return false;
         setDefaultNodeAccessInfo(ns, NodeAccessInfo::fromByteArray(bytes, m_userIndexMap, m_groupIndexMap));
     }
-    if (mask > 7u) {
+    if (mask & 8u) {
+        QByteArray bytes;
+        PublishedModel published;
+        if (!m_decoder->decodeByteString(QString(), bytes) || !readPublishedModelBlock(bytes, published))
+            return false;
+        setPublishedModel(ns, published);
+    }
+    if (mask > 15u) {
         tracePrintLine(QStringLiteral("Ignoring unknown extensions at document level. "
                                       "Please update to a newer version of Quorvelle"),
                        0);
-        for (int bit = 3; bit < 32; ++bit) {
+        for (int bit = 4; bit < 32; ++bit) {
             if (mask & (quint32(1) << bit)) {
                 QByteArray unknown;
                 if (!m_decoder->decodeByteString(QStringLiteral("UnknownExtenions"), unknown))
@@ -621,6 +635,7 @@ void BinaryImporter::rollback()
             setModelInformation(ns, journal.modelInformation);
         else
             removeModelInformation(ns);
+        setPublishedModel(ns, journal.publishedModel);
     }
 
     auto dropAddedNames = [](UserManagerment* manager, int count) {

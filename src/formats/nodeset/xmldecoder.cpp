@@ -340,7 +340,10 @@ bool XmlDecoder::readNodeId(const QDomElement& element, UaNodeId& value)
         const int index = namespaceIndex(text.mid(4, semicolon - 4));
         if (index < 0)
             return false;
-        const UaNodeId id = UaNodeId::fromString(text.mid(semicolon + 1));
+        const QString rest = text.mid(semicolon + 1);
+        const UaNodeId id = UaNodeId::fromString(rest);
+        if (id.isNull() && rest != QLatin1String("i=0"))
+            return false;
         value = withNamespace(id, quint16(index));
         return true;
     }

@@ -7,6 +7,7 @@
 #include "core/model/modifiednamespaces.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
+#include "core/model/publishedmodel.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
@@ -178,6 +179,7 @@ struct XmlReaderNewSchema::Parse
     QStringList uris;
     QStringList modelUris;
     QStringList requiredUris;
+    QList<PublishedModel> publishedModels;
     QList<QPair<QString, QString>> aliasTexts;
     QHash<QString, UaNodeId> aliases;
     // Alias name -> its NodeId as the file writes it.
@@ -419,6 +421,21 @@ struct XmlReaderNewSchema::Parse
         }
     }
 
+    // The attributes of the current Model or RequiredModel element.
+    ModelTableEntry modelTableEntry()
+    {
+        const NodeSetAttributes attributes = xml.attributes();
+        ModelTableEntry entry;
+        entry.modelUri = attributes.value(QLatin1String("ModelUri")).toString();
+        entry.version = attributes.value(QLatin1String("Version")).toString();
+        entry.modelVersion = attributes.value(QLatin1String("ModelVersion")).toString();
+        entry.xmlSchemaUri = attributes.value(QLatin1String("XmlSchemaUri")).toString();
+        const QStringView date = attributes.value(QLatin1String("PublicationDate")).trimmed();
+        if (!date.isEmpty())
+            entry.publicationDate = QDateTime::fromString(date.toString(), Qt::ISODateWithMs);
+        return entry;
+    }
+
     void readModels()
     {
         while (xml.readNextStartElement()) {
@@ -426,15 +443,19 @@ struct XmlReaderNewSchema::Parse
                 xml.skipCurrentElement();
                 continue;
             }
-            modelUris.append(xml.attributes().value(QLatin1String("ModelUri")).toString());
+            PublishedModel published;
+            published.model = modelTableEntry();
+            modelUris.append(published.model.modelUri);
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("RequiredModel")) {
-                    const QString uri = xml.attributes().value(QLatin1String("ModelUri")).toString();
+                    published.requiredModels.append(modelTableEntry());
+                    const QString uri = published.requiredModels.last().modelUri;
                     if (!requiredUris.contains(uri))
                         requiredUris.append(uri);
                 }
                 xml.skipCurrentElement();
             }
+            publishedModels.append(published);
         }
     }
 
@@ -1317,6 +1338,17 @@ bool XmlReaderNewSchema::import(const QString& fileName)
                 }
             }
         }
+    }
+    // A model read again keeps no record of an earlier file.
+    for (const QString& uri : std::as_const(m_modelUris)) {
+        const int index = namespaceIndex(uri);
+        if (index >= 0)
+            removePublishedModel(quint16(index));
+    }
+    for (const PublishedModel& published : std::as_const(parse.publishedModels)) {
+        const int index = namespaceIndex(published.model.modelUri);
+        if (index >= 0)
+            setPublishedModel(quint16(index), published);
     }
     for (const QString& uri : std::as_const(m_modelUris)) {
         const int index = namespaceIndex(uri);

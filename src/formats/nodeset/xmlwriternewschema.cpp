@@ -6,6 +6,7 @@
 #include "core/model/namespacemetadata.h"
 #include "core/model/nodeaccessinfo.h"
 #include "core/model/noderegistry.h"
+#include "core/model/publishedmodel.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
@@ -473,6 +474,29 @@ void XmlWriterNewSchema::writeNode(QDomDocument& document, QDomElement& root, Ro
         m_progress->setValue(++m_written);
 }
 
+namespace {
+
+// The document's order of the nodes a walk step reaches: as a reference list
+// keeps its targets (by DisplayName, case aside), ties broken by NodeId. The
+// list keeps ties in the order their references arrived, which reading the
+// document does not give back, so siblings of one name would change places
+// in every export.
+bool writtenBefore(const RoDidiNode* a, const RoDidiNode* b)
+{
+    const int byName = QString::compare(a->displayName().text(), b->displayName().text(), Qt::CaseInsensitive);
+    if (byName != 0)
+        return byName < 0;
+    return a->nodeId() < b->nodeId();
+}
+
+void orderForWriting(QList<RoDidiNode*>& nodes)
+{
+    if (!std::is_sorted(nodes.begin(), nodes.end(), writtenBefore))
+        std::stable_sort(nodes.begin(), nodes.end(), writtenBefore);
+}
+
+} // namespace
+
 void XmlWriterNewSchema::typeWalk(QDomDocument& document, QDomElement& root, RoDidiNode* node)
 {
     if (m_typeWalked.contains(node->nodeId()))
@@ -484,12 +508,18 @@ void XmlWriterNewSchema::typeWalk(QDomDocument& document, QDomElement& root, RoD
 
     // One copy of the list for the three passes over it.
     const QList<QPointer<UaReference>> references = node->references();
+    QList<RoDidiNode*> children;
     for (const QPointer<UaReference>& reference : references) {
         if (!reference || reference->source() != node)
             continue;
         RoDidiNode* target = reference->target();
-        if (target && target->modelParent() == node && !m_visited.contains(target->nodeId()))
-            instanceWalk(document, root, target);
+        if (target && target->modelParent() == node)
+            children.append(target);
+    }
+    orderForWriting(children);
+    for (RoDidiNode* child : std::as_const(children)) {
+        if (!m_visited.contains(child->nodeId()))
+            instanceWalk(document, root, child);
     }
 
     // Most data types have no encoding: only those with one climb their
@@ -504,33 +534,41 @@ void XmlWriterNewSchema::typeWalk(QDomDocument& document, QDomElement& root, RoD
     };
     auto* dataType = dynamic_cast<UaDataType*>(node);
     if (dataType && hasEncoding() && dataType->isStructure()) {
+        QList<RoDidiNode*> encodings;
         for (const QPointer<UaReference>& reference : references) {
-            if (!reference || reference->source() != node
-                || reference->referenceTypeId() != ns0(StandardNodeIds::HasEncoding))
-                continue;
-            RoDidiNode* encoding = reference->target();
-            if (!encoding)
-                continue;
+            if (reference && reference->source() == node
+                && reference->referenceTypeId() == ns0(StandardNodeIds::HasEncoding) && reference->target())
+                encodings.append(reference->target());
+        }
+        orderForWriting(encodings);
+        for (RoDidiNode* encoding : std::as_const(encodings)) {
             if (encoding->nodeId().namespaceIndex() == m_currentNamespace && !m_visited.contains(encoding->nodeId()))
                 writeNode(document, root, encoding);
+            QList<RoDidiNode*> descriptions;
             for (const QPointer<UaReference>& description : encoding->references()) {
-                if (!description || description->source() != encoding
-                    || description->referenceTypeId() != ns0(StandardNodeIds::HasDescription))
-                    continue;
-                RoDidiNode* variable = description->target();
-                if (variable && variable->nodeId().namespaceIndex() == m_currentNamespace
+                if (description && description->source() == encoding
+                    && description->referenceTypeId() == ns0(StandardNodeIds::HasDescription) && description->target())
+                    descriptions.append(description->target());
+            }
+            orderForWriting(descriptions);
+            for (RoDidiNode* variable : std::as_const(descriptions)) {
+                if (variable->nodeId().namespaceIndex() == m_currentNamespace
                     && !m_visited.contains(variable->nodeId()))
                     writeNode(document, root, variable);
             }
         }
     }
 
+    QList<RoDidiNode*> subtypes;
     for (const QPointer<UaReference>& reference : references) {
-        if (!reference || reference->source() != node || !isSubtypeReference(reference->referenceTypeId()))
-            continue;
-        RoDidiNode* target = reference->target();
-        if (target && !m_visited.contains(target->nodeId()))
-            typeWalk(document, root, target);
+        if (reference && reference->source() == node && isSubtypeReference(reference->referenceTypeId())
+            && reference->target())
+            subtypes.append(reference->target());
+    }
+    orderForWriting(subtypes);
+    for (RoDidiNode* subtype : std::as_const(subtypes)) {
+        if (!m_visited.contains(subtype->nodeId()))
+            typeWalk(document, root, subtype);
     }
 }
 
@@ -543,13 +581,18 @@ void XmlWriterNewSchema::instanceWalk(QDomDocument& document, QDomElement& root,
         writeNode(document, root, node);
     // A loop over the returned list itself would copy it on every visit.
     const QList<QPointer<UaReference>> references = node->references();
+    QList<RoDidiNode*> children;
     for (const QPointer<UaReference>& reference : references) {
         if (!reference || reference->source() != node || isSubtypeReference(reference->referenceTypeId())
             || !isChildReference(*reference))
             continue;
-        RoDidiNode* target = reference->target();
-        if (target && !m_visited.contains(target->nodeId()))
-            instanceWalk(document, root, target);
+        if (RoDidiNode* target = reference->target())
+            children.append(target);
+    }
+    orderForWriting(children);
+    for (RoDidiNode* child : std::as_const(children)) {
+        if (!m_visited.contains(child->nodeId()))
+            instanceWalk(document, root, child);
     }
 }
 
@@ -622,13 +665,48 @@ QDomElement XmlWriterNewSchema::createModelsElement(QDomDocument& document, cons
         element.setAttribute(QStringLiteral("Version"), record.namespaceVersion());
         element.setAttribute(QStringLiteral("PublicationDate"), dateTimeText(record.publicationDate()));
     };
+    // An entry as the imported file wrote it: what it left out stays out.
+    auto setEntryAttributes = [](QDomElement& element, const ModelTableEntry& entry, bool identity) {
+        if (identity) {
+            element.setAttribute(QStringLiteral("ModelUri"), entry.modelUri);
+            if (!entry.version.isEmpty())
+                element.setAttribute(QStringLiteral("Version"), entry.version);
+            if (entry.publicationDate.isValid())
+                element.setAttribute(QStringLiteral("PublicationDate"), dateTimeText(entry.publicationDate));
+        }
+        if (!entry.modelVersion.isEmpty())
+            element.setAttribute(QStringLiteral("ModelVersion"), entry.modelVersion);
+        if (!entry.xmlSchemaUri.isEmpty())
+            element.setAttribute(QStringLiteral("XmlSchemaUri"), entry.xmlSchemaUri);
+    };
     QDomElement models = document.createElement(NodeSetNames::modelsElement());
     for (quint16 ns : exported) {
+        const PublishedModel published = publishedModel(ns);
         QDomElement model = document.createElement(QStringLiteral("Model"));
-        setAttributes(model, namespaceUri(ns), metadataOf(ns));
-        for (quint16 required : requiredNamespaces(ns)) {
+        // As the imported file named the model (its metadata object may say
+        // otherwise: published models differ so); setting the metadata
+        // anew updates the record.
+        if (published.isEmpty())
+            setAttributes(model, namespaceUri(ns), metadataOf(ns));
+        else
+            setEntryAttributes(model, published.model, true);
+        model.setAttribute(QStringLiteral("ModelUri"), namespaceUri(ns));
+        setEntryAttributes(model, published.model, false);
+        // The models that nodes depend on, and those the file named.
+        QList<quint16> required = requiredNamespaces(ns);
+        for (const ModelTableEntry& entry : published.requiredModels) {
+            const int index = namespaceIndex(entry.modelUri);
+            if (index >= 0 && quint16(index) != ns && !required.contains(quint16(index)))
+                required.append(quint16(index));
+        }
+        std::sort(required.begin(), required.end());
+        for (quint16 requiredIndex : std::as_const(required)) {
             QDomElement element = document.createElement(QStringLiteral("RequiredModel"));
-            setAttributes(element, namespaceUri(required), metadataOf(required));
+            const QString uri = namespaceUri(requiredIndex);
+            if (const ModelTableEntry* entry = published.requiredModel(uri))
+                setEntryAttributes(element, *entry, true);
+            else
+                setAttributes(element, uri, metadataOf(requiredIndex));
             model.appendChild(element);
         }
         models.appendChild(model);
@@ -777,9 +855,10 @@ QDomDocument XmlWriterNewSchema::createDocument(const QList<quint16>& exportedNa
     }
     root.insertBefore(aliases, root.firstChild());
 
+    // A model read from a file keeps its identity without a metadata object.
     bool anyMetadata = false;
     for (quint16 ns : exported)
-        anyMetadata = anyMetadata || hasNamespaceMetadataNode(ns);
+        anyMetadata = anyMetadata || hasNamespaceMetadataNode(ns) || hasPublishedModel(ns);
     if (anyMetadata)
         root.insertBefore(createModelsElement(document, exported), root.firstChild());
 

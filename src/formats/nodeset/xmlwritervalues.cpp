@@ -263,8 +263,11 @@ QDomElement XmlWriterNewSchema::createExtensionObjectElement(QDomDocument& docum
     UaNodeId typeId = object.dataTypeId();
     if (object.encoding() == UaExtensionObject::DecodedEncoding) {
         RoDidiNode* dataType = findNode(object.dataTypeId());
-        // Without the DataType node the body still knows its encoding.
-        typeId = dataType ? defaultXmlEncodingId(dataType) : object.body().xmlEncodingId();
+        // Without the DataType node, or an encoding of its own (an option
+        // set below OptionSet), the body still knows its encoding.
+        typeId = dataType ? defaultXmlEncodingId(dataType) : UaNodeId();
+        if (typeId.isNull())
+            typeId = object.body().xmlEncodingId();
     }
     QDomElement type = document.createElement(uax(QStringLiteral("TypeId")));
     type.appendChild(textElement(document, uax(QStringLiteral("Identifier")), nodeIdText(typeId)));

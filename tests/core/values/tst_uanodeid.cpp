@@ -226,10 +226,17 @@ void TstUaNodeId::fromStringForm_data()
     QTest::newRow("numeric ns") << "ns=2;i=85" << UaNodeId(85u, 2);
     QTest::newRow("second character ignored") << "ix7" << UaNodeId(7u, 0);
     QTest::newRow("kind letter only") << "ns=1;i" << UaNodeId(0u, 1);
-    QTest::newRow("namespace too big") << "ns=65536;i=1" << UaNodeId(1u, 0);
-    QTest::newRow("namespace far too big") << "ns=99999999999999999999999;i=1" << UaNodeId(1u, 0);
-    QTest::newRow("namespace negative") << "ns=-1;i=5" << UaNodeId(5u, 0);
-    QTest::newRow("namespace empty") << "ns=;i=5" << UaNodeId(5u, 0);
+    // An unreadable namespace makes the whole text unreadable: read as 0 it
+    // would name a node of the base model.
+    QTest::newRow("namespace too big") << "ns=65536;i=1" << UaNodeId();
+    QTest::newRow("namespace out of range") << "ns=70000;i=1" << UaNodeId();
+    QTest::newRow("namespace far too big") << "ns=99999999999999999999999;i=1" << UaNodeId();
+    QTest::newRow("namespace negative") << "ns=-1;i=5" << UaNodeId();
+    QTest::newRow("namespace empty") << "ns=;i=5" << UaNodeId();
+    QTest::newRow("namespace not a number") << "ns=x;s=Name" << UaNodeId();
+    QTest::newRow("namespace with sign") << "ns=+2;i=5" << UaNodeId();
+    QTest::newRow("namespace with blank") << "ns= 2;i=5" << UaNodeId();
+    QTest::newRow("namespace zero") << "ns=0;i=5" << UaNodeId(5u, 0);
     QTest::newRow("namespace max") << "ns=65535;i=5" << UaNodeId(5u, 65535);
     QTest::newRow("numeric not a number") << "ns=4;i=abc" << UaNodeId(0u, 4);
     QTest::newRow("numeric negative") << "i=-1" << UaNodeId(0u, 0);

@@ -10,6 +10,9 @@
 #include "core/values/namespacetable.h"
 #include "core/values/uaargument.h"
 #include "core/values/uaextensionobject.h"
+#include "formats/nodeset/xmlschemas.h"
+#include "formats/nodeset/xmlvalidation.h"
+#include "formats/nodeset/xmlwriternewschema.h"
 #include "hierarchyfixture.h"
 #include "testmain.h"
 #include "tracecapture.h"
@@ -104,6 +107,9 @@ private slots:
     void importTable_data();
     void importTable();
     void unreadableFile();
+    void unwritableCharactersAreDropped();
+    void longPathsResolve_data();
+    void longPathsResolve();
 };
 
 void TestDocumentationImporter::importTable_data()
@@ -178,6 +184,55 @@ void TestDocumentationImporter::unreadableFile()
     QVERIFY(!importer.importFile(path, {{QStringLiteral("p"), m_ns}}));
     QCOMPARE(trace.lines(1).last(), QStringLiteral("Importing documentation %1 failed.").arg(path));
     QCOMPARE(describe(m_type), QStringLiteral("-"));
+}
+
+void TestDocumentationImporter::unwritableCharactersAreDropped()
+{
+    // U+0000, U+0018 and U+FFFF have no place in XML 1.0: kept, they would
+    // make every NodeSet export of the model fail.
+    QByteArray file("/**\n * \\node p:Pump\n * A p");
+    file += QByteArray(1, '\0') + "ump" + "\x18.\n *\n * Tab\tstays.\n * ";
+    file += QString(QChar(0xFFFF)).toUtf8() + "End.\n */\n";
+    const QString path = writeFile(QStringLiteral("control.txt"), file);
+    TraceCapture trace;
+    NodeDocumentation::Importer importer;
+    QVERIFY(importer.importFile(path, {{QStringLiteral("p"), m_ns}}));
+    QCOMPARE(describe(m_type), QStringLiteral("A pump. / Tab\tstays. End."));
+    QCOMPARE(trace.lines(0), QStringList());
+    QCOMPARE(trace.lines(1).mid(1, 2),
+             (QStringList{QStringLiteral("Line 3 of %1: characters that XML cannot hold were dropped").arg(path),
+                          QStringLiteral("Line 6 of %1: characters that XML cannot hold were dropped").arg(path)}));
+
+    const QString exported = m_folder.filePath(QStringLiteral("plant.xml"));
+    XmlWriterNewSchema writer;
+    QVERIFY(writer.write(exported, Uri));
+    QFile input(exported);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    QVERIFY(validateXmlFile(nodeSetEntrySchema(), input));
+}
+
+void TestDocumentationImporter::longPathsResolve_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("found");
+    const QString deep = QStringLiteral("Pump") + QStringLiteral(".x").repeated(20000);
+    QTest::newRow("a front names the type, then model children") << QStringLiteral("Pump.Speed") << true;
+    QTest::newRow("20000 steps that name nothing") << deep << false;
+    QTest::newRow("20000 dots") << QString(20000, QLatin1Char('.')) << false;
+}
+
+void TestDocumentationImporter::longPathsResolve()
+{
+    // A path of many steps is refused with its line, at once.
+    QFETCH(QString, path);
+    QFETCH(bool, found);
+    const QString file = writeFile(QStringLiteral("long.txt"),
+                                   QStringLiteral("/** \\node p:%1\n * Long. */\n").arg(path).toUtf8());
+    TraceCapture trace;
+    NodeDocumentation::Importer importer;
+    QVERIFY(importer.importFile(file, {{QStringLiteral("p"), m_ns}}));
+    QCOMPARE(describe(m_part) == QLatin1String("Long."), found);
+    QCOMPARE(trace.lines(0).size(), found ? 0 : 1);
 }
 
 QUORVELLE_TEST_MAIN(TestDocumentationImporter)

@@ -10,12 +10,14 @@
 #include "core/model/modifiednamespaces.h"
 #include "core/model/nodeaccessinfo.h"
 #include "core/model/noderegistry.h"
+#include "core/model/publishedmodel.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/usermanagerment.h"
 #include "core/values/namespacetable.h"
 #include "formats/binary/binaryexporter.h"
 #include "formats/binary/binaryimporter.h"
+#include "formats/binary/publishedmodelblock.h"
 #include "formats/binary/referencecompleteness.h"
 
 #include "testmain.h"
@@ -163,6 +165,8 @@ private slots:
     void fileVersions_data();
     void fileVersions();
     void unknownDocumentExtensions();
+    void publishedModelBlock_data();
+    void publishedModelBlock();
     void usersRemapped();
     void userIdBeyondItsBlock();
     void duplicateNodeIdKeepsFirst();
@@ -252,14 +256,52 @@ void TestBinaryImporter::unknownDocumentExtensions()
             f.int32(1).objectRecord(4, 1, 5001, QStringLiteral("Pump"));
             f.uint32(0).uint32(0).modelInformation(1, 6, 3, fixedDate(), 0);
         },
-        {}, 9, {ModelFileBytes::nameBlock({QStringLiteral("reader")}), QByteArray("future block")});
+        {}, 17, {ModelFileBytes::nameBlock({QStringLiteral("reader")}), QByteArray("future block")});
     TraceCapture trace;
     BinaryImporter importer;
-    QVERIFY(importer.import(write(m_dir, QStringLiteral("mask9.ua"), bytes)));
+    QVERIFY(importer.import(write(m_dir, QStringLiteral("mask17.ua"), bytes)));
     QCOMPARE(readerLines(trace, 0), QStringList{QStringLiteral("Ignoring unknown extensions at document level. Please update "
                                                         "to a newer version of Quorvelle")});
     QCOMPARE(UserManagerment::users()->names(), QStringList{QStringLiteral("reader")});
     QVERIFY(nodeA(5001));
+}
+
+void TestBinaryImporter::publishedModelBlock_data()
+{
+    QTest::addColumn<int>("cut"); // bytes taken off the end of the block
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("whole block") << 0 << true;
+    QTest::newRow("block cut in the required models") << 5 << false;
+    QTest::newRow("block of the format number only") << -1 << false;
+}
+
+void TestBinaryImporter::publishedModelBlock()
+{
+    // Extension block 8: what the imported NodeSet2 file's Model element said.
+    QFETCH(int, cut);
+    QFETCH(bool, loads);
+    PublishedModel published;
+    published.model = {uriA(), QStringLiteral("2.1"), fixedDate(), QStringLiteral("2.1.0"), QStringLiteral("urn:x")};
+    published.requiredModels = {{BaseUri, QStringLiteral("1.05.02"), QDateTime(), QString(), QString()}};
+    QByteArray block = ::publishedModelBlock(published);
+    block = cut < 0 ? block.left(4) : block.left(block.size() - cut);
+    const QByteArray bytes = customFile(
+        [](ModelFileBytes& f) {
+            f.int32(1).objectRecord(4, 1, 5001, QStringLiteral("Pump"));
+            f.uint32(0).uint32(0).modelInformation(1, 6, 3, fixedDate(), 0);
+        },
+        {}, 8, {block});
+    TraceCapture trace;
+    BinaryImporter importer;
+    QCOMPARE(importer.import(write(m_dir, QStringLiteral("published.ua"), bytes)), loads);
+    const int ns = namespaceIndex(uriA());
+    if (loads) {
+        QCOMPARE(readerLines(trace, 0), QStringList());
+        QVERIFY(publishedModel(quint16(ns)) == published);
+    } else {
+        QVERIFY(ns < 0 || !hasPublishedModel(quint16(ns)));
+        QVERIFY(!nodeA(5001));
+    }
 }
 
 void TestBinaryImporter::usersRemapped()
@@ -657,6 +699,11 @@ QStringList checkImport(const QString& path, bool* accepted = nullptr)
 void TestBinaryImporter::mutatedFiles()
 {
     buildRichModel(uriA());
+    // With the record of the NodeSet2 file it came from, as extension block.
+    PublishedModel published;
+    published.model = {uriA(), QStringLiteral("1.2"), fixedDate(), QStringLiteral("1.2.0"), QStringLiteral("urn:x")};
+    published.requiredModels = {{BaseUri, QStringLiteral("1.05.02"), fixedDate(), QString(), QString()}};
+    setPublishedModel(quint16(namespaceIndex(uriA())), published);
     const QString path = m_dir.filePath(QStringLiteral("real.ua"));
     {
         BinaryExporter exporter;

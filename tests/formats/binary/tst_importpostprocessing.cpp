@@ -396,10 +396,12 @@ void TestImportPostProcessing::decodeOptionSetValues_data()
     QTest::addColumn<bool>("retyped");
     QTest::newRow("array elements typed OptionSet take the variable's DataType") << "array" << QStringList() << true;
     QTest::newRow("decoded scalar") << "scalar" << QStringList() << true;
+    // A body that is no OptionSet body says why, then the value is named.
+    const QString cut = QStringLiteral("Binary body of type 1:3010 is kept undecoded: the 2 bytes end before the value does or are damaged");
     QTest::newRow("raw scalar stays")
-        << "raw scalar" << QStringList{"Cannot not decode OptionSet in V (1:6001)"} << false;
+        << "raw scalar" << QStringList{cut, "Cannot not decode OptionSet in V (1:6001)"} << false;
     QTest::newRow("raw array element stays")
-        << "raw element" << QStringList{"Cannot not decode OptionSet in V (1:6001)"} << true;
+        << "raw element" << QStringList{cut, "Cannot not decode OptionSet in V (1:6001)"} << true;
     QTest::newRow("DataType not loaded") << "type not loaded" << QStringList() << false;
 }
 
@@ -663,42 +665,63 @@ void TestImportPostProcessing::repairInstanceDeclarationReferences_data()
 {
     QTest::addColumn<QString>("browseName");
     QTest::addColumn<quint32>("rule");
-    QTest::addColumn<bool>("sameValue");
+    // The instance's list: "shorter" (a), "equal" (a, b), "own fields" (a as
+    // Boolean with a description of its own, b), "own fields, shorter" (the
+    // same a alone), "other names" (x).
+    QTest::addColumn<QString>("instance");
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<bool>("updated");
-    QTest::newRow("arguments differ from the Mandatory declaration")
-        << "InputArguments" << 78u << false
-        << QStringList{"Updated method arguments in InputArguments (1:6101)"} << true;
+    // The list afterwards: "as before", or the instance's arguments followed
+    // by the declaration's further ones.
+    QTest::addColumn<QString>("after");
+    const QStringList updated{"Updated method arguments in InputArguments (1:6101)"};
+    QTest::newRow("the declaration's further arguments are added")
+        << "InputArguments" << 78u << "shorter" << updated << "completed";
+    QTest::newRow("the instance's own fields are kept, further arguments added")
+        << "InputArguments" << 80u << "own fields, shorter" << updated << "completed";
+    QTest::newRow("arguments that differ from the declaration's are kept")
+        << "InputArguments" << 78u << "own fields" << QStringList() << "as before";
+    QTest::newRow("other names: nothing added") << "InputArguments" << 78u << "other names" << QStringList()
+                                                << "as before";
     QTest::newRow("another BrowseName: warning only")
-        << "Renamed" << 80u << false
-        << QStringList{"Invalid internal Instance Declaration reference Renamed (1:6101). Try loading from XML"} << false;
-    QTest::newRow("declaration without Mandatory or Optional") << "InputArguments" << 0u << false << QStringList()
-                                                                << false;
-    QTest::newRow("equal arguments") << "InputArguments" << 78u << true << QStringList() << false;
+        << "Renamed" << 80u << "shorter"
+        << QStringList{"Invalid internal Instance Declaration reference Renamed (1:6101). Try loading from XML"}
+        << "as before";
+    QTest::newRow("declaration without Mandatory or Optional")
+        << "InputArguments" << 0u << "shorter" << QStringList() << "as before";
+    QTest::newRow("equal arguments") << "InputArguments" << 78u << "equal" << QStringList() << "as before";
 }
 
 void TestImportPostProcessing::repairInstanceDeclarationReferences()
 {
     QFETCH(QString, browseName);
     QFETCH(quint32, rule);
-    QFETCH(bool, sameValue);
+    QFETCH(QString, instance);
     QFETCH(QStringList, lines);
-    QFETCH(bool, updated);
+    QFETCH(QString, after);
     RoDidiNode* type = makeNode(RoDidiNode::ObjectType, UaNodeId(1001u, m_ns), QStringLiteral("T"));
     RoDidiNode* declaration = NamespaceFixture::addDeclaration(
         type, RoDidiNode::Variable, UaNodeId(6001u, m_ns), QStringLiteral("InputArguments"),
         StandardIds::hasProperty(), ns0(68), rule ? ns0(rule) : UaNodeId());
-    const UaValue declared =
-        argumentsValue({UaArgument(QStringLiteral("a"), UaLocalizedText(), ns0(11), -1, {}),
-                        UaArgument(QStringLiteral("b"), UaLocalizedText(), ns0(12), -1, {})});
+    const UaArgument a(QStringLiteral("a"), UaLocalizedText(), ns0(26), -1, {});
+    const UaArgument b(QStringLiteral("b"), UaLocalizedText(), ns0(12), -1, {});
+    const UaArgument ownA(QStringLiteral("a"), UaLocalizedText(QStringLiteral("On or off"), QString()), ns0(1), -1,
+                          {});
+    const UaValue declared = argumentsValue({a, b});
     declaration->setDataType(ns0(296));
     declaration->setValueRank(1);
     declaration->setValue(declared);
-    RoDidiNode* node = variable(UaNodeId(6101u, m_ns), browseName, ns0(296),
-                                sameValue ? declared
-                                          : argumentsValue({UaArgument(QStringLiteral("a"), UaLocalizedText(),
-                                                                       ns0(11), -1, {})}),
-                                1);
+    QList<UaArgument> own;
+    if (instance == QLatin1String("shorter"))
+        own = {a};
+    else if (instance == QLatin1String("equal"))
+        own = {a, b};
+    else if (instance == QLatin1String("own fields"))
+        own = {ownA, b};
+    else if (instance == QLatin1String("own fields, shorter"))
+        own = {ownA};
+    else
+        own = {UaArgument(QStringLiteral("x"), UaLocalizedText(), ns0(26), -1, {})};
+    RoDidiNode* node = variable(UaNodeId(6101u, m_ns), browseName, ns0(296), argumentsValue(own), 1);
     delete node->findReference(ns0(63), StandardIds::hasTypeDefinition(), false).data();
     node->addForwardReference(ns0(68), StandardIds::hasTypeDefinition());
     node->setInstanceDeclaration(declaration);
@@ -708,9 +731,12 @@ void TestImportPostProcessing::repairInstanceDeclarationReferences()
     ModelAImporter importer;
     importer.repairInstanceDeclarationReferences();
     QCOMPARE(trace.lines(), lines);
-    QCOMPARE(node->value() == declared, updated || sameValue);
-    QCOMPARE(node->value() == before, !updated);
-    QCOMPARE(ModifiedNamespaces::instance()->isModified(m_ns), updated);
+    const bool completed = after == QLatin1String("completed");
+    if (completed)
+        QCOMPARE(node->value(), argumentsValue(own + QList<UaArgument>{b}));
+    else
+        QCOMPARE(node->value(), before);
+    QCOMPARE(ModifiedNamespaces::instance()->isModified(m_ns), completed);
 }
 
 void TestImportPostProcessing::repairEncodingNodes_data()
@@ -793,8 +819,12 @@ void TestImportPostProcessing::repairDictionaryNodes_data()
         << QStringList{"Updated NamespaceUri of dictionary TypeDictionary in OPC Binary to urn:test:a",
                        "Updated ValueRank of dictionary TypeDictionary in OPC Binary to -1",
                        "Updated DataType of dictionary TypeDictionary in OPC Binary to String"};
-    QTest::newRow("XML dictionary gets the schema namespace")
-        << "wrong uri" << 92u
+    // The XML schema's target namespace is the file's: only an empty one is
+    // filled in.
+    QTest::newRow("XML dictionary keeps another schema namespace") << "uri urn:test:a" << 92u << QStringList();
+    QTest::newRow("XML dictionary keeps a doubled slash") << "uri urn:test:a//Types.xsd" << 92u << QStringList();
+    QTest::newRow("XML dictionary without a schema namespace gets it")
+        << "uri " << 92u
         << QStringList{"Updated NamespaceUri of dictionary TypeDictionary in XML Schema to urn:test:a/Types.xsd"};
     QTest::newRow("property missing: made silently") << "missing" << 93u << QStringList();
     QTest::newRow("two dictionaries: only the first")
@@ -825,9 +855,13 @@ void TestImportPostProcessing::repairDictionaryNodes()
     };
     RoDidiNode* first = nullptr;
     RoDidiNode* second = nullptr;
-    if (fixture == QLatin1String("wrong uri")) {
+    QString expected = right;
+    if (fixture.startsWith(QLatin1String("uri "))) {
         first = dictionary(6001, QStringLiteral("TypeDictionary"), true, false);
-        findNode(UaNodeId(6002u, m_ns))->setValue(UaValue(uriA()));
+        const QString held = fixture.mid(4);
+        findNode(UaNodeId(6002u, m_ns))->setValue(UaValue(held));
+        if (!held.isEmpty())
+            expected = held;
     } else {
         first = dictionary(6001, QStringLiteral("TypeDictionary"), fixture != QLatin1String("missing"),
                            fixture == QLatin1String("wrong") || fixture == QLatin1String("two"));
@@ -847,7 +881,8 @@ void TestImportPostProcessing::repairDictionaryNodes()
     QCOMPARE(trace.lines(), lines);
     const QPointer<RoDidiNode> property = first->property(UaQualifiedName(QStringLiteral("NamespaceUri"), 0));
     QVERIFY(property);
-    QCOMPARE(property->value().toString(), fixture == QLatin1String("no type system") ? QStringLiteral("urn:old") : right);
+    QCOMPARE(property->value().toString(),
+             fixture == QLatin1String("no type system") ? QStringLiteral("urn:old") : expected);
     if (fixture != QLatin1String("no type system")) {
         QCOMPARE(property->valueRank(), -1);
         QCOMPARE(property->dataType(), ns0(12));
@@ -1124,6 +1159,8 @@ void TestImportPostProcessing::binaryReaderOrder()
         QVERIFY(importer.import(path));
     }
     QCOMPARE(trace.lines(), (QStringList{
+                                "Binary body of type 1:3010 is kept undecoded: the 2 bytes end before the value "
+                                "does or are damaged",
                                 "Cannot not decode OptionSet in OS (1:6001)",
                                 "Updated NamespaceUri of dictionary TypeDictionary in OPC Binary to urn:test:a",
                                 "Updated SymbolicName of binary dictionary of namespace (1) to "

@@ -223,6 +223,9 @@ void TestStructureValues::optionSetXmlEncoding()
     QCOMPARE(UaOptionSet(bytes({0x01}), AccessBits).xmlEncodingId(), UaNodeId(3003u, 1));
     QCOMPARE(RoDidiStructure(UaOptionSet(AccessBits)).xmlEncodingId(), UaNodeId(3003u, 1));
     QVERIFY(UaOptionSet(bytes({0x01}), UaNodeId(9999u, 1)).xmlEncodingId().isNull());
+    // A type without an encoding of its own: the body is OptionSet's.
+    enumerationType(UaNodeId(3010u, 1), ns0(12755), {QStringLiteral("A")});
+    QCOMPARE(UaOptionSet(bytes({0x01}), UaNodeId(3010u, 1)).xmlEncodingId(), ns0(12757));
     QVERIFY(UaOptionSet().xmlEncodingId().isNull());
 }
 

@@ -4,9 +4,11 @@
 #include "core/model/uareference.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
+#include "formats/binary/binaryexporter.h"
 #include "formats/nodeset/xmlwriternewschema.h"
 
 #include "namespacefixture.h"
+#include "shippedmodels.h"
 #include "tracecapture.h"
 
 #include "testmain.h"
@@ -57,6 +59,8 @@ private slots:
     void modelsSection();
     void publishQuestion_data();
     void publishQuestion();
+    void importedIdentityIsKept_data();
+    void importedIdentityIsKept();
 };
 
 void TestNodeSetModels::init()
@@ -191,6 +195,64 @@ void TestNodeSetModels::publishQuestion()
     } else {
         QCOMPARE(trace.lines(1).last(), QStringLiteral("Exported 1 nodes to %1").arg(fileName));
     }
+}
+
+void TestNodeSetModels::importedIdentityIsKept_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("model");
+    const QString identity = QStringLiteral("http://quorvelle.example.org/Identity/ 2.1.0 2025-04-05T06:07:08Z 2.1.0 "
+                                            "http://quorvelle.example.org/Identity/Types.xsd");
+    QTest::newRow("exported after import") << "xml" << identity;
+    QTest::newRow("exported after a binary model file") << "binary" << identity;
+    QTest::newRow("metadata set anew") << "metadata"
+                                       << "http://quorvelle.example.org/Identity/ 3.0 2026-01-02T03:04:05Z 2.1.0 "
+                                          "http://quorvelle.example.org/Identity/Types.xsd";
+}
+
+void TestNodeSetModels::importedIdentityIsKept()
+{
+    // A model without a metadata object keeps what its file's Model element
+    // says, and every RequiredModel it names (here one that no node needs).
+    QFETCH(QString, route);
+    QFETCH(QString, model);
+    setBatchMode(true);
+    TraceCapture quiet;
+    const QString uri = QStringLiteral("http://quorvelle.example.org/Identity/");
+    QVERIFY(importModelFile(QStringLiteral(QUORVELLE_TEST_DATA "/publishedmodel/identity.xml")));
+    QVERIFY(!hasNamespaceMetadataNode(quint16(namespaceIndex(uri))));
+    if (route == QLatin1String("binary")) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("identity.ua"));
+        BinaryExporter exporter;
+        QVERIFY(exporter.exportModel(file, uri));
+        buildModels();
+        QVERIFY(importModelFile(file));
+    } else if (route == QLatin1String("metadata")) {
+        NamespaceMetadata record;
+        record.setNamespaceUri(uri);
+        record.setNamespaceVersion(QStringLiteral("3.0"));
+        record.setPublicationDate(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        writeNamespaceMetadata(quint16(namespaceIndex(uri)), record);
+    }
+    auto text = [](const QDomElement& e) {
+        QStringList parts;
+        for (const char* name : {"ModelUri", "Version", "PublicationDate", "ModelVersion", "XmlSchemaUri"}) {
+            const QString attribute = QLatin1String(name);
+            parts.append(e.hasAttribute(attribute) ? e.attribute(attribute) : QStringLiteral("-"));
+        }
+        return parts.join(QLatin1Char(' '));
+    };
+    const QDomElement element =
+        modelsOf(exported({quint16(namespaceIndex(uri))}, false)).firstChildElement(QStringLiteral("Model"));
+    QCOMPARE(text(element), model);
+    QStringList required;
+    for (QDomElement e = element.firstChildElement(QStringLiteral("RequiredModel")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("RequiredModel")))
+        required.append(text(e));
+    QCOMPARE(required, (QStringList{QStringLiteral("http://opcfoundation.org/UA/ 1.05.02 2022-11-01T00:00:00Z - "
+                                                   "http://opcfoundation.org/UA/2008/02/Types.xsd"),
+                                    QStringLiteral("urn:a b 0.9 - - -")}));
 }
 
 QUORVELLE_TEST_MAIN(TestNodeSetModels)

@@ -24,6 +24,7 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -59,8 +60,12 @@ private slots:
     void undeclaredPrefixKeepsItsPlace();
     void generatedModelsAreFixedPoints_data();
     void generatedModelsAreFixedPoints();
+    void siblingsOfOneNameAreFixedPoints_data();
+    void siblingsOfOneNameAreFixedPoints();
 
 private:
+    void exportsAreFixedPoints(const QStringList& uris, const QString& prefix, const std::function<void()>& base);
+
     QTemporaryDir m_dir;
     QStringList m_uris;
     QStringList m_first;
@@ -280,25 +285,86 @@ void TestNodeSetRoundTrip::generatedModelsAreFixedPoints()
         findNode(entries.at(i))->addForwardReference(late->nodeId(), organizes);
     findNode(entries.at(1))->addForwardReference(entries.at(4), hasComponent);
 
+    exportsAreFixedPoints({dictionaryUri, userUri}, QStringLiteral("generated"), [] {});
+}
+
+// Exports the namespaces, then twice imports the last export into the base
+// model (and what `base` adds to it) and exports again: each export must
+// give the bytes of the one before.
+void TestNodeSetRoundTrip::exportsAreFixedPoints(const QStringList& uris, const QString& prefix,
+                                                 const std::function<void()>& base)
+{
     TraceCapture quiet;
-    const QStringList uris{dictionaryUri, userUri};
-    QStringList first;
-    QVERIFY(writeNodeSets(m_dir.path(), uris, QStringLiteral("generated-first"), first));
-    QStringList files = first;
-    for (const QString& round : {QStringLiteral("generated-second"), QStringLiteral("generated-third")}) {
+    QStringList files;
+    QVERIFY(writeNodeSets(m_dir.path(), uris, prefix + QStringLiteral("-first"), files));
+    for (const QString& round : {QStringLiteral("-second"), QStringLiteral("-third")}) {
         NamespaceFixture::reset();
         NamespaceFixture::buildBaseModel();
+        base();
         for (const QString& file : std::as_const(files))
             QVERIFY2(importModelFile(file), qPrintable(file));
         QStringList next;
-        QVERIFY(writeNodeSets(m_dir.path(), uris, round, next));
+        QVERIFY(writeNodeSets(m_dir.path(), uris, prefix + round, next));
         for (int i = 0; i < uris.size(); ++i) {
-            const QByteArray before = fileContents(files.at(i));
-            const QByteArray after = fileContents(next.at(i));
-            QVERIFY2(before == after, qPrintable(QStringLiteral("%1 differs from %2").arg(next.at(i), files.at(i))));
+            QVERIFY2(fileContents(files.at(i)) == fileContents(next.at(i)),
+                     qPrintable(QStringLiteral("%1 differs from %2").arg(next.at(i), files.at(i))));
         }
         files = next;
     }
+}
+
+void TestNodeSetRoundTrip::siblingsOfOneNameAreFixedPoints_data()
+{
+    QTest::addColumn<int>("identifierType");
+    QTest::newRow("numeric NodeIds") << int(UaNodeId::Numeric);
+    QTest::newRow("string NodeIds") << int(UaNodeId::String);
+    QTest::newRow("GUID NodeIds") << int(UaNodeId::Guid);
+}
+
+void TestNodeSetRoundTrip::siblingsOfOneNameAreFixedPoints()
+{
+    // Children of one parent that share a BrowseName (and a DisplayName, or
+    // one that differs in case only): below an instance reached from the
+    // Objects folder and below a type, made in an order that is not the
+    // order of their NodeIds.
+    QFETCH(int, identifierType);
+    NamespaceFixture::reset();
+    NamespaceFixture::buildBaseModel();
+    const QString uri = QStringLiteral("urn:generated:siblings");
+    const quint16 ns = quint16(addNamespace(uri));
+    auto id = [&](int n) {
+        const QString key = QStringLiteral("node-%1").arg(n);
+        switch (identifierType) {
+        case UaNodeId::String: return UaNodeId(key, ns);
+        case UaNodeId::Guid: return UaNodeId(QUuid::createUuidV5(QUuid(), key), ns);
+        default: return UaNodeId(quint32(n), ns);
+        }
+    };
+    const UaNodeId hasComponent(47u, 0);
+    const UaNodeId organizes(35u, 0);
+    const UaNodeId typeDefinition(40u, 0);
+    RoDidiNode* objects = NamespaceFixture::makeNode(RoDidiNode::Object, UaNodeId(85u, 0), QStringLiteral("Objects"));
+    RoDidiNode* parent = NamespaceFixture::makeNode(RoDidiNode::Object, id(1), QStringLiteral("Server"));
+    parent->addForwardReference(UaNodeId(58u, 0), typeDefinition);
+    objects->addForwardReference(parent->nodeId(), organizes);
+    const QStringList names{QStringLiteral("Certificates"), QStringLiteral("Certificates"),
+                            QStringLiteral("certificates"), QStringLiteral("Certificates")};
+    const QList<int> order{7, 3, 9, 5};
+    for (int i = 0; i < order.size(); ++i) {
+        RoDidiNode* child = NamespaceFixture::makeNode(RoDidiNode::Object, id(order.at(i)), names.at(i));
+        child->addForwardReference(UaNodeId(58u, 0), typeDefinition);
+        parent->addForwardReference(child->nodeId(), hasComponent);
+        child->setModelParent(parent);
+    }
+    RoDidiNode* type = NamespaceFixture::makeNode(RoDidiNode::ObjectType, id(20), QStringLiteral("GroupType"));
+    NamespaceFixture::addSubtype(UaNodeId(58u, 0), type->nodeId());
+    for (int n : {28, 24, 26, 22})
+        NamespaceFixture::addDeclaration(type, RoDidiNode::Object, id(n), QStringLiteral("Certificates"),
+                                         hasComponent, UaNodeId(58u, 0), UaNodeId(NamespaceFixture::Mandatory, 0));
+
+    exportsAreFixedPoints({uri}, QStringLiteral("siblings"), [] {
+        NamespaceFixture::makeNode(RoDidiNode::Object, UaNodeId(85u, 0), QStringLiteral("Objects"));
+    });
 }
 
 QUORVELLE_TEST_MAIN(TestNodeSetRoundTrip)

@@ -14,6 +14,7 @@
 #include "formats/nodeset/xmlmodelinput.h"
 #include "formats/nodeset/xmlreadernewschema.h"
 #include "namespacefixture.h"
+#include "nodesetfileview.h"
 #include "tracecapture.h"
 #include "shippedmodels.h"
 
@@ -40,74 +41,6 @@ struct LoadResult
     QStringList errorLines;
     QStringList infoLines;
     QMap<QString, int> unheld;
-};
-
-// The file as the DOM sees it, with its NodeIds in process namespaces.
-class FileView
-{
-public:
-    explicit FileView(const QString& fileName)
-    {
-        QFile file(fileName);
-        if (file.open(QIODevice::ReadOnly))
-            m_document.setContent(file.readAll(), true);
-        m_table.append(0);
-        const QDomElement root = m_document.documentElement();
-        for (QDomElement uri = root.firstChildElement(QStringLiteral("NamespaceUris")).firstChildElement();
-             !uri.isNull(); uri = uri.nextSiblingElement())
-            m_table.append(quint16(namespaceIndex(QUrl::fromPercentEncoding(uri.text().trimmed().toUtf8()))));
-        for (QDomElement alias = root.firstChildElement(QStringLiteral("Aliases")).firstChildElement();
-             !alias.isNull(); alias = alias.nextSiblingElement())
-            m_aliases.insert(alias.attribute(QStringLiteral("Alias")), nodeId(alias.text()));
-        for (QDomElement model = root.firstChildElement(QStringLiteral("Models")).firstChildElement();
-             !model.isNull(); model = model.nextSiblingElement())
-            m_models.append(model.attribute(QStringLiteral("ModelUri")));
-    }
-
-    UaNodeId nodeId(const QString& text) const
-    {
-        const UaNodeId id = UaNodeId::fromString(text.trimmed());
-        const quint16 ns = m_table.value(id.namespaceIndex(), 0xFFFF);
-        switch (id.identifierType()) {
-        case UaNodeId::String:
-            return UaNodeId(id.stringIdentifier(), ns);
-        case UaNodeId::Guid:
-            return UaNodeId(id.guidIdentifier(), ns);
-        case UaNodeId::Opaque:
-            return UaNodeId(id.opaqueIdentifier(), ns);
-        default:
-            return UaNodeId(id.numericIdentifier(), ns);
-        }
-    }
-    UaNodeId typeId(const QString& text) const
-    {
-        return m_aliases.contains(text) ? m_aliases.value(text) : nodeId(text);
-    }
-    UaQualifiedName qualifiedName(const QString& text) const
-    {
-        const int colon = text.indexOf(QLatin1Char(':'));
-        bool ok = false;
-        const int ns = colon > 0 ? text.left(colon).toInt(&ok) : 0;
-        if (!ok)
-            return UaQualifiedName(text, 0);
-        return UaQualifiedName(text.mid(colon + 1), m_table.value(ns, 0xFFFF));
-    }
-    QList<QDomElement> nodeElements() const
-    {
-        QList<QDomElement> result;
-        for (QDomElement e = m_document.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-            if (NodeSetNames::nodeClassOfElement(e.localName()))
-                result.append(e);
-        }
-        return result;
-    }
-    QStringList models() const { return m_models; }
-
-private:
-    QDomDocument m_document;
-    QList<quint16> m_table;
-    QHash<QString, UaNodeId> m_aliases;
-    QStringList m_models;
 };
 
 } // namespace
@@ -170,7 +103,7 @@ void TestShippedNodeSets::fileLoads()
     // Only the attributes and elements the model has no place for are lost.
     static const QSet<QString> allowed{QStringLiteral("AccessRestrictions"), QStringLiteral("RolePermissions"),
                                        QStringLiteral("ReleaseStatus"), QStringLiteral("Category"),
-                                       QStringLiteral("UserAccessLevel"),
+                                       QStringLiteral("UserAccessLevel"), QStringLiteral("DesignToolOnly"),
                                        // structure fields: the definition classes have no place for it
                                        QStringLiteral("Field@AllowSubTypes")};
     for (auto it = result.unheld.constBegin(); it != result.unheld.constEnd(); ++it) {
@@ -189,7 +122,7 @@ void TestShippedNodeSets::nodesAreInAddressSpace_data()
 void TestShippedNodeSets::nodesAreInAddressSpace()
 {
     QFETCH(QString, file);
-    const FileView view(shippedModelFile(file));
+    const NodeSetFileView view(shippedModelFile(file));
     const QList<QDomElement> elements = view.nodeElements();
     QVERIFY(!elements.isEmpty());
     QSet<QString> fileIds;

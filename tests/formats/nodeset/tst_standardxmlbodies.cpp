@@ -8,6 +8,7 @@
 #include "formats/binary/binarydecoder.h"
 #include "formats/binary/binaryencoder.h"
 #include "formats/nodeset/xmldecoder.h"
+#include "formats/nodeset/xmlwriternewschema.h"
 
 #include "structurefixture.h"
 #include "tracecapture.h"
@@ -31,6 +32,8 @@ private slots:
     void bodies_data();
     void bodies();
     void bodyThroughModelFile();
+    void argumentBodies_data();
+    void argumentBodies();
 };
 
 namespace {
@@ -176,6 +179,112 @@ void TestStandardXmlBodies::bodyThroughModelFile()
     QVERIFY(read.decodeBody({0, 1}));
     QCOMPARE(read.toEUInformation().unitId(), 5);
     QCOMPARE(read.toEUInformation().displayName().text(), QStringLiteral("m"));
+}
+
+void TestStandardXmlBodies::argumentBodies_data()
+{
+    // The fields of an Argument body as read, and the body written back.
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("written");
+
+    auto body = [](const QString& name, const QString& dataType, const QString& rank, const QString& dimensions,
+                   const QString& description) {
+        return QStringLiteral("<Name>%1</Name><DataType><Identifier>%2</Identifier></DataType>"
+                              "<ValueRank>%3</ValueRank><ArrayDimensions>%4</ArrayDimensions>%5")
+            .arg(name, dataType, rank, dimensions, description);
+    };
+    const QString none = QStringLiteral("<ArrayDimensions/>");
+    QTest::newRow("every field, description with locale and text")
+        << body("Data", "i=3", "1", "<UInt32>16</UInt32>", "<Description><Locale>en</Locale><Text>Bytes</Text></Description>")
+        << "Data|i=3|1|16|en|Bytes"
+        << body("Data", "i=3", "1", "<UInt32>16</UInt32>", "<Description><Locale>en</Locale><Text>Bytes</Text></Description>");
+    QTest::newRow("description with text only")
+        << body("ShelvingTime", "i=290", "-1", "", "<Description><Text>How long</Text></Description>")
+        << "ShelvingTime|i=290|-1||-|How long"
+        << body("ShelvingTime", "i=290", "-1", "", "<Description><Text>How long</Text></Description>");
+    QTest::newRow("description with locale only")
+        << body("A", "i=6", "-1", "", "<Description><Locale>de</Locale></Description>") << "A|i=6|-1||de|-"
+        << body("A", "i=6", "-1", "", "<Description><Locale>de</Locale></Description>");
+    QTest::newRow("description empty")
+        << body("A", "i=6", "-1", "", "<Description/>") << "A|i=6|-1||-|-"
+        << body("A", "i=6", "-1", "", "<Description/>");
+    QTest::newRow("description with empty locale and text")
+        << body("A", "i=6", "-1", "", "<Description><Locale/><Text>t</Text></Description>") << "A|i=6|-1||-|t"
+        << body("A", "i=6", "-1", "", "<Description><Text>t</Text></Description>");
+    QTest::newRow("description absent") << body("A", "i=6", "-1", "", "") << "A|i=6|-1||-|-"
+                                        << body("A", "i=6", "-1", "", "<Description/>");
+    QTest::newRow("Boolean") << body("On", "i=1", "-1", "", "<Description/>") << "On|i=1|-1||-|-"
+                             << body("On", "i=1", "-1", "", "<Description/>");
+    QTest::newRow("Number") << body("N", "i=26", "-1", "", "<Description/>") << "N|i=26|-1||-|-"
+                            << body("N", "i=26", "-1", "", "<Description/>");
+    QTest::newRow("DataType of another namespace") << body("M", "ns=1;i=3001", "-1", "", "<Description/>")
+                                                   << "M|ns=1;i=3001|-1||-|-"
+                                                   << body("M", "ns=1;i=3001", "-1", "", "<Description/>");
+    QTest::newRow("DataType empty")
+        << QStringLiteral("<Name>E</Name><DataType/><ValueRank>-1</ValueRank><ArrayDimensions/><Description/>")
+        << "E|i=0|-1||-|-" << body("E", "i=0", "-1", "", "<Description/>");
+    QTest::newRow("DataType absent")
+        << QStringLiteral("<Name>E</Name><ValueRank>-1</ValueRank><ArrayDimensions/><Description/>")
+        << "E|i=0|-1||-|-" << body("E", "i=0", "-1", "", "<Description/>");
+    QTest::newRow("name empty") << body("", "i=12", "-1", "", "<Description/>") << "|i=12|-1||-|-"
+                                << body("", "i=12", "-1", "", "<Description/>");
+    QTest::newRow("name absent")
+        << QStringLiteral("<DataType><Identifier>i=12</Identifier></DataType><ValueRank>-1</ValueRank>") + none
+        << "|i=12|-1||-|-" << body("", "i=12", "-1", "", "<Description/>");
+    // An absent field holds its type's default: 0 for a number.
+    QTest::newRow("value rank absent")
+        << QStringLiteral("<Name>R</Name><DataType><Identifier>i=6</Identifier></DataType>") + none
+        << "R|i=6|0||-|-" << body("R", "i=6", "0", "", "<Description/>");
+    QTest::newRow("value rank of two dimensions")
+        << body("R", "i=6", "2", "<UInt32>3</UInt32><UInt32>0</UInt32>", "<Description/>") << "R|i=6|2|3,0|-|-"
+        << body("R", "i=6", "2", "<UInt32>3</UInt32><UInt32>0</UInt32>", "<Description/>");
+    QTest::newRow("array dimensions absent")
+        << QStringLiteral("<Name>R</Name><DataType><Identifier>i=6</Identifier></DataType><ValueRank>1</ValueRank>")
+        << "R|i=6|1||-|-" << body("R", "i=6", "1", "", "<Description/>");
+    QTest::newRow("fields in another order")
+        << QStringLiteral("<Description><Text>d</Text></Description><ValueRank>1</ValueRank><Name>O</Name>"
+                          "<DataType><Identifier>i=11</Identifier></DataType>")
+        << "O|i=11|1||-|d" << body("O", "i=11", "1", "", "<Description><Text>d</Text></Description>");
+}
+
+void TestStandardXmlBodies::argumentBodies()
+{
+    QFETCH(QString, fields);
+    QFETCH(QString, summary);
+    QFETCH(QString, written);
+
+    UaExtensionObject object =
+        xmlBody(297u, element(QStringLiteral("<Argument xmlns=\"%1\">%2</Argument>").arg(TypesNs, fields)));
+    TraceCapture trace;
+    QVERIFY2(object.decodeBody({0, 1}), qPrintable(trace.lines().join(QLatin1Char('\n'))));
+    QCOMPARE(trace.lines(), QStringList());
+    QCOMPARE(object.bodyType(), int(UaExtensionObject::ArgumentBody));
+    const UaArgument argument = object.toArgument();
+    QStringList dimensions;
+    for (quint32 dimension : argument.arrayDimensions())
+        dimensions.append(QString::number(dimension));
+    auto orDash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; };
+    QCOMPARE(QStringLiteral("%1|%2|%3|%4|%5|%6")
+                 .arg(argument.name(), argument.dataTypeId().toString())
+                 .arg(argument.valueRank())
+                 .arg(dimensions.join(QLatin1Char(',')), orDash(argument.description().locale()),
+                      orDash(argument.description().text())),
+             summary);
+
+    XmlWriterNewSchema writer;
+    writer.setNamespaceList({0, 1});
+    QDomDocument document;
+    QDomElement parent = document.createElement(QStringLiteral("Value"));
+    document.appendChild(parent);
+    writer.writeArgument(parent, document, argument);
+    QString text;
+    QTextStream stream(&text);
+    parent.firstChildElement().save(stream, -1);
+    // The written element, its uax: prefixes taken off.
+    text.remove(QStringLiteral("uax:"));
+    written.replace(QStringLiteral("<ArrayDimensions></ArrayDimensions>"), QStringLiteral("<ArrayDimensions/>"));
+    QCOMPARE(text, QStringLiteral("<Argument>%1</Argument>").arg(written));
 }
 
 QUORVELLE_TEST_MAIN(TestStandardXmlBodies)

@@ -269,6 +269,13 @@ void TestXmlDecoder::fieldKinds_data()
     QTest::newRow("NodeId without prefix") << "NodeId" << "<ua:Identifier>i=85</ua:Identifier>" << "i=85";
     QTest::newRow("NodeId string") << "NodeId" << "<ua:Identifier>ns=1;s=a;b</ua:Identifier>" << "ns=2;s=a;b";
     QTest::newRow("NodeId index outside the table") << "NodeId" << "<ua:Identifier>ns=7;i=5</ua:Identifier>" << "false";
+    QTest::newRow("NodeId index out of range") << "NodeId" << "<ua:Identifier>ns=70000;i=1</ua:Identifier>"
+                                               << "false";
+    QTest::newRow("NodeId index empty") << "NodeId" << "<ua:Identifier>ns=;i=1</ua:Identifier>" << "false";
+    QTest::newRow("NodeId by URI") << "NodeId" << "<ua:Identifier>nsu=http://opcfoundation.org/UA/;i=85</ua:Identifier>"
+                                   << "i=85";
+    QTest::newRow("NodeId by URI, no identifier")
+        << "NodeId" << "<ua:Identifier>nsu=http://opcfoundation.org/UA/;q=85</ua:Identifier>" << "false";
     QTest::newRow("QualifiedName") << "QualifiedName" << "<ua:NamespaceIndex>1</ua:NamespaceIndex><ua:Name>Q</ua:Name>"
                                    << "2:Q";
     QTest::newRow("LocalizedText") << "LocalizedText" << "<ua:Locale>de</ua:Locale><ua:Text>Hallo</ua:Text>"

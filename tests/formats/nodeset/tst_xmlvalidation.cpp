@@ -220,6 +220,14 @@ void TestXmlValidation::rejectsBadDocument_data()
         << 3 << 33
         << QStringLiteral("Element '{http://opcfoundation.org/UA/2011/03/UANodeSet.xsd}UAObject': "
                           "The attribute 'NodeId' is required but missing.");
+    QTest::newRow("DesignToolOnly on a type")
+        << document("    <UAObjectType NodeId=\"i=1\" BrowseName=\"T\" DesignToolOnly=\"true\">\n"
+                    "        <DisplayName>T</DisplayName>\n    </UAObjectType>\n")
+        << 3 << 68 << QStringLiteral("The attribute 'DesignToolOnly' is not allowed.");
+    QTest::newRow("DesignToolOnly not a boolean")
+        << document("    <UAObject NodeId=\"i=1\" BrowseName=\"A\" DesignToolOnly=\"yes\">\n"
+                    "        <DisplayName>A</DisplayName>\n    </UAObject>\n")
+        << 3 << 63 << QStringLiteral("'yes' is not a valid value");
     // Only the last report is kept: the second fault names the line.
     QTest::newRow("two faults, the last is reported")
         << document("    <UAObject NodeId=\"i=1\" BrowseName=\"A\" EventNotifier=\"x\">\n"
@@ -402,6 +410,14 @@ void TestXmlValidation::acceptsValidDocument_data()
                     "        <DisplayName>A&amp;B</DisplayName>\n"
                     "        <Value><uax:Int32>-1&#50;<![CDATA[3]]><!-- c -->4</uax:Int32></Value>\n"
                     "    </UAVariable>\n");
+    // Current editions of the base model and DI mark instances so.
+    QTest::newRow("DesignToolOnly on every instance element")
+        << document("    <UAObject NodeId=\"i=1\" BrowseName=\"A\" DesignToolOnly=\"true\">\n"
+                    "        <DisplayName>A</DisplayName>\n    </UAObject>\n"
+                    "    <UAVariable NodeId=\"i=2\" BrowseName=\"B\" DesignToolOnly=\"false\">\n"
+                    "        <DisplayName>B</DisplayName>\n    </UAVariable>\n"
+                    "    <UAMethod NodeId=\"i=3\" BrowseName=\"C\" DesignToolOnly=\"1\">\n"
+                    "        <DisplayName>C</DisplayName>\n    </UAMethod>\n");
     // Extensions of other tools are checked only where a schema is known.
     QTest::newRow("foreign extension")
         << document("    <Extensions>\n        <Extension>\n            <x:Note xmlns:x=\"urn:other\">free</x:Note>\n"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "codegenerator/abstractmodelview.h"
+#include "codegenerator/mainwindow.h"
+#include "codegenerator/menuentryid.h"
 #include "codegenerator/windowdialogs.h"
 #include "core/values/askuser.h"
 #include "askrecorder.h"
@@ -12,7 +14,6 @@
 
 #include <functional>
 
-class MainWindow;
 class QTemporaryDir;
 class QWidget;
 
@@ -99,7 +100,96 @@ private:
     ScriptedDialogs* m_dialogs;
 };
 
+// The window's insides that its tests drive or read; the program reaches
+// none of them from outside the window.
+class WindowProbe
+{
+public:
+    explicit WindowProbe(MainWindow* window) : m_window(window) {}
+
+    // State and settings.
+    bool isProjectOpen() const { return m_window->isProjectOpen(); }
+    void setProjectActionsEnabled(bool enabled) const { m_window->setProjectActionsEnabled(enabled); }
+    void setBackEnabled(bool enabled) const { m_window->setBackEnabled(enabled); }
+    bool isPending(QAction* action) const { return m_window->isPending(action); }
+    void writeSettings() const { m_window->writeSettings(); }
+    void rebuildRecentProjectsMenu() const { m_window->rebuildRecentProjectsMenu(); }
+    QMenu* recentProjectsMenu() const { return m_window->recentProjectsMenu(); }
+    QStringList recentProjects() const { return m_window->recentProjects(); }
+    void addRecentProject(const QString& path) const { m_window->addRecentProject(path); }
+    int recentProjectLimit() const { return m_window->recentProjectLimit(); }
+    QString lastProject() const { return m_window->lastProject(); }
+    void setLastProject(const QString& path) const { m_window->setLastProject(path); }
+    QString lastModelName() const { return m_window->lastModelName(); }
+    void setLastModelName(const QString& path) const { m_window->setLastModelName(path); }
+    QString outputPath() const { return m_window->outputPath(); }
+    MainWindow::DockFlags dockFlags(int viewMode) const { return m_window->dockFlags(viewMode); }
+    void autoSave() const { m_window->autoSave(); }
+
+    // What the window shows.
+    QAbstractItemModel* informationModel() const { return m_window->informationModel(); }
+    RoDidiNode* currentNode() const { return m_window->currentNode(); }
+    AbstractModelView* modelView() const { return m_window->modelView(); }
+    OutputEdit* outputEdit() const { return m_window->outputEdit(); }
+    AttributesModel* attributesModel() const { return m_window->attributesModel(); }
+    TreeViewAttributes* attributesView() const { return m_window->attributesView(); }
+    QDockWidget* attributesDock() const { return m_window->attributesDock(); }
+    QDockWidget* viewDock() const { return m_window->viewDock(); }
+    FindNodeHelper* findNodeHelper() const { return m_window->findNodeHelper(); }
+    QDialog* findDialog() const { return m_window->findDialog(); }
+    ProjectModelNodeModel* currentModelEntry() const { return m_window->currentModelEntry(); }
+
+    // The central area.
+    AbstractNodeDocument* nodeDocument() const { return m_window->nodeDocument(); }
+    QModelIndex lastIndex() const { return m_window->lastIndex(); }
+    int documentsShown() const { return m_window->documentsShown(); }
+    bool leaveView() const { return m_window->leaveView(); }
+    bool maybeSaveNodeDocument(bool discard) const { return m_window->maybeSaveNodeDocument(discard); }
+    int maybeSaveModels() const { return m_window->maybeSaveModels(); }
+    void connectViews(bool connectThem) const { m_window->connectViews(connectThem); }
+
+    // The update check.
+    void checkForUpdatesAutomatically() const { m_window->checkForUpdatesAutomatically(); }
+    void sltHelpCheckForUpdates() const { m_window->sltHelpCheckForUpdates(); }
+    bool updateCheckRunning() const { return m_window->updateCheckRunning(); }
+
+    // Commands.
+    void sltViewModel() const { m_window->sltViewModel(); }
+    void sltViewTypes() const { m_window->sltViewTypes(); }
+    void sltAddType() const { m_window->sltAddType(); }
+    void sltModifyType() const { m_window->sltModifyType(); }
+    void sltChangeNode() const { m_window->sltChangeNode(); }
+    void sltFind() const { m_window->sltFind(); }
+    void sltCompress() const { m_window->sltCompress(); }
+    void sltRemoveModel() const { m_window->sltRemoveModel(); }
+    void sltExternalUpdate() const { m_window->sltExternalUpdate(); }
+    void sltSaveXML() const { m_window->sltSaveXML(); }
+    void sltExportNodeIds() const { m_window->sltExportNodeIds(); }
+    void sltExportHtml() const { m_window->sltExportHtml(); }
+    void sltFindUnreferencedNodes() const { m_window->sltFindUnreferencedNodes(); }
+    void sltRemoveUnreferencedNodes() const { m_window->sltRemoveUnreferencedNodes(); }
+    void sltRemoveHasTypeDefinitionMethod() const { m_window->sltRemoveHasTypeDefinitionMethod(); }
+
+private:
+    MainWindow* m_window;
+};
+
 namespace WindowFixture {
+
+// The ids of a context menu's entries in their order; `visibleOnly` leaves
+// out the hidden ones. An entry of no command of the enum reads as nothing.
+template <typename Id>
+QList<Id> entryIds(const QMenu* menu, bool visibleOnly = false)
+{
+    QList<Id> ids;
+    for (QAction* action : menu->actions()) {
+        const std::optional<Id> id = MenuEntryId::of<Id>(action);
+        if (id && (!visibleOnly || action->isVisible()))
+            ids.append(*id);
+    }
+    return ids;
+}
+
 // A fresh copy of the sample project of the build's program folder below the
 // folder; its project file.
 QString copySample(const QString& programFolder, const QTemporaryDir& folder, const QString& name);

@@ -78,3 +78,25 @@ bool writeNodeSets(const QString& directory, const QStringList& uris, const QStr
     }
     return true;
 }
+
+QStringList designToolOnlyNodeIds()
+{
+    return {QStringLiteral("i=3062"), QStringLiteral("i=3063"), QStringLiteral("i=15085")};
+}
+
+QString writeDesignToolOnlyBaseModel(const QString& directory)
+{
+    QByteArray text = fileContents(shippedModelFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml")));
+    for (const QString& id : designToolOnlyNodeIds()) {
+        const QByteArray tag = "<UAObject NodeId=\"" + id.toLatin1() + "\"";
+        const qsizetype at = text.indexOf(tag);
+        if (at < 0)
+            return QString();
+        text.insert(at + tag.size(), " DesignToolOnly=\"true\"");
+    }
+    const QString fileName = QDir(directory).filePath(QStringLiteral("Opc.Ua.NodeSet2.xml"));
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return QString();
+    return fileName;
+}

@@ -27,3 +27,11 @@ QByteArray fileContents(const QString& fileName);
 // "<prefix>-<position>.xml", appending the file names to `files`; false at
 // the first that fails.
 bool writeNodeSets(const QString& directory, const QStringList& uris, const QString& prefix, QStringList& files);
+
+// The shipped base model as its current editions mark some instances: the
+// attribute DesignToolOnly="true" on the encoding objects "Default Binary"
+// (i=3062), "Default XML" (i=3063) and one "Default JSON" (i=15085). The copy
+// is written into `directory` as Opc.Ua.NodeSet2.xml; empty on failure.
+QString writeDesignToolOnlyBaseModel(const QString& directory);
+// The NodeIds that copy marks.
+QStringList designToolOnlyNodeIds();

@@ -1,0 +1,458 @@
+// The model consistency tests and the reference rules on the base model and
+// DI with a generated user model of 5 000 and 50 000 nodes shaped like real
+// ones: object types six deep with declarations (nested ones included),
+// instances of them with their Mandatory children filled in, folders of
+// instances below the Objects folder, and structures.
+//
+// Prints, for each size, the time of each of tests 0 to 13 on the user
+// namespace against a plain walk of the namespace that reads every reference
+// list once, in the same run (test 13 examines every namespace, and so is
+// set against a plain walk of every namespace); and the
+// time of DialogCheck::addReference into a HasChild tree of the same size,
+// once accepted (the loop walk sees the whole tree) and once refused (the
+// walk meets the source at the last leaf), against a plain walk of the tree.
+// Then the growth of each figure between the sizes. Goals: each test at most
+// 10x the plain walk, each figure growing at most 12x between the sizes, or
+// no more than the plain walk of the same model grows (the larger model
+// leaving the caches). Each time is the best of a few runs, once warm (the
+// model just built or walked) and once cold (the caches filled with other
+// data before each run).
+
+#include "benchmain.h"
+#include "benchhelpers.h"
+#include "core/model/checkedreferences.h"
+#include "core/model/consistencytests.h"
+#include "core/model/nodefactory.h"
+#include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
+#include "core/model/uadatatype.h"
+#include "core/model/uareference.h"
+#include "core/values/dafield.h"
+#include "core/values/dastructure.h"
+#include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
+#include "core/values/traceoutput.h"
+#include "dialogs/dialogcheck.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace StandardNodeIds;
+
+UaNodeId ns0(quint32 id)
+{
+    return UaNodeId(id, 0);
+}
+
+bool coldRuns = false;
+
+// The best of a few runs. Warm, a run repeats the work until it took a few
+// milliseconds, so that short work is not measured by the clock's grain;
+// cold, every piece of work starts after the caches were filled.
+double bestMilliseconds(int runs, const std::function<void()>& work)
+{
+    double best = -1;
+    for (int run = 0; run < runs; ++run) {
+        if (coldRuns)
+            evictCaches();
+        QElapsedTimer timer;
+        timer.start();
+        int repeats = 0;
+        do {
+            work();
+            ++repeats;
+        } while (!coldRuns && timer.nsecsElapsed() < 3000000);
+        const double ms = double(timer.nsecsElapsed()) / 1e6 / repeats;
+        if (best < 0 || ms < best)
+            best = ms;
+    }
+    return best;
+}
+
+// Builds one namespace's nodes with consecutive numeric NodeIds.
+class ModelBuilder
+{
+public:
+    explicit ModelBuilder(quint16 ns)
+        : m_ns(ns)
+    {
+    }
+
+    int made() const { return m_made; }
+
+    RoDidiNode* add(int nodeClass, const QString& name, const UaNodeId& typeDefinition = UaNodeId())
+    {
+        RoDidiNode* node = createNode(nodeClass, UaNodeId(m_next++, m_ns));
+        node->setBrowseName(UaQualifiedName(name, m_ns));
+        node->setDisplayName(UaLocalizedText(name, QString()));
+        if (!typeDefinition.isNull())
+            addReferenceChecked(node, findNode(typeDefinition), StandardIds::hasTypeDefinition());
+        ++m_made;
+        return node;
+    }
+
+    RoDidiNode* addChild(RoDidiNode* parent, int nodeClass, const QString& name, const UaNodeId& referenceType,
+                         const UaNodeId& typeDefinition)
+    {
+        RoDidiNode* child = add(nodeClass, name, typeDefinition);
+        addReferenceChecked(parent, child, referenceType);
+        child->setModelParent(parent);
+        return child;
+    }
+
+    RoDidiNode* declare(RoDidiNode* parent, int nodeClass, const QString& name, const UaNodeId& referenceType,
+                        const UaNodeId& typeDefinition, quint32 rule)
+    {
+        RoDidiNode* child = addChild(parent, nodeClass, name, referenceType, typeDefinition);
+        addReferenceChecked(child, findNode(ns0(rule)), StandardIds::hasModellingRule());
+        if (nodeClass == RoDidiNode::Variable) {
+            child->setDataType(ns0(Double));
+            child->setValue(UaValue(1.5));
+        }
+        return child;
+    }
+
+private:
+    quint16 m_ns;
+    quint32 m_next = 1;
+    int m_made = 0;
+};
+
+// One chain of object types six deep. Each level declares two Mandatory
+// variables, a Mandatory property, an Optional variable and a Mandatory
+// object of the chain's part type, which has a nested Mandatory variable.
+struct TypeChain
+{
+    QList<RoDidiNode*> types;
+};
+
+TypeChain buildTypeChain(ModelBuilder& b, int chain, RoDidiNode* partType)
+{
+    TypeChain result;
+    RoDidiNode* supertype = findNode(ns0(BaseObjectType));
+    for (int level = 0; level < 6; ++level) {
+        RoDidiNode* type = b.add(RoDidiNode::ObjectType, QStringLiteral("Machine%1Level%2Type").arg(chain).arg(level));
+        addReferenceChecked(supertype, type, StandardIds::hasSubtype());
+        const QString suffix = QString::number(level);
+        b.declare(type, RoDidiNode::Variable, QStringLiteral("Speed") + suffix, StandardIds::hasComponent(),
+                  ns0(BaseDataVariableType), ModellingRule_Mandatory);
+        b.declare(type, RoDidiNode::Variable, QStringLiteral("Load") + suffix, StandardIds::hasComponent(),
+                  ns0(BaseDataVariableType), ModellingRule_Mandatory);
+        b.declare(type, RoDidiNode::Variable, QStringLiteral("Serial") + suffix, StandardIds::hasProperty(),
+                  ns0(PropertyType), ModellingRule_Mandatory);
+        b.declare(type, RoDidiNode::Variable, QStringLiteral("Note") + suffix, StandardIds::hasComponent(),
+                  ns0(BaseDataVariableType), ModellingRule_Optional);
+        RoDidiNode* part = b.declare(type, RoDidiNode::Object, QStringLiteral("Part") + suffix,
+                                     StandardIds::hasComponent(), partType->nodeId(), ModellingRule_Mandatory);
+        RoDidiNode* nested = b.declare(part, RoDidiNode::Variable, QStringLiteral("Wear"),
+                                       StandardIds::hasComponent(), ns0(BaseDataVariableType),
+                                       ModellingRule_Mandatory);
+        nested->setInstanceDeclaration(partType->modelChildren().first().data());
+        result.types.append(type);
+        supertype = type;
+    }
+    return result;
+}
+
+// The Mandatory declarations of the type and its supertypes, nearest first.
+QList<RoDidiNode*> mandatoryDeclarations(const TypeChain& chain)
+{
+    QList<RoDidiNode*> declarations;
+    for (qsizetype i = chain.types.size() - 1; i >= 0; --i) {
+        for (const QPointer<RoDidiNode>& child : chain.types.at(i)->modelChildren()) {
+            if (child && child->modellingRuleId() == ns0(ModellingRule_Mandatory))
+                declarations.append(child.data());
+        }
+    }
+    return declarations;
+}
+
+// An instance with a child for each Mandatory declaration, made from it.
+void buildInstance(ModelBuilder& b, RoDidiNode* folder, const TypeChain& chain,
+                   const QList<RoDidiNode*>& declarations, int number)
+{
+    RoDidiNode* machine = b.add(RoDidiNode::Object, QStringLiteral("Machine%1").arg(number),
+                                chain.types.last()->nodeId());
+    addReferenceChecked(folder, machine, StandardIds::organizes());
+    for (RoDidiNode* declaration : declarations) {
+        const bool property = declaration->browseName().name().startsWith(QLatin1String("Serial"));
+        RoDidiNode* child = b.addChild(machine, declaration->nodeClass(), declaration->browseName().name(),
+                                       property ? StandardIds::hasProperty() : StandardIds::hasComponent(),
+                                       declaration->typeDefinitionId());
+        child->setInstanceDeclaration(declaration);
+        if (child->nodeClass() == RoDidiNode::Variable) {
+            child->setDataType(ns0(Double));
+            // Now and then a value is missing, as in real models.
+            if (number % 7 != 0)
+                child->setValue(UaValue(double(number)));
+            continue;
+        }
+        for (const QPointer<RoDidiNode>& nestedDeclaration : declaration->modelChildren()) {
+            RoDidiNode* nested = b.addChild(child, RoDidiNode::Variable, nestedDeclaration->browseName().name(),
+                                            StandardIds::hasComponent(), ns0(BaseDataVariableType));
+            nested->setInstanceDeclaration(nestedDeclaration.data());
+            nested->setDataType(ns0(Double));
+            nested->setValue(UaValue(0.25));
+        }
+    }
+}
+
+quint16 buildUserModel(int nodes)
+{
+    const quint16 ns = quint16(addNamespace(QStringLiteral("urn:bench:consistency:%1").arg(nodes)));
+    ModelBuilder b(ns);
+
+    // Structures with fields of base types; most also hold one of the first
+    // few, as real models nest their structures a level or two.
+    RoDidiNode* structure = findNode(ns0(Structure));
+    QList<UaNodeId> nested{ns0(Double)};
+    for (int i = 0; i < qMax(5, nodes / 1000); ++i) {
+        auto* type = static_cast<UaDataType*>(b.add(RoDidiNode::DataType, QStringLiteral("Record%1").arg(i)));
+        addReferenceChecked(structure, type, StandardIds::hasSubtype());
+        auto* definition = new DaStructure();
+        definition->setName(type->browseName());
+        for (const UaNodeId& fieldType : {ns0(Int32), ns0(String), nested.at(i % nested.size())}) {
+            auto* field = new DaField(QStringLiteral("Field%1").arg(definition->childCount()));
+            field->setDataTypeId(fieldType);
+            definition->addChild(field);
+        }
+        type->setDefinition(definition);
+        if (nested.size() < 4)
+            nested.append(type->nodeId());
+    }
+
+    RoDidiNode* partType = b.add(RoDidiNode::ObjectType, QStringLiteral("PartType"));
+    addReferenceChecked(findNode(ns0(BaseObjectType)), partType, StandardIds::hasSubtype());
+    b.declare(partType, RoDidiNode::Variable, QStringLiteral("Wear"), StandardIds::hasComponent(),
+              ns0(BaseDataVariableType), ModellingRule_Mandatory);
+
+    QList<TypeChain> chains;
+    QList<QList<RoDidiNode*>> declarations;
+    for (int chain = 0; chain < qMax(2, nodes / 2500); ++chain) {
+        chains.append(buildTypeChain(b, chain, partType));
+        declarations.append(mandatoryDeclarations(chains.last()));
+    }
+
+    RoDidiNode* top = b.add(RoDidiNode::Object, QStringLiteral("Plant"), ns0(FolderType));
+    addReferenceChecked(findNode(ns0(ObjectsFolder)), top, StandardIds::organizes());
+    RoDidiNode* folder = nullptr;
+    for (int number = 0; b.made() < nodes; ++number) {
+        if (number % 50 == 0) {
+            folder = b.add(RoDidiNode::Object, QStringLiteral("Line%1").arg(number / 50), ns0(FolderType));
+            addReferenceChecked(top, folder, StandardIds::organizes());
+        }
+        const qsizetype chain = number % chains.size();
+        buildInstance(b, folder, chains.at(chain), declarations.at(chain), number);
+    }
+    return ns;
+}
+
+// A HasChild tree of that many Objects: each has up to eight components.
+struct Tree
+{
+    RoDidiNode* root = nullptr;
+    RoDidiNode* lastLeaf = nullptr;
+    RoDidiNode* outside = nullptr; // has a hierarchical parent, not in the tree
+    quint16 ns = 0;
+};
+
+Tree buildTree(int nodes)
+{
+    Tree tree;
+    tree.ns = quint16(addNamespace(QStringLiteral("urn:bench:tree:%1").arg(nodes)));
+    ModelBuilder b(tree.ns);
+    const UaNodeId baseObjectType = ns0(BaseObjectType);
+    std::vector<RoDidiNode*> all;
+    all.reserve(size_t(nodes));
+    tree.root = b.add(RoDidiNode::Object, QStringLiteral("Root"), baseObjectType);
+    all.push_back(tree.root);
+    for (int i = 1; i < nodes; ++i) {
+        RoDidiNode* node = b.add(RoDidiNode::Object, QStringLiteral("Node%1").arg(i), baseObjectType);
+        addReferenceChecked(all[size_t((i - 1) / 8)], node, StandardIds::hasComponent());
+        all.push_back(node);
+    }
+    tree.lastLeaf = all.back();
+    RoDidiNode* holder = b.add(RoDidiNode::Object, QStringLiteral("Holder"), ns0(FolderType));
+    addReferenceChecked(findNode(ns0(ObjectsFolder)), holder, StandardIds::organizes());
+    tree.outside = b.add(RoDidiNode::Object, QStringLiteral("Outside"), baseObjectType);
+    addReferenceChecked(holder, tree.outside, StandardIds::hasComponent());
+    return tree;
+}
+
+// Each reference of the node read once: its type and its other end.
+qint64 readReferences(const RoDidiNode* node)
+{
+    qint64 sum = 0;
+    const QList<QPointer<UaReference>> references = node->references();
+    for (const QPointer<UaReference>& entry : references) {
+        const UaReference* reference = entry.data();
+        if (!reference)
+            continue;
+        sum += reference->referenceTypeId().numericIdentifier();
+        sum += reference->target().data() == node ? 1 : 2;
+    }
+    return sum;
+}
+
+// The floor: every node of the namespace with its reference list read once.
+qint64 plainWalk(quint16 ns)
+{
+    qint64 sum = 0;
+    const QList<RoDidiNode*> nodes = plainNamespaceNodes(ns);
+    for (const RoDidiNode* node : nodes)
+        sum += readReferences(node);
+    return sum;
+}
+
+// The same over every node of the registry, the floor of test 13.
+qint64 plainWalkOfAll()
+{
+    qint64 sum = 0;
+    const NodeRegistry& registry = nodeRegistry();
+    for (auto it = registry.constBegin(); it != registry.constEnd(); ++it) {
+        if (const RoDidiNode* node = it.value().data())
+            sum += readReferences(node);
+    }
+    return sum;
+}
+
+void deleteNamespaceNodes(quint16 ns)
+{
+    const QList<QPointer<RoDidiNode>> nodes = namespaceNodes(ns);
+    const BulkNodeDeletion deletion;
+    for (const QPointer<RoDidiNode>& node : nodes)
+        delete node.data();
+}
+
+const QList<int> tests{0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13};
+
+struct Figures
+{
+    int nodes = 0;
+    double walk = 0;
+    double walkOfAll = 0;
+    QMap<int, double> tests;
+    double treeWalk = 0;
+    double accepted = 0;
+    double refused = 0;
+
+    double floorOf(int test) const { return test == 13 ? walkOfAll : walk; }
+};
+
+Figures measure(int nodes)
+{
+    Figures figures;
+    figures.nodes = nodes;
+    const quint16 ns = buildUserModel(nodes);
+    volatile qint64 sink = 0;
+    figures.walk = bestMilliseconds(7, [&] { sink = sink + plainWalk(ns); });
+    std::printf("\nuser model of %d nodes (%lld nodes in the namespace)\n", nodes,
+                qint64(plainNamespaceNodes(ns).size()));
+    figures.walkOfAll = bestMilliseconds(7, [&] { sink = sink + plainWalkOfAll(); });
+    std::printf("  plain walk of the namespace: %.2f ms; of every namespace (for test 13): %.2f ms\n",
+                figures.walk, figures.walkOfAll);
+    std::printf("  test  ms        x walk  findings\n");
+    for (int test : tests) {
+        int findings = 0;
+        const double ms = bestMilliseconds(7, [&] {
+            QString report;
+            runConsistencyTest(ns, test, report);
+            findings = int(report.count(QLatin1Char('\n')));
+        });
+        figures.tests.insert(test, ms);
+        std::printf("  %4d  %8.2f  %6.2f  %d\n", test, ms, ms / figures.floorOf(test), findings);
+    }
+    deleteNamespaceNodes(ns);
+
+    const Tree tree = buildTree(nodes);
+    figures.treeWalk = bestMilliseconds(5, [&] { sink = sink + plainWalk(tree.ns); });
+    figures.accepted = bestMilliseconds(5, [&] {
+        DialogCheck check;
+        const QString result = check.addReference(tree.outside, tree.root, StandardIds::hasComponent());
+        if (!result.isEmpty())
+            std::fprintf(stderr, "refused: %s\n", qPrintable(result));
+        delete tree.outside->takeReference(tree.root->nodeId(), StandardIds::hasComponent(), false).data();
+    });
+    figures.refused = bestMilliseconds(5, [&] {
+        DialogCheck check;
+        const QString result = check.addReference(tree.lastLeaf, tree.root, StandardIds::hasComponent());
+        if (result.isEmpty())
+            std::fprintf(stderr, "a loop was accepted\n");
+    });
+    std::printf("  HasChild tree of %d nodes: plain walk %.2f ms, addReference accepted %.2f ms (%.2fx), "
+                "refused as a loop %.2f ms (%.2fx)\n",
+                nodes, figures.treeWalk, figures.accepted, figures.accepted / figures.treeWalk, figures.refused,
+                figures.refused / figures.treeWalk);
+    deleteNamespaceNodes(tree.ns);
+    return figures;
+}
+
+// Growth and ratios of one pair of sizes; whether the goals are met.
+bool report(const Figures& small, const Figures& large)
+{
+    std::printf("\ngrowth from %d to %d nodes (goal: at most 12x; each test at most 10x the plain walk)\n",
+                small.nodes, large.nodes);
+    std::printf("  plain walk %.1fx, of every namespace %.1fx\n", large.walk / small.walk,
+                large.walkOfAll / small.walkOfAll);
+    // A figure that grows no more than the plain walk of the same model
+    // grows with the model's leaving the caches, not with its algorithm.
+    bool met = true;
+    for (int test : tests) {
+        const double growth = large.tests.value(test) / small.tests.value(test);
+        const double floorGrowth = large.floorOf(test) / small.floorOf(test);
+        const double worstRatio =
+            qMax(small.tests.value(test) / small.floorOf(test), large.tests.value(test) / large.floorOf(test));
+        const bool testMet = (growth <= 12 || growth <= floorGrowth) && worstRatio <= 10;
+        met = met && testMet;
+        std::printf("  test %2d  %5.1fx  (at most %.2fx the plain walk)%s\n", test, growth, worstRatio,
+                    testMet ? "" : "  missed");
+    }
+    const double treeGrowth = large.treeWalk / small.treeWalk;
+    const double acceptedGrowth = large.accepted / small.accepted;
+    const double refusedGrowth = large.refused / small.refused;
+    const bool checkMet = qMax(acceptedGrowth, refusedGrowth) <= qMax(12.0, treeGrowth);
+    met = met && checkMet;
+    std::printf("  addReference accepted %.1fx, refused %.1fx; tree walk %.1fx%s\n", acceptedGrowth, refusedGrowth,
+                treeGrowth, checkMet ? "" : "  missed");
+    std::printf("  goals met: %s\n", met ? "yes" : "no");
+    return met;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    installLayers();
+    qInstallMessageHandler(dropDebugMessages);
+    // The tests' findings are the report; loop lines would be errors.
+    int errorLines = 0;
+    setTraceOutput([&errorLines](const QString&, int level) { errorLines += level == 0 ? 1 : 0; }, 1);
+    if (!importSourceFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml"))
+        || !importSourceFile(QStringLiteral("tests/data/nodesets/DI/Opc.Ua.Di.NodeSet2.xml")))
+        return 1;
+    errorLines = 0;
+
+    bool met = true;
+    for (bool cold : {false, true}) {
+        coldRuns = cold;
+        std::printf("\n=== %s\n", cold ? "cold: the caches are filled with other data before each run"
+                                       : "warm: the model was just built or walked");
+        // One after the other: the larger model is built after the smaller
+        // one is gone.
+        const Figures small = measure(5000);
+        const Figures large = measure(50000);
+        if (!report(small, large))
+            met = false;
+    }
+    std::printf("\ngoals met in both: %s; error lines during the runs: %d\n", met ? "yes" : "no", errorLines);
+    return 0;
+}
+
