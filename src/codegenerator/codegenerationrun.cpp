@@ -9,12 +9,17 @@
 #include "project/postcodegeneration.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "project/templatepath.h"
 #include "project/templatesetinfo.h"
 #include "project/templatesetreader.h"
+#include "templates/engine/protectedfiles.h"
+#include "templates/engine/templatefileprotection.h"
 #include "templates/engine/templateprocessor.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 
 #include <memory>
@@ -40,6 +45,87 @@ QString xmlExportName(const QString& modelFile)
     const QString name = modelFile.section(QLatin1Char('/'), -1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return (dot < 0 ? name : name.left(dot)) + QStringLiteral(".xml");
+}
+
+// The templates a run reads before its first output: the set's template
+// files and the master template.
+QStringList templateFilesOf(const TemplateSetInfo* templateSet, const QString& masterTemplate)
+{
+    QStringList files;
+    if (templateSet) {
+        for (const QString& file : templateSet->templateFiles()) {
+            if (!file.trimmed().isEmpty())
+                files.append(resolveTemplatePath(templateSet->filePath(), file.trimmed()));
+        }
+    }
+    if (!masterTemplate.endsWith(QLatin1String("/vo2s")))
+        files.append(masterTemplate);
+    return files;
+}
+
+// What no output of the run may replace: the project's model files, the
+// project file, and the template set's files with their signatures.
+ProtectedFiles inputsOf(const ProjectModel& project, const QStringList& templates)
+{
+    ProtectedFiles inputs;
+    for (const ProjectModelNodeModel* entry : project.models())
+        inputs.add(entry->fileName());
+    inputs.add(project.fileName());
+    QStringList setFiles = templates;
+    if (!project.templateSet().isEmpty())
+        setFiles.append(project.templateSet());
+    for (const QString& file : std::as_const(setFiles)) {
+        inputs.add(file);
+        inputs.add(file + QStringLiteral(".sig"));
+    }
+    return inputs;
+}
+
+// True, with a level-0 line for each, when one of the targets is a file the
+// run reads.
+bool refusesInputs(const ProtectedFiles& inputs, const QStringList& targets)
+{
+    bool refused = false;
+    for (const QString& target : targets) {
+        if (!inputs.contains(target))
+            continue;
+        tracePrintLine(QCoreApplication::translate("CodeGenerationRun", "%1 is not written: it is a file the code "
+                                                                        "generation reads (a model, the project or a "
+                                                                        "template).")
+                           .arg(target),
+                       0);
+        refused = true;
+    }
+    return refused;
+}
+
+// A file that a model's outputs include of another model's output, as the
+// templates recorded it in "RequiredOutputs".
+struct RequiredOutput
+{
+    QString model;
+    QString file;
+    QString requiredNamespace;
+};
+
+// Generated this run or before, an included file is there now; each one that
+// is not is named once, with the model that writes it.
+void reportMissingOutputs(const QList<RequiredOutput>& requiredOutputs)
+{
+    QSet<QString> named;
+    for (const RequiredOutput& required : requiredOutputs) {
+        if (QFileInfo::exists(required.file) || named.contains(required.file))
+            continue;
+        named.insert(required.file);
+        bool ok = false;
+        const uint ns = required.requiredNamespace.toUInt(&ok);
+        const QString uri = ok && ns < uint(namespaceCount()) ? namespaceUri(quint16(ns)) : required.requiredNamespace;
+        tracePrintLine(QCoreApplication::translate("CodeGenerationRun", "The output of %1 includes %2, which was not "
+                                                                        "generated: mark the model %3 for generation "
+                                                                        "too.")
+                           .arg(required.model, required.file, uri),
+                       1);
+    }
 }
 
 } // namespace
@@ -157,8 +243,9 @@ bool CodeGenerationRun::run()
         return refuse(QStringLiteral("Code generation needs an open project."));
 
     std::unique_ptr<TemplateSetInfo> templateSet;
+    TemplateSetReader setReader;
     if (!m_project->templateSet().isEmpty())
-        templateSet.reset(TemplateSetReader().read(m_project->templateSet()));
+        templateSet.reset(setReader.read(m_project->templateSet()));
     const QString masterTemplate = m_project->masterTemplate();
     QString outputPath = m_project->outputPath();
     // A master named "vo2s" only stands for the set's post-build steps.
@@ -187,11 +274,31 @@ bool CodeGenerationRun::run()
         return refuse(QStringLiteral("Code generation stopped: the address space is not loaded."));
     if (m_project->models().size() < 2)
         return refuse(QStringLiteral("Code generation stopped: the project holds fewer than two models."));
+    if (m_project->modelsToGenerate().isEmpty())
+        return refuse(QStringLiteral("No model is marked for generation."));
+
+    // Without the set's list of templates none of them can be checked.
+    if (!m_project->templateSet().isEmpty() && !templateSet) {
+        const QString why = setReader.error() == TemplateFileProtection::NotVerified ? QStringLiteral("verified")
+                                                                                     : QStringLiteral("read");
+        tracePrintLine(tr("The template set %1 could not be %2.").arg(m_project->templateSet(), why), 0);
+        return refuse(QStringLiteral("Code generation stopped: the template set %1 could not be %2.")
+                          .arg(m_project->templateSet(), why));
+    }
 
     // Relative output names would be taken against the program's folder.
     outputPath = QDir::cleanPath(QDir::current().absoluteFilePath(outputPath));
     m_processor = new TemplateProcessor(m_dataModel, outputPath, parent());
     TemplateProcessor& processor = *m_processor;
+    const QStringList templates = templateFilesOf(templateSet.get(), masterTemplate);
+    const ProtectedFiles inputs = inputsOf(*m_project, templates);
+    processor.setProtectedFiles(inputs);
+    // Every template is read and verified before the first output: one
+    // that cannot be used must not leave half a set of outputs replaced.
+    if (!processor.loadTemplates(templates)) {
+        delete m_processor.data();
+        return refuse(QStringLiteral("Code generation stopped: a template of the set could not be read."));
+    }
 
     m_host->showStatus(tr("Saving changes..."), 0);
     m_host->saveAll();
@@ -206,7 +313,10 @@ bool CodeGenerationRun::run()
     const bool netServer = m_project->templateSet().endsWith(QLatin1String("net_server.vo2set"));
     const QList<ProjectModelNodeModel*> models = m_project->models();
     bool succeeded = true;
+    const ProjectModelNodeModel* current = nullptr;
+    QList<RequiredOutput> requiredOutputs;
     for (ProjectModelNodeModel* entry : m_project->modelsToGenerate()) {
+        current = entry;
         const int index = namespaceIndex(entry->namespaceUri());
         const quint16 ns = index < 0 ? 0 : quint16(index);
         processor.setVariable(QStringLiteral("NamespaceURI"), entry->namespaceUri());
@@ -228,39 +338,57 @@ bool CodeGenerationRun::run()
             processor.setVariable(QStringLiteral("UsingNamespaces"), lines);
         }
 
+        // The model's outputs wait until everything it writes is known to
+        // be allowed; a failure leaves every output as it was, and no further
+        // model starts.
         if (!stepsOnly)
-            processor.generate(masterTemplate);
-        // Each generate starts afresh; a Cancel must still end the whole run.
-        if (processor.abortState() == TemplateProcessor::Canceled) {
+            processor.generate(masterTemplate, false);
+        if (!processor.isSuccessful()) {
             succeeded = false;
             break;
         }
-        if (!processor.isSuccessful()) {
-            succeeded = false;
-            continue;
-        }
-        if (!templateSet) {
-            if (!m_project->templateSet().isEmpty()) {
-                tracePrintLine(tr("The template set %1 could not be read: the NodeSet XML of %2 is not exported and no "
-                                  "post-build step runs.")
-                                   .arg(m_project->templateSet(), entry->namespaceUri()),
-                               0);
-                succeeded = false;
-            }
-            continue;
-        }
-        if (templateSet->exportsXmlToTarget()) {
-            const QString file = QDir::cleanPath(outputPath + QLatin1Char('/') + xmlExportName(entry->fileName()));
-            const std::unique_ptr<AbstractXmlWriter> writer(createXmlWriter());
-            if (!writer || !writer->write(file, entry->namespaceUri())) {
-                tracePrintLine(tr("The NodeSet XML of %1 could not be written to %2.").arg(entry->namespaceUri(), file),
-                               0);
-                succeeded = false;
-            }
-        }
         PostCodeGeneration steps;
-        if (!steps.run(*templateSet, ns))
+        steps.setProtectedFiles(&inputs);
+        const QString xmlFile = QDir::cleanPath(outputPath + QLatin1Char('/') + xmlExportName(entry->fileName()));
+        QStringList targets;
+        if (templateSet) {
+            targets = steps.targets(*templateSet, ns);
+            if (templateSet->exportsXmlToTarget())
+                targets.prepend(xmlFile);
+        }
+        if (refusesInputs(inputs, targets)) {
+            processor.discardOutputs();
             succeeded = false;
+            break;
+        }
+        if (!stepsOnly && !processor.commitOutputs()) {
+            succeeded = false;
+            break;
+        }
+        const QMap<QString, QString> required = processor.takeMap(QStringLiteral("RequiredOutputs"));
+        for (auto it = required.cbegin(); it != required.cend(); ++it)
+            requiredOutputs.append({entry->namespaceUri(), it.key(), it.value()});
+        if (!templateSet)
+            continue;
+        if (templateSet->exportsXmlToTarget()) {
+            const std::unique_ptr<AbstractXmlWriter> writer(createXmlWriter());
+            if (!writer || !writer->write(xmlFile, entry->namespaceUri())) {
+                tracePrintLine(tr("The NodeSet XML of %1 could not be written to %2.").arg(entry->namespaceUri(), xmlFile),
+                               0);
+                succeeded = false;
+                break;
+            }
+        }
+        if (!steps.run(*templateSet, ns)) {
+            succeeded = false;
+            break;
+        }
+    }
+    reportMissingOutputs(requiredOutputs);
+    if (!succeeded && current && processor.abortState() != TemplateProcessor::Canceled) {
+        tracePrintLine(tr("Code generation failed at the model %1; no further model was generated.")
+                           .arg(current->namespaceUri()),
+                       0);
     }
 
     PostCodeGeneration::clearVariables();

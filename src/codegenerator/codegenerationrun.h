@@ -22,7 +22,8 @@ public:
     // The output-path dialog after the warning: the path chosen, or the
     // given one when the user kept it.
     virtual QString chooseOutputPath(const QString& current) { return current; }
-    // Every modified model, then the project file.
+    // Every modified model, then the project file (unless its load skipped
+    // lines: then it is left as it is).
     virtual bool saveAll() = 0;
     virtual void showStatus(const QString& text, int timeout);
     virtual void setBusy(bool busy);

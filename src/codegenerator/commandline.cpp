@@ -17,10 +17,37 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// Why a file named on the command line cannot be read, in the system's
+// words where it has them; empty when it can. A fifo or a device is refused
+// at once instead of being read until memory or time runs out.
+QString unreadable(const QString& path, const QByteArray& raw)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (!raw.isEmpty() && name != raw)
+        return QStringLiteral("its name is not UTF-8 text");
+    struct stat status;
+    if (::stat(name.constData(), &status) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (S_ISDIR(status.st_mode))
+        return QString::fromLocal8Bit(std::strerror(EISDIR));
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("it is not a regular file");
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(descriptor);
+    return QString();
+}
 
 // Usage lines go to standard output as they stand.
 int wrongUse(const char* line)
@@ -68,7 +95,7 @@ public:
         : m_session(session)
     {
     }
-    bool saveAll() override { return m_session.saveAll(); }
+    bool saveAll() override { return m_session.saveBeforeGeneration(); }
 
 private:
     ProjectSession& m_session;
@@ -97,26 +124,40 @@ void useStandardErrorOutput()
     setTraceOutput(standardErrorTraceSink(), 1);
 }
 
-int runConversion(const QStringList& files)
+int runConversion(const QStringList& files, const QList<QByteArray>& rawFiles)
 {
     if (files.isEmpty())
         return wrongUse("Usage: -c ModelName ModelName ...");
     for (const QString& file : files) {
         if (!file.endsWith(QLatin1String(".xml")))
             return wrongUse("Usage: For converting model must be valid xml files");
+    }
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString why = unreadable(files.at(i), rawFiles.value(i));
+        if (!why.isEmpty()) {
+            tracePrintLine(QStringLiteral("Could not convert %1: %2.").arg(files.at(i), why), 0);
+            return ExitCode::Failed;
+        }
+    }
+    for (const QString& file : files) {
         if (!convertModel(file))
             return ExitCode::Failed;
     }
     return ExitCode::Succeeded;
 }
 
-int runGeneration(const QStringList& arguments)
+int runGeneration(const QStringList& arguments, const QList<QByteArray>& rawArguments)
 {
     if (arguments.size() != 2)
         return wrongUse("Usage: -g ProjectName");
     const QString& project = arguments.at(1);
     if (!project.endsWith(QLatin1String(".vo2pro")))
         return wrongUse("Usage: -g ProjectName. ProjectName has to end with \".vo2pro\".");
+    const QString why = unreadable(project, rawArguments.value(1));
+    if (!why.isEmpty()) {
+        tracePrintLine(QStringLiteral("The project file %1 cannot be read: %2.").arg(project, why), 0);
+        return ExitCode::Failed;
+    }
     setBatchMode(true);
     ProjectSession session;
     // A build script names the project relative to where it runs; so are

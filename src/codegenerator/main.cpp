@@ -4,6 +4,7 @@
 #include "codegenerator/applayer.h"
 #include "codegenerator/commandline.h"
 #include "codegenerator/mainwindow.h"
+#include "codegenerator/mainwindowdialogs.h"
 #include "codegenerator/projectsession.h"
 #include "core/values/askuser.h"
 
@@ -29,21 +30,30 @@ QStringList argumentsOf(int argc, char** argv)
 int runBatch(int argc, char** argv, ProgramMode mode)
 {
     // Nothing is shown, yet icons and colours of the project want a GUI
-    // application: the offscreen platform needs no display.
+    // application: the offscreen platform needs no display. It sees no
+    // argument: Qt's own options ("-platform x") mean nothing here and are
+    // wrong use like any other word that is no project or model.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QGuiApplication application(qtArgc, qtArgv);
     installAppLayer();
     useStandardErrorOutput();
-    const QStringList arguments = application.arguments().mid(1);
+    const QStringList arguments = argumentsOf(argc, argv);
+    QList<QByteArray> raw;
+    for (int i = 1; i < argc; ++i)
+        raw.append(QByteArray(argv[i]));
     if (mode == ProgramMode::Convert)
-        return runConversion(arguments.mid(1));
-    return runGeneration(arguments);
+        return runConversion(arguments.mid(1), raw.mid(1));
+    return runGeneration(arguments, raw);
 }
 
 int runWindow(int argc, char** argv)
 {
     QApplication application(argc, argv);
     installAppLayer();
+    // The window's real dialogs; tests register scripted ones instead.
+    setWindowDialogs(std::make_unique<MainWindowDialogs>());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brennholt.ico")));
     MainWindow window;
     qRegisterMetaType<QUuid>("QUuid");

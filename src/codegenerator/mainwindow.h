@@ -1,8 +1,9 @@
 #pragma once
 
-#include "codegenerator/abstractnodedocument.h"
 #include "codegenerator/mainwindowform.h"
 #include "core/values/uanodeid.h"
+#include "dialogs/windowinterface.h"
+#include "documents/nodedocumentpane.h"
 
 #include <QList>
 #include <QDialog>
@@ -36,7 +37,7 @@ class UpdateCheck;
 // information-model trees, the attribute panel, the overview and the output
 // pane around a central area that shows the graphical view or one node
 // document. It owns what it shows; the open project is process-wide.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public WindowInterface
 {
     Q_OBJECT
 public:
@@ -125,7 +126,7 @@ private:
     // The node of the information-model tree's current index, or null.
     RoDidiNode* currentNode() const;
     // Brings the tree's rows of the node and their child rows up to date.
-    void updateNodeInTree(RoDidiNode* node);
+    void updateNodeInTree(RoDidiNode* node) override;
 
     AbstractModelView* modelView() const { return m_modelView; }
     OutputEdit* outputEdit() const { return m_outputEdit; }
@@ -136,8 +137,8 @@ private:
     QWidget* overview() const { return m_overview; }
 
     // --- central area -------------------------------------------------------
-    AbstractNodeDocument* nodeDocument() const { return m_nodeDocument; }
-    AbstractNodeDocument* extensionsDocument() const { return m_extensionsDocument; }
+    NodeDocumentPane* nodeDocument() const { return m_nodeDocument; }
+    NodeDocumentPane* extensionsDocument() const { return m_extensionsDocument; }
     QModelIndex lastIndex() const { return m_lastIndex; }
     // Documents placed in the central area (never more than one).
     int documentsShown() const;
@@ -162,11 +163,11 @@ private:
     // The one reaction to every edit: `related` null means `node` was
     // deleted, equal to `node` that it changed, else that `related` was added
     // below or at `node`.
-    void nodeChanged(RoDidiNode* node, RoDidiNode* related, bool select);
+    void nodeChanged(RoDidiNode* node, RoDidiNode* related, bool select) override;
     // Deletes one node after the checks of the calling command.
     void deleteNode(RoDidiNode* node);
     void updateNodeInPickers(RoDidiNode* node);
-    static void logReferenceInserted(const UaNodeId& source, const UaNodeId& target);
+    void logReferenceInserted(const UaNodeId& source, const UaNodeId& target) override;
     bool checkNodeSelected();
     FindNodeHelper* findNodeHelper() const { return m_findHelper.get(); }
     QDialog* findDialog() const { return m_findDialog; }
@@ -314,8 +315,8 @@ private:
     void storeDockFlags(int viewMode);
     // Places a new node document, wires its change signals by kind and lets
     // it be laid out.
-    void placeNodeDocument(AbstractNodeDocument* document, int wiring);
-    void dropDocument(QPointer<AbstractNodeDocument>& slot);
+    void placeNodeDocument(NodeDocumentPane* document, int wiring);
+    void dropDocument(QPointer<NodeDocumentPane>& slot);
     void removeNodeDocument();
     void removeExtensionsDocument();
     // Without a kind, the Modify document that fits the node.
@@ -336,8 +337,8 @@ private:
     QStringList m_recentProjects;
     int m_recentProjectLimit = 5;
     AbstractModelView* m_modelView = nullptr;
-    QPointer<AbstractNodeDocument> m_nodeDocument;
-    QPointer<AbstractNodeDocument> m_extensionsDocument;
+    QPointer<NodeDocumentPane> m_nodeDocument;
+    QPointer<NodeDocumentPane> m_extensionsDocument;
     int m_viewMode = GraphicsView;
     // The mode in which the open node document was opened.
     int m_documentOpenedIn = 0;

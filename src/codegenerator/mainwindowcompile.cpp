@@ -29,7 +29,7 @@ public:
 
     bool saveOpenEdits() override { return m_window.maybeSaveEdits(); }
     QString chooseOutputPath(const QString& current) override { return m_window.chooseOutputPath(current); }
-    bool saveAll() override { return m_window.session()->saveAll(); }
+    bool saveAll() override { return m_window.session()->saveBeforeGeneration(); }
     void showStatus(const QString& text, int timeout) override { m_window.statusBar()->showMessage(text, timeout); }
     void setBusy(bool busy) override
     {

@@ -128,6 +128,8 @@ void MainWindow::sltAddStandardModel()
 void MainWindow::modelAdded()
 {
     sltSaveProject();
+    // The pickers' trees before the window's own.
+    windowDialogs().rebuildPickers();
     if (auto* model = dynamic_cast<UaInformationModel*>(m_informationModel)) {
         model->rebuild();
         m_form.tvInformationModel->reset();
@@ -135,7 +137,6 @@ void MainWindow::modelAdded()
             m_form.tvInformationModel->setCurrentIndex(model->index(0, 0));
     }
     refreshView();
-    windowDialogs().rebuildPickers();
 }
 
 // --- removing and renumbering --------------------------------------------------------

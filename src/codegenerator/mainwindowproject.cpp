@@ -14,6 +14,7 @@
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/standardnodeids.h"
+#include "dialogs/pickercaches.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "views/attributesmodel.h"
@@ -151,6 +152,8 @@ void MainWindow::projectOpened(ProjectModel* project, const QString& path)
 
 void MainWindow::projectLoaded(ProjectModel* project)
 {
+    // Trees of the project before stay out of the new one.
+    clearPickerCaches();
     m_form.tvProject->setModel(project);
     if (project)
         m_form.tvProject->expandAll();
@@ -181,6 +184,7 @@ void MainWindow::installBoldNodesDelegate()
 
 void MainWindow::projectClosing()
 {
+    clearPickerCaches();
     m_modelView->clear();
     m_form.tvProject->setModel(nullptr);
     if (m_informationModel) {

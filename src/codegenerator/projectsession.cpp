@@ -226,6 +226,15 @@ bool ProjectSession::loadProject(const QString& path)
     ProjectReader reader;
     reader.setModelLoadedCallback([this]() { emit projectActionsEnabled(true); });
     m_project = reader.read(path, this, &m_masterTemplate);
+    m_keepProjectFile = m_project && reader.skippedLines() > 0;
+    if (m_keepProjectFile) {
+        // Written now, the file would lose the lines the load left out.
+        tracePrintLine(QStringLiteral("The project file %1 is left as it is: %2 of its lines were skipped or could "
+                                      "not be read.")
+                           .arg(path)
+                           .arg(reader.skippedLines()),
+                       1);
+    }
     // Headless, a model that could not be loaded fails the run instead of
     // being dropped from the project file.
     if (m_project && batchMode() && !reader.allModelsLoaded()) {
@@ -254,7 +263,9 @@ bool ProjectSession::loadProject(const QString& path)
         emit projectActionsEnabled(true);
     }
     emit projectLoaded(m_project);
-    if (hasRoot)
+    // Headless, the file is written by the run once it starts: a run that
+    // cannot start leaves it as it was.
+    if (hasRoot && !batchMode() && !m_keepProjectFile)
         saveProject();
     emit projectSaveActionsEnabled(true);
     emit busyChanged(false);
@@ -293,6 +304,7 @@ bool ProjectSession::closeProject(bool ask)
     delete m_project;
     m_project = nullptr;
     m_masterTemplate.clear();
+    m_keepProjectFile = false;
 
     clearInformationModel();
     clearNamespaces();
@@ -408,6 +420,18 @@ bool ProjectSession::saveAll()
     return ok;
 }
 
+bool ProjectSession::saveBeforeGeneration()
+{
+    if (!m_project)
+        return true;
+    if (!m_keepProjectFile)
+        return saveAll();
+    const bool ok = saveAllModels();
+    if (ok)
+        emit saveActionsEnabled(false);
+    return ok;
+}
+
 bool ProjectSession::saveAllModels()
 {
     if (!m_project)
@@ -444,8 +468,10 @@ bool ProjectSession::saveProject()
     if (!m_project)
         return false;
     ProjectModel::setModified(true);
-    if (m_project->saveIfModified())
+    if (m_project->saveIfModified()) {
+        m_keepProjectFile = false;
         return true;
+    }
     askUser(QuestionKind::Warning, QStringLiteral("Project not saved"),
             QStringLiteral("The project file %1 could not be written.").arg(m_project->fileName()));
     return false;

@@ -71,6 +71,9 @@ public slots:
     void autoSave();
     // Every modified model, then the project file; true when all was written.
     bool saveAll();
+    // What a code-generation run saves: saveAll(), but a project file whose
+    // load skipped lines is left as it is.
+    bool saveBeforeGeneration();
     bool saveAllModels();
     // Rewrites the project file.
     bool saveProject();
@@ -111,4 +114,7 @@ private:
     RecoveryFolder m_recovery;
     // Sources whose copies this session wrote; closing drops only those.
     QSet<QString> m_copiedSources;
+    // The load skipped lines of the project file: only an explicit save
+    // writes it.
+    bool m_keepProjectFile = false;
 };

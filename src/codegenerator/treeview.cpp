@@ -265,6 +265,13 @@ bool TreeView::prepareContextMenu(const QPoint& position)
         }
     }
 
+    // The node dialogs: adding below any node, changing the nodes of models
+    // that may be edited.
+    show(MenuEntry::AddNode);
+    show(MenuEntry::AddReference);
+    if (editable && id.namespaceIndex() != 0)
+        show(MenuEntry::ModifyNode);
+
     if (!additionalReferences && !shown)
         return false;
     if (isVariable && (StandardIds::is(typeDefinition, StandardNodeIds::DataTypeDictionaryType)

@@ -38,7 +38,10 @@ public:
         SelectAggregates,
         DeleteNode,
         RecalculateNodeIds,
-        AdditionalReferences
+        AdditionalReferences,
+        AddNode,
+        AddReference,
+        ModifyNode
     };
     Q_ENUM(MenuEntry)
 

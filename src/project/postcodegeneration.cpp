@@ -120,6 +120,17 @@ QString sdkFolder(const QString& kind)
     return QString();
 }
 
+// The file a "CopyFromSetting" step copies: the setting its first two
+// arguments name; empty when it is not set.
+QString settingSource(const PostBuildStep& step)
+{
+    const std::unique_ptr<QSettings> settings = openUserSettings();
+    settings->beginGroup(step.arguments.at(0));
+    const QString source = settings->value(step.arguments.at(1)).toString();
+    settings->endGroup();
+    return source;
+}
+
 // A target that the step may not replace: a read-only file, or one in a
 // folder where nothing can be renamed over it.
 bool isReplaceable(const QString& target)
@@ -345,6 +356,58 @@ bool PostCodeGeneration::run(const TemplateSetInfo& templateSet, quint16 namespa
     return !m_failed;
 }
 
+QString PostCodeGeneration::stepTarget(const PostBuildStep& step, quint16 namespaceIndex,
+                                       const QString& outputPath) const
+{
+    const QStringList& arguments = step.arguments;
+    switch (step.kind) {
+    case PostBuildStepKind::ExportXmlToTarget:
+        if (arguments.size() != 1)
+            return QString();
+        return outputPath + QLatin1Char('/')
+               + QString(arguments.at(0)).replace(QStringLiteral("${ModelName}"), modelName(namespaceIndex));
+    case PostBuildStepKind::CopyFromSdk:
+    case PostBuildStepKind::ForceCopyFromSdk:
+    case PostBuildStepKind::CopyFromSetting: {
+        const bool fromSdk = step.kind != PostBuildStepKind::CopyFromSetting;
+        if (arguments.size() != 3 || (fromSdk ? sdkFolder(arguments.at(0)) : settingSource(step)).isEmpty())
+            return QString();
+        const QString target = outputPath + QLatin1Char('/') + arguments.at(2);
+        // These two keep a file that is there: they replace nothing.
+        if (step.kind != PostBuildStepKind::ForceCopyFromSdk && QFileInfo::exists(target))
+            return QString();
+        return target;
+    }
+    case PostBuildStepKind::CopyFromQuorvelle:
+        return arguments.size() >= 2 ? outputPath + QLatin1Char('/') + arguments.at(1) : QString();
+    default:
+        return QString();
+    }
+}
+
+QStringList PostCodeGeneration::targets(const TemplateSetInfo& templateSet, quint16 namespaceIndex) const
+{
+    const QString outputPath = projectOutputPath();
+    QStringList targets;
+    const QList<PostBuildStep> steps = templateSet.postBuildSteps();
+    for (const PostBuildStep& step : steps) {
+        const QString target = stepTarget(step, namespaceIndex, outputPath);
+        if (!target.isEmpty())
+            targets.append(target);
+    }
+    return targets;
+}
+
+bool PostCodeGeneration::refused(const QString& target)
+{
+    if (!m_protected || !m_protected->contains(target))
+        return false;
+    error(QStringLiteral("Error: %1 is not written: it is a file the code generation reads (a model, the project or "
+                         "a template).")
+              .arg(target));
+    return true;
+}
+
 void PostCodeGeneration::makeTargetFolders(const QString& relativeTarget)
 {
     const qsizetype slash = relativeTarget.lastIndexOf(QLatin1Char('/'));
@@ -364,8 +427,9 @@ bool PostCodeGeneration::copyFile(const QString& source, const QString& target)
 
 void PostCodeGeneration::exportXmlToTarget(const PostBuildStep& step, quint16 namespaceIndex)
 {
-    const QString relative = QString(step.arguments.at(0)).replace(QStringLiteral("${ModelName}"), modelName(namespaceIndex));
-    const QString file = m_outputPath + QLatin1Char('/') + relative;
+    const QString file = stepTarget(step, namespaceIndex, m_outputPath);
+    if (refused(file))
+        return;
     QDir().mkpath(QFileInfo(file).absolutePath());
     const std::unique_ptr<AbstractXmlWriter> writer(createXmlWriter());
     if (!writer || !writer->write(file, namespaceUri(namespaceIndex)))
@@ -383,6 +447,8 @@ void PostCodeGeneration::copyFromSdk(const PostBuildStep& step, bool force)
     if (QFileInfo::exists(target)) {
         if (!force)
             return;
+        if (refused(target))
+            return;
         if (!isReplaceable(target)) {
             error(QStringLiteral("Error: Could not remove %1").arg(target));
             return;
@@ -394,15 +460,12 @@ void PostCodeGeneration::copyFromSdk(const PostBuildStep& step, bool force)
 
 void PostCodeGeneration::copyFromSetting(const PostBuildStep& step)
 {
-    const std::unique_ptr<QSettings> settings = openUserSettings();
-    settings->beginGroup(step.arguments.at(0));
-    const QString source = settings->value(step.arguments.at(1)).toString();
-    settings->endGroup();
+    const QString source = settingSource(step);
     if (source.isEmpty())
         return;
     const QString target = m_outputPath + QLatin1Char('/') + step.arguments.at(2);
     makeTargetFolders(step.arguments.at(2));
-    if (QFileInfo::exists(target))
+    if (QFileInfo::exists(target) || refused(target))
         return;
     if (!copyFile(source, target))
         error(QStringLiteral("Error: Could not copy %1").arg(source));
@@ -411,7 +474,9 @@ void PostCodeGeneration::copyFromSetting(const PostBuildStep& step)
 void PostCodeGeneration::copyFromProgramFolder(const PostBuildStep& step)
 {
     const QString source = programFolder() + QLatin1Char('/') + step.arguments.at(0);
-    const QString target = m_outputPath + QLatin1Char('/') + step.arguments.at(1);
+    const QString target = stepTarget(step, 0, m_outputPath);
+    if (refused(target))
+        return;
     if (QFileInfo::exists(target) && !isReplaceable(target)) {
         error(QStringLiteral("Error: Could not remove %1").arg(target));
         return;

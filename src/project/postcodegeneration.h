@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/templatesetinfo.h"
+#include "templates/engine/protectedfiles.h"
 
 #include <QMap>
 #include <QObject>
@@ -35,6 +36,14 @@ public:
     // an error (level 0).
     bool run(const TemplateSetInfo& templateSet, quint16 namespaceIndex);
 
+    // Files no step may replace (the run's models, project and templates);
+    // a step that would is refused with a level-0 line. Not owned.
+    void setProtectedFiles(const ProtectedFiles* files) { m_protected = files; }
+    // The files the steps would write for the model of that namespace (its
+    // exports and copies), so that a run can refuse them before it puts any
+    // output in place.
+    QStringList targets(const TemplateSetInfo& templateSet, quint16 namespaceIndex) const;
+
     // The step variables live for one code-generation run.
     static void clearVariables();
     static QMap<QString, QString> variables();
@@ -68,8 +77,13 @@ private:
     bool copyFile(const QString& source, const QString& target);
     // The target's parent folders below the output folder.
     void makeTargetFolders(const QString& relativeTarget);
+    // The file the step writes, empty for a step that writes none.
+    QString stepTarget(const PostBuildStep& step, quint16 namespaceIndex, const QString& outputPath) const;
+    // True, with a level-0 line, when the target is a file the run reads.
+    bool refused(const QString& target);
 
     QString m_outputPath;
+    const ProtectedFiles* m_protected = nullptr;
     bool m_failed = false;
     QProcess* m_process = nullptr;
     std::unique_ptr<QStringDecoder> m_decoder;

@@ -22,6 +22,7 @@
 #include "project/templatesetinfo.h"
 #include "project/templatesetreader.h"
 #include "project/templatesetwizard.h"
+#include "templates/engine/templatefileprotection.h"
 
 #include <QColor>
 #include <QDebug>
@@ -30,54 +31,92 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTextStream>
+#include <QStringDecoder>
 
 #include <memory>
 
 namespace {
 
-const int kMaxLineLength = 512;
-
-// How a keyword line gives its rest to the entry: either the keyword by its
-// length, then trim and drop `drop` characters (and trim again), or a fixed
-// count of characters covering the keyword and the writer's separator.
-struct Keyword
+// The separator after a keyword: "=" or "+=", after optional blanks. The
+// value follows it; a keyword line without one is not read.
+bool takeSeparator(QStringView rest, QString& value)
 {
-    const char* name;
-    ProjectReader::Section section;
-    int fixedCount; // 0: by the keyword's length
-    int drop;
-    bool trimAfterDrop;
-};
+    rest = rest.trimmed();
+    if (rest.startsWith(QLatin1String("+=")))
+        rest = rest.mid(2);
+    else if (rest.startsWith(QLatin1Char('=')))
+        rest = rest.mid(1);
+    else
+        return false;
+    value = rest.trimmed().toString();
+    return true;
+}
 
 enum class Single { None, ProjectName, OutputPath, TemplateSet, CheckedVersion, Ignored, ExtensionNamespace };
 
 struct KeywordRule
 {
-    Keyword keyword;
+    const char* name;
+    ProjectReader::Section section;
     Single single;
 };
 
 // Case-sensitive prefix tests in this order; the first match wins.
 const KeywordRule kKeywords[] = {
-    {{"MODELS", ProjectReader::Section::Models, 0, 2, false}, Single::None},
-    {{"PROJECTNAME", ProjectReader::Section::None, 0, 1, true}, Single::ProjectName},
-    {{"OUTPUTPATH", ProjectReader::Section::None, 0, 1, true}, Single::OutputPath},
-    {{"GENERATE", ProjectReader::Section::Generate, 0, 2, false}, Single::None},
-    {{"TEMPLATESET", ProjectReader::Section::None, 0, 1, true}, Single::TemplateSet},
-    {{"CHECKEDTEMPLATESETVERSION", ProjectReader::Section::None, 0, 1, true}, Single::CheckedVersion},
-    {{"VARIABLES", ProjectReader::Section::ModelVariables, 11, 0, true}, Single::None},
-    {{"COLORS", ProjectReader::Section::Colors, 0, 2, false}, Single::None},
-    {{"PROJECTVARIABLES", ProjectReader::Section::ProjectVariables, 19, 0, true}, Single::None},
-    {{"DEFAULTNODEIDS", ProjectReader::Section::DefaultNodeIds, 17, 0, true}, Single::None},
-    {{"DOCUMENTATIONS", ProjectReader::Section::Documentations, 17, 0, true}, Single::None},
-    {{"DOCUMENTATIONTYPE", ProjectReader::Section::None, 20, 0, true}, Single::Ignored},
-    {{"DEFAULTVALUESFILE", ProjectReader::Section::None, 20, 0, true}, Single::Ignored},
-    {{"LOCKEDMODELS", ProjectReader::Section::LockedModels, 15, 0, true}, Single::None},
-    {{"NODEACCESSINFOUSERS", ProjectReader::Section::NodeAccessUsers, 0, 2, true}, Single::None},
-    {{"NODEACCESSINFOROLES", ProjectReader::Section::NodeAccessRoles, 0, 2, false}, Single::None},
-    {{"DEFAULTEXTENSIONNAMESPACE", ProjectReader::Section::None, 0, 2, true}, Single::ExtensionNamespace},
+    {"MODELS", ProjectReader::Section::Models, Single::None},
+    {"PROJECTNAME", ProjectReader::Section::None, Single::ProjectName},
+    {"OUTPUTPATH", ProjectReader::Section::None, Single::OutputPath},
+    {"GENERATE", ProjectReader::Section::Generate, Single::None},
+    {"TEMPLATESET", ProjectReader::Section::None, Single::TemplateSet},
+    {"CHECKEDTEMPLATESETVERSION", ProjectReader::Section::None, Single::CheckedVersion},
+    {"VARIABLES", ProjectReader::Section::ModelVariables, Single::None},
+    {"COLORS", ProjectReader::Section::Colors, Single::None},
+    {"PROJECTVARIABLES", ProjectReader::Section::ProjectVariables, Single::None},
+    {"DEFAULTNODEIDS", ProjectReader::Section::DefaultNodeIds, Single::None},
+    {"DOCUMENTATIONS", ProjectReader::Section::Documentations, Single::None},
+    {"DOCUMENTATIONTYPE", ProjectReader::Section::None, Single::Ignored},
+    {"DEFAULTVALUESFILE", ProjectReader::Section::None, Single::Ignored},
+    {"LOCKEDMODELS", ProjectReader::Section::LockedModels, Single::None},
+    {"NODEACCESSINFOUSERS", ProjectReader::Section::NodeAccessUsers, Single::None},
+    {"NODEACCESSINFOROLES", ProjectReader::Section::NodeAccessRoles, Single::None},
+    {"DEFAULTEXTENSIONNAMESPACE", ProjectReader::Section::None, Single::ExtensionNamespace},
 };
+
+const KeywordRule* keywordOf(const QString& line)
+{
+    for (const KeywordRule& rule : kKeywords) {
+        if (line.startsWith(QLatin1String(rule.name)))
+            return &rule;
+    }
+    return nullptr;
+}
+
+bool isKeywordLine(const QString& line)
+{
+    const KeywordRule* rule = keywordOf(line);
+    QString value;
+    return rule && takeSeparator(QStringView(line).mid(qstrlen(rule->name)), value);
+}
+
+const char* sectionName(ProjectReader::Section section)
+{
+    for (const KeywordRule& rule : kKeywords) {
+        if (rule.section == section)
+            return rule.name;
+    }
+    return "";
+}
+
+// A line as a report quotes it.
+QString shown(const QString& text)
+{
+    return text.size() > 80 ? text.left(80) + QStringLiteral("...") : text;
+}
+
+bool endsWithBackslash(const QByteArray& bytes)
+{
+    return bytes.trimmed().endsWith('\\');
+}
 
 // Standard models whose XML form is never converted: the shipped binary
 // file beside them is used instead.
@@ -156,24 +195,66 @@ ProjectModel* ProjectReader::read(const QString& fileName, QObject* parent, QStr
     m_projectVariables.clear();
     m_projectChanged = false;
     m_droppedModels = 0;
+    m_skippedLines = 0;
+    m_line = 0;
+    m_fileName = fileName;
+    m_droppedPaths.clear();
+    m_renamedPaths.clear();
 
+    // Opening a fifo would wait for a writer; a device would never end.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
         return project;
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
     project->setFileName(fileName);
 
-    while (!stream.atEnd()) {
-        // A longer line arrives in pieces, each read as a line of its own.
-        const QString line = stream.readLine(kMaxLineLength).trimmed();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    while (!file.atEnd()) {
+        ++m_line;
+        QByteArray bytes = file.readLine(maximumLineLength + 1);
+        if (!bytes.endsWith('\n') && !file.atEnd()) {
+            // The rest of an overlong line is read only for its last bytes.
+            QByteArray tail = bytes.right(16);
+            while (!file.atEnd()) {
+                const QByteArray more = file.readLine(maximumLineLength + 1);
+                tail = (tail + more).right(16);
+                if (more.endsWith('\n') || more.isEmpty())
+                    break;
+            }
+            skipUnreadableLine(QStringLiteral("longer than %1 bytes, skipped.").arg(maximumLineLength), tail);
+            continue;
+        }
+        QString line = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            decoder.resetState();
+            skipUnreadableLine(QStringLiteral("not UTF-8 text, skipped."), bytes);
+            continue;
+        }
+        if (m_line == 1 && line.startsWith(QChar(0xFEFF)))
+            line.remove(0, 1);
+        line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        const bool goOn = m_section == Section::None ? readKeywordLine(line, project) : readItem(line, project);
+        bool goOn = true;
+        if (m_section == Section::None) {
+            goOn = readKeywordLine(line, project);
+        } else if (m_section != Section::ProjectVariables && isKeywordLine(line)) {
+            // The line before lost its place as the list's last: a keyword
+            // line is no item, whatever the backslash said.
+            reportLine(QStringLiteral("%1 stands inside the list %2; the list ends before it.")
+                           .arg(QLatin1String(keywordOf(line)->name), QLatin1String(sectionName(m_section))));
+            m_section = Section::None;
+            goOn = readKeywordLine(line, project);
+        } else {
+            goOn = readItem(line, project);
+        }
         if (!goOn) {
             delete project;
             return nullptr;
         }
+    }
+    if (m_section != Section::None) {
+        reportLine(QStringLiteral("the list %1 goes on with \"\\\" past the end of the file.")
+                       .arg(QLatin1String(sectionName(m_section))));
     }
 
     if (!m_templateSetPath.isEmpty()) {
@@ -197,46 +278,77 @@ ProjectModel* ProjectReader::read(const QString& fileName, QObject* parent, QStr
     return project;
 }
 
+void ProjectReader::reportLine(const QString& why, int level)
+{
+    ++m_skippedLines;
+    tracePrintLine(QStringLiteral("Line %1 of %2: %3").arg(m_line).arg(m_fileName, why), level);
+}
+
+void ProjectReader::reportNoModel(const QString& entry, const QString& path)
+{
+    // What the load itself dropped was reported with its own entry.
+    if (m_droppedPaths.contains(path))
+        return;
+    ++m_droppedModels;
+    reportLine(QStringLiteral("%1 names no model of the project, the entry is skipped.").arg(shown(entry)), 0);
+}
+
+void ProjectReader::skipUnreadableLine(const QString& why, const QByteArray& tail)
+{
+    // An item of a list of models that cannot be read might have named one.
+    const bool modelList = m_section == Section::Models || m_section == Section::Generate
+                           || m_section == Section::ModelVariables || m_section == Section::Colors
+                           || m_section == Section::LockedModels;
+    if (modelList)
+        ++m_droppedModels;
+    reportLine(why, modelList ? 0 : 1);
+    if (m_section != Section::None && !endsWithBackslash(tail))
+        m_section = Section::None;
+}
+
 bool ProjectReader::readKeywordLine(const QString& line, ProjectModel* project)
 {
-    for (const KeywordRule& rule : kKeywords) {
-        const QLatin1String name(rule.keyword.name);
-        if (!line.startsWith(name))
-            continue;
-        QString rest;
-        if (rule.keyword.fixedCount > 0) {
-            rest = line.mid(rule.keyword.fixedCount).trimmed();
-        } else {
-            rest = line.mid(name.size()).trimmed().mid(rule.keyword.drop);
-            if (rule.keyword.trimAfterDrop)
-                rest = rest.trimmed();
-        }
-        if (rule.keyword.section != Section::None) {
-            m_section = rule.keyword.section;
-            return readItem(rest, project);
-        }
-        switch (rule.single) {
-        case Single::ProjectName:
-            project->setProjectName(rest);
-            break;
-        case Single::OutputPath:
-            project->setOutputPath(resolvePath(rest));
-            break;
-        case Single::TemplateSet:
-            m_templateSetPath = resolvePath(rest);
-            project->setTemplateSet(m_templateSetPath);
-            break;
-        case Single::CheckedVersion:
-            project->setCheckedTemplateSetVersion(rest.toInt());
-            break;
-        case Single::ExtensionNamespace:
-            project->setDefaultExtensionNamespace(rest);
-            break;
-        case Single::Ignored:
-        case Single::None:
-            break;
-        }
+    const KeywordRule* rule = keywordOf(line);
+    if (!rule) {
+        reportLine(QStringLiteral("not a keyword line, skipped: %1").arg(shown(line)));
         return true;
+    }
+    QString rest;
+    if (!takeSeparator(QStringView(line).mid(qstrlen(rule->name)), rest)) {
+        // Cutting a fixed count of characters would lose a value's own.
+        reportLine(QStringLiteral("%1 is not followed by \"=\", the line is skipped.").arg(QLatin1String(rule->name)));
+        return true;
+    }
+    if (rule->section != Section::None) {
+        m_section = rule->section;
+        return readItem(rest, project);
+    }
+    switch (rule->single) {
+    case Single::ProjectName:
+        project->setProjectName(rest);
+        break;
+    case Single::OutputPath:
+        project->setOutputPath(resolvePath(rest));
+        break;
+    case Single::TemplateSet:
+        m_templateSetPath = resolvePath(rest);
+        project->setTemplateSet(m_templateSetPath);
+        break;
+    case Single::CheckedVersion: {
+        bool ok = false;
+        const int version = rest.toInt(&ok);
+        if (ok)
+            project->setCheckedTemplateSetVersion(version);
+        else
+            reportLine(QStringLiteral("\"%1\" is no template set version, the line is skipped.").arg(shown(rest)));
+        break;
+    }
+    case Single::ExtensionNamespace:
+        project->setDefaultExtensionNamespace(rest);
+        break;
+    case Single::Ignored:
+    case Single::None:
+        break;
     }
     return true;
 }
@@ -250,6 +362,10 @@ bool ProjectReader::readItem(QString item, ProjectModel* project)
     else
         m_section = Section::None;
     item = item.trimmed();
+    // "X += \" gives an empty first item: nothing to read, nothing lost.
+    if (item.isEmpty() && section != Section::Models && section != Section::NodeAccessUsers
+        && section != Section::NodeAccessRoles)
+        return true;
 
     switch (section) {
     case Section::Models: {
@@ -327,11 +443,18 @@ int ProjectReader::readModelEntry(const QString& item, ProjectModel* project)
 {
     QString path = resolvePath(item);
     tracePrintLine(QStringLiteral("Loading model %1 ...").arg(path), 1);
+    if (item.isEmpty())
+        return 0;
     const QLatin1String xml(".xml");
     const QLatin1String ua(".ua");
-    if (!path.endsWith(xml) && !path.endsWith(ua))
+    if (!path.endsWith(xml) && !path.endsWith(ua)) {
+        ++m_droppedModels;
+        reportLine(QStringLiteral("%1 names no model file (\".ua\" or \".xml\"), the entry is skipped.").arg(shown(item)),
+                   0);
         return 0;
+    }
 
+    const QString written = path;
     int result = 0;
     // Older names of the standard models.
     for (const char* old : {"Opc.Ua.NodeSet.xml", "Opc.Ua.Di.NodeSet.xml"}) {
@@ -352,16 +475,32 @@ int ProjectReader::readModelEntry(const QString& item, ProjectModel* project)
             result = 1;
         }
     }
+    if (path != written)
+        m_renamedPaths.insert(written, path);
+
+    // Read once more, its nodes would be in the address space twice.
+    if (findListedModel(project, path, false)) {
+        reportLine(QStringLiteral("the model %1 is listed twice, the second entry is skipped.").arg(path));
+        return 0;
+    }
 
     if (!QFileInfo::exists(path)) {
         askUser(QuestionKind::Warning, QStringLiteral("Non existing model"),
                 QStringLiteral("The model ") + path + QStringLiteral(" does not exist. It cannot be loaded."));
+        m_droppedPaths.append(written);
+        reportLine(QStringLiteral("the model %1 does not exist, the entry is skipped.").arg(path));
         return 2;
     }
 
-    std::unique_ptr<AbstractImporter> importer(createImporter(path));
+    std::unique_ptr<AbstractImporter> importer;
+    // A fifo or a device would be read until memory or time runs out.
+    const bool regular = QFileInfo(path).isFile();
+    if (regular)
+        importer.reset(createImporter(path));
     if (!importer || !importer->import(path)) {
-        tracePrintLine(QStringLiteral("Could not read file %1.").arg(path), 1);
+        tracePrintLine(regular ? QStringLiteral("Could not read file %1.").arg(path)
+                               : QStringLiteral("Could not read file %1: it is not a regular file.").arg(path),
+                       1);
         const int answer = askUser(QuestionKind::Critical, QStringLiteral("Invalid File"),
                                    QStringLiteral("Could not read file %1. Should the model be removed from project?")
                                        .arg(path),
@@ -369,6 +508,7 @@ int ProjectReader::readModelEntry(const QString& item, ProjectModel* project)
         if (answer != AskButton::Yes)
             return 3;
         tracePrintLine(QStringLiteral("Model %1 removed from project.").arg(path), 1);
+        m_droppedPaths.append(written);
         return 2;
     }
 
@@ -437,26 +577,53 @@ int ProjectReader::readModelEntry(const QString& item, ProjectModel* project)
     return result;
 }
 
+ProjectModelNodeModel* ProjectReader::findListedModel(ProjectModel* project, const QString& path,
+                                                      bool xmlFallback) const
+{
+    const QString listed = m_renamedPaths.value(path, path);
+    if (ProjectModelNodeModel* entry = findEntry(project, listed, xmlFallback))
+        return entry;
+    // The same file under another spelling of its path.
+    const QString canonical = QFileInfo(listed).canonicalFilePath();
+    if (canonical.isEmpty())
+        return nullptr;
+    for (ProjectModelNodeModel* entry : project->models()) {
+        if (QFileInfo(entry->fileName()).canonicalFilePath() == canonical)
+            return entry;
+    }
+    return nullptr;
+}
+
 void ProjectReader::readGenerate(const QString& item, ProjectModel* project)
 {
-    if (ProjectModelNodeModel* entry = findEntry(project, resolvePath(item), true))
+    const QString path = resolvePath(item);
+    if (ProjectModelNodeModel* entry = findListedModel(project, path, true))
         entry->setGenerate(true);
+    else
+        reportNoModel(item, path);
 }
 
 void ProjectReader::readModelVariables(const QString& item, ProjectModel* project)
 {
     QString path;
     QString rest;
-    if (!splitAtPathColon(item, path, rest))
+    if (!splitAtPathColon(item, path, rest)) {
+        reportNoModel(item, QString());
         return;
-    ProjectModelNodeModel* entry = findEntry(project, resolvePath(path), true);
-    if (!entry)
+    }
+    const QString resolved = resolvePath(path);
+    ProjectModelNodeModel* entry = findListedModel(project, resolved, true);
+    if (!entry) {
+        reportNoModel(item, resolved);
         return;
+    }
     const QStringList pieces = rest.split(QLatin1Char(';'));
     for (const QString& piece : pieces) {
         const QStringList pair = piece.trimmed().split(QLatin1Char('='));
         if (pair.size() == 2)
             entry->setModelVariable(pair.at(0), pair.at(1));
+        else if (!piece.trimmed().isEmpty())
+            reportLine(QStringLiteral("\"%1\" is no model variable name=value, it is skipped.").arg(shown(piece.trimmed())));
     }
 }
 
@@ -464,14 +631,25 @@ void ProjectReader::readColor(const QString& item, ProjectModel* project)
 {
     QString path;
     QString rest;
-    if (!splitAtPathColon(item, path, rest))
+    if (!splitAtPathColon(item, path, rest)) {
+        reportNoModel(item, QString());
         return;
-    const ProjectModelNodeModel* entry = findEntry(project, resolvePath(path), false);
-    if (!entry)
+    }
+    const QString resolved = resolvePath(path);
+    const ProjectModelNodeModel* entry = findListedModel(project, resolved, false);
+    if (!entry) {
+        reportNoModel(item, resolved);
         return;
+    }
+    // The blank after ":" is the writer's; the colour is what follows it.
+    const QColor color(rest.trimmed());
+    if (!color.isValid()) {
+        reportLine(QStringLiteral("\"%1\" is no colour, the entry is skipped.").arg(shown(rest.trimmed())));
+        return;
+    }
     const int ns = entryNamespace(entry);
     if (ns >= 0)
-        ProjectModel::setModelColor(ns, QColor(rest.mid(1)));
+        ProjectModel::setModelColor(ns, color);
 }
 
 void ProjectReader::readProjectVariable(const QString& item)
@@ -479,16 +657,21 @@ void ProjectReader::readProjectVariable(const QString& item)
     const QStringList pair = item.split(QLatin1Char('='));
     if (pair.size() == 2)
         m_projectVariables.insert(pair.at(0).trimmed(), pair.at(1).trimmed());
+    else
+        reportLine(QStringLiteral("\"%1\" is no project variable name = value, it is skipped.").arg(shown(item)));
 }
 
 void ProjectReader::readDefaultNodeId(const QString& item)
 {
     const QStringList pair = item.split(QLatin1Char(':'));
-    if (pair.size() != 2)
+    const int nodeClass = pair.size() == 2 ? nodeClassOf(pair.at(0).trimmed()) : 0;
+    bool ok = false;
+    const uint start = pair.size() == 2 ? pair.at(1).trimmed().toUInt(&ok) : 0;
+    if (nodeClass == 0 || !ok) {
+        reportLine(QStringLiteral("\"%1\" is no NodeId start NodeClass:number, it is skipped.").arg(shown(item)));
         return;
-    const int nodeClass = nodeClassOf(pair.at(0).trimmed());
-    if (nodeClass != 0)
-        ProjectModel::setDefaultNodeId(nodeClass, int(pair.at(1).trimmed().toUInt()));
+    }
+    ProjectModel::setDefaultNodeId(nodeClass, int(start));
 }
 
 void ProjectReader::readDocumentation(const QString& item, ProjectModel* project)
@@ -502,26 +685,31 @@ void ProjectReader::readDocumentation(const QString& item, ProjectModel* project
         pairs = pairs.mid(1, pairs.size() - 2).trimmed();
         for (const QString& piece : pairs.split(QLatin1Char(','))) {
             const QStringList pair = piece.split(QLatin1Char(':'));
-            if (pair.size() != 2)
-                continue;
             bool ok = false;
-            const ushort ns = pair.at(1).toUShort(&ok);
+            const ushort ns = pair.size() == 2 ? pair.at(1).toUShort(&ok) : 0;
             if (ok)
                 mappings.insert(pair.at(0), ns);
+            else
+                reportLine(QStringLiteral("\"%1\" is no prefix:namespace pair, it is skipped.").arg(shown(piece)));
         }
     }
     // Only a file that could be read stays in the project.
     const QString path = resolvePath(file);
     NodeDocumentation::Importer importer;
-    if (importer.importFile(path, mappings))
+    if (QFileInfo(path).isFile() && importer.importFile(path, mappings))
         project->addDocumentation(path, mappings);
+    else
+        reportLine(QStringLiteral("the documentation file %1 could not be read, the entry is skipped.").arg(path));
 }
 
 void ProjectReader::readLockedModel(const QString& item, ProjectModel* project)
 {
-    const ProjectModelNodeModel* entry = findEntry(project, resolvePath(item), true);
-    if (!entry)
+    const QString path = resolvePath(item);
+    const ProjectModelNodeModel* entry = findListedModel(project, path, true);
+    if (!entry) {
+        reportNoModel(item, path);
         return;
+    }
     const int ns = entryNamespace(entry);
     if (ns >= 0)
         ModelLocking::instance()->lock(quint16(ns));
@@ -530,9 +718,14 @@ void ProjectReader::readLockedModel(const QString& item, ProjectModel* project)
 bool ProjectReader::checkTemplateSet(const QString& setPath, const QMap<QString, QString>& projectVariables,
                                      ProjectModel* project)
 {
-    std::unique_ptr<TemplateSetInfo> set(TemplateSetReader().read(setPath));
+    TemplateSetReader reader;
+    std::unique_ptr<TemplateSetInfo> set(reader.read(setPath));
     if (!set) {
-        set.reset(recoverTemplateSet(setPath, projectVariables, project));
+        // A set that is there but whose signature fails was not "not found".
+        const bool unverified = reader.error() == TemplateFileProtection::NotVerified;
+        if (unverified)
+            tracePrintLine(setPath + QStringLiteral(" could not be verified."), 0);
+        set.reset(recoverTemplateSet(setPath, projectVariables, project, unverified));
         if (!set)
             return false;
     }
@@ -586,7 +779,7 @@ bool ProjectReader::checkTemplateSet(const QString& setPath, const QMap<QString,
 
 TemplateSetInfo* ProjectReader::recoverTemplateSet(const QString& setPath,
                                                    const QMap<QString, QString>& projectVariables,
-                                                   ProjectModel* project)
+                                                   ProjectModel* project, bool unverified)
 {
     const QStringList parts = setPath.split(QLatin1Char('/'));
     const QString fileName = parts.last();
@@ -601,7 +794,9 @@ TemplateSetInfo* ProjectReader::recoverTemplateSet(const QString& setPath,
             }
         }
     }
-    const int answer = askUser(QuestionKind::Question, QStringLiteral("TemplateSet for code generation not found"),
+    const int answer = askUser(QuestionKind::Question,
+                               unverified ? QStringLiteral("TemplateSet for code generation could not be verified")
+                                          : QStringLiteral("TemplateSet for code generation not found"),
                                QStringLiteral("Do you want to update the configured TemplateSet?"),
                                AskButton::Yes | AskButton::Abort);
     if (answer != AskButton::Yes)

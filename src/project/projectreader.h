@@ -8,6 +8,7 @@
 #include <functional>
 
 class ProjectModel;
+class ProjectModelNodeModel;
 class TemplateSetInfo;
 
 // Turns a project file (*.vo2pro) into a new ProjectModel: loads every model
@@ -15,6 +16,9 @@ class TemplateSetInfo;
 // XML into binary model files), restores the per-model settings, locks and
 // access-information names, then checks the project's template set. One
 // reader serves one load. Its questions and messages go through askUser.
+// Every line it skips or cannot read is reported with its number, so that
+// the caller can leave such a file as it is instead of writing it without
+// them.
 class ProjectReader
 {
 public:
@@ -47,8 +51,15 @@ public:
     ProjectModel* read(const QString& fileName, QObject* parent, QString* masterTemplate);
 
     // Whether every model the file lists was loaded; false when one was
-    // missing or could not be read and was dropped.
+    // missing or could not be read and was dropped, or when an entry of a
+    // list of models named no model (a level-0 line said which).
     bool allModelsLoaded() const { return m_droppedModels == 0; }
+    // The lines of the file that were skipped or could not be read, each
+    // reported (level 1, or 0 for an entry that names no model).
+    int skippedLines() const { return m_skippedLines; }
+
+    // Lines longer than this many bytes are skipped whole.
+    static constexpr int maximumLineLength = 65536;
 
     // The absolute form of a path written in a project file.
     QString resolvePath(const QString& text) const;
@@ -57,8 +68,17 @@ private:
     // Both false when the load is aborted.
     bool readKeywordLine(const QString& line, ProjectModel* project);
     bool readItem(QString item, ProjectModel* project);
+    // A line that could not be read as text: it still continues or ends the
+    // open list, by whether its last bytes are a backslash.
+    void skipUnreadableLine(const QString& why, const QByteArray& tail);
+    // Reports the current line as skipped (or read other than written).
+    void reportLine(const QString& why, int level = 1);
+    // An entry of a list of models names no model of the project: level 0,
+    // and a headless load fails on it as on a missing model.
+    void reportNoModel(const QString& entry, const QString& path);
     // 0 loaded, 1 loaded with its path changed, 2 dropped, 3 abort.
     int readModelEntry(const QString& item, ProjectModel* project);
+    ProjectModelNodeModel* findListedModel(ProjectModel* project, const QString& path, bool xmlFallback) const;
     void readGenerate(const QString& item, ProjectModel* project);
     void readModelVariables(const QString& item, ProjectModel* project);
     void readColor(const QString& item, ProjectModel* project);
@@ -69,12 +89,19 @@ private:
     bool checkTemplateSet(const QString& setPath, const QMap<QString, QString>& projectVariables,
                           ProjectModel* project);
     TemplateSetInfo* recoverTemplateSet(const QString& setPath, const QMap<QString, QString>& projectVariables,
-                                        ProjectModel* project);
+                                        ProjectModel* project, bool unverified);
     bool checkNamespaceCount(ProjectModel* project);
     void applyStandardModelOptions(ProjectModel* project);
 
     Section m_section = Section::None;
+    QString m_fileName;
+    int m_line = 0;
+    int m_skippedLines = 0;
     QStringList m_projectFolder;
+    // Entries the load dropped (missing, or removed at the user's word), and
+    // the new paths of renamed ones: other lists may still name them.
+    QStringList m_droppedPaths;
+    QMap<QString, QString> m_renamedPaths;
     QString m_templateSetPath;
     QMap<QString, QString> m_projectVariables;
     bool m_projectChanged = false;

@@ -3,7 +3,6 @@
 #include "project/templatesetinfo.h"
 #include "templates/engine/templatefileprotection.h"
 
-#include <QFile>
 
 namespace {
 
@@ -113,14 +112,13 @@ void appendLine(QString& text, const QString& line)
 
 TemplateSetInfo* TemplateSetReader::read(const QString& path)
 {
+    m_error = TemplateFileProtection::CannotOpen;
     if (path.isEmpty())
-        return nullptr;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     QString text;
     TemplateFileProtection protection;
-    if (protection.readFile(path, text) != 0)
+    m_error = protection.readFile(path, text);
+    if (m_error != TemplateFileProtection::Read)
         return nullptr;
     auto* info = new TemplateSetInfo;
     info->m_filePath = path;

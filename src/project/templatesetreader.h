@@ -14,6 +14,10 @@ public:
     // cannot be opened, or one the loader refuses (a failed signature). It
     // writes no message: callers say what failed.
     TemplateSetInfo* read(const QString& path);
+    // Why the last read answered null: a TemplateFileProtection result
+    // (CannotOpen also for an empty path or a file that is no regular file,
+    // NotVerified for a signature that failed); Read after a read that worked.
+    int error() const { return m_error; }
 
     void parseLine(const QString& line, TemplateSetInfo* info);
 
@@ -35,4 +39,5 @@ private:
     };
 
     Section m_section = Section::None;
+    int m_error = 0;
 };

@@ -15,9 +15,11 @@
 #include "views/uainformationmodel.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -75,7 +77,9 @@ private slots:
     void runVariables();
     void netServerUsingNamespaces();
     void cancelStopsTheRun();
-    void aFailedModelLetsTheNextOneRun();
+    void aFailedModelEndsTheRun();
+    void failedRunsReplaceNothing_data();
+    void failedRunsReplaceNothing();
     void sdkNetVersion_data();
     void sdkNetVersion();
 
@@ -209,9 +213,11 @@ void TestCodeGenerationRun::preconditions_data()
                                                        << QStringList() << "names no post-build steps" << 0;
     QTest::newRow("a steps-only master runs the steps alone")
         << "run.vo2pro" << "vo2s" << true << QStringList{"out/Boiler.xml", "out/steps/Boiler.xml"} << "" << 0;
-    QTest::newRow("a set failing its signature: generation alone")
-        << "run.vo2pro" << "bad set signature" << false << QStringList{"out/Boiler.txt", "out/a.b.txt"} << "" << 0;
-    QTest::newRow("a tampered master") << "run.vo2pro" << "tampered master" << false << QStringList() << "" << 2;
+    // Without the set, its templates cannot be checked: nothing is generated.
+    QTest::newRow("a set failing its signature") << "run.vo2pro" << "bad set signature" << false << QStringList()
+                                                 << "could not be verified" << 2;
+    QTest::newRow("a tampered master") << "run.vo2pro" << "tampered master" << false << QStringList()
+                                       << "a template of the set could not be read" << 2;
 }
 
 void TestCodeGenerationRun::preconditions()
@@ -274,7 +280,11 @@ void TestCodeGenerationRun::preconditions()
         QVERIFY2(QFileInfo::exists(fixture(file)), qPrintable(file));
     if (!reason.isEmpty()) {
         QCOMPARE(host.saves, 0);
-        QVERIFY(QDir(fixture(QStringLiteral("out"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        // An earlier run's output stays as it is.
+        const QStringList left = QDir(fixture(QStringLiteral("out"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(left, change == QLatin1String("tampered master") ? QStringList{"Boiler.txt"} : QStringList());
+        if (!left.isEmpty())
+            QCOMPARE(fileContents(fixture(QStringLiteral("out/Boiler.txt"))), QByteArray("earlier\n"));
     }
 
     if (change == QLatin1String("no set")) {
@@ -292,21 +302,8 @@ void TestCodeGenerationRun::preconditions()
             QCOMPARE(model->outputPath(), fixture(QStringLiteral("elsewhere")));
     } else if (change == QLatin1String("vo2s")) {
         QVERIFY(!QFileInfo::exists(fixture(QStringLiteral("out/Boiler.txt"))));
-    } else if (change == QLatin1String("bad set signature")) {
-        // Generated, but neither the set's values nor its export and steps.
-        QCOMPARE(variablesOf(QStringLiteral("Boiler")).value(QStringLiteral("templatesEncrypted")), QStringLiteral("true"));
-        QCOMPARE(variablesOf(QStringLiteral("Boiler")).value(QStringLiteral("SdkLocationNet")), QString());
-        QCOMPARE(variablesOf(QStringLiteral("Boiler")).value(QStringLiteral("SdkVersionMajor")), QString());
-        QVERIFY(!QFileInfo::exists(fixture(QStringLiteral("out/Boiler.xml"))));
-        QVERIFY(!QFileInfo::exists(fixture(QStringLiteral("out/steps"))));
     } else if (change == QLatin1String("tampered master")) {
-        QCOMPARE(fileContents(fixture(QStringLiteral("out/Boiler.txt"))), QByteArray("earlier\n"));
-        QVERIFY(!QFileInfo::exists(fixture(QStringLiteral("out/a.b.txt"))));
-        bool aborted = false;
-        for (const UserQuestion& question : std::as_const(asked))
-            aborted = aborted || question.informativeText.endsWith(QLatin1String("Codegeneration aborted."))
-                      || question.text.endsWith(QLatin1String("Codegeneration aborted."));
-        QVERIFY(aborted);
+        QVERIFY(trace.lines(0).contains(fixture(QStringLiteral("variables.vo2")) + QStringLiteral(" could not be verified.\nAborted.")));
     }
 
     if (exitCode == 0)
@@ -324,6 +321,9 @@ void TestCodeGenerationRun::preconditions()
         QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
     if (change == QLatin1String("tampered master"))
         QVERIFY2(run.err.contains("could not be verified"), run.err.constData());
+    // A set that is there is not "not found".
+    if (change == QLatin1String("bad set signature"))
+        QVERIFY2(!run.err.contains("not found"), run.err.constData());
 }
 
 void TestCodeGenerationRun::runVariables_data()
@@ -436,40 +436,130 @@ void TestCodeGenerationRun::cancelStopsTheRun()
 {
     QVERIFY(load());
     m_session->project()->setProjectVariables({{QStringLiteral("Cancelling"), QStringLiteral("yes")}});
+    QVERIFY(writeFile(fixture(QStringLiteral("out/Boiler-part.txt")), "earlier"));
     ScriptedHost host;
     CodeGenerationRun run(m_session->project(), m_model.get(), &host);
-    // Cancel comes while the first model is being generated: when its first
-    // file is written.
-    const TraceSink previous = traceOutput();
-    const int level = traceLevel();
-    setTraceOutput(
-        [&run](const QString& text, int) {
-            if (text.contains(QLatin1String("-part.txt created")))
-                run.cancel();
-        },
-        1);
-    const bool succeeded = run.run();
-    setTraceOutput(previous, level);
-    QVERIFY(!succeeded);
-    QVERIFY(QFileInfo::exists(fixture(QStringLiteral("out/Boiler-part.txt"))));
-    // Nothing more: not the rest of the first model, not its export or its
-    // steps, and no second model.
+    // Cancel comes while the first model is being generated: the processor
+    // lets events through once its first output is complete.
+    QTimer::singleShot(0, &run, &CodeGenerationRun::cancel);
+    TraceCapture trace;
+    QVERIFY(!run.run());
+    QVERIFY(trace.lines(1).contains(QStringLiteral("Generating canceled by user.")));
+    // Nothing more: not the first model's outputs, its export or its steps,
+    // and no second model.
     QCOMPARE(QDir(fixture(QStringLiteral("out"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("Boiler-part.txt")});
+    QCOMPARE(fileContents(fixture(QStringLiteral("out/Boiler-part.txt"))), QByteArray("earlier"));
 }
 
-void TestCodeGenerationRun::aFailedModelLetsTheNextOneRun()
+void TestCodeGenerationRun::aFailedModelEndsTheRun()
 {
     QVERIFY(load());
-    entry(QStringLiteral("Boiler"))->setModelVariable(QStringLiteral("Fails"), QStringLiteral("yes"));
-    entry(QStringLiteral("a.b"))->setModelVariable(QStringLiteral("Fails"), QStringLiteral("no"));
+    entry(QStringLiteral("Boiler"))->setModelVariable(QStringLiteral("Fails"), QStringLiteral("no"));
+    entry(QStringLiteral("a.b"))->setModelVariable(QStringLiteral("Fails"), QStringLiteral("yes"));
+    entry(QStringLiteral("Plant"))->setGenerate(true);
     ScriptedHost host;
     QVERIFY(!runGeneration(host));
-    QVERIFY(!QFileInfo::exists(fixture(QStringLiteral("out/Boiler.txt"))));
-    QVERIFY(!QFileInfo::exists(fixture(QStringLiteral("out/Boiler.xml"))));
-    QVERIFY(QFileInfo::exists(fixture(QStringLiteral("out/a.b.txt"))));
-    QVERIFY(QFileInfo::exists(fixture(QStringLiteral("out/a.b.xml"))));
-    QVERIFY(QFileInfo::exists(fixture(QStringLiteral("out/steps/a.b.xml"))));
+    // The first model is done; the second one failed and wrote nothing, and
+    // the third did not start.
+    QStringList written = QDir(fixture(QStringLiteral("out"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(written, (QStringList{"Boiler.txt", "Boiler.xml", "steps"}));
+    QCOMPARE(QDir(fixture(QStringLiteral("out/steps"))).entryList(QDir::Files), QStringList{"Boiler.xml"});
+}
+
+namespace {
+
+// Every file below the folder with its bytes, by its relative path.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), fileContents(path));
+    }
+    return files;
+}
+
+} // namespace
+
+void TestCodeGenerationRun::failedRunsReplaceNothing_data()
+{
+    // What the row damages, by kind: "variable" sets Boiler's "Fails" to the
+    // value, "set" adds a line to the template set, "deep" too after writing
+    // the templates with mistakes, "output" moves the output folder, "sig"
+    // spoils a template's signature.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("an unverifiable template") << "sig" << "part.vo2";
+    QTest::newRow("a missing template of the set") << "set" << "TEMPLATEFILES = gone.vo2";
+    QTest::newRow("a missing PROCESSed template") << "variable" << "yes";
+    QTest::newRow("a self-PROCESSing template") << "variable" << "self";
+    QTest::newRow("a template output onto a template of the set") << "variable" << "clobber";
+    QTest::newRow("the output folder on the model's folder") << "output" << ".";
+    QTest::newRow("257 nested blocks") << "deep" << "TEMPLATEFILES = deep.vo2";
+    QTest::newRow("an unknown statement keyword") << "deep" << "TEMPLATEFILES = typo.vo2";
+    QTest::newRow("a post-build copy onto the model file")
+        << "set" << "POSTBUILDSTEPS = CopyFromQuorvelle templates/cpp-types/qvua_types.h ../Boiler.xml";
+    QTest::newRow("a post-build copy onto the project file")
+        << "set" << "POSTBUILDSTEPS = CopyFromQuorvelle templates/cpp-types/qvua_types.h ../run.vo2pro";
+}
+
+void TestCodeGenerationRun::failedRunsReplaceNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, value);
+
+    QByteArray project = fileContents(fixture(QStringLiteral("run.vo2pro")));
+    QString output = QStringLiteral("out");
+    if (kind == QLatin1String("variable")) {
+        project += "\nVARIABLES+= Boiler.xml: Fails=" + value.toUtf8() + "; \\\n    a.b.xml: \n";
+    } else if (kind == QLatin1String("output")) {
+        project.replace("OUTPUTPATH = out", "OUTPUTPATH = " + value.toUtf8());
+        output = value;
+    } else if (kind == QLatin1String("deep")) {
+        QByteArray deep = QByteArray("[% IF true %]").repeated(257) + "x" + QByteArray("[% END %]").repeated(257);
+        QVERIFY(writeFile(fixture(QStringLiteral("deep.vo2")), deep + '\n'));
+        QVERIFY(writeFile(fixture(QStringLiteral("typo.vo2")), "[% SETT x \"1\" %]\n"));
+        QByteArray set = fileContents(fixture(QStringLiteral("variables.vo2set")));
+        QVERIFY(writeFile(fixture(QStringLiteral("variables.vo2set")), set + value.toUtf8() + "\n"));
+    } else if (kind == QLatin1String("set")) {
+        QByteArray set = fileContents(fixture(QStringLiteral("variables.vo2set")));
+        QVERIFY(writeFile(fixture(QStringLiteral("variables.vo2set")), set + value.toUtf8() + "\n"));
+    } else if (kind == QLatin1String("sig")) {
+        QVERIFY(writeFile(fixture(value + QStringLiteral(".sig")), QByteArray(384, 'x')));
+    }
+    QVERIFY(writeFile(fixture(QStringLiteral("run.vo2pro")), project));
+    // What an earlier run left, each file of its own.
+    // On the model's folder, the models stand where their exports go.
+    QStringList earlier{"Boiler.txt", "a.b.txt", "steps/Boiler.xml", "steps/a.b.xml"};
+    if (output == QLatin1String("out"))
+        earlier += QStringList{"Boiler.xml", "a.b.xml"};
+    for (const QString& name : std::as_const(earlier))
+        QVERIFY(writeFile(fixture(output + QLatin1Char('/') + name), "earlier " + name.toUtf8()));
+    QMap<QString, QByteArray> before = snapshot(fixture());
+    // The run saves the project before its first model.
+    before.remove(QStringLiteral("run.vo2pro"));
+
+    QVERIFY(load());
+    ScriptedHost host;
+    TraceCapture trace;
+    QVERIFY(!runGeneration(host, false));
+    QVERIFY(!trace.lines(0).isEmpty());
+    QMap<QString, QByteArray> after = snapshot(fixture());
+    after.remove(QStringLiteral("run.vo2pro"));
+    QCOMPARE(after, before);
+
+    m_model.reset();
+    m_session->closeProject(false);
+    m_session.reset();
+    const ProcessRun run = generateWithProgram(fixture(QStringLiteral("run.vo2pro")));
+    QVERIFY2(run.exitCode == 2, run.err.constData());
+    after = snapshot(fixture());
+    QVERIFY(after.value(QStringLiteral("run.vo2pro")).contains("PROJECTNAME = Run"));
+    after.remove(QStringLiteral("run.vo2pro"));
+    QCOMPARE(after, before);
 }
 
 void TestCodeGenerationRun::sdkNetVersion_data()

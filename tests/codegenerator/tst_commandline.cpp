@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 // The program's batch modes run as real processes without a display: usage
 // lines and exit codes, the conversion and its failures, and a recovery
 // folder that no batch run touches.
@@ -40,7 +42,8 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    Run run(const QStringList& arguments, const QString& folder = QString());
+    Run run(const QStringList& arguments, const QString& folder = QString(),
+            const QString& program = QStringLiteral(QUORVELLE_PROGRAM));
     QString copyData(const QString& relative, const QString& folder);
     QMap<QString, QByteArray> recoveryContent() const;
 
@@ -93,7 +96,7 @@ void TestCommandLine::initTestCase()
     QCOMPARE(m_seeded.size(), 3);
 }
 
-TestCommandLine::Run TestCommandLine::run(const QStringList& arguments, const QString& folder)
+TestCommandLine::Run TestCommandLine::run(const QStringList& arguments, const QString& folder, const QString& program)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -103,7 +106,7 @@ TestCommandLine::Run TestCommandLine::run(const QStringList& arguments, const QS
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder.isEmpty() ? m_home.path() : folder);
-    process.start(QStringLiteral(QUORVELLE_PROGRAM), arguments);
+    process.start(program, arguments);
     Run result;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
@@ -154,6 +157,10 @@ void TestCommandLine::wrongUse_data()
     QTest::newRow("unknown switch") << QStringList{"-x"} << QByteArray();
     QTest::newRow("other first argument") << QStringList{"model.xml"} << QByteArray();
     QTest::newRow("-G") << QStringList{"-G", "a.vo2pro"} << QByteArray();
+    // Qt's own options mean nothing to a batch run.
+    QTest::newRow("-g -platform") << QStringList{"-g", "-platform", "x.vo2pro"} << QByteArray("Usage: -g ProjectName");
+    QTest::newRow("-c -platform") << QStringList{"-c", "-platform", "offscreen", "a.xml"}
+                                  << QByteArray("Usage: For converting model must be valid xml files");
 }
 
 void TestCommandLine::wrongUse()
@@ -222,10 +229,15 @@ void TestCommandLine::conversionFailures_data()
 
     QTest::newRow("broken after good") << QStringList{"small.xml", "broken.xml"} << 2
                                        << QStringList{"small.ua"} << QStringList{"broken.ua"};
-    QTest::newRow("missing after good") << QStringList{"small.xml", "missing.xml"} << 2
-                                        << QStringList{"small.ua"} << QStringList{"missing.ua"};
+    // Every argument is checked before the first file is converted.
+    QTest::newRow("missing after good") << QStringList{"small.xml", "missing.xml"} << 2 << QStringList{}
+                                        << QStringList{"small.ua", "missing.ua"};
     QTest::newRow("other suffix after good") << QStringList{"small.xml", "notes.txt", "broken.xml"} << 255
-                                             << QStringList{"small.ua"} << QStringList{"broken.ua"};
+                                             << QStringList{} << QStringList{"small.ua", "broken.ua"};
+    QTest::newRow("a fifo after good") << QStringList{"small.xml", "fifo.xml"} << 2 << QStringList{}
+                                       << QStringList{"small.ua", "fifo.ua"};
+    QTest::newRow("a folder after good") << QStringList{"small.xml", "folder.xml"} << 2 << QStringList{}
+                                         << QStringList{"small.ua", "folder.ua"};
     QTest::newRow("required model missing") << QStringList{"small.xml"} << 2 << QStringList{}
                                             << QStringList{"small.ua"};
     // A folder stands where the binary file goes.
@@ -252,10 +264,19 @@ void TestCommandLine::conversionFailures()
     }
     if (blocked)
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("small.ua")));
+    QVERIFY(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("fifo.xml"))).constData(), 0600) == 0);
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder.xml")));
     const Run result = run(QStringList{QStringLiteral("-c")} + files, folder.path());
     QCOMPARE(result.exitCode, exitCode);
     if (exitCode == 2)
         QVERIFY2(!result.err.isEmpty(), "a failed conversion says why");
+    static const QMap<QString, QByteArray> reasons{
+        {QStringLiteral("missing after good"), "Could not convert missing.xml: No such file or directory."},
+        {QStringLiteral("a fifo after good"), "Could not convert fifo.xml: it is not a regular file."},
+        {QStringLiteral("a folder after good"), "Could not convert folder.xml: Is a directory."},
+    };
+    const QByteArray reason = reasons.value(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY2(result.err.contains(reason), result.err.constData());
     for (const QString& name : converted)
         QVERIFY2(QFileInfo(folder.filePath(name)).isFile(), qPrintable(name));
     for (const QString& name : notConverted)
@@ -282,36 +303,92 @@ void TestCommandLine::generation_data()
 {
     QTest::addColumn<QString>("project");
     QTest::addColumn<QByteArray>("says");
+    // What the run must not say.
+    QTest::addColumn<QByteArray>("never");
 
     // The sample loads, but its output folder was not copied.
-    QTest::newRow("the sample without its output folder") << "sample.vo2pro"
-                                                          << QByteArray("Output Path does not exist");
-    QTest::newRow("a model that is missing") << "missingmodel.vo2pro"
-                                             << QByteArray("Not every model of");
+    QTest::newRow("the sample without its output folder") << "sample.vo2pro" << QByteArray("Output Path does not exist")
+                                                          << QByteArray();
+    QTest::newRow("a model that is missing") << "missingmodel.vo2pro" << QByteArray("Not every model of")
+                                             << QByteArray();
+    QTest::newRow("a model that is a fifo") << "fifomodel.vo2pro"
+                                            << QByteArray("Fifo.ua: it is not a regular file.") << QByteArray();
+    QTest::newRow("no model marked for generation") << "nothingmarked.vo2pro"
+                                                    << QByteArray("No model is marked for generation.") << QByteArray();
+    // The project file itself: named with the system's reason, before
+    // anything is loaded.
+    QTest::newRow("no such project") << "nope.vo2pro"
+                                     << QByteArray("The project file nope.vo2pro cannot be read: No such file or "
+                                                   "directory.")
+                                     << QByteArray("ProjectFile");
+    QTest::newRow("a project that is a folder")
+        << "folder.vo2pro" << QByteArray("The project file folder.vo2pro cannot be read: Is a directory.")
+        << QByteArray("ProjectFile");
+    QTest::newRow("a project that is a fifo")
+        << "fifo.vo2pro" << QByteArray("The project file fifo.vo2pro cannot be read: it is not a regular file.")
+        << QByteArray("ProjectFile");
+    QTest::newRow("a project name that is not UTF-8")
+        << "" << QByteArray("cannot be read: its name is not UTF-8 text.") << QByteArray("ProjectFile");
+    // Nobody is asked and nobody cancels: the failure is named with its reason.
+    QTest::newRow("an output that cannot be written")
+        << "blocked.vo2pro" << QByteArray("opcfoundation_org_UA_DI_nodeids.h: Is a directory")
+        << QByteArray("retry");
 }
 
 void TestCommandLine::generation()
 {
     QFETCH(QString, project);
     QFETCH(QByteArray, says);
+    QFETCH(QByteArray, never);
 
     QTemporaryDir folder;
     const QString sample = QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath() + QStringLiteral("/examples/sample/");
     for (const QString& name : {QStringLiteral("sample.vo2pro"), QStringLiteral("SampleModel.ua")})
         QVERIFY(QFile::copy(sample + name, folder.filePath(name)));
-    QFile missing(folder.filePath(QStringLiteral("missingmodel.vo2pro")));
-    QVERIFY(missing.open(QIODevice::WriteOnly));
-    missing.write("PROJECTNAME = m\n\nMODELS += ($MODELS)/Opc.Ua.NodeSet2.ua \\\n    Gone.ua\n");
-    missing.close();
-    const QByteArray before = fileContents(folder.filePath(project));
+    const QByteArray sampleText = fileContents(folder.filePath(QStringLiteral("sample.vo2pro")));
+    auto writeProject = [&folder](const QString& name, const QByteArray& text) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    writeProject(QStringLiteral("missingmodel.vo2pro"),
+                 "PROJECTNAME = m\n\nMODELS += ($MODELS)/Opc.Ua.NodeSet2.ua \\\n    Gone.ua\n");
+    writeProject(QStringLiteral("fifomodel.vo2pro"),
+                 "PROJECTNAME = m\n\nMODELS += ($MODELS)/Opc.Ua.NodeSet2.ua \\\n    Fifo.ua\n");
+    QVERIFY(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("Fifo.ua"))).constData(), 0600) == 0);
+    QByteArray nothingMarked = sampleText;
+    nothingMarked.replace("GENERATE +=", "# GENERATE +=").replace("\n    ($MODELS)/Opc.Ua.Machinery.NodeSet2.ua \\\n    SampleModel.ua\n\nLOCKED",
+                                                                "\n\nLOCKED");
+    writeProject(QStringLiteral("nothingmarked.vo2pro"), nothingMarked);
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("generated")));
+    writeProject(QStringLiteral("blocked.vo2pro"), sampleText);
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("generated/opcfoundation_org_UA_DI_nodeids.h")));
+    if (project == QLatin1String("sample.vo2pro"))
+        QVERIFY(QDir(folder.filePath(QStringLiteral("generated"))).removeRecursively());
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder.vo2pro")));
+    QVERIFY(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("fifo.vo2pro"))).constData(), 0600) == 0);
+    const QByteArray before = QFileInfo(folder.filePath(project)).isFile() ? fileContents(folder.filePath(project))
+                                                                          : QByteArray();
 
-    const Run result = run({QStringLiteral("-g"), project}, folder.path());
+    Run result;
+    if (project.isEmpty()) {
+        // A name Qt cannot hand to a process: through the shell's printf.
+        result = run({QStringLiteral("-c"),
+                      QStringLiteral("exec \"$0\" -g \"$(printf '\\377.vo2pro')\""), QStringLiteral(QUORVELLE_PROGRAM)},
+                     folder.path(), QStringLiteral("/bin/sh"));
+    } else {
+        result = run({QStringLiteral("-g"), project}, folder.path());
+    }
     QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.err.contains(says), result.err.constData());
-    if (project == QLatin1String("missingmodel.vo2pro")) {
-        // A failed batch load leaves the project file as it was.
+    if (!never.isEmpty())
+        QVERIFY2(!result.err.contains(never), result.err.constData());
+    QVERIFY2(!result.err.contains("canceled by user"), result.err.constData());
+    // A failed batch load or a run that did not start leaves the project
+    // file as it was.
+    if (project.endsWith(QLatin1String("model.vo2pro")) || project == QLatin1String("nothingmarked.vo2pro")
+        || project == QLatin1String("sample.vo2pro"))
         QCOMPARE(fileContents(folder.filePath(project)), before);
-    }
 }
 
 void TestCommandLine::recoveryFolderUntouched()

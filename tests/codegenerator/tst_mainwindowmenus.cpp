@@ -216,11 +216,17 @@ void TestMainWindowMenus::treeMenu()
                                     TreeEntry::SelectAggregates,
                                     TreeEntry::DeleteNode,
                                     TreeEntry::RecalculateNodeIds,
-                                    TreeEntry::AdditionalReferences};
+                                    TreeEntry::AdditionalReferences,
+                                    TreeEntry::AddNode,
+                                    TreeEntry::AddReference,
+                                    TreeEntry::ModifyNode};
     QCOMPARE(WindowFixture::entryIds<TreeEntry>(informationModelMenu()), expected);
     // No separators, nothing else.
     QCOMPARE(informationModelMenu()->actions().size(), expected.size());
     QCOMPARE(MenuEntryId::find(informationModelMenu(), TreeEntry::DeleteNode), m_window->form()->actDeleteNode);
+    QCOMPARE(MenuEntryId::find(informationModelMenu(), TreeEntry::AddNode), m_window->form()->actAddNode);
+    QCOMPARE(MenuEntryId::find(informationModelMenu(), TreeEntry::AddReference), m_window->form()->actAddReference);
+    QCOMPARE(MenuEntryId::find(informationModelMenu(), TreeEntry::ModifyNode), m_window->form()->actChangeNode);
     for (QAction* entry : informationModelMenu()->actions())
         QCOMPARE(entry->parent(), m_window.get());
 }

@@ -11,6 +11,7 @@
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "project/projectwriter.h"
+#include "processrun.h"
 #include "projectfixture.h"
 #include "testmain.h"
 #include "tracecapture.h"
@@ -39,6 +40,8 @@ private slots:
     void cleanup();
 
     void loadsTheSample();
+    void damagedProjectFiles_data();
+    void damagedProjectFiles();
     void unreadableProjectIsEmpty();
     void saveWritesDictionariesBesideXml();
     void failedSaves_data();
@@ -184,6 +187,99 @@ void TestProjectSession::loadsTheSample()
     QCOMPARE(namespaceCount(), 0);
     QVERIFY(recovery().projectCopies().isEmpty());
     QVERIFY(recovery().currentProject().isEmpty());
+}
+
+void TestProjectSession::damagedProjectFiles_data()
+{
+    // Replacements in the sample's project file (its lines are numbered as in
+    // the repository: MODELS on 10 to 13, COLORS 15 to 18, OUTPUTPATH 20,
+    // GENERATE 22 to 24, LOCKEDMODELS 26 and 27, the roles 29 to 33); the
+    // first occurrence of each "from" only.
+    QTest::addColumn<QList<QByteArray>>("edits");
+    // "<level>:<line>" of each line the load reports as skipped.
+    QTest::addColumn<QStringList>("reported");
+    QTest::addColumn<int>("exitCode");
+
+    const QByteArray longFolder = QByteArray(120, 'f') + '/' + QByteArray(120, 'g') + '/' + QByteArray(120, 'h') + '/'
+                                  + QByteArray(120, 'i') + '/' + QByteArray(60, 'j');
+    QTest::newRow("a list line that lost its backslash")
+        << QList<QByteArray>{"Di.NodeSet2.ua \\\n", "Di.NodeSet2.ua\n"}
+        << QStringList{"1:12", "1:13", "0:17", "0:18", "0:23", "0:24", "0:27"} << 2;
+    QTest::newRow("a keyword line inside a list")
+        << QList<QByteArray>{"Machinery.NodeSet2.ua \\\n    SampleModel.ua\n",
+                             "Machinery.NodeSet2.ua \\\nPROJECTNAME = Sample\n    SampleModel.ua\n"}
+        << QStringList{"1:13", "1:14", "0:19", "0:25"} << 2;
+    // Read whole: nothing to report, and written back as it was.
+    QTest::newRow("a model line over 512 characters")
+        << QList<QByteArray>{"    SampleModel.ua", "    " + longFolder + "/SampleModel.ua", "    SampleModel.ua",
+                             "    " + longFolder + "/SampleModel.ua", "    SampleModel.ua",
+                             "    " + longFolder + "/SampleModel.ua"}
+        << QStringList() << 1;
+    // Nothing is marked for generation then.
+    QTest::newRow("a misspelled GENERATE block") << QList<QByteArray>{"GENERATE +=", "GENERTE +="}
+                                                 << QStringList{"1:22", "1:23", "1:24"} << 2;
+    QTest::newRow("OUTPUTPATH without =") << QList<QByteArray>{"OUTPUTPATH = generated", "OUTPUTPATH generated"}
+                                          << QStringList{"1:20"} << 2;
+    QTest::newRow("a model named SampleModel.UA")
+        << QList<QByteArray>{"SampleModel.ua", "SampleModel.UA", "SampleModel.ua", "SampleModel.UA", "SampleModel.ua",
+                             "SampleModel.UA"}
+        << QStringList{"0:13", "0:18", "0:24"} << 2;
+    QTest::newRow("a model listed twice")
+        << QList<QByteArray>{"    SampleModel.ua\n", "    SampleModel.ua \\\n    ./SampleModel.ua\n"}
+        << QStringList{"1:14"} << 1;
+    // The model file is gone: its other entries are not reported again.
+    QTest::newRow("a missing model") << QList<QByteArray>() << QStringList{"1:13"} << 2;
+    QTest::newRow("a truncated file") << QList<QByteArray>{"Machinery.NodeSet2.ua \\\n    SampleModel.ua\n\nLOCKED",
+                                                           "Machinery.NodeSet2.ua \\\n    SampleMo"}
+                                      << QStringList{"0:24"} << 2;
+    QTest::newRow("a line of 1 MB") << QList<QByteArray>{"PROJECTNAME = Sample", "PROJECTNAME = " + QByteArray(1 << 20, 'x')}
+                                    << QStringList{"1:6"} << 1;
+    QTest::newRow("invalid UTF-8") << QList<QByteArray>{"    Operator \\", "    Oper\xff" "ator \\"}
+                                   << QStringList{"1:32"} << 1;
+}
+
+void TestProjectSession::damagedProjectFiles()
+{
+    QFETCH(QList<QByteArray>, edits);
+    QFETCH(QStringList, reported);
+    QFETCH(int, exitCode);
+
+    const QString path = copySample();
+    QVERIFY(QDir(sampleFolder()).mkpath(QStringLiteral("generated")));
+    QByteArray text = contents(path);
+    for (int i = 0; i + 1 < edits.size(); i += 2) {
+        const qsizetype at = text.indexOf(edits.at(i));
+        QVERIFY2(at >= 0, edits.at(i).constData());
+        text.replace(at, edits.at(i).size(), edits.at(i + 1));
+        if (edits.at(i) == "Machinery.NodeSet2.ua \\\n    SampleModel.ua\n\nLOCKED")
+            text.truncate(at + edits.at(i + 1).size());
+    }
+    if (QTest::currentDataTag() == QLatin1String("a missing model"))
+        QFile::remove(sampleFolder() + QStringLiteral("/SampleModel.ua"));
+    if (QTest::currentDataTag() == QLatin1String("a model line over 512 characters")) {
+        QVERIFY(QDir(sampleFolder()).mkpath(QString::fromLatin1(QByteArray(edits.at(1)).mid(4).chopped(15))));
+        QVERIFY(QFile::rename(sampleFolder() + QStringLiteral("/SampleModel.ua"),
+                              sampleFolder() + QLatin1Char('/') + QString::fromLatin1(edits.at(1).mid(4))));
+    }
+    writeFile(path, text);
+
+    TraceCapture trace;
+    QVERIFY(m_session->loadProject(path));
+    QCOMPARE(ProjectFixture::skippedLineReports(trace, path), reported);
+    bool leftAsItIs = false;
+    for (const QString& line : trace.lines())
+        leftAsItIs = leftAsItIs || line.startsWith(QStringLiteral("The project file %1 is left as it is").arg(path));
+    QCOMPARE(leftAsItIs, !reported.isEmpty());
+    QCOMPARE(contents(path), text);
+    // Code generation saves, but the lines the load left out stay.
+    QVERIFY(m_session->saveBeforeGeneration());
+    QCOMPARE(contents(path), text);
+    QVERIFY(m_session->closeProject(false));
+    QCOMPARE(contents(path), text);
+
+    const ProcessRun run = runProcess(QStringLiteral(QUORVELLE_PROGRAM), {QStringLiteral("-g"), path});
+    QVERIFY2(run.exitCode == exitCode, run.err.constData());
+    QCOMPARE(contents(path), text);
 }
 
 void TestProjectSession::unreadableProjectIsEmpty()

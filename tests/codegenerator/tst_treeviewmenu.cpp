@@ -282,81 +282,87 @@ void TestTreeViewMenu::entries_data()
     const Entry references = Entry::AdditionalReferences;
     auto add = [](const char* name, const QString& row, Locks locks, int mode, const QList<Entry>& expected,
                   bool opens) { QTest::newRow(name) << row << locks << mode << expected << opens; };
+    // Every row offers adding nodes and references; the nodes of models that
+    // may be edited are changed through the modify dialog too.
+    auto nodes = [](QList<Entry> entries) { return entries << Entry::AddNode << Entry::AddReference; };
+    auto edited = [](QList<Entry> entries) {
+        return entries << Entry::AddNode << Entry::AddReference << Entry::ModifyNode;
+    };
 
     // The base model cannot be edited: types offer adding and, while
     // browsing, modifying.
-    add("BaseObjectType, browsing", "i=58", Locks::Open, browse, {addType, modifyType}, true);
-    add("BaseObjectType, editing", "i=58", Locks::Open, edit, {addType}, true);
-    add("PropertyType, browsing", "i=68", Locks::Open, browse, {modifyType}, true);
-    add("PropertyType, editing", "i=68", Locks::Open, edit, {}, false);
-    add("BaseVariableType, browsing", "i=62", Locks::Open, browse, {modifyType}, true);
-    add("reference type of the base", "i=33", Locks::Open, browse, {Entry::AddNewReferenceType}, true);
-    add("References", "i=31", Locks::Open, browse, {}, false);
-    add("Objects folder", "Objects", Locks::Open, browse, {addInstance}, true);
-    add("Root folder", "i=84", Locks::Open, browse, {}, false);
-    add("Enumeration", "i=29", Locks::Open, browse, {Entry::AddNewEnumeratedDataType}, true);
-    add("Structure", "i=22", Locks::Open, browse, {Entry::AddNewStructuredDataType}, true);
-    add("Union", "i=12756", Locks::Open, browse, {Entry::AddNewUnionDataType}, true);
-    add("OptionSet", "i=12755", Locks::Open, browse, {Entry::AddNewOptionSetDataType}, true);
-    add("UInt32", "i=7", Locks::Open, browse, {addType, Entry::AddNewOptionSetDataType}, true);
-    add("Double", "i=11", Locks::Open, browse, {addType}, true);
-    add("a structure of the base", "i=296", Locks::Open, browse, {Entry::AddNewStructuredDataType},
-        true);
-    add("an enumeration of the base", "i=256", Locks::Open, browse, {}, false);
-    add("DI's dictionary", "DI dictionary", Locks::Open, browse, {addInstance}, false);
+    add("BaseObjectType, browsing", "i=58", Locks::Open, browse, nodes({addType, modifyType}), true);
+    add("BaseObjectType, editing", "i=58", Locks::Open, edit, nodes({addType}), true);
+    add("PropertyType, browsing", "i=68", Locks::Open, browse, nodes({modifyType}), true);
+    add("PropertyType, editing", "i=68", Locks::Open, edit, nodes({}), true);
+    add("BaseVariableType, browsing", "i=62", Locks::Open, browse, nodes({modifyType}), true);
+    add("reference type of the base", "i=33", Locks::Open, browse, nodes({Entry::AddNewReferenceType}), true);
+    add("References", "i=31", Locks::Open, browse, nodes({}), true);
+    add("Objects folder", "Objects", Locks::Open, browse, nodes({addInstance}), true);
+    add("Root folder", "i=84", Locks::Open, browse, nodes({}), true);
+    add("Enumeration", "i=29", Locks::Open, browse, nodes({Entry::AddNewEnumeratedDataType}), true);
+    add("Structure", "i=22", Locks::Open, browse, nodes({Entry::AddNewStructuredDataType}), true);
+    add("Union", "i=12756", Locks::Open, browse, nodes({Entry::AddNewUnionDataType}), true);
+    add("OptionSet", "i=12755", Locks::Open, browse, nodes({Entry::AddNewOptionSetDataType}), true);
+    add("UInt32", "i=7", Locks::Open, browse, nodes({addType, Entry::AddNewOptionSetDataType}), true);
+    add("Double", "i=11", Locks::Open, browse, nodes({addType}), true);
+    add("a structure of the base", "i=296", Locks::Open, browse, nodes({Entry::AddNewStructuredDataType}), true);
+    add("an enumeration of the base", "i=256", Locks::Open, browse, nodes({}), true);
+    add("DI's dictionary", "DI dictionary", Locks::Open, browse, nodes({addInstance}), false);
 
     // The user's type with a mandatory and an optional child and a method.
-    add("type, browsing", "PumpType", Locks::Open, browse, {addType, modifyType, deleteNode, references}, true);
-    add("type, editing", "PumpType", Locks::Open, edit, {addType, deleteNode, references}, true);
-    add("type, locked", "PumpType", Locks::UserLocked, browse, {addType, modifyType}, true);
+    add("type, browsing", "PumpType", Locks::Open, browse, edited({addType, modifyType, deleteNode, references}), true);
+    add("type, editing", "PumpType", Locks::Open, edit, edited({addType, deleteNode, references}), true);
+    add("type, locked", "PumpType", Locks::UserLocked, browse, nodes({addType, modifyType}), true);
     add("type, all locked", "PumpType", Locks::AllLocked, browse, {}, false);
     add("type, disabled row", "PumpType, disabled", Locks::Open, browse, {}, false);
     add("declaration, browsing", "PumpType/Speed", Locks::Open, browse,
-        {modifyDeclaration, addHistory, deleteNode, references}, true);
-    add("declaration, editing", "PumpType/Speed", Locks::Open, edit, {addHistory, deleteNode, references}, true);
-    add("declaration, locked", "PumpType/Speed", Locks::UserLocked, browse, {modifyDeclaration}, true);
-    add("declaration, locked, editing", "PumpType/Speed", Locks::UserLocked, edit, {}, false);
-    add("method of the type", "PumpType/Start", Locks::Open, browse, {deleteNode}, true);
-    add("method of the type, locked", "PumpType/Start", Locks::UserLocked, browse, {}, false);
+        edited({modifyDeclaration, addHistory, deleteNode, references}), true);
+    add("declaration, editing", "PumpType/Speed", Locks::Open, edit,
+        edited({addHistory, deleteNode, references}), true);
+    add("declaration, locked", "PumpType/Speed", Locks::UserLocked, browse, nodes({modifyDeclaration}), true);
+    add("declaration, locked, editing", "PumpType/Speed", Locks::UserLocked, edit, nodes({}), true);
+    add("method of the type", "PumpType/Start", Locks::Open, browse, edited({deleteNode}), true);
+    add("method of the type, locked", "PumpType/Start", Locks::UserLocked, browse, nodes({}), true);
 
     // The instance and its children.
     add("instance, browsing", "Pump1", Locks::Open, browse,
-        {addInstance, modifyInstance, addHistory, deleteNode, recalculate, references}, true);
+        edited({addInstance, modifyInstance, addHistory, deleteNode, recalculate, references}), true);
     add("instance, editing", "Pump1", Locks::Open, edit,
-        {addInstance, addHistory, deleteNode, recalculate, references}, true);
-    add("instance, locked", "Pump1", Locks::UserLocked, browse, {addInstance}, true);
+        edited({addInstance, addHistory, deleteNode, recalculate, references}), true);
+    add("instance, locked", "Pump1", Locks::UserLocked, browse, nodes({addInstance}), true);
     add("instance, all locked", "Pump1", Locks::AllLocked, browse, {}, false);
     add("mandatory child", "Pump1/Speed", Locks::Open, browse,
-        {addInstance, modifyInstance, addHistory, recalculate, references}, true);
+        edited({addInstance, modifyInstance, addHistory, recalculate, references}), true);
     add("optional child", "Pump1/Flow", Locks::Open, browse,
-        {addInstance, modifyInstance, addHistory, deleteNode, recalculate, references}, true);
+        edited({addInstance, modifyInstance, addHistory, deleteNode, recalculate, references}), true);
     add("historical configuration", "PumpHistory", Locks::Open, browse,
-        {addHistory, modifyHistory, deleteNode, references}, true);
-    add("historical configuration, editing", "PumpHistory", Locks::Open, edit, {addHistory, deleteNode, references},
-        true);
+        edited({addHistory, modifyHistory, deleteNode, references}), true);
+    add("historical configuration, editing", "PumpHistory", Locks::Open, edit,
+        edited({addHistory, deleteNode, references}), true);
     add("aggregate functions", "AggregateFunctions", Locks::Open, browse,
-        {addInstance, modifyInstance, addHistory, aggregates, deleteNode, recalculate, references}, true);
-    add("aggregate functions, locked", "AggregateFunctions", Locks::UserLocked, browse, {addInstance}, true);
+        edited({addInstance, modifyInstance, addHistory, aggregates, deleteNode, recalculate, references}), true);
+    add("aggregate functions, locked", "AggregateFunctions", Locks::UserLocked, browse, nodes({addInstance}), true);
 
     // The enumeration and its EnumStrings.
     add("enumeration, browsing", "PumpMode", Locks::Open, browse,
-        {Entry::ModifyEnumeratedDataType, deleteNode}, true);
-    add("enumeration, editing", "PumpMode", Locks::Open, edit, {deleteNode}, true);
-    add("enumeration, locked", "PumpMode", Locks::UserLocked, browse, {}, false);
-    add("EnumStrings", "PumpMode/EnumStrings", Locks::Open, browse, {modifyDeclaration, addHistory}, true);
+        edited({Entry::ModifyEnumeratedDataType, deleteNode}), true);
+    add("enumeration, editing", "PumpMode", Locks::Open, edit, edited({deleteNode}), true);
+    add("enumeration, locked", "PumpMode", Locks::UserLocked, browse, nodes({}), true);
+    add("EnumStrings", "PumpMode/EnumStrings", Locks::Open, browse, edited({modifyDeclaration, addHistory}), true);
 
     // Dictionary variables never get a menu.
-    add("dictionary", "PumpDictionary", Locks::Open, browse, {addInstance, modifyInstance, addHistory, recalculate},
-        false);
+    add("dictionary", "PumpDictionary", Locks::Open, browse,
+        edited({addInstance, modifyInstance, addHistory, recalculate}), false);
     add("dictionary description", "PumpDictionary/PumpPoint", Locks::Open, browse,
-        {addInstance, modifyInstance, addHistory, deleteNode, recalculate}, false);
+        edited({addInstance, modifyInstance, addHistory, deleteNode, recalculate}), false);
 
     // Folders that organize each other, and an opaque NodeId.
-    add("folder in a loop", "FolderA", Locks::Open, browse, {addInstance, modifyInstance, addHistory, recalculate},
-        true);
+    add("folder in a loop", "FolderA", Locks::Open, browse,
+        edited({addInstance, modifyInstance, addHistory, recalculate}), true);
     add("folder in a loop, below", "FolderA/FolderB", Locks::Open, browse,
-        {addInstance, modifyInstance, addHistory, deleteNode, recalculate}, true);
-    add("opaque NodeId", "Blob", Locks::Open, browse, {addInstance, modifyInstance, addHistory}, true);
+        edited({addInstance, modifyInstance, addHistory, deleteNode, recalculate}), true);
+    add("opaque NodeId", "Blob", Locks::Open, browse, edited({addInstance, modifyInstance, addHistory}), true);
 }
 
 void TestTreeViewMenu::entries()
@@ -395,7 +401,8 @@ void TestTreeViewMenu::anInsertedEntryMovesNoOther()
     tree->scrollTo(index);
     const QPoint at = tree->visualRect(index).center();
     const QList<Entry> expected{Entry::AddInstance,  Entry::ModifyInstance,     Entry::AddHistoricalConfiguration,
-                                Entry::DeleteNode,   Entry::RecalculateNodeIds, Entry::AdditionalReferences};
+                                Entry::DeleteNode,   Entry::RecalculateNodeIds, Entry::AdditionalReferences,
+                                Entry::AddNode,      Entry::AddReference,       Entry::ModifyNode};
     QAction first(QStringLiteral("First"));
     QAction middle(QStringLiteral("Middle"));
     menu()->insertAction(menu()->actions().first(), &first);

@@ -55,6 +55,8 @@ private slots:
     void readOnlyTargets_data();
     void readOnlyTargets();
     void exportToTarget();
+    void inputsAreNeverReplaced_data();
+    void inputsAreNeverReplaced();
     void placeholders_data();
     void placeholders();
     void processArguments_data();
@@ -308,6 +310,49 @@ void TestPostCodeGeneration::exportToTarget()
     QVERIFY(!steps.run(*blocked, m_fixture));
     QVERIFY2(trace.lines(0).contains(QStringLiteral("Error: Could not export %1").arg(output(QStringLiteral("blocked/fixture.xml")))),
              qPrintable(trace.lines(0).join(QLatin1Char('\n'))));
+}
+
+void TestPostCodeGeneration::inputsAreNeverReplaced_data()
+{
+    QTest::addColumn<QString>("line");
+    // The target the step names, below the output folder; empty: none.
+    QTest::addColumn<QString>("target");
+    // Whether the step would replace the file that is there.
+    QTest::addColumn<bool>("replaces");
+
+    QTest::newRow("an export") << "ExportXmlToTarget input.txt" << "input.txt" << true;
+    QTest::newRow("a forced copy from an SDK") << "ForceCopyFromSdk Net bin/tool.txt input.txt" << "input.txt" << true;
+    QTest::newRow("a copy from the program's folder") << "CopyFromQuorvelle data/shipped.txt input.txt" << "input.txt"
+                                                      << true;
+    // These keep what is there: nothing to refuse.
+    QTest::newRow("a copy from an SDK") << "CopyFromSdk Net bin/tool.txt input.txt" << "" << false;
+    QTest::newRow("a copy from a setting") << "CopyFromSetting Paths Licence input.txt" << "" << false;
+    QTest::newRow("a copy from an SDK that is not installed") << "ForceCopyFromSdk Cpp a.txt input.txt" << "" << false;
+    QTest::newRow("a process") << "ProcessSystemExecutable true - input.txt" << "" << false;
+}
+
+void TestPostCodeGeneration::inputsAreNeverReplaced()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, target);
+    QFETCH(bool, replaces);
+    // A file the run reads, reached through a link in the output folder.
+    const QString input = m_folder.filePath(QStringLiteral("input.txt"));
+    QVERIFY(writeFile(input, "the run's input\n"));
+    QFile::remove(output(QStringLiteral("input.txt")));
+    QVERIFY(QFile::link(input, output(QStringLiteral("input.txt"))));
+    ProtectedFiles inputs;
+    inputs.add(input);
+
+    const std::unique_ptr<TemplateSetInfo> set = stepSet(line);
+    QVERIFY(set);
+    PostCodeGeneration steps;
+    steps.setProtectedFiles(&inputs);
+    QCOMPARE(steps.targets(*set, m_fixture), target.isEmpty() ? QStringList() : QStringList{output(target)});
+    TraceCapture trace;
+    QCOMPARE(steps.run(*set, m_fixture), !replaces);
+    QCOMPARE(fileContents(input), QByteArray("the run's input\n"));
+    QCOMPARE(trace.lines(0).join(QLatin1Char('\n')).contains(QLatin1String("is not written")), replaces);
 }
 
 void TestPostCodeGeneration::placeholders_data()

@@ -24,6 +24,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 // Reading project files: keyword lines and lists as written by hand, the
 // models they name (converted, renamed, missing, unreadable), the namespace
 // count, and the check of the project's template set.
@@ -40,6 +42,8 @@ private slots:
     void keywordLines();
     void modelEntries_data();
     void modelEntries();
+    void reportedLines_data();
+    void reportedLines();
     void namespaceCount_data();
     void namespaceCount();
     void templateSetCheck_data();
@@ -48,6 +52,8 @@ private slots:
     void goldenProjectsReadBack_data();
     void goldenProjectsReadBack();
     void unreadableProject();
+    void fifosAreRefusedAtOnce_data();
+    void fifosAreRefusedAtOnce();
     void mutatedProjectsNeverCrash();
 
 private:
@@ -222,26 +228,23 @@ void TestProjectReader::keywordLines_data()
     QTest::addColumn<QString>("probe");
     QTest::addColumn<QString>("expected");
 
-    const QString longName = QString(512 - 14, QLatin1Char('x'));
-    const QString tail = QStringLiteral("OUTPUTPATH = ") + QString(88 - 13, QLatin1Char('o'));
-    QTest::newRow("600 characters: 512 then 88")
-        << QStringList{QStringLiteral("PROJECTNAME = ") + longName + tail} << "name" << longName;
-    QTest::newRow("the rest of a long line is a line of its own")
-        << QStringList{QStringLiteral("PROJECTNAME = ") + longName + tail} << "output"
-        << QStringLiteral("a/b/") + QString(75, QLatin1Char('o'));
+    const QString longName = QString(600 - 14, QLatin1Char('x')) + QStringLiteral(" OUTPUTPATH = o");
+    QTest::newRow("a line of 600 characters is read whole")
+        << QStringList{QStringLiteral("PROJECTNAME = ") + longName} << "name" << longName;
     QTest::newRow("keyword in lower case") << QStringList{"projectname = p"} << "name" << "";
-    QTest::newRow("keyword as a prefix") << QStringList{"PROJECTNAMES = p"} << "name" << "= p";
+    QTest::newRow("keyword as a prefix is no keyword line") << QStringList{"PROJECTNAMES = p"} << "name" << "";
     QTest::newRow("extension namespace as written")
         << QStringList{"DEFAULTEXTENSIONNAMESPACE = urn:x"} << "extension" << "urn:x";
     QTest::newRow("extension namespace right after =")
-        << QStringList{"DEFAULTEXTENSIONNAMESPACE =urn:x"} << "extension" << "rn:x";
+        << QStringList{"DEFAULTEXTENSIONNAMESPACE =urn:x"} << "extension" << "urn:x";
+    QTest::newRow("a list keyword written with =") << QStringList{"NODEACCESSINFOUSERS = anna"} << "users" << "anna";
     QTest::newRow("checked version") << QStringList{"CHECKEDTEMPLATESETVERSION = 7"} << "checked" << "7";
     QTest::newRow("checked version not a number")
         << QStringList{"CHECKEDTEMPLATESETVERSION = seven"} << "checked" << "0";
     QTest::newRow("node id starts")
         << QStringList{"DEFAULTNODEIDS = Object:10000\\", "    Bogus:5\\", "    View:x\\", "    Method:1:2\\",
                        "    DataType : 77"}
-        << "nodeids" << "1:10000,64:77,128:0";
+        << "nodeids" << "1:10000,64:77";
     QTest::newRow("project variables without a template set")
         << QStringList{"PROJECTVARIABLES += a = 1 \\", "    b = 2"} << "projectvariables" << "";
     QTest::newRow("relative path with ..") << QStringList{"OUTPUTPATH = ../out"} << "output" << "a/out";
@@ -256,9 +259,10 @@ void TestProjectReader::keywordLines_data()
         << "users" << "anna,bert,carl";
     QTest::newRow("a list ends at an item without backslash")
         << QStringList{"NODEACCESSINFOROLES += Operator", "PROJECTNAME = p"} << "name" << "p";
-    QTest::newRow("a keyword inside an open list is an item")
-        << QStringList{"NODEACCESSINFOROLES += Operator \\", "PROJECTNAME = p"} << "roles"
-        << "Operator,PROJECTNAME = p";
+    QTest::newRow("a keyword line inside an open list ends it")
+        << QStringList{"NODEACCESSINFOROLES += Operator \\", "PROJECTNAME = p"} << "roles" << "Operator";
+    QTest::newRow("and is read as a keyword line")
+        << QStringList{"NODEACCESSINFOROLES += Operator \\", "PROJECTNAME = p"} << "name" << "p";
     // doc.txt is there (empty), other.txt is not: only a file that was read
     // stays in the project.
     QTest::newRow("documentation mappings")
@@ -360,7 +364,7 @@ void TestProjectReader::modelEntries_data()
         << "" << true << "base.ua,plant.ua" << false << none << "plant colour" << "#ff0000";
     QTest::newRow("colour without its blank")
         << QStringList{"plant.ua"} << QStringList{"MODELS += base.ua \\", "    plant.ua", "COLORS = FOLDER/plant.ua:#ff0000"} << false
-        << "" << true << "base.ua,plant.ua" << false << none << "plant colour" << "invalid";
+        << "" << true << "base.ua,plant.ua" << false << none << "plant colour" << "#ff0000";
     QTest::newRow("generate names the xml file")
         << QStringList{"plant.xml"} << QStringList{"MODELS += base.ua \\", "    plant.xml", "GENERATE += plant.xml"} << false << ""
         << true << "base.ua,plant.ua" << true << QStringList{"Format conversion"} << "plant generated" << "yes";
@@ -427,6 +431,93 @@ void TestProjectReader::modelEntries()
         QVERIFY(trace.lines(1).contains(QStringLiteral("Loading model %1/ ...").arg(folder())));
     if (!probe.isEmpty())
         QCOMPARE(describe(*project, probe), expected);
+}
+
+void TestProjectReader::reportedLines_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    // "<level>:<line number>" of each line reported as skipped, in order.
+    QTest::addColumn<QStringList>("reported");
+    QTest::addColumn<bool>("allLoaded");
+    QTest::addColumn<QString>("probe");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("a clean file")
+        << QByteArray("PROJECTNAME = p\n\nMODELS += base.ua \\\n    plant.ua\n\nCOLORS = base.ua: #0000ff\\\n"
+                      "    plant.ua: #ff0000\n\nGENERATE += plant.ua\n\nNODEACCESSINFOROLES += Operator\n")
+        << QStringList() << true << "plant colour" << "#ff0000";
+    QTest::newRow("a list line that lost its backslash")
+        << QByteArray("MODELS += base.ua \\\n    plant.ua\n    line.ua\nGENERATE += line.ua\n")
+        << QStringList{"1:3", "0:4"} << false << "models" << "base.ua,plant.ua";
+    QTest::newRow("a keyword line inside a list")
+        << QByteArray("MODELS += base.ua \\\nPROJECTNAME = p\n    plant.ua\n") << QStringList{"1:2", "1:3"} << true
+        << "name" << "p";
+    QTest::newRow("a misspelled list")
+        << QByteArray("MODELS += base.ua \\\n    plant.ua\nGENERTE += plant.ua \\\n    base.ua\n")
+        << QStringList{"1:3", "1:4"} << true << "plant generated" << "no";
+    QTest::newRow("a keyword without =") << QByteArray("OUTPUTPATH generated\n") << QStringList{"1:1"} << true
+                                         << "output" << "";
+    QTest::newRow("a model file of another suffix")
+        << QByteArray("MODELS += base.ua \\\n    plant.UA\nCOLORS = FOLDER/plant.UA: #ff0000\n")
+        << QStringList{"0:2", "0:3"} << false << "models" << "base.ua";
+    QTest::newRow("a model listed twice, spelt otherwise")
+        << QByteArray("MODELS += base.ua \\\n    plant.ua \\\n    ./plant.ua\n") << QStringList{"1:3"} << true
+        << "models" << "base.ua,plant.ua";
+    QTest::newRow("a missing model: its other entries are not reported again")
+        << QByteArray("MODELS += base.ua \\\n    gone.ua \\\n    plant.ua\nGENERATE += gone.ua\n")
+        << QStringList{"1:2"} << false << "models" << "base.ua,plant.ua";
+    QTest::newRow("an old standard model name in every list")
+        << QByteArray("MODELS += base.ua \\\n    Opc.Ua.NodeSet.xml\nGENERATE += Opc.Ua.NodeSet.xml\n"
+                      "LOCKEDMODELS += Opc.Ua.NodeSet.xml\n")
+        << QStringList() << true << "models" << "base.ua,Opc.Ua.NodeSet2.ua";
+    QTest::newRow("a list open at the end of the file")
+        << QByteArray("MODELS += base.ua \\\n    plant.ua \\\n") << QStringList{"1:2"} << true << "models"
+        << "base.ua,plant.ua";
+    QTest::newRow("a truncated file") << QByteArray("MODELS += base.ua \\\n    plant.ua\nGENERATE += pla")
+                                      << QStringList{"0:3"} << false << "plant generated" << "no";
+    QTest::newRow("a line of 1 MB") << QByteArray("PROJECTNAME = ") + QByteArray(1 << 20, 'x') + "\nOUTPUTPATH = out\n"
+                                    << QStringList{"1:1"} << true << "output" << "a/b/out";
+    QTest::newRow("an overlong item keeps its list going")
+        << QByteArray("NODEACCESSINFOUSERS += anna \\\n    ") + QByteArray(70000, 'x') + " \\\n    bert\n"
+        << QStringList{"1:2"} << true << "users" << "anna,bert";
+    QTest::newRow("invalid UTF-8 in a list of models")
+        << QByteArray("MODELS += base.ua \\\n    pl\xff\xfe" "ant.ua \\\n    plant.ua\n") << QStringList{"0:2"} << false
+        << "models" << "base.ua,plant.ua";
+    QTest::newRow("invalid UTF-8 elsewhere") << QByteArray("PROJECTNAME = \xc3\x28\nNODEACCESSINFOUSERS += anna\n")
+                                             << QStringList{"1:1"} << true << "users" << "anna";
+    QTest::newRow("items that do not parse")
+        << QByteArray("MODELS += base.ua \\\n    plant.ua\nVARIABLES+= FOLDER/plant.ua: x=1; z; \\\n    p:x=1;\n"
+                      "PROJECTVARIABLES += a \\\n    b = 2\nDEFAULTNODEIDS = Bogus:5\nCOLORS = FOLDER/plant.ua: nocolour\n"
+                      "DOCUMENTATIONS = missing.txt [a:1,bad]\nCHECKEDTEMPLATESETVERSION = seven\n")
+        << QStringList{"1:3", "0:4", "1:5", "1:7", "1:8", "1:9", "1:9", "1:10"} << false << "plant variables"
+        << "x=1";
+}
+
+void TestProjectReader::reportedLines()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, reported);
+    QFETCH(bool, allLoaded);
+    QFETCH(QString, probe);
+    QFETCH(QString, expected);
+
+    for (const QString& name : {QStringLiteral("base.ua"), QStringLiteral("plant.ua"), QStringLiteral("line.ua")})
+        copyFixture(name);
+    copyFixture(QStringLiteral("plant.ua"), QStringLiteral("Opc.Ua.NodeSet2.ua"));
+    QDir::setCurrent(m_work->path());
+    const QString path = folder() + QStringLiteral("/p.vo2pro");
+    QVERIFY(ProjectFixture::writeFile(path, text.replace("FOLDER", folder().toUtf8())));
+
+    TraceCapture trace;
+    ProjectReader reader;
+    std::unique_ptr<ProjectModel> project(reader.read(path, nullptr, nullptr));
+    QVERIFY(project);
+    QCOMPARE(ProjectFixture::skippedLineReports(trace, path), reported);
+    QCOMPARE(reader.skippedLines(), int(reported.size()));
+    QCOMPARE(reader.allModelsLoaded(), allLoaded);
+    if (probe == QLatin1String("output") && !expected.isEmpty())
+        expected = QDir::cleanPath(m_work->filePath(QStringLiteral("a/b/out")));
+    QCOMPARE(describe(*project, probe), expected);
 }
 
 void TestProjectReader::namespaceCount_data()
@@ -690,6 +781,35 @@ void TestProjectReader::unreadableProject()
         QVERIFY(project->fileName().isEmpty());
     }
     QVERIFY(m_asked.isEmpty());
+}
+
+void TestProjectReader::fifosAreRefusedAtOnce_data()
+{
+    // A fifo read as a file waits for a writer that never comes.
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("models");
+    QTest::newRow("the project file") << QStringList() << true << "";
+    QTest::newRow("a model") << QStringList{"MODELS += base.ua \\", "    fifo.ua"} << true << "base.ua";
+    QTest::newRow("the template set") << QStringList{"TEMPLATESET = fifo.vo2set", "MODELS += base.ua"} << false << "";
+    QTest::newRow("a documentation file") << QStringList{"MODELS += base.ua", "DOCUMENTATIONS = fifo.txt"} << true
+                                          << "base.ua";
+}
+
+void TestProjectReader::fifosAreRefusedAtOnce()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(bool, loaded);
+    QFETCH(QString, models);
+    copyFixture(QStringLiteral("base.ua"));
+    for (const char* name : {"fifo.ua", "fifo.vo2set", "fifo.txt", "fifo.vo2pro"})
+        QVERIFY(::mkfifo(QFile::encodeName(folder() + QLatin1Char('/') + QLatin1String(name)).constData(), 0600) == 0);
+    const QString path = lines.isEmpty() ? folder() + QStringLiteral("/fifo.vo2pro") : writeProject(lines);
+    TraceCapture quiet(0);
+    std::unique_ptr<ProjectModel> project = read(path);
+    QCOMPARE(bool(project), loaded);
+    if (project)
+        QCOMPARE(describe(*project, QStringLiteral("models")), models);
 }
 
 void TestProjectReader::mutatedProjectsNeverCrash()

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/model/rodidinode.h"
+#include "core/model/typenameindex.h"
 
 #include <QDebug>
 #include <QHash>
@@ -436,6 +437,8 @@ BulkNodeDeletion::~BulkNodeDeletion() = default;
 
 void clearInformationModel()
 {
+    // Everything goes: the type names are not followed node by node.
+    TypeNameIndex::reset();
     int count = int(nodeRegistry().size());
     const BulkNodeDeletion bulk;
     std::unique_ptr<ClearProgress> progress;
@@ -513,6 +516,7 @@ bool enter(const UaNodeId& id, RoDidiNode* node)
     const QPointer<RoDidiNode> entry = guardOf(node);
     insertEntry(id, entry);
     noteRegistered(id);
+    TypeNameIndex::noteNodeChanged(node);
     return true;
 }
 
@@ -525,6 +529,7 @@ void leave(const UaNodeId& id, const RoDidiNode* node, bool nodeDying)
     if (!it.value().isNull() && it.value().data() != node)
         return;
     noteEntriesChanged();
+    TypeNameIndex::noteNodeChanged(node);
     if (nodeDying && clearWalk().active) {
         // The clear's walk erases the entry when it gets there; until then
         // it names no node.

@@ -129,6 +129,11 @@ int TemplateFileProtection::readFile(const QString& path, QString& text)
 {
     text.clear();
     QFile file(path);
+    // A fifo or a device would be read until memory or time runs out.
+    if (!QFileInfo(path).isFile()) {
+        tracePrintLine(QStringLiteral("%1: not a regular file").arg(path), 3);
+        return CannotOpen;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         tracePrintLine(QStringLiteral("%1: %2").arg(path, file.errorString()), 3);
         return CannotOpen;
@@ -142,7 +147,8 @@ int TemplateFileProtection::readFile(const QString& path, QString& text)
     const QFileInfo signatureInfo(signaturePath);
     if (signatureInfo.exists() || signatureInfo.isSymLink()) {
         QFile signatureFile(signaturePath);
-        if (!signatureFile.open(QIODevice::ReadOnly) || signatureFile.size() > maximumSignatureSize) {
+        if (!signatureInfo.isFile() || !signatureFile.open(QIODevice::ReadOnly)
+            || signatureFile.size() > maximumSignatureSize) {
             tracePrintLine(QStringLiteral("%1: the signature cannot be read").arg(path), 3);
             return NotVerified;
         }

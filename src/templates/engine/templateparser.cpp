@@ -184,6 +184,14 @@ std::unique_ptr<Statements> TemplateParser::parse(const QString& text, const QSt
         auto make = [&](auto* statement) { built.statement.reset(statement); };
         switch (code) {
         case -1:
+            // A bare name is a GET of it and takes nothing after it: more
+            // words mean a misspelt statement keyword.
+            if (first.kind == TemplateToken::Name && tokens.size() > 1 && !first.text.startsWith(QLatin1Char('"'))) {
+                invalid(piece.line, piece.text);
+                return built;
+            }
+            make(new GetterStatement(tokens, m_processor, m_dataModel, fileName, piece.line));
+            break;
         case Get:
         case Counter:
         case GetInt:
@@ -231,6 +239,9 @@ std::unique_ptr<Statements> TemplateParser::parse(const QString& text, const QSt
         case Replace:
         case Browse:
         case BrowseFlat:
+            // Words of other statements, which begin none themselves.
+            invalid(piece.line, piece.text);
+            return built;
         case ClearArrayDimensionsList:
         case ClearExtensionObjectsList:
             break;

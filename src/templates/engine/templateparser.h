@@ -10,8 +10,10 @@ class TemplateProcessor;
 // Turns a template's text into its statement tree: literal text and the
 // statements between "[%" and "%]", blocks nested up to their END. A line
 // that holds only blanks and statements that write nothing vanishes with its
-// line break; every other line stays as written. What it cannot read it
-// reports as "Invalid content" and leaves out.
+// line break; every other line stays as written. What it cannot read (an
+// unclosed statement or block, blocks nested too deep, a statement that
+// begins with no statement keyword) it reports with its file and line as
+// "Invalid content" and answers ok false: such a template does not run.
 class TemplateParser
 {
 public:

@@ -19,8 +19,6 @@
 #include <QSettings>
 #include <QTextStream>
 
-#include <sys/stat.h>
-
 Q_LOGGING_CATEGORY(templateDebug, "quorvelle.templates")
 
 namespace {
@@ -146,7 +144,25 @@ void TemplateProcessor::define(const QString& name, qint32 value)
 
 void TemplateProcessor::setModelFiles(const QStringList& files)
 {
-    m_modelFiles = files;
+    m_protected.add(files);
+}
+
+void TemplateProcessor::setProtectedFiles(const ProtectedFiles& files)
+{
+    m_protected.add(files);
+}
+
+bool TemplateProcessor::loadTemplates(const QStringList& paths)
+{
+    bool ok = true;
+    for (const QString& templatePath : paths) {
+        if (templatePath.isEmpty())
+            continue;
+        const QString path = QDir::fromNativeSeparators(programRelative(templatePath));
+        if (!cachedTemplate(path, 0))
+            ok = false;
+    }
+    return ok;
 }
 
 QString TemplateProcessor::scratchFolder() const
@@ -179,6 +195,15 @@ void TemplateProcessor::sltCancel()
 {
     tracePrintLine(tr("Generating canceled by user."), 1);
     m_abortState = Canceled;
+}
+
+QMap<QString, QString> TemplateProcessor::takeMap(const QString& name)
+{
+    if (kindOf(name) != MapKind)
+        return {};
+    m_variableKinds.remove(name);
+    touchLookups();
+    return m_textMaps.take(name);
 }
 
 void TemplateProcessor::deleteBrowseRecords()
@@ -215,7 +240,7 @@ void TemplateProcessor::generateFailed(const QString& message, const char* debug
     showBox(QuestionKind::Critical, message, tr("%1. Codegeneration aborted.").arg(message));
 }
 
-void TemplateProcessor::generate(const QString& masterTemplate)
+void TemplateProcessor::generate(const QString& masterTemplate, bool putInPlace)
 {
     touchLookups();
     m_browseLists.clear();
@@ -224,9 +249,11 @@ void TemplateProcessor::generate(const QString& masterTemplate)
     m_outputName.clear();
     m_abortState = Running;
     m_templateNesting = 0;
+    m_pending.clear();
 
     QString text;
     const int read = TemplateFileProtection().readFile(masterTemplate, text);
+    m_protected.add(masterTemplate);
     if (read == TemplateFileProtection::CannotOpen) {
         generateFailed(masterTemplate + QStringLiteral(" could not be opened.\nAborted."), "Cannot open template file.");
         return;
@@ -238,6 +265,12 @@ void TemplateProcessor::generate(const QString& masterTemplate)
     }
     bool parsed = true;
     std::unique_ptr<Statements> tree = m_parser->parse(text, masterTemplate, &parsed, &m_branchFlag);
+    // The parser named each mistake with its line; what is left of such a
+    // template must not run as if it were whole.
+    if (!parsed) {
+        generateFailed(masterTemplate + QStringLiteral(" could not be parsed.\nAborted."), "Cannot parse template file.");
+        return;
+    }
 
     if (!m_scratch)
         m_scratch = std::make_unique<ScratchFolder>();
@@ -267,6 +300,7 @@ void TemplateProcessor::generate(const QString& masterTemplate)
     if (m_outputName.isEmpty()) {
         QFile::remove(temporary);
     } else if (!written) {
+        discardOutputs();
         generateFailed(tr("Cannot open temporary output file."), "Cannot open output file.");
         return;
     } else if (!isActive()) {
@@ -274,27 +308,74 @@ void TemplateProcessor::generate(const QString& masterTemplate)
         // nothing and stays in the scratch folder.
         writeRefused(temporary, m_outputName);
     } else if (mayWriteOutputFile()) {
-        if (!replaceOutput(temporary, m_outputName, true)) {
-            generateFailed(tr("Cannot open output file ") + m_outputName, "Cannot open output file.");
-            return;
-        }
-        QFile::remove(temporary);
-        ++m_fileCount;
+        m_pending.add({temporary, m_outputName, true, false});
     } else {
         writeRefused(temporary, m_outputName);
     }
 
-    reportSummary(m_fileCount);
+    if (!isActive()) {
+        discardOutputs();
+        reportSummary(m_fileCount);
+    } else if (putInPlace) {
+        commitOutputs();
+    }
     QCoreApplication::processEvents();
     deleteBrowseRecords();
 }
 
-bool TemplateProcessor::replaceOutput(const QString& temporary, const QString& outputName, bool textMode)
+bool TemplateProcessor::commitOutputs()
 {
-    QFile input(temporary);
-    if (!input.open(textMode ? QIODevice::ReadOnly | QIODevice::Text : QIODevice::ReadOnly))
+    if (!isActive()) {
+        discardOutputs();
         return false;
-    return replaceWithRest(input, outputName);
+    }
+    QList<PendingOutputs::Output> written;
+    const bool ok = m_pending.commit(
+        [this](const QString& target, const QString& reason, bool canRetry) {
+            return outputFailed(target, reason, canRetry);
+        },
+        &written);
+    for (const PendingOutputs::Output& output : std::as_const(written)) {
+        if (output.announce)
+            tracePrintLine(tr("File %1 created.").arg(output.target), 1);
+    }
+    m_fileCount += int(written.size());
+    if (!ok)
+        fail();
+    reportSummary(m_fileCount);
+    return ok && isActive();
+}
+
+void TemplateProcessor::discardOutputs()
+{
+    if (m_scratch && !m_scratch->path().isEmpty())
+        m_pending.keepIn(m_scratch->path());
+    else
+        m_pending.clear();
+}
+
+PendingOutputs::Answer TemplateProcessor::outputFailed(const QString& target, const QString& reason, bool canRetry)
+{
+    tracePrintLine(tr("Could not generate file %1: %2").arg(target, reason), 0);
+    // Nobody there to answer: the failure is the run's, nobody canceled.
+    if (!canRetry || !askHandler() || batchMode()) {
+        fail();
+        return PendingOutputs::Answer::Cancel;
+    }
+    UserQuestion question;
+    question.kind = QuestionKind::Warning;
+    question.title = tr("Generating file failed");
+    question.text = tr("Generating file %1 failed.\nDo you want to retry generating.").arg(target);
+    question.buttons = AskButton::Retry | AskButton::Ignore | AskButton::Cancel;
+    question.defaultButton = AskButton::Cancel;
+    const int answer = askUser(question).button;
+    if (answer == AskButton::Retry)
+        return PendingOutputs::Answer::Retry;
+    if (answer == AskButton::Ignore)
+        return PendingOutputs::Answer::Ignore;
+    m_abortState = Canceled;
+    tracePrintLine(tr("Generating canceled by user."), 1);
+    return PendingOutputs::Answer::Cancel;
 }
 
 void TemplateProcessor::writeRefused(const QString& temporary, const QString& outputName)
@@ -306,23 +387,30 @@ void TemplateProcessor::writeRefused(const QString& temporary, const QString& ou
     QFile::rename(temporary, kept);
 }
 
-Statements* TemplateProcessor::cachedTemplate(const QString& path)
+Statements* TemplateProcessor::cachedTemplate(const QString& path, int reportLevel)
 {
     const auto cached = m_cachedTemplates.constFind(path);
     if (cached != m_cachedTemplates.constEnd())
         return cached.value().get();
     QString text;
     const int read = TemplateFileProtection().readFile(path, text);
+    // No output may replace a template the run reads.
+    m_protected.add(path);
     if (read == TemplateFileProtection::CannotOpen) {
-        tracePrint(path + QStringLiteral(" could not be opened.\nAborted.\n"), 1);
+        tracePrint(path + QStringLiteral(" could not be opened.\nAborted.\n"), reportLevel);
         return nullptr;
     }
     if (read == TemplateFileProtection::NotVerified) {
-        tracePrint(path + QStringLiteral(" could not be verified.\nAborted.\n"), 1);
+        tracePrint(path + QStringLiteral(" could not be verified.\nAborted.\n"), reportLevel);
         return nullptr;
     }
     bool parsed = true;
     std::shared_ptr<Statements> tree(m_parser->parse(text, path, &parsed, &m_branchFlag).release());
+    if (!parsed) {
+        tracePrint(path + QStringLiteral(" could not be parsed.\nAborted.\n"), reportLevel);
+        // Kept as unusable: it is read and reported once.
+        tree.reset();
+    }
     m_cachedTemplates.insert(path, tree);
     return tree.get();
 }
@@ -381,35 +469,16 @@ int TemplateProcessor::processTemplate(const QString& templatePath)
         if (QDir::isRelativePath(name))
             name = programRelative(name);
         m_outputName = name;
-        if (!isActive()) {
+        if (!written) {
+            tracePrintLine(tr("Could not generate file %1: the scratch folder could not hold its text.").arg(name), 0);
+            QFile::remove(temporary);
+            fail();
+        } else if (!isActive()) {
             writeRefused(temporary, name);
         } else if (mayWriteOutputFile()) {
-            for (;;) {
-                if (written && replaceOutput(temporary, name, false)) {
-                    tracePrintLine(tr("File %1 created.").arg(name), 1);
-                    QCoreApplication::processEvents();
-                    ++m_fileCount;
-                    break;
-                }
-                tracePrintLine(tr("Could not generate file %1").arg(name), 0);
-                UserQuestion question;
-                question.kind = QuestionKind::Warning;
-                question.title = tr("Generating file failed");
-                question.text = tr("Generating file %1 failed.\nDo you want to retry generating.").arg(name);
-                question.buttons = AskButton::Retry | AskButton::Ignore | AskButton::Cancel;
-                question.defaultButton = AskButton::Cancel;
-                const int answer = askUser(question).button;
-                if (answer == AskButton::Retry)
-                    continue;
-                if (answer == AskButton::Ignore)
-                    break;
-                m_abortState = Canceled;
-                tracePrintLine(tr("Generating canceled by user."), 1);
-                QFile::remove(temporary);
-                m_outputName.clear();
-                return Canceled;
-            }
-            QFile::remove(temporary);
+            // Put in place with the model's other outputs, once all are done.
+            m_pending.add({temporary, name, false, true});
+            QCoreApplication::processEvents();
         } else {
             writeRefused(temporary, name);
         }
@@ -442,25 +511,6 @@ void TemplateProcessor::importTemplate(const QString& templatePath, QTextStream&
     ++m_templateNesting;
     tree->execute(stream);
     --m_templateNesting;
-}
-
-bool TemplateProcessor::isModelFile(const QString& path) const
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    struct stat own;
-    const bool hasOwn = ::stat(QFile::encodeName(path).constData(), &own) == 0;
-    for (const QString& modelFile : m_modelFiles) {
-        const QFileInfo model(modelFile);
-        if (!canonical.isEmpty() && canonical == model.canonicalFilePath())
-            return true;
-        // Hard links: the same file under two names.
-        struct stat other;
-        if (hasOwn && ::stat(QFile::encodeName(modelFile).constData(), &other) == 0 && own.st_dev == other.st_dev
-            && own.st_ino == other.st_ino)
-            return true;
-    }
-    return false;
 }
 
 bool TemplateProcessor::askOverwrite(const QString& file, bool implementationFile)
@@ -522,15 +572,14 @@ bool TemplateProcessor::mayWriteOutputFile()
         m_createdFiles.append(name);
         return true;
     }
-    // A model file is never replaced, however its name is spelt and whatever
-    // kind of output it would be.
-    if (isModelFile(name)) {
-        UserQuestion question;
-        question.kind = QuestionKind::Warning;
-        question.title = tr("Overwriting model file");
-        question.text = tr("The file %1 will not be generated, because it is an input file for the Quorvelle.").arg(name);
-        question.buttons = AskButton::Yes;
-        askUser(question);
+    // A file the run reads (a model, the project, a template) is never
+    // replaced, however its name is spelt: the run fails.
+    if (m_protected.contains(name)) {
+        const QString text =
+            tr("The file %1 will not be generated, because it is an input file for the Quorvelle.").arg(name);
+        tracePrintLine(text, 0);
+        showBox(QuestionKind::Warning, tr("Overwriting model file"), text);
+        fail();
         return false;
     }
     if (m_createdFiles.contains(name))

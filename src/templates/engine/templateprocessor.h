@@ -5,6 +5,8 @@
 #include "core/values/uaextensionobject.h"
 #include "core/values/ualocalizedtext.h"
 #include "templates/engine/browserecord.h"
+#include "templates/engine/pendingoutputs.h"
+#include "templates/engine/protectedfiles.h"
 #include "templates/engine/templatetoken.h"
 
 #include <QElapsedTimer>
@@ -84,9 +86,26 @@ public:
 
     // --- the run ---------------------------------------------------------------
     void setVariable(const QString& name, const QString& value);
+    // The model files: no output may replace them.
     void setModelFiles(const QStringList& files);
-    // Runs one master template; isSuccessful() tells the outcome.
-    void generate(const QString& masterTemplate);
+    // Further files no output may replace (the project file, the template
+    // set's files). The templates the processor reads are guarded anyway.
+    void setProtectedFiles(const ProtectedFiles& files);
+    // Reads, verifies and parses each template once before the run, so that
+    // a template that cannot be used ends it before any output; false, each
+    // failure a level-0 line, when one cannot.
+    bool loadTemplates(const QStringList& paths);
+    // Runs one master template; isSuccessful() tells the outcome. Its outputs
+    // are put in place when it succeeded, or, with `putInPlace` false, wait
+    // for commitOutputs() or discardOutputs().
+    void generate(const QString& masterTemplate, bool putInPlace = true);
+    // Puts the waiting outputs of a successful generate in place; false when
+    // one could not be written (the run failed, or was canceled at the retry
+    // question).
+    bool commitOutputs();
+    // Writes none of them; they stay in the scratch folder.
+    void discardOutputs();
+    QStringList pendingOutputs() const { return m_pending.targets(); }
     // PROCESS/INCLUDE: the template into its own output file; the new abort
     // state.
     int processTemplate(const QString& path);
@@ -155,6 +174,10 @@ public:
     // the reverse of their order.
     static void sortNumeric(QStringList& elements, const QString& listName);
 
+    // Hands the map the templates filled under that name to the caller and
+    // removes it (empty when there is none).
+    QMap<QString, QString> takeMap(const QString& name);
+
     bool hasBrowseList(const QString& name) const { return m_browseLists.contains(name); }
     bool hasMap(const QString& name) const { return m_textMaps.contains(name); }
     bool mapHasKey(const QString& map, const QString& key) const;
@@ -177,12 +200,11 @@ private:
     void touchLookups();
     int kindOf(const QString& name) const { return m_variableKinds.value(name, -1); }
     // The tree of a PROCESSed or IMPORTed file, read and parsed once.
-    Statements* cachedTemplate(const QString& path);
+    Statements* cachedTemplate(const QString& path, int reportLevel = 1);
     void generateFailed(const QString& message, const char* debugLine);
     void reportSummary(int files);
     void writeRefused(const QString& temporary, const QString& outputName);
-    [[nodiscard]] bool replaceOutput(const QString& temporary, const QString& outputName, bool textMode);
-    bool isModelFile(const QString& path) const;
+    PendingOutputs::Answer outputFailed(const QString& target, const QString& reason, bool canRetry);
     bool askOverwrite(const QString& file, bool implementationFile);
     QString temporaryFileName(const QString& templatePath);
 
@@ -243,7 +265,8 @@ private:
     int m_counterValue = 0;
     QString m_outputName;
     QString m_outputPath;
-    QStringList m_modelFiles;
+    ProtectedFiles m_protected;
+    PendingOutputs m_pending;
     bool m_overwriteAllowed = true;
     int m_overwriteMode = OverwriteMode::No;
     QString m_loopVariable;

@@ -8,10 +8,12 @@
 #include "project/modellocking.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "tracecapture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace ProjectFixture {
 
@@ -59,6 +61,18 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QStringList skippedLineReports(const TraceCapture& trace, const QString& projectFile)
+{
+    static const QRegularExpression pattern(QStringLiteral("^Line (\\d+) of (.*?): "));
+    QStringList reports;
+    for (const TraceCapture::Line& line : trace.entries()) {
+        const QRegularExpressionMatch match = pattern.match(line.text);
+        if (match.hasMatch() && match.captured(2) == projectFile)
+            reports.append(QStringLiteral("%1:%2").arg(line.level).arg(match.captured(1)));
+    }
+    return reports;
 }
 
 } // namespace ProjectFixture

@@ -6,6 +6,7 @@
 
 class ProjectModel;
 class ProjectModelNodeModel;
+class TraceCapture;
 
 // Puts back the process-wide state that projects leave: no current project,
 // no locks, no base models, colours or model variables, no NodeId starts, the
@@ -24,5 +25,9 @@ QList<ProjectModelNodeModel*> addModels(ProjectModel& project, const QString& fo
 QByteArray fileContents(const QString& path);
 // Writes the bytes, creating the folder first.
 bool writeFile(const QString& path, const QByteArray& bytes);
+
+// The lines a project load reported as skipped ("Line N of <file>: ..."),
+// each as "<level>:<N>", in order.
+QStringList skippedLineReports(const TraceCapture& trace, const QString& projectFile);
 
 } // namespace ProjectFixture

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 class TestTemplateFileProtection : public QObject
 {
     Q_OBJECT
@@ -58,6 +60,9 @@ private slots:
         QTest::newRow("empty signature") << false << "empty" << 2;
         QTest::newRow("plain file in templates") << true << "none" << 2;
         QTest::newRow("plain file elsewhere") << false << "none" << 0;
+        // A fifo would be read until a writer comes: refused at once.
+        QTest::newRow("a fifo as the signature") << false << "fifo signature" << 2;
+        QTest::newRow("a fifo as the template") << false << "fifo" << 1;
     }
 
     void readFile()
@@ -69,7 +74,13 @@ private slots:
         const QByteArray content = "[% GET name %]\n\xc3\xa4\xe2\x82\xac text\n";
         const QString path = (inTemplates ? templatesDir() : userDir()) + QStringLiteral("/file.tmpl");
         QFile::remove(path + QStringLiteral(".sig"));
-        write(path, content);
+        QFile::remove(path);
+        if (signature == QLatin1String("fifo"))
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        else
+            write(path, content);
+        if (signature == QLatin1String("fifo signature"))
+            QVERIFY(::mkfifo(QFile::encodeName(path + QStringLiteral(".sig")).constData(), 0600) == 0);
         if (signature == QLatin1String("good") || signature == QLatin1String("changed"))
             QVERIFY(m_keys.sign(path));
         if (signature == QLatin1String("changed")) {

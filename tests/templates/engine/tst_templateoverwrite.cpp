@@ -9,24 +9,27 @@
 #include <QFile>
 #include <QSettings>
 
+#include <unistd.h>
+
 #include "core/values/settingsaccessors.h"
 
 // The output guard: every overwrite mode against every kind of output file,
 // in batch mode and with a user, each answer of the overwrite question and a
-// closed one. Model files are never touched.
+// closed one. Model files are never touched: an output onto one fails the run.
 class TestTemplateOverwrite : public QObject
 {
     Q_OBJECT
 
 private:
     enum Target { New, CreatedEarlier, Existing, ExistingImplementation, ModelDot, ModelDotDot, ModelLink,
-                  ModelImplementation };
+                  ModelHardLink, ModelImplementation };
     enum Answer { NoQuestion, Yes, YesToAll, YesToAllImplementation, No, NoToAll, Closed, NoHandler };
 
     static const char* targetName(int target)
     {
         static const char* names[] = {"new", "created earlier", "existing", "existing implementation file",
-                                      "model file ./", "model file ..", "model file link", "model file kept as implementation"};
+                                      "model file ./", "model file ..", "model file link", "model file hard link",
+                                      "model file kept as implementation"};
         return names[target];
     }
     static const char* answerName(int answer)
@@ -184,6 +187,11 @@ private slots:
             QVERIFY(QFile::link(model, sandbox.path(QStringLiteral("out/link.ua"))));
             name = QStringLiteral("link.ua");
             break;
+        case ModelHardLink:
+            QVERIFY(::link(QFile::encodeName(model).constData(),
+                           QFile::encodeName(sandbox.path(QStringLiteral("out/hard.ua"))).constData()) == 0);
+            name = QStringLiteral("hard.ua");
+            break;
         default:
             break;
         }
@@ -211,7 +219,8 @@ private slots:
         QCOMPARE(processor.overwriteMode(), mode);
         processor.setModelFiles({model});
         processor.generate(sandbox.path(QStringLiteral("master.vo2")));
-        QVERIFY(processor.isSuccessful());
+        // An output onto a model file fails the run.
+        QCOMPARE(processor.isSuccessful(), !isModel(target));
 
         QStringList titles;
         for (const UserQuestion& question : std::as_const(asked))
@@ -223,7 +232,7 @@ private slots:
             expectedTitles.append(QStringLiteral("Overwriting model file"));
         QCOMPARE(titles, expectedTitles);
         if (isModel(target))
-            QVERIFY(trace.lines(0).join(QLatin1Char('\n')).contains(QLatin1String("Overwriting model file")) || !batch);
+            QVERIFY(trace.lines(0).join(QLatin1Char('\n')).contains(QLatin1String("because it is an input file")));
 
         QCOMPARE(sandbox.read(QStringLiteral("out/model.ua")), QByteArray("model bytes"));
         if (!isModel(target)) {
@@ -231,7 +240,8 @@ private slots:
                                         : target == New             ? ""
                                                                     : "old";
             QCOMPARE(sandbox.read(QStringLiteral("out/f.txt")), expected);
-            QCOMPARE(processor.fileCount(), target == CreatedEarlier ? 2 : writes ? 1 : 0);
+            // Written twice in one run, the file is put in place once.
+            QCOMPARE(processor.fileCount(), writes ? 1 : 0);
             if (!writes)
                 QCOMPARE(QFile(processor.scratchFolder() + QStringLiteral("/f.txt")).exists(), true);
             QCOMPARE(processor.overwriteMode(), modeAfter);

@@ -78,27 +78,39 @@ private slots:
                 .arg(number)
                 .arg(QString::fromUtf8(content));
         };
-        // The master's first line names its output.
-        QTest::newRow("unclosed [%") << QByteArray("a[% GET x") << QByteArray("a") << QStringList{line(2, "GET x")};
-        QTest::newRow("unclosed quote") << QByteArray("a[% SET x \"abc %]b") << QByteArray("ab")
+        // The master's first line names its output. A template with a
+        // mistake does not run: it writes nothing, and the run fails.
+        QTest::newRow("unclosed [%") << QByteArray("a[% GET x") << QByteArray() << QStringList{line(2, "GET x")};
+        QTest::newRow("unclosed quote") << QByteArray("a[% SET x \"abc %]b") << QByteArray()
                                         << QStringList{line(2, "SET x \"abc")};
-        QTest::newRow("lone =") << QByteArray("[% IF a = b %]x[% END %]") << QByteArray("x")
+        QTest::newRow("lone =") << QByteArray("[% IF a = b %]x[% END %]") << QByteArray()
                                 << QStringList{line(2, "IF a = b"), line(2, "END")};
-        QTest::newRow("lone &") << QByteArray("[% SET x a & b %]y") << QByteArray("y") << QStringList{line(2, "SET x a & b")};
-        QTest::newRow("lone |") << QByteArray("[% SET x a | b %]y") << QByteArray("y") << QStringList{line(2, "SET x a | b")};
-        QTest::newRow("END without block") << QByteArray("a\n[% END %]\nb") << QByteArray("a\nb")
+        QTest::newRow("lone &") << QByteArray("[% SET x a & b %]y") << QByteArray() << QStringList{line(2, "SET x a & b")};
+        QTest::newRow("lone |") << QByteArray("[% SET x a | b %]y") << QByteArray() << QStringList{line(2, "SET x a | b")};
+        QTest::newRow("END without block") << QByteArray("a\n[% END %]\nb") << QByteArray()
                                            << QStringList{line(3, "END")};
-        QTest::newRow("ELSEIF without block") << QByteArray("[% ELSEIF true %]a") << QByteArray("a")
+        QTest::newRow("ELSEIF without block") << QByteArray("[% ELSEIF true %]a") << QByteArray()
                                               << QStringList{line(2, "ELSEIF true")};
-        QTest::newRow("ELSE without block") << QByteArray("[% ELSE %]a") << QByteArray("a") << QStringList{line(2, "ELSE")};
-        QTest::newRow("CASE without block") << QByteArray("[% CASE 1 %]a") << QByteArray("a") << QStringList{line(2, "CASE 1")};
+        QTest::newRow("ELSE without block") << QByteArray("[% ELSE %]a") << QByteArray() << QStringList{line(2, "ELSE")};
+        QTest::newRow("CASE without block") << QByteArray("[% CASE 1 %]a") << QByteArray() << QStringList{line(2, "CASE 1")};
         QTest::newRow("CASE outside a SWITCH") << QByteArray("[% IF true %]a[% CASE 1 %]b[% END %]")
-                                               << QByteArray("ab") << QStringList{line(2, "CASE 1"), line(2, "END")};
-        QTest::newRow("DEFAULT without block") << QByteArray("[% DEFAULT %]a") << QByteArray("a")
+                                               << QByteArray() << QStringList{line(2, "CASE 1"), line(2, "END")};
+        QTest::newRow("DEFAULT without block") << QByteArray("[% DEFAULT %]a") << QByteArray()
                                                << QStringList{line(2, "DEFAULT")};
         QTest::newRow("block open at the end") << QByteArray("[% IF true %]x\n[% FOREACH n IN NamespaceUris %]")
-                                               << QByteArray("x\n")
+                                               << QByteArray()
                                                << QStringList{line(2, "IF true"), line(3, "FOREACH n IN NamespaceUris")};
+        QTest::newRow("an unknown statement keyword") << QByteArray("a\n[% SETT x \"1\" %]\nb") << QByteArray()
+                                                      << QStringList{line(3, "SETT x \"1\"")};
+        QTest::newRow("a bare name with modifiers") << QByteArray("[% x FILTER upper %]") << QByteArray()
+                                                    << QStringList{line(2, "x FILTER upper")};
+        QTest::newRow("a modifier as a statement") << QByteArray("[% FILTER upper %]a") << QByteArray()
+                                                   << QStringList{line(2, "FILTER upper")};
+        // A name that nothing answers is no mistake: it reads as empty text.
+        QTest::newRow("a property no node has")
+            << QByteArray("[% SETBROWSELIST l BROWSE 85 allNodes %][% FOREACH r IN l %][% r.NoSuchProperty %][% END %]|"
+                          "[% undefinedName %]|")
+            << QByteArray("||") << QStringList();
         QTest::newRow("FOREACH under four tokens") << QByteArray("[% FOREACH n IN %]x[% END %]y") << QByteArray("y")
                                                    << QStringList();
         QTest::newRow("FOR without end of its condition") << QByteArray("[% FOR a; b %]x[% END %]y") << QByteArray("y")
@@ -122,6 +134,7 @@ private slots:
         TraceCapture trace;
         TemplateSandbox sandbox;
         QCOMPARE(sandbox.run(body), expected);
+        QCOMPARE(sandbox.processor().isSuccessful(), messages.isEmpty());
         QStringList reported = trace.lines(0);
         reported.removeIf([](const QString& text) { return !text.startsWith(QLatin1String("Line ")); });
         for (QString& text : reported)
@@ -140,10 +153,12 @@ private slots:
         TemplateSandbox sandbox;
         sandbox.run("[% END %]");
         setAskHandler(nullptr);
-        QCOMPARE(asked.size(), 1);
+        // Then the run's own: the template did not run.
+        QCOMPARE(asked.size(), 2);
         QCOMPARE(asked.first().title, QStringLiteral("Invalid content"));
         QCOMPARE(asked.first().kind, QuestionKind::Critical);
         QVERIFY(asked.first().text.endsWith(QLatin1String("invalid. Ignoring content END.")));
+        QVERIFY(asked.last().text.endsWith(QLatin1String("could not be parsed.\nAborted.. Codegeneration aborted.")));
     }
 
     void settledWrongUseIsReported_data()
@@ -190,13 +205,15 @@ private slots:
         TemplateSandbox sandbox;
         sandbox.processor();
         const QByteArray out = sandbox.run(body);
+        QCOMPARE(sandbox.processor().isSuccessful(), runs);
         if (runs) {
             QCOMPARE(out, QByteArray("before\ninner\nafter"));
             QVERIFY(trace.lines(0).isEmpty());
         } else {
-            // The whole file runs as an empty tree, so it names no output.
+            // Reported once, with its line; the template does not run.
             QCOMPARE(out, QByteArray());
             QCOMPARE(trace.lines(0).size(), 1);
+            QVERIFY2(trace.lines(0).first().startsWith(QLatin1String("Line 3 in file ")), qPrintable(trace.lines(0).first()));
         }
     }
 

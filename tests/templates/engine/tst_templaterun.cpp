@@ -116,14 +116,15 @@ private slots:
     }
 
     // The output cannot replace what is there: Cancel at the retry question
-    // ends the run, Ignore goes on, Retry tries again.
+    // ends the run, Ignore goes on, Retry tries again. Without anyone to ask,
+    // the failure and its reason are the run's, and nothing asks or cancels.
     void retryQuestion_data()
     {
         QTest::addColumn<QList<int>>("answers");
         QTest::addColumn<int>("abortState");
         QTest::addColumn<bool>("handler");
         QTest::newRow("Cancel") << QList<int>{AskButton::Cancel} << 2 << true;
-        QTest::newRow("no one to answer") << QList<int>() << 2 << false;
+        QTest::newRow("no one to answer") << QList<int>() << 1 << false;
         QTest::newRow("Retry, then Ignore") << QList<int>{AskButton::Retry, AskButton::Ignore} << 0 << true;
     }
 
@@ -150,9 +151,10 @@ private slots:
         TemplateProcessor& processor = sandbox.newProcessor();
         processor.generate(sandbox.path(QStringLiteral("master.vo2")));
         QCOMPARE(processor.abortState(), abortState);
-        const QString failed = QStringLiteral("Could not generate file %1").arg(sandbox.path(QStringLiteral("out/busy")));
-        QVERIFY(trace.lines(0).contains(failed));
+        const QString failed = QStringLiteral("Could not generate file %1: Is a directory").arg(sandbox.path(QStringLiteral("out/busy")));
+        QVERIFY2(trace.lines(0).contains(failed), qPrintable(trace.lines(0).join('\n')));
         QCOMPARE(trace.lines(1).contains(QStringLiteral("Generating canceled by user.")), abortState == 2);
+        QCOMPARE(trace.lines().join('\n').contains(QLatin1String("Do you want to retry generating")), false);
         QCOMPARE(QFile::exists(sandbox.path(QStringLiteral("out/next.txt"))), abortState == 0);
         if (handler)
             QCOMPARE(asked.size(), abortState == 2 ? 1 : 2);
@@ -208,20 +210,15 @@ private slots:
                 return UserAnswer{AskButton::Yes, false};
             }
             limitFileSize(RLIM_INFINITY);
-            return UserAnswer{processed ? int(AskButton::Cancel) : int(AskButton::Ok), false};
+            return UserAnswer{AskButton::Cancel, false};
         });
         TraceCapture trace;
         TemplateProcessor& processor = sandbox.newProcessor();
         processor.generate(sandbox.path(QStringLiteral("master.vo2")));
         limitFileSize(RLIM_INFINITY);
         QCOMPARE(sandbox.read(QStringLiteral("out/f.txt")), old);
-        QCOMPARE(processor.abortState(), processed ? 2 : 1);
-        if (processed) {
-            QCOMPARE(asked, (QStringList{QStringLiteral("File already exists"), QStringLiteral("Generating file failed")}));
-        } else {
-            const QString message = QStringLiteral("Cannot open output file ") + sandbox.path(QStringLiteral("out/f.txt"));
-            QCOMPARE(asked, (QStringList{QStringLiteral("File already exists"), message}));
-        }
+        QCOMPARE(processor.abortState(), 2);
+        QCOMPARE(asked, (QStringList{QStringLiteral("File already exists"), QStringLiteral("Generating file failed")}));
         QCOMPARE(QDir(sandbox.outputFolder()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{QStringLiteral("f.txt")}));
     }

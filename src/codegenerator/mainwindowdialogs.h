@@ -1,0 +1,17 @@
+#pragma once
+
+#include "codegenerator/windowdialogs.h"
+
+// The dialogs the window's commands open, as the program shows them: the
+// start-up registers this set, so that tests that script the answers never
+// meet a modal dialog. Each entry the set does not override yet answers as
+// a rejected dialog.
+class MainWindowDialogs : public WindowDialogs
+{
+public:
+    bool addNode(const QModelIndex& item, MainWindow* window) override;
+    bool changeNode(const QModelIndex& item, MainWindow* window) override;
+    bool addReference(const QModelIndex& item, MainWindow* window) override;
+    void updateNodeInPickers(RoDidiNode* node) override;
+    void rebuildPickers() override;
+};

@@ -1,0 +1,3 @@
+#include "dialogs/windowinterface.h"
+
+WindowInterface::~WindowInterface() = default;

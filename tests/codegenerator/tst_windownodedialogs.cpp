@@ -1,0 +1,297 @@
+// The node dialogs as a user meets them, in a real window on a (virtual)
+// display over the build's sample: "Add Node (Advanced)", "Modify Node
+// (Advanced)" and "Add Reference" are chosen from a node's context menu in
+// the information-model tree, each is used once (the type of the new node
+// chosen through the picker) and left with Cancel, and opened once more and
+// cancelled at once. A screen grab of each dialog shows something.
+
+#include "codegenerator/mainwindow.h"
+#include "codegenerator/mainwindowdialogs.h"
+#include "codegenerator/treeview.h"
+
+#include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
+#include "core/model/uareference.h"
+#include "core/values/askuser.h"
+#include "core/values/namespacetable.h"
+#include "core/values/settingsaccessors.h"
+#include "core/values/standardnodeids.h"
+#include "dialogs/dialogaddreference.h"
+#include "dialogs/dialogbrowsenode.h"
+#include "dialogs/dialogchangenode.h"
+#include "dialogs/dialognodemanagement.h"
+#include "modaldriver.h"
+#include "project/projectmodel.h"
+#include "project/projectmodelnode.h"
+#include "testmain.h"
+#include "treefixture.h"
+#include "usersettingsfile.h"
+#include "views/uainformationmodel.h"
+#include "views/uainformationmodelnode.h"
+#include "widgets/fields/dialogwidgetbrowsenodeid.h"
+#include "widgets/fields/dialogwidgetnodeclass.h"
+#include "widgets/fields/dialogwidgetqualifiedname.h"
+#include "widgets/fields/dialogwidgettype.h"
+#include "widgets/values/dialogwidgetlocalizedtext.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+UaNodeId ns0(quint32 id)
+{
+    return UaNodeId(id, 0);
+}
+
+// Chooses the entry with the text in the next context menu that opens, as a
+// user does: it becomes the active entry and Return takes it.
+void chooseInNextMenu(const QString& text)
+{
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [text, poll](int left) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu && menu->isVisible()) {
+            for (QAction* action : menu->actions()) {
+                if (action->isVisible() && action->text() == text) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+            return;
+        }
+        if (left > 0)
+            QTimer::singleShot(5, [poll, left] { (*poll)(left - 1); });
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(1000); });
+}
+
+// Runs the action on the next modal dialog of the class, once it shows.
+template <class Dialog>
+void whenShown(const std::function<void(Dialog*)>& action)
+{
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [action, poll](int left) {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible()) {
+            action(dialog);
+            return;
+        }
+        if (left > 0)
+            QTimer::singleShot(5, [poll, left] { (*poll)(left - 1); });
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(1000); });
+}
+
+} // namespace
+
+class TestWindowNodeDialogs : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_buildFolder;
+    QTemporaryDir m_copy;
+    QString m_project;
+    std::unique_ptr<MainWindow> m_window;
+
+    UaInformationModel* tree() const
+    {
+        return dynamic_cast<UaInformationModel*>(WindowProbe(m_window.get()).informationModel());
+    }
+    // Opens the context menu of the node's row and takes the entry.
+    void fromContextMenu(RoDidiNode* node, const QString& entry)
+    {
+        TreeView* view = m_window->form()->tvInformationModel;
+        QModelIndex index;
+        const QList<UaInformationModelNode*> items = tree()->findItems(node->nodeId());
+        if (!items.isEmpty())
+            index = tree()->indexFromItem(items.first());
+        QVERIFY(index.isValid());
+        view->scrollTo(index);
+        view->setCurrentIndex(index);
+        const QPoint at = view->visualRect(index).center();
+        chooseInNextMenu(entry);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+    void grab(QWidget* dialog, const QString& name)
+    {
+        const int colours = WindowFixture::saveScreenGrab(*dialog, m_buildFolder + QStringLiteral("/%1.png").arg(name));
+        QVERIFY2(colours > 20, qPrintable(name + QLatin1Char(' ') + QString::number(colours)));
+    }
+    RoDidiNode* userFolder() const
+    {
+        const quint16 ns = quint16(namespaceIndex(MainWindow::currentProject()->models().last()->namespaceUri()));
+        for (RoDidiNode* node : plainNamespaceNodes(ns)) {
+            if (node->nodeClass() == RoDidiNode::Object
+                && node->typeDefinitionId() == ns0(StandardNodeIds::FolderType))
+                return node;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void addNode();
+    void modifyNode();
+    void addReference();
+};
+
+void TestWindowNodeDialogs::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs a display (ctest runs this test under xvfb-run)");
+    QVERIFY(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+    m_buildFolder = QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath();
+    setProgramFolder(m_buildFolder);
+    QVERIFY(m_copy.isValid());
+    m_project = WindowFixture::copySample(m_buildFolder, m_copy, QStringLiteral("sample"));
+    setWindowDialogs(std::make_unique<MainWindowDialogs>());
+    setAskHandler([](const UserQuestion& question) { return UserAnswer{defaultAnswer(question), false}; });
+    m_window = std::make_unique<MainWindow>();
+    m_window->resize(1200, 800);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_window->loadProject(m_project));
+    QVERIFY(userFolder());
+}
+
+void TestWindowNodeDialogs::cleanupTestCase()
+{
+    m_window.reset();
+    setWindowDialogs(nullptr);
+    setAskHandler({});
+    setProgramFolder(QString());
+}
+
+void TestWindowNodeDialogs::addNode()
+{
+    RoDidiNode* folder = userFolder();
+    QString result;
+    QString chosenType;
+    ModalDriver driver([this, &result, &chosenType](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogNodeManagement*>(modal);
+        if (!dialog)
+            return;
+        dialog->referenceTypeField()->setNodeId(ns0(StandardNodeIds::Organizes));
+        dialog->nodeClassField()->setNodeClass(RoDidiNode::Object);
+        // The type through the picker: its Add entry, then a row and OK.
+        whenShown<DialogBrowseNode>([&chosenType](DialogBrowseNode* browse) {
+            const QModelIndex row = TreeFixture::pathRow(*browse->view()->model(), QStringLiteral("FolderType"));
+            browse->view()->scrollTo(row);
+            QTest::mouseClick(browse->view()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              browse->view()->visualRect(row).center());
+            chosenType = browse->view()->currentIndex().data().toString();
+            QTest::mouseClick(browse->okButton(), Qt::LeftButton);
+        });
+        auto* types = dialog->typeDefinitionField()->findChild<QComboBox*>();
+        types->setCurrentIndex(types->count() - 1);
+        QTest::keyClicks(dialog->browseNameField()->findChild<QLineEdit*>(), QStringLiteral("Sensor"));
+        grab(dialog, QStringLiteral("window-add-node"));
+        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+        result = dialog->resultLine()->text();
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    fromContextMenu(folder, QStringLiteral("Add &Node (Advanced)"));
+    QVERIFY(driver.ran());
+    QCOMPARE(chosenType, QStringLiteral("FolderType"));
+    QCOMPARE(result, QStringLiteral("Succeeded"));
+    RoDidiNode* sensor = nullptr;
+    for (const QPointer<UaReference>& reference : folder->references()) {
+        if (reference && reference->source().data() == folder && reference->target()
+            && reference->target()->browseName().name() == QLatin1String("Sensor"))
+            sensor = reference->target().data();
+    }
+    QVERIFY(sensor);
+    QCOMPARE(sensor->typeDefinitionId(), ns0(StandardNodeIds::FolderType));
+    QVERIFY(!tree()->findItems(sensor->nodeId()).isEmpty());
+
+    // Opened again and cancelled: nothing more.
+    const qsizetype count = folder->references().size();
+    ModalDriver cancel([](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    });
+    fromContextMenu(folder, QStringLiteral("Add &Node (Advanced)"));
+    QVERIFY(cancel.ran());
+    QCOMPARE(folder->references().size(), count);
+}
+
+void TestWindowNodeDialogs::modifyNode()
+{
+    RoDidiNode* folder = userFolder();
+    QString result;
+    ModalDriver driver([this, &result](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogChangeNode*>(modal);
+        if (!dialog)
+            return;
+        auto* description = dialog->descriptionField()->textEdit();
+        description->selectAll();
+        QTest::keyClicks(description, QStringLiteral("Where the parts go"));
+        grab(dialog, QStringLiteral("window-modify-node"));
+        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+        result = dialog->resultLine()->text();
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    fromContextMenu(folder, QStringLiteral("&Modify Node (Advanced)"));
+    QVERIFY(driver.ran());
+    QCOMPARE(result, QStringLiteral("Succeeded"));
+    QCOMPARE(folder->description().text(), QStringLiteral("Where the parts go"));
+
+    ModalDriver cancel([](QWidget* modal) {
+        if (auto* dialog = qobject_cast<DialogChangeNode*>(modal))
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    fromContextMenu(folder, QStringLiteral("&Modify Node (Advanced)"));
+    QVERIFY(cancel.ran());
+    QCOMPARE(folder->description().text(), QStringLiteral("Where the parts go"));
+}
+
+void TestWindowNodeDialogs::addReference()
+{
+    RoDidiNode* folder = userFolder();
+    QString result;
+    ModalDriver driver([this, &result](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogAddReference*>(modal);
+        if (!dialog)
+            return;
+        dialog->referenceTypeField()->setNodeId(ns0(StandardNodeIds::Organizes));
+        dialog->targetField()->setNodeId(ns0(StandardNodeIds::Server));
+        grab(dialog, QStringLiteral("window-add-reference"));
+        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+        result = dialog->resultLine()->text();
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    fromContextMenu(folder, QStringLiteral("Add &Reference"));
+    QVERIFY(driver.ran());
+    QCOMPARE(result, QStringLiteral("Succeeded"));
+    QVERIFY(folder->findReference(ns0(StandardNodeIds::Server), ns0(StandardNodeIds::Organizes), false));
+
+    const qsizetype count = folder->references().size();
+    ModalDriver cancel([](QWidget* modal) {
+        if (auto* dialog = qobject_cast<DialogAddReference*>(modal))
+            dialog->close();
+    });
+    fromContextMenu(folder, QStringLiteral("Add &Reference"));
+    QVERIFY(cancel.ran());
+    QCOMPARE(folder->references().size(), count);
+}
+
+QUORVELLE_TEST_MAIN(TestWindowNodeDialogs)
+#include "tst_windownodedialogs.moc"
