@@ -56,34 +56,10 @@ bool UaInformationModelNodeFilter::isShown(RoDidiNode* node) const
     const QList<quint16>& shown = m_state->shownNamespaces;
     if (inShownNamespace(node, shown))
         return true;
-    QHash<const RoDidiNode*, bool>& answers = m_state->shownAnswers;
-    const auto known = answers.constFind(node);
-    if (known != answers.cend())
-        return known.value();
-
     ReferenceWalk walk(WalkedReferences::accepted(
         [](const UaReference& reference) { return isTreeChildReference(&reference); }));
-    QList<const RoDidiNode*> explored{node};
-    const bool reached = walk.run(node, [&](const WalkStep& step) {
-        RoDidiNode* target = step.node;
-        const auto answer = answers.constFind(target);
-        if (inShownNamespace(target, shown) || (answer != answers.cend() && answer.value())) {
-            // Every node on the way down leads to it.
-            for (const RoDidiNode* onPath : walk.path())
-                answers.insert(onPath, true);
-            return WalkAnswer::Stop;
-        }
-        if (answer != answers.cend())
-            return WalkAnswer::Prune;
-        explored.append(target);
-        return WalkAnswer::Enter;
-    });
-    if (reached)
-        return true;
-    // Everything reachable was seen and none of it is shown.
-    for (const RoDidiNode* seen : std::as_const(explored))
-        answers.insert(seen, false);
-    return false;
+    return walk.reaches(node, m_state->shownAnswers,
+                        [&shown](const RoDidiNode* target) { return inShownNamespace(target, shown); });
 }
 
 UaInformationModelNode* UaInformationModelNodeFilter::makeChildItem(RoDidiNode* target)

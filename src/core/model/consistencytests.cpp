@@ -604,32 +604,12 @@ public:
 
     bool isBelow(RoDidiNode* start)
     {
-        const auto known = m_answers.constFind(start);
-        if (known != m_answers.constEnd())
-            return known.value();
         const UaNodeId objectsFolder = ns0(StandardNodeIds::ObjectsFolder);
-        QList<const RoDidiNode*> walked{start};
         ReferenceWalk walk(WalkedReferences::accepted(
             [this](const UaReference& reference) { return m_childTypes.contains(reference.referenceTypeId()); },
             WalkedReferences::Inverse));
-        const bool reached = walk.run(start, [&](const WalkStep& step) {
-            RoDidiNode* parent = step.node;
-            const auto answer = m_answers.constFind(parent);
-            if (answer != m_answers.constEnd() && !answer.value())
-                return WalkAnswer::Prune;
-            if (parent->nodeId() == objectsFolder || answer != m_answers.constEnd()) {
-                for (const RoDidiNode* onPath : walk.path())
-                    m_answers.insert(onPath, true);
-                return WalkAnswer::Stop;
-            }
-            walked.append(parent);
-            return WalkAnswer::Enter;
-        });
-        if (reached)
-            return true;
-        for (const RoDidiNode* node : std::as_const(walked))
-            m_answers.insert(node, false);
-        return false;
+        return walk.reaches(start, m_answers,
+                            [&objectsFolder](const RoDidiNode* parent) { return parent->nodeId() == objectsFolder; });
     }
 
 private:

@@ -203,3 +203,33 @@ bool ReferenceWalk::run(RoDidiNode* start, const Visitor& visit)
     }
     return false;
 }
+
+bool ReferenceWalk::reaches(RoDidiNode* start, QHash<const RoDidiNode*, bool>& answers,
+                            const std::function<bool(const RoDidiNode*)>& isGoal)
+{
+    if (!start)
+        return false;
+    const auto known = answers.constFind(start);
+    if (known != answers.cend())
+        return known.value();
+    QList<const RoDidiNode*> walked{start};
+    const bool reached = run(start, [&](const WalkStep& step) {
+        if (!step.node)
+            return WalkAnswer::Prune;
+        const auto answer = answers.constFind(step.node);
+        if (isGoal(step.node) || (answer != answers.cend() && answer.value())) {
+            for (const RoDidiNode* onPath : path())
+                answers.insert(onPath, true);
+            return WalkAnswer::Stop;
+        }
+        if (answer != answers.cend())
+            return WalkAnswer::Prune;
+        walked.append(step.node);
+        return WalkAnswer::Enter;
+    });
+    if (!reached) {
+        for (const RoDidiNode* node : std::as_const(walked))
+            answers.insert(node, false);
+    }
+    return reached;
+}

@@ -4,6 +4,7 @@
 #include "core/model/visitednodes.h"
 #include "core/values/uanodeid.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -98,6 +99,14 @@ public:
 
     // Walks from the start; true when the visitor stopped the walk.
     bool run(RoDidiNode* start, const Visitor& visit);
+
+    // Whether the walk from the start reaches a node that isGoal accepts,
+    // with the answers of earlier walks kept in `answers`: a node known to
+    // reach one counts as one, a node known not to is passed over. Afterwards
+    // the nodes on the way to the goal answer true; when none was reached,
+    // every node walked answers false.
+    bool reaches(RoDidiNode* start, QHash<const RoDidiNode*, bool>& answers,
+                 const std::function<bool(const RoDidiNode*)>& isGoal);
 
 private:
     struct Frame

@@ -277,6 +277,38 @@ private slots:
         QVERIFY(met.isEmpty());
     }
 
+    // Answers kept across walks: the way to the goal answers true, a walk
+    // that finds none leaves false on all it saw; a known answer decides
+    // without walking on, and a loop without the goal ends.
+    void reachesWithAnswers()
+    {
+        buildEdges({"A HasComponent B", "B HasComponent C", "A HasComponent D", "E HasComponent D",
+                    "E HasComponent B", "X HasComponent Y", "Y HasComponent X"});
+        const WalkedReferences components =
+            WalkedReferences::ofTypes({referenceType("HasComponent")}, WalkedReferences::ExactTypes);
+        RoDidiNode* goal = named("C");
+        auto isGoal = [goal](const RoDidiNode* node) { return node == goal; };
+        QHash<const RoDidiNode*, bool> answers;
+        auto answered = [&answers]() {
+            QStringList names;
+            for (auto it = answers.cbegin(); it != answers.cend(); ++it)
+                names.append(nameOf(it.key()) + (it.value() ? QLatin1String("+") : QLatin1String("-")));
+            names.sort();
+            return names;
+        };
+
+        QVERIFY(ReferenceWalk(components).reaches(named("A"), answers, isGoal));
+        QCOMPARE(answered(), (QStringList{"A+", "B+"}));
+        QVERIFY(!ReferenceWalk(components).reaches(named("D"), answers, isGoal));
+        QCOMPARE(answered(), (QStringList{"A+", "B+", "D-"}));
+        QVERIFY(ReferenceWalk(components).reaches(named("E"), answers, isGoal));
+        QCOMPARE(answered(), (QStringList{"A+", "B+", "D-", "E+"}));
+        QVERIFY(!ReferenceWalk(components).reaches(named("X"), answers, isGoal));
+        QCOMPARE(answered(), (QStringList{"A+", "B+", "D-", "E+", "X-", "Y-"}));
+        QVERIFY(ReferenceWalk(components).reaches(named("B"), answers, isGoal));
+        QVERIFY(!ReferenceWalk(components).reaches(nullptr, answers, isGoal));
+    }
+
     // Far deeper than the call stack could go, with a loop at its end.
     void longChain()
     {
