@@ -104,17 +104,24 @@ void MainWindow::sltLoadProjectAction(QAction* action)
 
 void MainWindow::openProject(const QString& path)
 {
+    if (closeProjectAsking())
+        loadProject(path);
+}
+
+bool MainWindow::closeProjectAsking()
+{
     if (m_nodeDocument) {
         if (!maybeSaveNodeDocument(false))
-            return;
+            return false;
         if (m_nodeDocument)
             m_nodeDocument->discard();
     }
-    if (!maybeSaveExtensions())
-        return;
-    if (!m_session->closeProject(true))
-        return;
-    loadProject(path);
+    return maybeSaveExtensions() && m_session->closeProject(true);
+}
+
+bool MainWindow::closeProject(bool ask)
+{
+    return ask ? closeProjectAsking() : m_session->closeProject(false);
 }
 
 bool MainWindow::loadProject(const QString& path)

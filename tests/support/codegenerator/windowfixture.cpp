@@ -3,16 +3,23 @@
 #include "codegenerator/mainwindow.h"
 #include "core/model/rodidinode.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 void RecordingModelView::removeGraphicsItem(const UaNodeId& nodeId)
 {
@@ -136,6 +143,38 @@ QString copySample(const QString& programFolder, const QTemporaryDir& folder, co
     for (const QString& file : sample.entryList(QDir::Files))
         QFile::copy(sample.filePath(file), target + QLatin1Char('/') + file);
     return target + QStringLiteral("/sample.vo2pro");
+}
+
+void chooseInNextMenu(const QString& text)
+{
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [text, poll](int left) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu && menu->isVisible()) {
+            for (QAction* action : menu->actions()) {
+                if (action->isVisible() && action->isEnabled() && action->text() == text) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+            return;
+        }
+        if (left > 0)
+            QTimer::singleShot(5, [poll, left] { (*poll)(left - 1); });
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(1000); });
+}
+
+void chooseInContextMenu(QAbstractItemView* view, const QModelIndex& index, const QString& text)
+{
+    view->scrollTo(index);
+    view->setCurrentIndex(index);
+    const QPoint at = view->visualRect(index).center();
+    chooseInNextMenu(text);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
 }
 
 int saveScreenGrab(QWidget& window, const QString& path)
