@@ -4,6 +4,7 @@
 
 #include "core/model/rodidinode.h"
 #include "core/model/typenameindex.h"
+#include "core/values/debuglog.h"
 
 #include <QDebug>
 #include <QHash>
@@ -444,7 +445,7 @@ void clearInformationModel()
     std::unique_ptr<ClearProgress> progress;
     if (progressFactory())
         progress = progressFactory()(count);
-    qDebug().noquote() << QStringLiteral("No of nodes %1").arg(count);
+    qCDebug(lcDebugLog).noquote() << QStringLiteral("No of nodes %1").arg(count);
     // Everything goes: no deleted number needs to be remembered as free.
     hints().clear();
     // The map is walked in key order in place, each entry erased once its
@@ -479,7 +480,7 @@ void clearInformationModel()
                     progress->setValue(count);
                 --count;
                 if (count % 100 == 0)
-                    qDebug().noquote() << QStringLiteral("Current %1").arg(count);
+                    qCDebug(lcDebugLog).noquote() << QStringLiteral("Current %1").arg(count);
             }
         }
     }
