@@ -56,8 +56,8 @@ void buildEdges(const QStringList& edges)
 }
 
 // "HasComponent", "Aggregates+" (with subtypes), "hierarchical", "children",
-// "ModelParent" and the other internal kinds; "inverse " in front turns the
-// direction.
+// "accepted" (a test that takes all but HasProperty), "ModelParent" and the
+// other internal kinds; "inverse " in front turns the direction.
 WalkedReferences walked(QString text)
 {
     WalkedReferences::Direction direction = WalkedReferences::Forward;
@@ -69,6 +69,10 @@ WalkedReferences walked(QString text)
         return WalkedReferences::hierarchical(direction);
     if (text == QLatin1String("children"))
         return WalkedReferences::children(direction);
+    if (text == QLatin1String("accepted"))
+        return WalkedReferences::accepted(
+            [](const UaReference& reference) { return reference.referenceTypeId() != referenceType("HasProperty"); },
+            direction);
     if (text == QLatin1String("ModelParent"))
         return WalkedReferences::internal(ModelParent, direction);
     if (text == QLatin1String("InstanceDeclaration"))
@@ -162,6 +166,18 @@ private slots:
             << QStringList{"A Organizes B", "B HasEventSource C", "C HasTypeDefinition D", "C HasSubtype A"}
             << "hierarchical" << "A" << QStringList{} << "" << QStringList{"B", "C"} << QStringList{"C>A"}
             << QStringList{"C", "B", "A"};
+        QTest::newRow("hierarchical loop, inverse")
+            << QStringList{"A Organizes B", "B HasEventSource C", "C HasSubtype A", "A HasTypeDefinition C"}
+            << "inverse hierarchical" << "A" << QStringList{} << "" << QStringList{"C", "B"} << QStringList{"B>A"}
+            << QStringList{"B", "C", "A"};
+        QTest::newRow("loop of accepted references")
+            << QStringList{"A HasComponent B", "B HasProperty D", "B Organizes C", "C HasTypeDefinition A"}
+            << "accepted" << "A" << QStringList{} << "" << QStringList{"B", "C"} << QStringList{"C>A"}
+            << QStringList{"C", "B", "A"};
+        QTest::newRow("loop of accepted references, inverse")
+            << QStringList{"A HasComponent B", "B Organizes C", "C HasTypeDefinition A", "D HasProperty A"}
+            << "inverse accepted" << "A" << QStringList{} << "" << QStringList{"C", "B"} << QStringList{"B>A"}
+            << QStringList{"B", "C", "A"};
         QTest::newRow("child loop")
             << QStringList{"A Organizes B", "B HasEventSource C", "B HasProperty D", "D Organizes A"}
             << "children" << "A" << QStringList{} << "" << QStringList{"B", "D"} << QStringList{"D>A"}
@@ -179,6 +195,20 @@ private slots:
             << QStringList{"B InstanceDeclaration A", "C InstanceDeclaration B", "A InstanceDeclaration C"}
             << "inverse InstanceDeclaration" << "A" << QStringList{} << "" << QStringList{"B", "C"}
             << QStringList{"C>A"} << QStringList{"C", "B", "A"};
+        QTest::newRow("instance declaration loop, forward")
+            << QStringList{"A InstanceDeclaration B", "B InstanceDeclaration C", "C InstanceDeclaration A"}
+            << "InstanceDeclaration" << "A" << QStringList{} << "" << QStringList{"B", "C"} << QStringList{"C>A"}
+            << QStringList{"C", "B", "A"};
+        QTest::newRow("override loop, forward")
+            << QStringList{"A Override B", "B Override C", "C Override A"} << "Override" << "A" << QStringList{}
+            << "" << QStringList{"B", "C"} << QStringList{"C>A"} << QStringList{"C", "B", "A"};
+        QTest::newRow("a loop pruned at its way back")
+            << QStringList{"A HasComponent B", "B HasComponent A", "A HasComponent C"} << "HasComponent" << "B"
+            << QStringList{"A"} << "" << QStringList{"A"} << QStringList{} << QStringList{"B"};
+        QTest::newRow("a loop stopped inside")
+            << QStringList{"A HasComponent B", "B HasComponent C", "C HasComponent A", "C HasComponent D"}
+            << "HasComponent" << "A" << QStringList{} << "D" << QStringList{"B", "C", "D"} << QStringList{"C>A"}
+            << QStringList{};
         QTest::newRow("override loop")
             << QStringList{"B Override A", "C Override B", "A Override C"} << "inverse Override" << "A"
             << QStringList{} << "" << QStringList{"B", "C"} << QStringList{"C>A"} << QStringList{"C", "B", "A"};
