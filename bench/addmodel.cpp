@@ -17,7 +17,6 @@
 #include "benchmain.h"
 #include "generatedmodel.h"
 #include "projectbench.h"
-#include "core/model/hugepageheap.h"
 #include "core/values/askuser.h"
 #include "core/values/traceoutput.h"
 #include "dialogs/dialogaddexistingmodel.h"
@@ -183,7 +182,6 @@ double copyFiles(int files)
 
 int main(int argc, char* argv[])
 {
-    restartWithHugePageHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(dropDebugMessages);
     // The scratch folder of the copies is a private one of this run.

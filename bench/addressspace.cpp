@@ -14,9 +14,11 @@
 // from the declarations. PropertyType becomes a hub with an inverse
 // HasTypeDefinition reference from every property (half the nodes), each
 // declaration one with an internal reference from each of its instances.
+//
+// A/B: QUORVELLE_NO_MALLOPT=1 deletes without BulkNodeDeletion's fast-bin
+// setting (the one memory trick the model keeps).
 
 #include "benchmain.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -31,6 +33,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -102,6 +105,7 @@ struct Figures
     double build = 0;
     double children = 0;
     double hierarchy = 0;
+    double lookup = 0;
     double remove = 0;
     double clear = 0;
     double bytesPerNode = 0;
@@ -198,6 +202,23 @@ Figures run(int target, bool clearAll)
     f.types = below + int(subtypes.size()) * 0;
     f.hierarchy = timer.nsecsElapsed() / 1e9;
 
+    // Every node of the model looked up by its NodeId, in no particular order.
+    QList<UaNodeId> ids;
+    ids.reserve(f.nodes);
+    for (auto it = nodeRegistry().constBegin(); it != nodeRegistry().constEnd(); ++it) {
+        if (it.key().namespaceIndex() == ns)
+            ids.append(it.key());
+    }
+    for (qsizetype i = ids.size() - 1; i > 0; --i)
+        std::swap(ids[i], ids[(i * 7919) % (i + 1)]);
+    timer.restart();
+    qsizetype found = 0;
+    for (const UaNodeId& id : std::as_const(ids))
+        found += findNode(id) ? 1 : 0;
+    f.lookup = timer.nsecsElapsed() / 1e9;
+    if (found != ids.size())
+        fprintf(stderr, "lookup found %lld of %lld nodes\n", qlonglong(found), qlonglong(ids.size()));
+
     timer.restart();
     if (clearAll) {
         clearInformationModel();
@@ -213,15 +234,11 @@ Figures run(int target, bool clearAll)
             keys.append(it.key());
     }
     // Removing a model deletes its nodes in one go, as clearing does.
-    const BulkNodeDeletion bulk(keys.size());
+    const BulkNodeDeletion bulk;
     for (const UaNodeId& key : std::as_const(keys)) {
         if (RoDidiNode* node = findNode(key))
             delete node;
     }
-    // The ordered map drops the entries of deleted nodes before its next
-    // walk; that belongs to the deletion.
-    const qsizetype left = nodeRegistry().size();
-    Q_UNUSED(left);
     f.remove = timer.nsecsElapsed() / 1e9;
     return f;
 }
@@ -236,7 +253,6 @@ void quiet(QtMsgType type, const QMessageLogContext&, const QString& text)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
     installLayers();
     qInstallMessageHandler(quiet);
@@ -247,7 +263,8 @@ int main(int argc, char** argv)
     const int repeats = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 3;
     out << "best of " << repeats << " runs per size and way of deleting\n";
     out << "delete: the model's nodes one by one, base model kept; clear: clearInformationModel\n";
-    out << "nodes      build s   children s  hierarchy s  delete s   clear s  bytes/node  build us/node  delete us/node\n";
+    out << "nodes      build s   children s  hierarchy s  lookup s  delete s   clear s  bytes/node"
+           "  build us/node  delete us/node\n";
     Figures previous;
     QStringList ratios;
     // A second argument runs that one size only (for profiling).
@@ -266,6 +283,7 @@ int main(int argc, char** argv)
             f.build = qMin(f.build, once.build);
             f.children = qMin(f.children, once.children);
             f.hierarchy = qMin(f.hierarchy, once.hierarchy);
+            f.lookup = qMin(f.lookup, once.lookup);
             if (clearAll)
                 f.clear = f.clear > 0 ? qMin(f.clear, once.clear) : once.clear;
             else
@@ -274,11 +292,12 @@ int main(int argc, char** argv)
             // run of a size (the largest figure) is the one that counts.
             f.bytesPerNode = qMax(f.bytesPerNode, once.bytesPerNode);
         }
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
                    .arg(f.nodes, -10)
                    .arg(f.build, 8, 'f', 3)
                    .arg(f.children, 11, 'f', 3)
                    .arg(f.hierarchy, 12, 'f', 3)
+                   .arg(f.lookup, 9, 'f', 3)
                    .arg(f.remove, 9, 'f', 3)
                    .arg(f.clear, 9, 'f', 3)
                    .arg(f.bytesPerNode, 11, 'f', 0)
@@ -288,12 +307,14 @@ int main(int argc, char** argv)
             << ", PropertyType references left " << findNode(ns0(68))->references().size() << ")\n";
         out.flush();
         if (previous.nodes > 0) {
-            ratios.append(QStringLiteral("%1 -> %2: build x%3, children x%4, hierarchy x%5, delete x%6, clear x%7")
+            ratios.append(QStringLiteral("%1 -> %2: build x%3, children x%4, hierarchy x%5, lookup x%6, delete x%7, "
+                                         "clear x%8")
                               .arg(previous.nodes)
                               .arg(f.nodes)
                               .arg(f.build / previous.build, 0, 'f', 1)
                               .arg(f.children / previous.children, 0, 'f', 1)
                               .arg(f.hierarchy / previous.hierarchy, 0, 'f', 1)
+                              .arg(f.lookup / previous.lookup, 0, 'f', 1)
                               .arg(f.remove / previous.remove, 0, 'f', 1)
                               .arg(f.clear / previous.clear, 0, 'f', 1));
         }

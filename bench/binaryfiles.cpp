@@ -8,7 +8,6 @@
 #include "addressspacereset.h"
 #include "folderedmodel.h"
 #include "core/model/checkedreferences.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/modelinformation.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
@@ -203,7 +202,6 @@ void benchBaseModel(const QString& directory)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     QCoreApplication application(argc, argv);
     installLayers();
     // The repairs' lines and the debug log are not what is measured.

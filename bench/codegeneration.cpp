@@ -16,7 +16,6 @@
 #include "folderedmodel.h"
 #include "codegenerator/codegenerationrun.h"
 #include "codegenerator/projectsession.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
 #include "core/values/askuser.h"
@@ -225,7 +224,6 @@ QList<double> benchUserModel(const QString& program, const QString& folder, int 
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir scratch;
     // Settings and caches of this run only, for the processes too.

@@ -23,7 +23,6 @@
 #include "generatedmodel.h"
 #include "core/model/checkedreferences.h"
 #include "core/model/consistencytests.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -150,7 +149,7 @@ qint64 plainWalkOfAll()
 void deleteNamespaceNodes(quint16 ns)
 {
     const QList<QPointer<RoDidiNode>> nodes = namespaceNodes(ns);
-    BulkNodeDeletion deletion(nodes.size());
+    const BulkNodeDeletion deletion;
     for (const QPointer<RoDidiNode>& node : nodes)
         delete node.data();
 }
@@ -253,7 +252,6 @@ bool report(const Figures& small, const Figures& large)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
     installLayers();
     qInstallMessageHandler(dropDebugMessages);

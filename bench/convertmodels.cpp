@@ -6,7 +6,6 @@
 // Usage: bench_convertmodels <output folder> <NodeSet2 file>...
 
 #include "benchmain.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/values/namespacetable.h"
@@ -53,7 +52,6 @@ QString load(const QString& file)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     QCoreApplication application(argc, argv);
     installLayers();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));

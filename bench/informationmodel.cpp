@@ -21,7 +21,6 @@
 #include "addressspacereset.h"
 #include "folderedmodel.h"
 #include "core/model/checkedreferences.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -425,7 +424,6 @@ void runExpansion()
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

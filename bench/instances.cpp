@@ -7,7 +7,6 @@
 
 #include "benchmain.h"
 #include "benchhelpers.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/istantiator.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
@@ -177,7 +176,6 @@ void run(int count, bool hubParts)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
     installLayers();
     qInstallMessageHandler(dropDebugMessages);

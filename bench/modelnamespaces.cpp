@@ -12,7 +12,6 @@
 // holds instances of namespace 1's types.
 
 #include "benchmain.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/namespacedependencies.h"
 #include "core/model/nodefactory.h"
@@ -123,7 +122,6 @@ double milliseconds(Function function)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
     installLayers();
     // Clearing the address space reports its progress on the debug stream.

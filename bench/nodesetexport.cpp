@@ -7,7 +7,6 @@
 
 #include "benchmain.h"
 #include "peakmemory.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -109,7 +108,6 @@ void buildModel(int types)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     QCoreApplication application(argc, argv);
     installLayers();
     QList<int> sizes;

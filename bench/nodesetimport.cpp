@@ -16,7 +16,6 @@
 #include "benchmain.h"
 #include "peakmemory.h"
 #include "addressspacereset.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/noderegistry.h"
 #include "core/model/usermanagerment.h"
 #include "core/values/namespacetable.h"
@@ -300,7 +299,6 @@ QStringList writeGeneratedModels(const QString& folder)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     QCoreApplication application(argc, argv);
     installLayers();
     int errorLines = 0;

@@ -23,7 +23,6 @@
 #include "codegenerator/mainwindow.h"
 #include "codegenerator/projectsession.h"
 #include "codegenerator/windowprogress.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
 #include "core/values/askuser.h"
@@ -256,7 +255,6 @@ void benchWindowOpen(const QString& program, const QString& folder)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     // The project tree's icons want a GUI application; nothing is shown
     // unless a display is asked for (the window part on a real one).
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

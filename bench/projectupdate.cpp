@@ -22,7 +22,6 @@
 #include "addressspacereset.h"
 #include "benchmain.h"
 #include "folderedmodel.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -155,7 +154,6 @@ double perSecond(int nodes, qint64 nanoseconds)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
     installLayers();
 

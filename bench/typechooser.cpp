@@ -15,7 +15,6 @@
 
 #include "addressspacereset.h"
 #include "benchmain.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -187,7 +186,6 @@ Figures measure(const UaNodeId& rootId)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The recent lists go to a folder of this run, not to the user's settings.

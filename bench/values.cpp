@@ -2,7 +2,6 @@
 // Prints figures only; there is no threshold.
 
 #include "benchmain.h"
-#include "core/model/hugepageheap.h"
 #include "core/values/uavalue.h"
 #include "formats/binary/binarydecoder.h"
 #include "formats/binary/binaryencoder.h"
@@ -61,7 +60,6 @@ void print(const char* what, int count, qint64 bytes, qint64 nanoseconds)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
     installLayers();
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;

@@ -16,7 +16,6 @@
 #include "codegenerator/treeview.h"
 #include "codegenerator/windowdialogs.h"
 #include "core/model/checkedreferences.h"
-#include "core/model/hugepageheap.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -198,7 +197,6 @@ Figures measure(MainWindow& window, const QString& baseModel, int nodeCount)
 
 int main(int argc, char* argv[])
 {
-    restartWithHugePageHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);

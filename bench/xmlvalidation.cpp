@@ -10,7 +10,6 @@
 // before (4 times the text).
 
 #include "benchmain.h"
-#include "core/model/hugepageheap.h"
 #include "formats/nodeset/messagehandler.h"
 #include "formats/nodeset/nodesetevents.h"
 #include "formats/nodeset/xmlschemas.h"
@@ -176,7 +175,6 @@ void printRow(const char* what, double ms, bool ok, double floorMs)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     QCoreApplication application(argc, argv);
     installLayers();
     QStringList files = application.arguments().mid(1);

@@ -3,7 +3,6 @@
 
 #include "codegenerator/applayer.h"
 #include "codegenerator/commandline.h"
-#include "core/model/hugepageheap.h"
 #include "codegenerator/mainwindow.h"
 #include "codegenerator/mainwindowdialogs.h"
 #include "codegenerator/projectsession.h"
@@ -80,7 +79,6 @@ int runWindow(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePageHeap(argv);
     const ProgramMode mode = programMode(argumentsOf(argc, argv));
     switch (mode) {
     case ProgramMode::Refused:

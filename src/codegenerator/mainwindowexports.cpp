@@ -220,7 +220,7 @@ void MainWindow::sltRemoveUnreferencedNodes()
     if (!currentProject())
         return;
     const QList<QPointer<RoDidiNode>> nodes = findUnreferencedNodes();
-    const BulkNodeDeletion bulk(nodes.size());
+    const BulkNodeDeletion bulk;
     for (const QPointer<RoDidiNode>& node : nodes) {
         if (!node)
             continue;

@@ -299,7 +299,7 @@ QList<UaNodeId> ProjectUpdate::deleteModelNodes(quint16 index)
     if (deletionProgressFactory())
         progress = deletionProgressFactory()(total);
     {
-        const BulkNodeDeletion bulk(total);
+        const BulkNodeDeletion bulk;
         for (int i = 0; i < total; ++i) {
             if (RoDidiNode* node = findNode(ids.at(i)))
                 delete node;

@@ -5,6 +5,7 @@
 #include "views/modelview.h"
 
 #include "core/model/noderegistry.h"
+#include "core/model/referencewalk.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "views/graphicsnode.h"
@@ -240,38 +241,24 @@ void ModelView::sltBrwoseRecursive()
     const UaNodeId type = selected->referenceTypeId();
     RoDidiNode* start = selected->sourceNode()->node();
 
-    // Depth first in reference order, each node once: an explicit stack in
-    // place of the recursion, so that a deep chain cannot overflow it.
+    // Depth first in reference order, each node once; every reference of the
+    // type between two listed nodes is drawn.
     QList<UaNodeId> ids{start->nodeId()};
     QSet<UaNodeId> listed{start->nodeId()};
     QList<QPointer<UaReference>> references;
-    struct Frame
-    {
-        RoDidiNode* node;
-        QList<QPointer<UaReference>> list;
-        qsizetype next = 0;
-    };
-    QList<Frame> stack;
-    stack.append({start, start->references()});
-    while (!stack.isEmpty()) {
-        Frame& frame = stack.last();
-        if (frame.next >= frame.list.size()) {
-            stack.removeLast();
-            continue;
-        }
-        const QPointer<UaReference> entry = frame.list.at(frame.next++);
-        UaReference* reference = entry.data();
-        if (!reference || reference->referenceTypeId() != type || reference->source().data() != frame.node)
-            continue;
-        references.append(entry);
-        const UaNodeId targetId = reference->targetId();
+    ReferenceWalk walk(WalkedReferences::ofTypes({type}, WalkedReferences::ExactTypes));
+    // A target that is not loaded is placed by its NodeId.
+    walk.setOffersMissingEnds(true);
+    walk.setRevisitHandler([&references](const WalkStep& step, bool) { references.append(step.reference); });
+    walk.run(start, [&](const WalkStep& step) {
+        references.append(step.reference);
+        const UaNodeId targetId = step.reference->targetId();
         if (listed.contains(targetId))
-            continue;
+            return WalkAnswer::Prune;
         listed.insert(targetId);
         ids.append(targetId);
-        if (RoDidiNode* target = reference->target().data())
-            stack.append({target, target->references()});
-    }
+        return WalkAnswer::Enter;
+    });
 
     clear();
     const int n = int(ids.size()) - 1;

@@ -1,8 +1,8 @@
 #include "views/uainformationmodelnodefilter.h"
 
+#include "core/model/referencewalk.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
-#include "core/model/visitednodes.h"
 #include "core/values/dastructure.h"
 
 namespace {
@@ -56,51 +56,10 @@ bool UaInformationModelNodeFilter::isShown(RoDidiNode* node) const
     const QList<quint16>& shown = m_state->shownNamespaces;
     if (inShownNamespace(node, shown))
         return true;
-    QHash<const RoDidiNode*, bool>& answers = m_state->shownAnswers;
-    const auto known = answers.constFind(node);
-    if (known != answers.cend())
-        return known.value();
-
-    // Depth first with a stack of its own: model files can hold very deep
-    // hierarchies and loops.
-    struct Frame
-    {
-        RoDidiNode* node;
-        QList<QPointer<UaReference>> references;
-        qsizetype next;
-    };
-    QList<Frame> stack;
-    QList<const RoDidiNode*> explored;
-    VisitedNodes visited{node};
-    explored.append(node);
-    stack.append(Frame{node, forwardCandidates(node), 0});
-    while (!stack.isEmpty()) {
-        Frame& frame = stack.last();
-        if (frame.next >= frame.references.size()) {
-            stack.removeLast();
-            continue;
-        }
-        RoDidiNode* target = treeChildTarget(frame.references.at(frame.next++).data(), frame.node);
-        if (!target || visited.contains(target))
-            continue;
-        const auto answer = answers.constFind(target);
-        const bool reaches = inShownNamespace(target, shown) || (answer != answers.cend() && answer.value());
-        if (reaches) {
-            // Every node on the way down leads to it.
-            for (const Frame& onPath : std::as_const(stack))
-                answers.insert(onPath.node, true);
-            return true;
-        }
-        if (answer != answers.cend())
-            continue;
-        visited.insert(target);
-        explored.append(target);
-        stack.append(Frame{target, forwardCandidates(target), 0});
-    }
-    // Everything reachable was seen and none of it is shown.
-    for (const RoDidiNode* seen : std::as_const(explored))
-        answers.insert(seen, false);
-    return false;
+    ReferenceWalk walk(WalkedReferences::accepted(
+        [](const UaReference& reference) { return isTreeChildReference(&reference); }));
+    return walk.reaches(node, m_state->shownAnswers,
+                        [&shown](const RoDidiNode* target) { return inShownNamespace(target, shown); });
 }
 
 UaInformationModelNode* UaInformationModelNodeFilter::makeChildItem(RoDidiNode* target)

@@ -1,11 +1,10 @@
 #include "views/uainformationmodel.h"
 
-#include "core/model/guardedlist.h"
 #include "core/model/internalreference.h"
 #include "core/model/noderegistry.h"
+#include "core/model/referencewalk.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
-#include "core/model/visitednodes.h"
 #include "core/values/debuglog.h"
 #include "core/values/retirednodeids.h"
 #include "core/values/standardnodeids.h"
@@ -204,15 +203,7 @@ BrowseRecordList UaInformationModel::list(const UaNodeId& nodeId, const QString&
     if (listName == QLatin1String("allNodes")) {
         const NodeRegistry& registry = nodeRegistry();
         result.reserve(registry.size());
-        // The nodes lie all over the heap: each is fetched some steps ahead.
-        auto ahead = registry.cbegin();
-        for (int i = 0; i < 8 && ahead != registry.cend(); ++i)
-            ++ahead;
         for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-            if (ahead != registry.cend()) {
-                prefetchGuarded(ahead.value());
-                ++ahead;
-            }
             RoDidiNode* listed = it.value().data();
             if (!listed)
                 continue;
@@ -252,31 +243,15 @@ BrowseRecordList UaInformationModel::list(const UaNodeId& nodeId, const QString&
         const int nodeClass = node->nodeClass();
         if (nodeClass != RoDidiNode::Object && nodeClass != RoDidiNode::Variable && nodeClass != RoDidiNode::Method)
             return result;
-        // Depth first, each instance followed at once by its own instances,
-        // with a stack of its own: a declaration chain can be long or loop.
-        struct Frame
-        {
-            QList<QPointer<RoDidiNode>> instances;
-            qsizetype next;
-        };
+        // Depth first, each instance followed at once by its own instances.
         NodeLookup lookup;
-        VisitedNodes collected{node};
-        QList<Frame> stack{Frame{node->instances(), 0}};
-        while (!stack.isEmpty()) {
-            Frame& frame = stack.last();
-            if (frame.next >= frame.instances.size()) {
-                stack.removeLast();
-                continue;
-            }
-            RoDidiNode* instance = frame.instances.at(frame.next++).data();
-            if (!instance || collected.contains(instance))
-                continue;
-            collected.insert(instance);
-            const UaNodeId typeDefinition = instance->typeDefinitionId();
-            result.append(record(nodeId, instance, UaNodeId(), nullptr, true, typeDefinition,
+        ReferenceWalk walk(WalkedReferences::internal(InstanceDeclaration, WalkedReferences::Inverse));
+        walk.run(node, [&](const WalkStep& step) {
+            const UaNodeId typeDefinition = step.node->typeDefinitionId();
+            result.append(record(nodeId, step.node, UaNodeId(), nullptr, true, typeDefinition,
                                  lookup.find(typeDefinition)));
-            stack.append(Frame{instance->instances(), 0});
-        }
+            return WalkAnswer::Enter;
+        });
         return result;
     }
     return result;
@@ -373,7 +348,9 @@ void UaInformationModel::browseFlatRec(RoDidiNode* start, const UaNodeId& refere
         listed.insert({entry->targetNode(), modelParentMode ? nullptr : entry->referenceTypeNode()});
 
     // Depth first with a stack of its own: each target is followed before
-    // the next reference of its source, however deep the chain.
+    // the next reference of its source, however deep the chain. Not the
+    // reference walk: a node is followed once per reference type that reaches
+    // it, where that walk follows each node once.
     struct Frame
     {
         RoDidiNode* node;
@@ -415,8 +392,6 @@ void UaInformationModel::browseFlatRec(RoDidiNode* start, const UaNodeId& refere
                 stack.removeLast();
                 continue;
             }
-            // A folder's references lie all over the heap.
-            GuardedList<UaReference>::prefetchAhead(frame.references, frame.next);
             const UaReference* reference = frame.references.at(frame.next++).data();
             if (!reference || reference->storedSource() != node || !typeSet.contains(reference->referenceTypeId()))
                 continue;

@@ -2,6 +2,7 @@
 
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
+#include "core/model/referencewalk.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
@@ -82,13 +83,6 @@ bool ownedBySubtree(RoDidiNode* node, const VisitedNodes& visited)
     return owned;
 }
 
-struct RenumberFrame
-{
-    RoDidiNode* parent;
-    QList<QPointer<UaReference>> references;
-    qsizetype next = 0;
-};
-
 // Step of the renumbering for one child: its new NodeId by the rule of the
 // parent's identifier type, or its own NodeId when it keeps it.
 UaNodeId wantedChildId(RoDidiNode* parent, RoDidiNode* child)
@@ -144,30 +138,23 @@ void recalculateNodeIds(RoDidiNode* node)
     if (!node)
         return;
     // Each node is examined once in the whole run, through the first
-    // reference that reaches it.
+    // reference that reaches it; one that does not belong is not entered.
     VisitedNodes visited{node};
-    QList<RenumberFrame> stack{RenumberFrame{node, node->references()}};
-    while (!stack.isEmpty()) {
-        RenumberFrame& frame = stack.last();
-        if (frame.next >= frame.references.size()) {
-            stack.removeLast();
-            continue;
-        }
-        RoDidiNode* parent = frame.parent;
-        UaReference* r = frame.references.at(frame.next++).data();
-        if (!r || r->source().data() != parent)
-            continue;
-        RoDidiNode* child = r->target().data();
-        if (!child || child->nodeId().namespaceIndex() != parent->nodeId().namespaceIndex()
-            || visited.contains(child))
-            continue;
+    ReferenceWalk walk(WalkedReferences::accepted([](const UaReference&) { return true; }));
+    walk.run(node, [&](const WalkStep& step) {
+        RoDidiNode* parent = step.from;
+        RoDidiNode* child = step.node;
+        if (child->nodeId().namespaceIndex() != parent->nodeId().namespaceIndex())
+            return WalkAnswer::Prune;
         visited.insert(child);
 
         bool belongs = child->modelParent().data() == parent;
-        if (!belongs && r->isHierarchical() && !child->hasModelParent())
+        if (!belongs && step.reference->isHierarchical() && !child->hasModelParent())
             belongs = hierarchicalParentCount(child) == 1 || ownedBySubtree(child, visited);
-        if (!belongs)
-            continue;
+        if (!belongs) {
+            walk.markReached(child);
+            return WalkAnswer::Prune;
+        }
 
         const UaNodeId newId = wantedChildId(parent, child);
         if (newId != child->nodeId()) {
@@ -176,8 +163,8 @@ void recalculateNodeIds(RoDidiNode* node)
             if (child->nodeId() == newId)
                 ModifiedNamespaces::instance()->setModified(newId.namespaceIndex());
         }
-        stack.append(RenumberFrame{child, child->references()}); // frame is invalid from here
-    }
+        return WalkAnswer::Enter;
+    });
 }
 
 int hierarchicalParentCount(RoDidiNode* node)

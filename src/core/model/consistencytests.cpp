@@ -6,6 +6,7 @@
 #include "core/model/instancedeclarations.h"
 #include "core/model/noderegistry.h"
 #include "core/model/placeholderqueries.h"
+#include "core/model/referencewalk.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
@@ -491,6 +492,9 @@ public:
                && m_childTypes.contains(reference->referenceTypeId());
     }
 
+    // Not the reference walk: a node is entered again on every path that
+    // leads to it (each path checks it against its own type), where that
+    // walk enters each node once.
     bool checkChildren(RoDidiNode* start)
     {
         bool passed = true;
@@ -600,50 +604,15 @@ public:
 
     bool isBelow(RoDidiNode* start)
     {
-        const auto known = m_answers.constFind(start);
-        if (known != m_answers.constEnd())
-            return known.value();
         const UaNodeId objectsFolder = ns0(StandardNodeIds::ObjectsFolder);
-        VisitedNodes visited{start};
-        QList<const RoDidiNode*> walked{start};
-        QList<Frame> stack{Frame{start, start->references()}};
-        while (!stack.isEmpty()) {
-            Frame& frame = stack.last();
-            if (frame.next >= frame.references.size()) {
-                stack.removeLast();
-                continue;
-            }
-            const UaReference* reference = frame.references.at(frame.next++).data();
-            if (!isChildReferenceTo(reference, frame.node))
-                continue;
-            RoDidiNode* parent = reference->source().data();
-            if (!parent || visited.contains(parent))
-                continue;
-            const auto answer = m_answers.constFind(parent);
-            if (answer != m_answers.constEnd() && !answer.value())
-                continue;
-            if (parent->nodeId() == objectsFolder || answer != m_answers.constEnd()) {
-                for (const Frame& onPath : std::as_const(stack))
-                    m_answers.insert(onPath.node, true);
-                return true;
-            }
-            visited.insert(parent);
-            stack.append(Frame{parent, parent->references()}); // frame is invalid from here
-            walked.append(parent);
-        }
-        for (const RoDidiNode* node : std::as_const(walked))
-            m_answers.insert(node, false);
-        return false;
+        ReferenceWalk walk(WalkedReferences::accepted(
+            [this](const UaReference& reference) { return m_childTypes.contains(reference.referenceTypeId()); },
+            WalkedReferences::Inverse));
+        return walk.reaches(start, m_answers,
+                            [&objectsFolder](const RoDidiNode* parent) { return parent->nodeId() == objectsFolder; });
     }
 
 private:
-    struct Frame
-    {
-        RoDidiNode* node;
-        QList<QPointer<UaReference>> references;
-        qsizetype next = 0;
-    };
-
     const ReferenceTypeFamily m_childTypes;
     QHash<const RoDidiNode*, bool> m_answers;
 };

@@ -7,10 +7,10 @@
 #include "core/model/modifiednamespaces.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
+#include "core/model/referencewalk.h"
 #include "core/model/rodidinode.h"
 #include "core/model/typedictionary.h"
 #include "core/model/uareference.h"
-#include "core/model/visitednodes.h"
 #include "core/values/namespacetable.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
@@ -133,48 +133,22 @@ QList<QPointer<RoDidiNode>> namespaceStructureTypes(quint16 ns)
 
     // Depth first in reference-list order. A subtype reference back to a node
     // on the current path is a loop in the file: reported, not followed.
-    struct Frame
-    {
-        RoDidiNode* node;
-        QList<QPointer<UaReference>> references;
-        qsizetype next = 0;
-    };
-    const UaNodeId hasSubtype = StandardIds::hasSubtype();
-    VisitedNodes visited;
-    VisitedNodes onPath;
-    QList<Frame> stack;
-    auto enter = [&](RoDidiNode* node) {
-        visited.insert(node);
-        onPath.insert(node);
-        if (node->nodeId().namespaceIndex() == ns)
-            result.append(QPointer<RoDidiNode>(node));
-        stack.append(Frame{node, node->references(), 0});
-    };
-    enter(structure);
-    while (!stack.isEmpty()) {
-        Frame& frame = stack.last();
-        if (frame.next >= frame.references.size()) {
-            onPath.remove(frame.node);
-            stack.removeLast();
-            continue;
-        }
-        RoDidiNode* node = frame.node;
-        const UaReference* reference = frame.references.at(frame.next++).data();
-        if (!reference || reference->source().data() != node || reference->referenceTypeId() != hasSubtype)
-            continue;
-        RoDidiNode* target = reference->target().data();
-        if (!target)
-            continue;
-        if (visited.contains(target)) {
-            if (onPath.contains(target))
-                tracePrintLine(QStringLiteral("Loop in the subtype hierarchy from %1 (%2) back to %3 (%4)")
-                                   .arg(node->browseName().name(), node->nodeId().toShortString(),
-                                        target->browseName().name(), target->nodeId().toShortString()),
-                               0);
-            continue;
-        }
-        enter(target);
-    }
+    ReferenceWalk walk(WalkedReferences::ofTypes({StandardIds::hasSubtype()}, WalkedReferences::ExactTypes));
+    walk.setRevisitHandler([](const WalkStep& step, bool onPath) {
+        if (!onPath)
+            return;
+        tracePrintLine(QStringLiteral("Loop in the subtype hierarchy from %1 (%2) back to %3 (%4)")
+                           .arg(step.from->browseName().name(), step.from->nodeId().toShortString(),
+                                step.node->browseName().name(), step.node->nodeId().toShortString()),
+                       0);
+    });
+    if (structure->nodeId().namespaceIndex() == ns)
+        result.append(QPointer<RoDidiNode>(structure));
+    walk.run(structure, [&result, ns](const WalkStep& step) {
+        if (step.node->nodeId().namespaceIndex() == ns)
+            result.append(QPointer<RoDidiNode>(step.node));
+        return WalkAnswer::Enter;
+    });
     return result;
 }
 

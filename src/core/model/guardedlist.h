@@ -26,42 +26,6 @@
 // of the hub: that keeps deleting a large model from missing the cache at
 // every step. The hint is only a guess: a wrong one falls back to the search.
 
-// A guarded pointer is the address of its guard block followed by the
-// object's; both are read here only, without touching either.
-template <class T>
-inline const void* const* guardedWords(const QPointer<T>& pointer)
-{
-    static_assert(sizeof(QPointer<T>) == 2 * sizeof(void*));
-    return reinterpret_cast<const void* const*>(&pointer);
-}
-
-// The guard block, null only for a guard never made from an object (a dead
-// object's guard keeps its block).
-template <class T>
-inline const void* guardBlock(const QPointer<T>& pointer)
-{
-    return guardedWords(pointer)[0];
-}
-
-// The address a guarded pointer was given, alive or not: only for comparing
-// with an object known to be alive.
-template <class T>
-inline const void* guardedAddress(const QPointer<T>& pointer)
-{
-    return guardedWords(pointer)[1];
-}
-
-// Asks the processor to fetch a guarded pointer's guard and object ahead of
-// their use, without reading either: the pointer may name an object already
-// gone. Walks over thousands of entries scattered over a large heap
-// otherwise wait for memory at every step.
-template <class T>
-inline void prefetchGuarded(const QPointer<T>& pointer)
-{
-    __builtin_prefetch(guardBlock(pointer));
-    __builtin_prefetch(guardedAddress(pointer));
-}
-
 // Kept in each object a GuardedList holds (T::m_listSlots).
 struct GuardedListSlots
 {
@@ -149,26 +113,6 @@ public:
         m_positionsValid = false;
         m_positions.clear();
         m_hintsFresh = false;
-    }
-
-    // For walks over a copy of the entries (a hub's references lie all over
-    // the heap): at step i, fetches the entry some steps ahead, and the ends
-    // (T::m_source, T::m_target) of one that is nearer and already fetched.
-    static void prefetchAhead(const QList<QPointer<T>>& entries, qsizetype i)
-    {
-        constexpr qsizetype Far = 16;
-        constexpr qsizetype Near = 8;
-        const qsizetype count = entries.size();
-        if (count <= IndexThreshold)
-            return;
-        if (i + Far < count)
-            prefetchGuarded(entries.at(i + Far));
-        if (i + Near < count) {
-            if (const T* next = entries.at(i + Near).data()) {
-                prefetchGuarded(next->m_source);
-                prefetchGuarded(next->m_target);
-            }
-        }
     }
 
     // Raw index of the first entry that is this object, -1 when none. The

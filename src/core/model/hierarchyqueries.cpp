@@ -2,9 +2,9 @@
 
 #include "core/model/checkedreferences.h"
 #include "core/model/noderegistry.h"
+#include "core/model/referencewalk.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
-#include "core/model/visitednodes.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
@@ -15,45 +15,16 @@ void traceReferenceLoop(const RoDidiNode* node)
     tracePrintLine(QStringLiteral("Loop of references found at %1").arg(node->nodeId().toString()), 0);
 }
 
-// One node of an explicit depth-first walk: a copy of its reference list and
-// the position reached in it. Walks are iterative so that a long chain in a
-// foreign model cannot exhaust the stack.
-struct Frame
+// The walks below write one error line for the first loop they meet.
+ReferenceWalk::RevisitHandler reportFirstLoop(bool& reported)
 {
-    RoDidiNode* node;
-    QList<QPointer<UaReference>> references;
-    qsizetype next = 0;
-};
-
-// The bookkeeping of a walk: nodes on the current path (meeting one again is
-// a loop) and nodes whose walk is complete (a diamond, not a loop).
-class WalkState
-{
-public:
-    bool enter(RoDidiNode* node)
-    {
-        if (m_done.contains(node))
-            return false;
-        if (m_onPath.contains(node)) {
-            if (!m_loopReported)
-                traceReferenceLoop(node);
-            m_loopReported = true;
-            return false;
+    return [&reported](const WalkStep& step, bool onPath) {
+        if (onPath && !reported) {
+            traceReferenceLoop(step.node);
+            reported = true;
         }
-        m_onPath.insert(node);
-        return true;
-    }
-    void leave(RoDidiNode* node)
-    {
-        m_onPath.remove(node);
-        m_done.insert(node);
-    }
-
-private:
-    VisitedNodes m_onPath;
-    VisitedNodes m_done;
-    bool m_loopReported = false;
-};
+    };
+}
 
 } // namespace
 
@@ -72,29 +43,14 @@ bool isReachableThrough(RoDidiNode* goal, RoDidiNode* start, const QList<UaNodeI
 {
     if (!goal || !start)
         return false;
-    WalkState state;
-    state.enter(start);
-    QList<Frame> stack{Frame{start, start->references()}};
-    while (!stack.isEmpty()) {
-        Frame& frame = stack.last();
-        if (frame.next >= frame.references.size()) {
-            state.leave(frame.node);
-            stack.removeLast();
-            continue;
-        }
-        RoDidiNode* node = frame.node;
-        const UaReference* r = frame.references.at(frame.next++).data();
-        if (!r || r->source().data() != node || !referenceTypeIds.contains(r->referenceTypeId()))
-            continue;
-        RoDidiNode* next = r->target().data();
-        if (!next)
-            continue;
-        if (next == goal)
-            return true;
-        if (state.enter(next))
-            stack.append(Frame{next, next->references()}); // frame is invalid from here
-    }
-    return false;
+    ReferenceWalk walk(WalkedReferences::ofTypes(referenceTypeIds, WalkedReferences::ExactTypes));
+    // A way back to the start is what a goal equal to the start asks for.
+    walk.setStartReachable(goal == start);
+    bool reported = false;
+    walk.setRevisitHandler(reportFirstLoop(reported));
+    return walk.run(start, [goal](const WalkStep& step) {
+        return step.node == goal ? WalkAnswer::Stop : WalkAnswer::Enter;
+    });
 }
 
 bool isConnectedToRoot(RoDidiNode* node)
@@ -102,27 +58,23 @@ bool isConnectedToRoot(RoDidiNode* node)
     if (!node)
         return false;
     const UaNodeId root(StandardNodeIds::RootFolder, 0);
-    WalkState state;
-    state.enter(node);
-    QList<Frame> stack{Frame{node, node->references()}};
-    while (!stack.isEmpty()) {
-        Frame& frame = stack.last();
-        if (frame.next >= frame.references.size()) {
-            state.leave(frame.node);
-            stack.removeLast();
-            continue;
-        }
-        RoDidiNode* current = frame.node;
-        const UaReference* r = frame.references.at(frame.next++).data();
-        if (!r || r->target().data() != current || !r->isChildReference())
-            continue;
-        if (r->sourceId() == root)
-            return true;
-        RoDidiNode* parent = r->source().data();
-        if (parent && state.enter(parent))
-            stack.append(Frame{parent, parent->references()});
-    }
-    return false;
+    ReferenceWalk walk(WalkedReferences::children(WalkedReferences::Inverse));
+    // Root counts by its NodeId, loaded or not.
+    walk.setOffersMissingEnds(true);
+    bool reported = false;
+    // A start that is Root itself is met again only as a node reached.
+    bool backToRoot = false;
+    const ReferenceWalk::RevisitHandler report = reportFirstLoop(reported);
+    walk.setRevisitHandler([&](const WalkStep& step, bool onPath) {
+        if (step.reference->sourceId() == root)
+            backToRoot = true;
+        else if (!backToRoot)
+            report(step, onPath);
+    });
+    const bool reached = walk.run(node, [&](const WalkStep& step) {
+        return backToRoot || step.reference->sourceId() == root ? WalkAnswer::Stop : WalkAnswer::Enter;
+    });
+    return reached || backToRoot;
 }
 
 QList<RoDidiNode*> ownedHierarchicalDescendants(RoDidiNode* node)
@@ -131,23 +83,11 @@ QList<RoDidiNode*> ownedHierarchicalDescendants(RoDidiNode* node)
     if (!node)
         return result;
     // The node itself is never its own descendant, even through a loop.
-    VisitedNodes listed{node};
-    QList<Frame> stack{Frame{node, node->references()}};
-    while (!stack.isEmpty()) {
-        Frame& frame = stack.last();
-        if (frame.next >= frame.references.size()) {
-            stack.removeLast();
-            continue;
-        }
-        RoDidiNode* parent = frame.node;
-        UaReference* r = frame.references.at(frame.next++).data();
-        if (!r || r->source().data() != parent || !r->isChildReference())
-            continue;
-        RoDidiNode* child = r->target().data();
-        if (!child)
-            continue;
+    ReferenceWalk walk(WalkedReferences::children());
+    walk.run(node, [&result](const WalkStep& step) {
+        RoDidiNode* child = step.node;
         bool owned = false;
-        if (child->modelParent().data() == parent) {
+        if (child->modelParent().data() == step.from) {
             owned = true;
         } else if (child->hasModelParent()) {
             owned = false;
@@ -155,18 +95,17 @@ QList<RoDidiNode*> ownedHierarchicalDescendants(RoDidiNode* node)
             owned = true;
             for (const QPointer<UaReference>& entry : child->references()) {
                 const UaReference* other = entry.data();
-                if (other && other != r && other->target().data() == child && other->isChildReference()) {
+                if (other && other != step.reference && other->target().data() == child && other->isChildReference()) {
                     owned = false;
                     break;
                 }
             }
         }
-        if (!owned || listed.contains(child))
-            continue;
-        listed.insert(child);
+        if (!owned)
+            return WalkAnswer::Prune;
         result.append(child);
-        stack.append(Frame{child, child->references()});
-    }
+        return WalkAnswer::Enter;
+    });
     return result;
 }
 
@@ -234,30 +173,18 @@ bool hasSubtypeInNamespace(RoDidiNode* type, quint16 namespaceIndex)
         return true;
     // A node whose supertype is the type hangs below it by a subtype
     // reference, so only those are looked at.
-    const QList<UaNodeId> subtypeTypes = RoDidiNode::subtypeIds(StandardIds::hasSubtype(), true);
-    WalkState state;
-    state.enter(type);
-    QList<Frame> stack{Frame{type, type->references()}};
-    while (!stack.isEmpty()) {
-        Frame& frame = stack.last();
-        if (frame.next >= frame.references.size()) {
-            state.leave(frame.node);
-            stack.removeLast();
-            continue;
-        }
-        RoDidiNode* current = frame.node;
-        const UaReference* r = frame.references.at(frame.next++).data();
-        if (!r || r->source().data() != current || !subtypeTypes.contains(r->referenceTypeId()))
-            continue;
-        RoDidiNode* subtype = r->target().data();
-        if (!subtype || subtype->supertype() != current)
-            continue;
-        if (subtype->nodeId().namespaceIndex() == namespaceIndex)
-            return true;
-        if (state.enter(subtype))
-            stack.append(Frame{subtype, subtype->references()});
-    }
-    return false;
+    ReferenceWalk walk(WalkedReferences::ofTypes({StandardIds::hasSubtype()}, WalkedReferences::WithSubtypes));
+    bool reported = false;
+    const ReferenceWalk::RevisitHandler report = reportFirstLoop(reported);
+    walk.setRevisitHandler([&report](const WalkStep& step, bool onPath) {
+        if (step.node->supertype() == step.from)
+            report(step, onPath);
+    });
+    return walk.run(type, [namespaceIndex](const WalkStep& step) {
+        if (step.node->supertype() != step.from)
+            return WalkAnswer::Prune;
+        return step.node->nodeId().namespaceIndex() == namespaceIndex ? WalkAnswer::Stop : WalkAnswer::Enter;
+    });
 }
 
 bool namespaceDefinesDataTypes(quint16 namespaceIndex)

@@ -2,10 +2,10 @@
 
 #include "core/model/namespacestate.h"
 #include "core/model/noderegistry.h"
+#include "core/model/referencewalk.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/usermanagerment.h"
-#include "core/model/visitednodes.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/standardnodeids.h"
 
@@ -154,31 +154,15 @@ void detectStructureEncodings(quint16 ns, bool& json, bool& dictionary)
         return;
 
     // Depth first in reference-list order, each node entered once (a subtype
-    // loop in a model file ends here). An explicit stack, so that a long
-    // subtype chain cannot exhaust the call stack.
+    // loop in a model file ends here).
     RoDidiNode* found = nullptr;
-    VisitedNodes visited;
-    QList<RoDidiNode*> stack{structure};
-    while (!stack.isEmpty() && !found) {
-        RoDidiNode* node = stack.takeLast();
-        if (visited.contains(node))
-            continue;
-        visited.insert(node);
-        if (node != structure && node->nodeId().namespaceIndex() == ns) {
-            found = node;
-            break;
-        }
-        const QList<QPointer<UaReference>> references = node->references();
-        for (auto it = references.crbegin(); it != references.crend(); ++it) {
-            const QPointer<UaReference>& reference = *it;
-            if (!reference || reference->source() != node
-                || reference->referenceTypeId() != StandardIds::hasSubtype())
-                continue;
-            RoDidiNode* target = reference->target();
-            if (target && !visited.contains(target))
-                stack.append(target);
-        }
-    }
+    ReferenceWalk walk(WalkedReferences::ofTypes({StandardIds::hasSubtype()}, WalkedReferences::ExactTypes));
+    walk.run(structure, [&found, ns](const WalkStep& step) {
+        if (step.node->nodeId().namespaceIndex() != ns)
+            return WalkAnswer::Enter;
+        found = step.node;
+        return WalkAnswer::Stop;
+    });
     if (!found)
         return;
 

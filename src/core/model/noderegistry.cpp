@@ -2,14 +2,12 @@
 
 #include <vector>
 
-#include "core/model/nodelookuptable.h"
 #include "core/model/rodidinode.h"
 #include "core/model/typenameindex.h"
 #include "core/values/debuglog.h"
 
 #include <QDebug>
 #include <QHash>
-#include <QLoggingCategory>
 #include <QtAlgorithms>
 
 #ifdef __GLIBC__
@@ -129,27 +127,27 @@ void insertEntry(const UaNodeId& id, const QPointer<RoDidiNode>& entry)
     last.valid = true;
 }
 
-void eraseEntry(const UaNodeId& id)
+// The entry stored under the NodeId, trying the one behind the entry erased
+// last first: removals mostly come in NodeId order.
+NodeRegistry::iterator entryOf(const UaNodeId& id)
 {
     NodeRegistry& map = registry();
     LastEntry& last = lastEntry();
-    const bool hinted = last.afterErasedValid && map.isDetached() && last.afterErased != map.end()
-                        && last.afterErased.key() == id;
-    const NodeRegistry::iterator it = hinted ? last.afterErased : map.find(id);
-    forgetLastEntry();
-    if (it == map.end())
-        return;
-    last.afterErased = map.erase(it);
-    last.afterErasedValid = map.isDetached();
+    if (last.afterErasedValid && map.isDetached() && last.afterErased != map.end() && last.afterErased.key() == id)
+        return last.afterErased;
+    // A shared map is copied by the find: a clear's place in it is gone.
+    if (!map.isDetached())
+        noteWalkDisturbed();
+    return map.find(id);
 }
 
-// The same entries by hash, beside the ordered map: look-ups (most of them
-// for NodeIds of nodes already gone while a model is deleted) cost no tree
-// walk. The ordered map stays the one that is walked.
-NodeLookupTable& lookup()
+void eraseEntry(NodeRegistry::iterator it)
 {
-    static NodeLookupTable table;
-    return table;
+    NodeRegistry& map = registry();
+    LastEntry& last = lastEntry();
+    forgetLastEntry();
+    last.afterErased = map.erase(it);
+    last.afterErasedValid = map.isDetached();
 }
 
 // Per namespace, the highest numeric identifier registered since the last
@@ -275,90 +273,18 @@ void lowerHints(const UaNodeId& id)
     }
 }
 
-// Entries of deleted nodes leave the ordered map lazily: the destructor only
-// notes them (their guarded value reads null once the node is gone) and the
-// map drops them before anyone walks it. Deleting a model thus costs no tree
-// walk per node; the map's content as seen through nodeRegistry() is exact.
-QList<UaNodeId>& pendingErase()
-{
-    static QList<UaNodeId> ids;
-    return ids;
-}
-
-void reserveErasures(qsizetype nodes)
-{
-    QList<UaNodeId>& pending = pendingErase();
-    if (nodes > 0)
-        pending.reserve(pending.size() + qMin(nodes, qsizetype(registry().size())));
-}
-
-void purge()
-{
-    QList<UaNodeId>& pending = pendingErase();
-    if (pending.isEmpty() || clearWalk().active)
-        return;
-    NodeRegistry& map = registry();
-    QList<UaNodeId> still; // nodes whose destructor is still running
-    if (pending.size() * 2 > map.size()) {
-        // Most entries are dead (a model was removed): copying the live ones
-        // into a new map in key order is cheaper than erasing the dead ones.
-        NodeRegistry live;
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            RoDidiNode* node = it.value().data();
-            if (!node)
-                continue;
-            if (node->isBeingDeleted())
-                still.append(it.key());
-            live.insert(live.cend(), it.key(), it.value());
-        }
-        forgetLastEntry();
-        map.swap(live);
-    } else if (pending.size() * 8 > map.size()) {
-        forgetLastEntry();
-        for (auto it = map.begin(); it != map.end();) {
-            RoDidiNode* node = it.value().data();
-            if (!node) {
-                it = map.erase(it);
-                continue;
-            }
-            if (node->isBeingDeleted())
-                still.append(it.key());
-            ++it;
-        }
-    } else {
-        for (const UaNodeId& id : std::as_const(pending)) {
-            const auto it = map.find(id);
-            if (it == map.end())
-                continue;
-            RoDidiNode* node = it.value().data();
-            if (!node) {
-                forgetLastEntry();
-                map.erase(it);
-            }
-            else if (node->isBeingDeleted())
-                still.append(id);
-        }
-    }
-    pending = still;
-}
-
 } // namespace
 
 const NodeRegistry& nodeRegistry()
 {
-    purge();
     return registry();
 }
 
 RoDidiNode* findNode(const UaNodeId& id)
 {
-    const QPointer<RoDidiNode>* entry = lookup().find(id);
-    return entry ? entry->data() : nullptr;
-}
-
-void prefetchNodeLookup(const UaNodeId& id)
-{
-    lookup().prefetch(id);
+    const NodeRegistry& map = registry();
+    const auto it = map.constFind(id);
+    return it == map.cend() ? nullptr : it.value().data();
 }
 
 namespace {
@@ -400,12 +326,13 @@ QList<RoDidiNode*> plainNamespaceNodes(quint16 ns)
 
 void removeNodeFromRegistry(const UaNodeId& id)
 {
-    if (lookup().remove(id)) {
-        noteEntriesChanged();
-        noteWalkDisturbed();
-        eraseEntry(id);
-        lowerHints(id);
-    }
+    const NodeRegistry::iterator it = entryOf(id);
+    if (it == registry().end())
+        return;
+    noteEntriesChanged();
+    noteWalkDisturbed();
+    eraseEntry(it);
+    lowerHints(id);
 }
 
 int builtInNodeIdStart(int nodeClass)
@@ -473,12 +400,6 @@ void setClearProgressFactory(ClearProgressFactory factory)
     progressFactory() = std::move(factory);
 }
 
-void reserveNodeRegistry(qsizetype more)
-{
-    if (more > 0)
-        lookup().reserve(lookup().size() + more);
-}
-
 #ifdef __GLIBC__
 namespace {
 
@@ -488,77 +409,43 @@ int& bulkDeletionDepth()
     return depth;
 }
 
+// Kept for its A/B at 50 000 nodes (bench_addressspace): removing a model or
+// clearing takes about half the time. QUORVELLE_NO_MALLOPT=1 turns it off.
+bool tunesFastBins()
+{
+    static const bool tunes = qEnvironmentVariableIsEmpty("QUORVELLE_NO_MALLOPT");
+    return tunes;
+}
+
 } // namespace
 
-BulkNodeDeletion::BulkNodeDeletion(qsizetype nodes)
+BulkNodeDeletion::BulkNodeDeletion()
 {
-    reserveErasures(nodes);
-    if (bulkDeletionDepth()++ == 0)
+    if (bulkDeletionDepth()++ == 0 && tunesFastBins())
         mallopt(M_MXFAST, 0);
 }
 
 BulkNodeDeletion::~BulkNodeDeletion()
 {
     // glibc's default: 64 * sizeof(size_t) / 4.
-    if (--bulkDeletionDepth() == 0)
+    if (--bulkDeletionDepth() == 0 && tunesFastBins())
         mallopt(M_MXFAST, int(16 * sizeof(size_t)));
 }
 #else
-BulkNodeDeletion::BulkNodeDeletion(qsizetype nodes)
-{
-    reserveErasures(nodes);
-}
+BulkNodeDeletion::BulkNodeDeletion() = default;
 BulkNodeDeletion::~BulkNodeDeletion() = default;
 #endif
-
-namespace {
-
-// The progress lines of a clear. Their text is built in room taken once: a
-// request for memory in the middle of freeing a large model makes glibc sort
-// every block freed since its last request, missing the cache at each, and
-// the usual debug stream asks for some on every line.
-class ClearCountLine
-{
-public:
-    ClearCountLine() { m_text.reserve(32); }
-
-    void write(int count, const char* prefix = "Current ")
-    {
-        if (!lcDebugLog().isDebugEnabled())
-            return;
-        m_text.resize(0);
-        m_text.append(QLatin1StringView(prefix));
-        char digits[16];
-        int n = 0;
-        unsigned value = unsigned(qMax(0, count));
-        do {
-            digits[n++] = char('0' + value % 10);
-            value /= 10;
-        } while (value);
-        while (n > 0)
-            m_text.append(QLatin1Char(digits[--n]));
-        const QMessageLogContext context(__FILE__, __LINE__, Q_FUNC_INFO, lcDebugLog().categoryName());
-        qt_message_output(QtDebugMsg, context, m_text);
-    }
-
-private:
-    QString m_text;
-};
-
-} // namespace
 
 void clearInformationModel()
 {
     // Everything goes: the type names are not followed node by node.
     TypeNameIndex::reset();
     int count = int(nodeRegistry().size());
-    // No erase list to size: the walk below erases the entries itself.
     const BulkNodeDeletion bulk;
     std::unique_ptr<ClearProgress> progress;
     if (progressFactory())
         progress = progressFactory()(count);
-    ClearCountLine countLine;
-    countLine.write(count, "No of nodes ");
+    qCDebug(lcDebugLog).noquote() << QStringLiteral("No of nodes %1").arg(count);
     // Everything goes: no deleted number needs to be remembered as free.
     hints().clear();
     // The map is walked in key order in place, each entry erased once its
@@ -593,16 +480,13 @@ void clearInformationModel()
                     progress->setValue(count);
                 --count;
                 if (count % 100 == 0)
-                    countLine.write(count);
+                    qCDebug(lcDebugLog).noquote() << QStringLiteral("Current %1").arg(count);
             }
         }
     }
     walk = ClearWalk();
     forgetLastEntry();
     noteEntriesChanged();
-    lookup().clear();
-    // Released, not only emptied: a large model's list would stay behind.
-    pendingErase() = QList<UaNodeId>();
     numericBounds().clear();
     hints().clear();
     progress.reset();
@@ -632,7 +516,6 @@ bool enter(const UaNodeId& id, RoDidiNode* node)
         return false;
     const QPointer<RoDidiNode> entry = guardOf(node);
     insertEntry(id, entry);
-    lookup().insert(id, entry);
     noteRegistered(id);
     TypeNameIndex::noteNodeChanged(node);
     return true;
@@ -640,24 +523,23 @@ bool enter(const UaNodeId& id, RoDidiNode* node)
 
 void leave(const UaNodeId& id, const RoDidiNode* node, bool nodeDying)
 {
-    const QPointer<RoDidiNode>* entry = lookup().find(id);
-    if (!entry)
+    const NodeRegistry::iterator it = entryOf(id);
+    if (it == registry().end())
         return;
     // Only the entry of this node; a dead entry goes too.
-    if (entry->isNull() || entry->data() == node) {
-        noteEntriesChanged();
-        TypeNameIndex::noteNodeChanged(node);
-        lookup().remove(id);
-        if (nodeDying) {
-            // A clear's walk erases the entry when it gets there.
-            if (!clearWalk().active)
-                pendingErase().append(id);
-        } else {
-            noteWalkDisturbed();
-            eraseEntry(id);
-        }
-        lowerHints(id);
+    if (!it.value().isNull() && it.value().data() != node)
+        return;
+    noteEntriesChanged();
+    TypeNameIndex::noteNodeChanged(node);
+    if (nodeDying && clearWalk().active) {
+        // The clear's walk erases the entry when it gets there; until then
+        // it names no node.
+        it.value() = QPointer<RoDidiNode>();
+    } else {
+        noteWalkDisturbed();
+        eraseEntry(it);
     }
+    lowerHints(id);
 }
 
 } // namespace NodeRegistryAccess

@@ -23,9 +23,6 @@ const NodeRegistry& nodeRegistry();
 
 // The node stored under exactly this NodeId; null when there is none.
 RoDidiNode* findNode(const UaNodeId& id);
-// Fetches what findNode(id) will read first, for a walk that knows its next
-// NodeIds some steps ahead.
-void prefetchNodeLookup(const UaNodeId& id);
 
 // The live nodes of one namespace in NodeId order. The answer is kept while
 // no entry is added or removed, so that the many walks over one model that
@@ -51,22 +48,15 @@ UaNodeId uniqueNodeId(int nodeClass, quint16 namespaceIndex);
 // reporter when one is registered.
 void clearInformationModel();
 
-// Makes room in the look-up for this many more nodes, so that a reader that
-// knows how many follow does not grow it step by step.
-void reserveNodeRegistry(qsizetype more);
-
 // Held while many nodes are deleted at once (clearing the address space,
 // removing a model). glibc's fast bins keep freed small blocks apart and merge
 // them all at the next large request, long after they left the cache; meanwhile
 // a freed block is merged at once, while its neighbours (the rest of the same
 // node) are still in the cache. Loading wants the fast bins back afterwards.
-// Given the number of nodes to go, the registry takes the room for their
-// entries at the start: a request for memory among the frees makes glibc sort
-// every block freed since its last one.
 class BulkNodeDeletion
 {
 public:
-    explicit BulkNodeDeletion(qsizetype nodes = 0);
+    BulkNodeDeletion();
     ~BulkNodeDeletion();
     BulkNodeDeletion(const BulkNodeDeletion&) = delete;
     BulkNodeDeletion& operator=(const BulkNodeDeletion&) = delete;
@@ -100,7 +90,6 @@ namespace NodeRegistryAccess {
 void noteContentChanged();
 bool isTakenByOther(const UaNodeId& id, const RoDidiNode* node);
 bool enter(const UaNodeId& id, RoDidiNode* node);
-// nodeDying: called from the node's destructor; the ordered map drops the
-// entry before its next walk.
+// nodeDying: called from the node's destructor.
 void leave(const UaNodeId& id, const RoDidiNode* node, bool nodeDying = false);
 }

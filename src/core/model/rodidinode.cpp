@@ -4,6 +4,7 @@
 #include "core/model/categoryfactory.h"
 #include "core/model/internalreference.h"
 #include "core/model/noderegistry.h"
+#include "core/model/referencewalk.h"
 #include "core/model/typenameindex.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
@@ -98,9 +99,7 @@ RoDidiNode::~RoDidiNode()
     // References: each takes itself out of the other end's list.
     {
         const QList<QPointer<UaReference>> references = m_references.rawItems();
-        for (qsizetype i = 0; i < references.size(); ++i) {
-            GuardedList<UaReference>::prefetchAhead(references, i);
-            const QPointer<UaReference>& reference = references.at(i);
+        for (const QPointer<UaReference>& reference : references) {
             if (UaReference* r = reference.data()) {
                 r->m_heldByDeletedNode = true;
                 delete r;
@@ -136,11 +135,8 @@ RoDidiNode::~RoDidiNode()
 
     {
         const QList<QPointer<InternalReference>> internals = m_internalReferences.rawItems();
-        for (qsizetype i = 0; i < internals.size(); ++i) {
-            GuardedList<InternalReference>::prefetchAhead(internals, i);
-            if (InternalReference* internal = internals.at(i).data())
-                delete internal;
-        }
+        for (const QPointer<InternalReference>& internal : internals)
+            delete internal.data();
     }
     m_internalReferences.clear();
 
@@ -290,56 +286,37 @@ void RoDidiNode::setDataType(const UaNodeId& id)
     // Overriding nodes whose DataType does not fit any more follow, each
     // with its own overriding nodes before its line is written; a loop of
     // overrides visits each node once.
-    struct Frame
-    {
-        RoDidiNode* node;
-        QList<QPointer<RoDidiNode>> overriding;
-        qsizetype next;
-        bool cleared;
-    };
-    VisitedNodes passed{this};
     QList<UaNodeId> allowed;
     bool allowedKnown = false;
-    QList<Frame> stack;
-    auto begin = [&](RoDidiNode* node, bool cleared) {
-        node->m_dataType = id;
-        stack.append(Frame{node, node->overridingNodes(), 0, cleared});
-    };
-    begin(this, false);
-    while (!stack.isEmpty()) {
-        Frame& frame = stack.last();
-        if (frame.next < frame.overriding.size()) {
-            RoDidiNode* overriding = frame.overriding.at(frame.next++).data();
-            if (!overriding || passed.contains(overriding))
-                continue;
-            if (!allowedKnown) {
-                allowed = subtypeIds(id, true);
-                allowedKnown = true;
-            }
-            if (allowed.contains(overriding->m_dataType))
-                continue;
-            passed.insert(overriding);
-            overriding->m_value.clear();
-            begin(overriding, true);
-            continue;
-        }
-        RoDidiNode* node = frame.node;
-        const bool cleared = frame.cleared;
-        stack.removeLast();
+    m_dataType = id;
+    ReferenceWalk walk(WalkedReferences::internal(Override, WalkedReferences::Inverse));
+    walk.setLeaveHandler([this, &id](RoDidiNode* node) {
         if (id.namespaceIndex() == 0) {
             const quint32 number = id.numericIdentifier();
             if (number == StandardNodeIds::Structure || number == StandardNodeIds::BaseDataType
                 || number == StandardNodeIds::Enumeration || number == StandardNodeIds::Union)
                 node->m_value.clear();
         }
-        if (cleared) {
+        if (node != this) {
             const RoDidiNode* type = findNode(id);
             tracePrintLine(QStringLiteral("Updated DataType of %1 (%2) to %3. Value cleared.")
                                .arg(node->m_browseName.name(), node->m_nodeId.toShortString(),
                                     type ? type->m_browseName.name() : QString()),
                            1);
         }
-    }
+    });
+    walk.run(this, [&](const WalkStep& step) {
+        RoDidiNode* overriding = step.node;
+        if (!allowedKnown) {
+            allowed = subtypeIds(id, true);
+            allowedKnown = true;
+        }
+        if (allowed.contains(overriding->m_dataType))
+            return WalkAnswer::Prune;
+        overriding->m_value.clear();
+        overriding->m_dataType = id;
+        return WalkAnswer::Enter;
+    });
 }
 
 void RoDidiNode::setDocumentation(NodeDocumentation* documentation)

@@ -68,27 +68,6 @@ public:
 
     const UaNodeId& nodeId() const { return m_nodeId; }
     const QPointer<RoDidiNode>& selfGuard() const { return m_self; }
-    // Fetches what a list of nodes reads of each (its guard, NodeId and
-    // browse name) ahead of use, in three steps: each step reads only what
-    // the one before fetched, so a walk that runs them some nodes apart
-    // never waits for memory. Reads nothing the node does not own.
-    void prefetchIdentity(int step) const
-    {
-        if (step == 0) {
-            __builtin_prefetch(&m_self);
-            __builtin_prefetch(&m_browseName);
-        } else if (step == 1) {
-            __builtin_prefetch(guardBlock(m_self), 1);
-            m_browseName.prefetchShared();
-        } else {
-            m_browseName.prefetchText();
-        }
-    }
-    // The same for a walk over the reference list, in four steps: the list's
-    // place in the node, its first entries, their guards and references,
-    // then the guards of the references' targets. An entry of `known` (a
-    // live reference the walk has read already) is passed over.
-    void prefetchReferences(int step, const UaReference* known = nullptr) const;
     bool isBeingDeleted() const { return m_beingDeleted; }
 
     // --- attributes ---------------------------------------------------------

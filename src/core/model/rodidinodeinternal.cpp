@@ -3,6 +3,7 @@
 
 #include "core/model/internalreference.h"
 #include "core/model/noderegistry.h"
+#include "core/model/referencewalk.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
@@ -234,9 +235,8 @@ void RoDidiNode::setOverriddenNode(RoDidiNode* overridden)
 QPointer<RoDidiNode> RoDidiNode::firstInternalTarget(int kind) const
 {
     const QList<QPointer<InternalReference>> list = m_internalReferences.rawItems();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        GuardedList<InternalReference>::prefetchAhead(list, i);
-        const InternalReference* r = list.at(i).data();
+    for (const QPointer<InternalReference>& entry : list) {
+        const InternalReference* r = entry.data();
         if (!r || r->kind() != kind)
             continue;
         // Only an unresolved source needs the look-up (which may resolve it).
@@ -264,9 +264,8 @@ void RoDidiNode::visitInternalSources(int kind, const std::function<void(RoDidiN
 {
     // A copy: a visit may change the list.
     const QList<QPointer<InternalReference>> list = m_internalReferences.rawItems();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        GuardedList<InternalReference>::prefetchAhead(list, i);
-        const InternalReference* r = list.at(i).data();
+    for (const QPointer<InternalReference>& entry : list) {
+        const InternalReference* r = entry.data();
         if (!r || r->kind() != kind)
             continue;
         if (r->storedTarget() != this) {
@@ -323,27 +322,12 @@ void RoDidiNode::visitModelChildren(const std::function<void(RoDidiNode*)>& visi
 
 QList<QPointer<RoDidiNode>> RoDidiNode::modelDescendants() const
 {
-    struct Frame
-    {
-        QList<QPointer<RoDidiNode>> children;
-        qsizetype next;
-    };
     QList<QPointer<RoDidiNode>> result;
-    VisitedNodes passed{this};
-    QList<Frame> stack{Frame{modelChildren(), 0}};
-    while (!stack.isEmpty()) {
-        Frame& frame = stack.last();
-        if (frame.next >= frame.children.size()) {
-            stack.removeLast();
-            continue;
-        }
-        QPointer<RoDidiNode> child = frame.children.at(frame.next++);
-        if (!child || passed.contains(child.data()))
-            continue;
-        passed.insert(child.data());
-        result.append(child);
-        stack.append(Frame{child->modelChildren(), 0});
-    }
+    ReferenceWalk walk(WalkedReferences::internal(ModelParent, WalkedReferences::Inverse));
+    walk.run(const_cast<RoDidiNode*>(this), [&result](const WalkStep& step) {
+        result.append(guardOf(step.node));
+        return WalkAnswer::Enter;
+    });
     return result;
 }
 

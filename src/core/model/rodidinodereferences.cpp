@@ -2,6 +2,7 @@
 // over the list (type definition, modelling rule, type hierarchy, children).
 
 #include "core/model/noderegistry.h"
+#include "core/model/referencewalk.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
@@ -620,42 +621,6 @@ qsizetype RoDidiNode::findReferenceIndex(const UaNodeId& otherId, const UaNodeId
     return -1;
 }
 
-void RoDidiNode::prefetchReferences(int step, const UaReference* known) const
-{
-    // A hub's list is long; its first entries are enough to start the walk.
-    constexpr qsizetype Entries = 8;
-    if (step == 0) {
-        __builtin_prefetch(&m_references);
-        return;
-    }
-    const QList<QPointer<UaReference>>& list = m_references.rawItems();
-    const qsizetype count = qMin(list.size(), Entries);
-    if (count == 0)
-        return;
-    if (step == 1) {
-        // The list's header, just in front of its entries, holds the count
-        // that a copy of the list writes. Only an address is made of it: a
-        // prefetch never faults.
-        const quintptr entries = quintptr(list.constData());
-        __builtin_prefetch(reinterpret_cast<const void*>(entries - sizeof(QArrayData)), 1);
-        if (count > 3)
-            __builtin_prefetch(reinterpret_cast<const void*>(entries + 48));
-    } else if (step == 2) {
-        for (qsizetype i = 0; i < count; ++i) {
-            if (guardedAddress(list.at(i)) != known)
-                prefetchGuarded(list.at(i));
-        }
-    } else {
-        // Only a live reference is read: an entry may name one gone.
-        for (qsizetype i = 0; i < count; ++i) {
-            if (guardedAddress(list.at(i)) == known)
-                continue;
-            if (const UaReference* reference = list.at(i).data())
-                reference->prefetchTarget();
-        }
-    }
-}
-
 QList<QPointer<UaReference>> RoDidiNode::references() const
 {
     return m_references.items();
@@ -1225,95 +1190,43 @@ bool RoDidiNode::isSubtypeOf(const UaNodeId& typeId, bool includeSelf) const
 
 QList<RoDidiNode*> RoDidiNode::hierarchicalDescendants() const
 {
-    struct Frame
-    {
-        const RoDidiNode* node;
-        QList<QPointer<UaReference>> list;
-        qsizetype next;
-    };
     QList<RoDidiNode*> result;
-    VisitedNodes listed;
-    QList<Frame> stack{Frame{this, m_references.rawItems(), 0}};
-    while (!stack.isEmpty()) {
-        Frame& frame = stack.last();
-        if (frame.next >= frame.list.size()) {
-            stack.removeLast();
-            continue;
-        }
-        UaReference* r = frame.list.at(frame.next++).data();
-        if (!r || r->source().data() != frame.node || !r->isHierarchical())
-            continue;
-        RoDidiNode* target = r->target().data();
-        if (!target || listed.contains(target))
-            continue;
-        listed.insert(target);
-        result.append(target);
-        stack.append(Frame{target, target->m_references.rawItems(), 0});
-    }
+    // A loop back to this node lists it too.
+    ReferenceWalk walk(WalkedReferences::hierarchical());
+    walk.setStartReachable(true);
+    walk.run(const_cast<RoDidiNode*>(this), [&result](const WalkStep& step) {
+        result.append(step.node);
+        return WalkAnswer::Enter;
+    });
     return result;
 }
 
 void collectChildren(RoDidiNode* node, QList<UaNodeId>& result, const QList<UaNodeId>& referenceTypes)
 {
-    constexpr qsizetype CollectPrefetchDistance = 4;
     if (!node)
         return;
-    NodeIdSet types;
-    for (const UaNodeId& id : referenceTypes)
-        types.insert(NodeIdKey{id});
-    NodeIdSet collected;
-    for (const UaNodeId& id : std::as_const(result))
-        collected.insert(NodeIdKey{id});
     const UaNodeId organizes = StandardIds::organizes();
-
-    // Depth first: a child's own children come before its next sibling.
-    struct Frame
-    {
-        RoDidiNode* node;
-        QList<QPointer<UaReference>> list;
-        qsizetype next;
-    };
-    QList<Frame> stack{Frame{node, node->references(), 0}};
-    while (!stack.isEmpty()) {
-        Frame& frame = stack.last();
-        if (frame.next >= frame.list.size()) {
-            stack.removeLast();
-            continue;
-        }
-        // A folder's list names thousands of children spread over the heap:
-        // the references some entries ahead, and the ends of those nearer,
-        // are fetched while this one is read.
-        const qsizetype far = frame.next + 2 * CollectPrefetchDistance;
-        if (far < frame.list.size())
-            prefetchGuarded(frame.list.at(far));
-        const qsizetype near = frame.next + CollectPrefetchDistance;
-        if (near < frame.list.size()) {
-            if (const UaReference* ahead = frame.list.at(near).data())
-                ahead->prefetchTarget();
-        }
-        UaReference* r = frame.list.at(frame.next++).data();
-        if (!r || r->source().data() != frame.node)
-            continue;
-        const UaNodeId type = r->referenceTypeId();
-        if (!types.contains(NodeIdKey{type}))
-            continue;
-        RoDidiNode* child = r->target().data();
-        if (!child)
-            continue;
-        const NodeIdKey key{child->nodeId()};
-        if (collected.contains(key))
-            continue;
-        const QPointer<RoDidiNode> parent = child->modelParent();
-        if (parent.data() != frame.node) {
-            if (parent)
-                continue;
-            if (isTypeNode(child) && type == organizes)
-                continue;
-        }
-        collected.insert(key);
-        result.append(key.id);
-        stack.append(Frame{child, child->references(), 0});
+    // Depth first: a child's own children come before its next sibling. The
+    // node itself is listed when a loop leads back to it; what the result
+    // holds already is not listed again.
+    ReferenceWalk walk(WalkedReferences::ofTypes(referenceTypes, WalkedReferences::ExactTypes));
+    walk.setStartReachable(true);
+    for (const UaNodeId& id : std::as_const(result)) {
+        if (const RoDidiNode* listed = findNode(id))
+            walk.markReached(listed);
     }
+    walk.run(node, [&](const WalkStep& step) {
+        RoDidiNode* child = step.node;
+        const QPointer<RoDidiNode> parent = child->modelParent();
+        if (parent.data() != step.from) {
+            if (parent)
+                return WalkAnswer::Prune;
+            if (isTypeNode(child) && step.reference->referenceTypeId() == organizes)
+                return WalkAnswer::Prune;
+        }
+        result.append(child->nodeId());
+        return WalkAnswer::Enter;
+    });
 }
 
 QList<UaNodeId> RoDidiNode::childNodes() const

@@ -38,8 +38,6 @@ public:
     // The ends as stored, without looking up a missing one.
     RoDidiNode* storedSource() const { return m_source.data(); }
     RoDidiNode* storedTarget() const { return m_target.data(); }
-    // Fetches the target's guard ahead of a walk's reading it.
-    void prefetchTarget() const { prefetchGuarded(m_target); }
 
     // "Source", "Target", "ReferenceType" (three NodeIds).
     void encode(AbstractEncoder* encoder) override;

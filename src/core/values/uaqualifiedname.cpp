@@ -1,7 +1,5 @@
 #include "core/values/uaqualifiedname.h"
 
-#include "core/values/textprefetch.h"
-
 struct UaQualifiedNamePrivate
 {
     quint16 namespaceIndex = 0;
@@ -74,11 +72,6 @@ quint16 UaQualifiedName::namespaceIndex() const
 const QString& UaQualifiedName::name() const
 {
     return d->name;
-}
-
-void UaQualifiedName::prefetchText() const
-{
-    prefetchTextHeader(d->name);
 }
 
 void UaQualifiedName::setNamespaceIndex(quint16 namespaceIndex)

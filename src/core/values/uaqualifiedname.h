@@ -23,12 +23,6 @@ public:
     void setNamespaceIndex(quint16 namespaceIndex);
     void setName(const QString& name);
 
-    // Ask the processor for the shared block, then (once that has arrived)
-    // for the name's text, without waiting for either: for walks over
-    // names spread over a large heap.
-    void prefetchShared() const { __builtin_prefetch(d); }
-    void prefetchText() const;
-
     bool operator==(const UaQualifiedName& other) const;
     bool operator!=(const UaQualifiedName& other) const { return !(*this == other); }
     // Ordered by name first, then by namespace index.

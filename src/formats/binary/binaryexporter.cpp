@@ -371,18 +371,6 @@ QStringList BinaryExporter::collectNamespaceUris(quint16 ns)
 
 namespace {
 
-// Walks over nodes and references lie all over the heap and would wait for
-// memory at every step: the objects some steps ahead are asked for early.
-constexpr qsizetype PrefetchFar = 16;
-constexpr qsizetype PrefetchNear = 8;
-
-void prefetchLines(const void* object, size_t size)
-{
-    const char* bytes = static_cast<const char*>(object);
-    for (size_t offset = 0; offset < size; offset += 64)
-        __builtin_prefetch(bytes + offset);
-}
-
 // The references of the node that its namespace's file keeps: those to a node
 // of this or a lower namespace, and those from a node of a lower one.
 template<class Reference>
@@ -413,11 +401,7 @@ bool BinaryExporter::writeNodes(quint16 ns, const QList<RoDidiNode*>& nodes, boo
                                 QList<UaReference*>& references, QList<InternalReference*>& internalReferences)
 {
     m_encoder->encodeInt32(QStringLiteral("NoOfNodes"), qint32(nodes.size()));
-    const qsizetype count = nodes.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        if (i + PrefetchFar < count)
-            prefetchLines(nodes.at(i + PrefetchFar), sizeof(RoDidiNode));
-        RoDidiNode* node = nodes.at(i);
+    for (RoDidiNode* node : nodes) {
         if (withoutAccessInformation && !node->nodeAccessInfo().isNull())
             return false;
         m_encoder->encodeEncodeable(QStringLiteral("Node"), node);
@@ -441,17 +425,8 @@ template<class Reference>
 void BinaryExporter::writeReferences(const QString& countName, const QList<Reference*>& references)
 {
     m_encoder->encodeUInt32(countName, quint32(references.size()));
-    const qsizetype count = references.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        if (i + PrefetchFar < count)
-            prefetchLines(references.at(i + PrefetchFar), sizeof(Reference));
-        if (i + PrefetchNear < count) {
-            const Reference* ahead = references.at(i + PrefetchNear);
-            __builtin_prefetch(ahead->storedSource());
-            __builtin_prefetch(ahead->storedTarget());
-        }
-        m_encoder->encodeEncodeable(QStringLiteral("Reference"), references.at(i));
-    }
+    for (Reference* reference : references)
+        m_encoder->encodeEncodeable(QStringLiteral("Reference"), reference);
 }
 
 void BinaryExporter::writeModelInformation(BinaryEncoder& encoder, quint16 ns)

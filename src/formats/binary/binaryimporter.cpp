@@ -404,7 +404,6 @@ bool BinaryImporter::readNodes()
     // must not reserve memory for it.
     const qint64 left = m_decoder->bytesLeft();
     const qsizetype expected = left > 0 ? qsizetype(qMin<qint64>(count, left / 16)) : 0;
-    reserveNodeRegistry(expected);
     m_journal->numericNodes.reserve(m_journal->numericNodes.size() + expected);
     for (quint32 i = 0; i < count; ++i) {
         qint32 nodeClass = 0;

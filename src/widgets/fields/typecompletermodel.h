@@ -60,10 +60,6 @@ private:
     void addTree(RoDidiNode* root);
 
     void appendItem(RoDidiNode* node);
-    void prefetchText(qsizetype row) const;
-    static constexpr qsizetype TextPrefetchDistance = 8;
-    // How many nodes apart the steps of fetching a node ahead are run.
-    static constexpr qsizetype PrefetchStep = 3;
 
     QList<TypeCompleterItem> m_items;
     // The hash of each row's text, side by side: a typed name is looked for

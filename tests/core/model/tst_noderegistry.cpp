@@ -522,7 +522,7 @@ private slots:
             const BulkNodeDeletion outer;
             QCOMPARE(fastBinBytesAfterFrees(), size_t(0));
             {
-                const BulkNodeDeletion inner(10);
+                const BulkNodeDeletion inner;
                 QCOMPARE(fastBinBytesAfterFrees(), size_t(0));
             }
             QCOMPARE(fastBinBytesAfterFrees(), size_t(0));
