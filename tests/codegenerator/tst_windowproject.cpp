@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -305,12 +306,21 @@ void clickArrow(QTreeView* tree, const QModelIndex& index)
 
 void TestWindowProject::projectTreeFollowsTheProject()
 {
+    // Each project is watched from the moment the session has read it, before
+    // the window takes it, until its close deletes it with its tester.
+    QObject scope;
+    QList<QPointer<QAbstractItemModelTester>> testers;
+    connect(m_window->session(), &ProjectSession::projectOpened, &scope, [&testers](ProjectModel* opened) {
+        testers.append(
+            new QAbstractItemModelTester(opened, QAbstractItemModelTester::FailureReportingMode::QtTest, opened));
+    });
     // Loaded before it shows, as the program opens a project it was given.
     QVERIFY(m_window->loadProject(copySample(QStringLiteral("tree"))));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     ProjectModel* project = MainWindow::currentProject();
-    QAbstractItemModelTester tester(project, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(testers.size(), 1);
+    QCOMPARE(testers.first()->model(), project);
     TreeViewProject* tree = m_window->form()->tvProject;
     const QModelIndex models = project->modelsIndex();
     const QStringList files{"Opc.Ua.NodeSet2.ua", "Opc.Ua.Di.NodeSet2.ua", "Opc.Ua.Machinery.NodeSet2.ua",
@@ -357,8 +367,17 @@ void TestWindowProject::projectTreeFollowsTheProject()
     probe().sltExternalUpdate();
     QCOMPARE(shownRows(tree), added);
     QVERIFY(m_window->session()->closeProject(false));
+    QVERIFY(!testers.first());
     QVERIFY(m_window->loadProject(copySample(QStringLiteral("tree-again"))));
+    QCOMPARE(testers.size(), 2);
+    QCOMPARE(testers.last()->model(), MainWindow::currentProject());
     QCOMPARE(shownRows(m_window->form()->tvProject), expanded);
+    // The project opened again: a model removed under its own tester.
+    project = MainWindow::currentProject();
+    tree->setCurrentIndex(project->index(3, 0, project->modelsIndex()));
+    probe().sltRemoveModel();
+    QCOMPARE(project->rowCount(project->modelsIndex()), 3);
+    QCOMPARE(shownRows(tree), removed);
 }
 
 void TestWindowProject::modifiedMarkFollowsTheModel_data()

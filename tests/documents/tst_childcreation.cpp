@@ -282,6 +282,14 @@ void TestChildCreation::supertypeLoopAboveTheType()
                                  ns0(StandardNodeIds::BaseObjectType), mandatory);
     DocumentFixture::declaration(lower, RoDidiNode::Object, 183, "Low", ns0(StandardNodeIds::HasComponent),
                                  ns0(StandardNodeIds::BaseObjectType), mandatory);
+    // Whether a placeholder is already stood for is asked up the supertypes,
+    // which lead from UpperType back to it.
+    const UaNodeId placeholder = ns0(StandardNodeIds::ModellingRule_MandatoryPlaceholder);
+    DocumentFixture::declaration(upper, RoDidiNode::Object, 184, "<Part>", ns0(StandardNodeIds::HasComponent),
+                                 m_itemType->nodeId(), placeholder);
+    DocumentFixture::declaration(upper, RoDidiNode::Method, 185, "<Stop>", ns0(StandardNodeIds::HasComponent),
+                                 UaNodeId(), placeholder);
+    QCOMPARE(upper->supertype(), lower);
     ProbeDocument document(ProbeDocument::Add, RoDidiNode::Object, m_plant);
     nameNewNode(document, "Looped");
     newRow(document, RoDidiNode::Object, "L1", lower->nodeId(), UaNodeId());
@@ -289,8 +297,9 @@ void TestChildCreation::supertypeLoopAboveTheType()
     document.accept();
     RoDidiNode* made = child(document.node(), "L1");
     QVERIFY(made);
-    QCOMPARE(ModelQueries::childNames(made), (QStringList{"Low", "Up"}));
-    QCOMPARE(nodeRegistry().size(), before + 4);
+    QCOMPARE(ModelQueries::childNames(made), (QStringList{"Low", "Part", "Stop", "Up"}));
+    QCOMPARE(child(made, "Part")->typeDefinitionId(), m_itemType->nodeId());
+    QCOMPARE(nodeRegistry().size(), before + 6);
 }
 
 void TestChildCreation::loopingReferenceRefused()

@@ -88,6 +88,8 @@ void TestDocumentNamespaces::namespaceBounds_data()
     QTest::newRow("node typed in a higher namespace") << "ownStaysSelectable";
     QTest::newRow("ReferenceType used by a lower model") << "referenceType";
     QTest::newRow("method argument DataType raises the type") << "argumentDataType";
+    QTest::newRow("descendants looping back to the node") << "loopToTheNode";
+    QTest::newRow("descendants looping below the node") << "loopBelow";
 }
 
 void TestDocumentNamespaces::namespaceBounds()
@@ -140,6 +142,25 @@ void TestDocumentNamespaces::namespaceBounds()
         input->setArrayLength(1);
         document = std::make_unique<ProbeDocument>(ProbeDocument::Modify, RoDidiNode::ObjectType, type);
         low = m_c;
+    } else if (kind == "loopToTheNode" || kind == "loopBelow") {
+        // Ring, above its parent's namespace, holds Segment, which holds Link
+        // typed in Ring's namespace; the model parents come round again.
+        RoDidiNode* linkType = TreeFixture::node(RoDidiNode::ObjectType, UaNodeId(m_next++, m_b), "LinkType");
+        TreeFixture::subtype(ns0(StandardNodeIds::BaseObjectType), linkType);
+        RoDidiNode* ring = TreeFixture::child(m_folder, RoDidiNode::Object, UaNodeId(m_next++, m_b), "Ring",
+                                              ns0(StandardNodeIds::Organizes), ns0(StandardNodeIds::BaseObjectType));
+        RoDidiNode* segment = TreeFixture::declaration(ring, RoDidiNode::Object, UaNodeId(m_next++, m_b), "Segment",
+                                                       ns0(StandardNodeIds::HasComponent),
+                                                       ns0(StandardNodeIds::BaseObjectType), UaNodeId());
+        RoDidiNode* link = TreeFixture::declaration(segment, RoDidiNode::Object, UaNodeId(m_next++, m_b), "Link",
+                                                    ns0(StandardNodeIds::HasComponent), linkType->nodeId(),
+                                                    UaNodeId());
+        if (kind == "loopToTheNode")
+            ring->setModelParent(link);
+        else
+            TreeFixture::extraModelParent(segment, link);
+        document = std::make_unique<ProbeDocument>(ProbeDocument::Modify, RoDidiNode::Object, ring);
+        low = m_b;
     }
     const DialogWidgetNamespace* field = document->form().namespaceField;
     QCOMPARE(field->minimumNamespaceIndex(), low);

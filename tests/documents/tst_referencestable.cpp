@@ -73,6 +73,8 @@ private slots:
     void referenceFilter();
     void newTableAndRowActivation();
     void prefillFromType();
+    void browsePathEndsAtModelLoops_data();
+    void browsePathEndsAtModelLoops();
     void unchangedTableChangesNothing();
     void editedTargetReplacesTheReference();
     void lockedDeletionIsRefusedAndShown();
@@ -250,6 +252,45 @@ void TestReferencesTable::prefillFromType()
     QCOMPARE(browse->browsePath(), (QList<UaQualifiedName>{folder->browseName(), alarm->browseName()}));
     QCOMPARE(int(browse->flags(model.index(0, 0, model.rootIndex()))), 1);
     QCOMPARE(model.references().size(), 2);
+}
+
+void TestReferencesTable::browsePathEndsAtModelLoops_data()
+{
+    QTest::addColumn<bool>("throughTheType");
+    QTest::newRow("loop through the type") << true;
+    QTest::newRow("loop below the type") << false;
+}
+
+void TestReferencesTable::browsePathEndsAtModelLoops()
+{
+    // The search for Probe passes Outer and Inner first, whose model parents
+    // and HasComponent references come round again, as an import may leave them.
+    QFETCH(bool, throughTheType);
+    const UaNodeId mandatory = ns0(StandardNodeIds::ModellingRule_Mandatory);
+    const UaNodeId hasComponent = ns0(StandardNodeIds::HasComponent);
+    const UaNodeId objectType = ns0(StandardNodeIds::BaseObjectType);
+    RoDidiNode* type = DocumentFixture::type(RoDidiNode::ObjectType, m_next++, "RingType", objectType);
+    RoDidiNode* outer =
+        DocumentFixture::declaration(type, RoDidiNode::Object, m_next++, "Outer", hasComponent, objectType, mandatory);
+    RoDidiNode* inner =
+        DocumentFixture::declaration(outer, RoDidiNode::Object, m_next++, "Inner", hasComponent, objectType, mandatory);
+    RoDidiNode* tail =
+        DocumentFixture::declaration(type, RoDidiNode::Object, m_next++, "Tail", hasComponent, objectType, mandatory);
+    RoDidiNode* probe =
+        DocumentFixture::declaration(tail, RoDidiNode::Object, m_next++, "Probe", hasComponent, objectType, mandatory);
+    TreeFixture::reference(inner, throughTheType ? type : outer, hasComponent);
+    if (throughTheType)
+        type->setModelParent(inner);
+    else
+        TreeFixture::extraModelParent(outer, inner);
+    TreeFixture::reference(type, probe, ns0(StandardNodeIds::HasEventSource));
+
+    ReferencesModel model(type);
+    QCOMPARE(rowTexts(model), (QStringList{"HasEventSource -> Probe", "< Select Reference Type > -> < Select Target >"}));
+    auto* browse = dynamic_cast<ReferenceNodeBrowsePath*>(model.childNodes().first());
+    QVERIFY(browse);
+    QCOMPARE(browse->target(), probe);
+    QCOMPARE(browse->browsePath(), (QList<UaQualifiedName>{tail->browseName(), probe->browseName()}));
 }
 
 void TestReferencesTable::unchangedTableChangesNothing()

@@ -3,6 +3,7 @@
 #include "graphfixture.h"
 #include "namespacefixture.h"
 
+#include "core/model/internalreference.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -76,6 +77,13 @@ RoDidiNode* declaration(RoDidiNode* parent, int nodeClass, const UaNodeId& id, c
 void subtype(const UaNodeId& supertype, RoDidiNode* sub)
 {
     reference(findNode(supertype), sub, StandardIds::hasSubtype());
+}
+
+void extraModelParent(RoDidiNode* node, RoDidiNode* parent)
+{
+    InternalReference* link = createInternalReference(node, node->nodeId(), parent, parent->nodeId(), ModelParent);
+    node->addInternalReference(link);
+    parent->addInternalReference(link);
 }
 
 void setFields(UaDataType* type, const QList<Field>& fields, bool isUnion)

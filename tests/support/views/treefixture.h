@@ -39,6 +39,9 @@ RoDidiNode* declaration(RoDidiNode* parent, int nodeClass, const UaNodeId& id, c
                         const UaNodeId& modellingRuleId);
 void reference(RoDidiNode* source, RoDidiNode* target, const UaNodeId& referenceTypeId);
 void subtype(const UaNodeId& supertype, RoDidiNode* subtype);
+// A further model-parent record of the node beside the one it has, as a
+// loaded file may hold.
+void extraModelParent(RoDidiNode* node, RoDidiNode* parent);
 
 struct Field
 {
