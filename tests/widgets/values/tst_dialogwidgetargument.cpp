@@ -1,6 +1,7 @@
 #include "testmain.h"
 #include "genericvaluefixture.h"
 
+#include "documentation/nodedocumentation.h"
 #include "widgets/fields/dialogwidgettype.h"
 #include "widgets/fields/typecompletermodel.h"
 #include "widgets/values/argumentlineowner.h"
@@ -20,8 +21,8 @@ namespace {
 class Owner : public QWidget, public ArgumentLineOwner
 {
 public:
-    void insertLineAfter(DialogWidgetArgumentLine* line) override { inserted.append(line); }
-    void removeLine(DialogWidgetArgumentLine* line) override { removed.append(line); }
+    void addArgumentLine(DialogWidgetArgumentLine* line) override { inserted.append(line); }
+    void removeArgumentLine(DialogWidgetArgumentLine* line) override { removed.append(line); }
     QList<DialogWidgetArgumentLine*> inserted;
     QList<DialogWidgetArgumentLine*> removed;
 };
@@ -52,6 +53,7 @@ private slots:
     void form();
     void lineKeepsAndEditsDimensions();
     void lineWithoutName();
+    void editedLineKeepsDocumentation();
     void linesAndOwner();
 };
 
@@ -89,6 +91,22 @@ void TestDialogWidgetArgument::lineWithoutName()
     line->setName(QString());
     line->setDataType(ns0(6));
     compareArguments(line->argument(), sample());
+}
+
+void TestDialogWidgetArgument::editedLineKeepsDocumentation()
+{
+    Owner owner;
+    auto* grid = new QGridLayout(&owner);
+    UaArgument documented = sample();
+    auto* documentation = new NodeDocumentation();
+    documentation->setBrief(QStringLiteral("How fast it turns"));
+    documented.setDocumentation(documentation);
+    auto* line = new DialogWidgetArgumentLine(grid, documented, &owner);
+    line->setName(QStringLiteral("Tempo"));
+    const UaArgument edited = line->argument();
+    QCOMPARE(edited.name(), QStringLiteral("Tempo"));
+    QVERIFY(edited.documentation());
+    QCOMPARE(edited.documentation()->brief(), QStringLiteral("How fast it turns"));
 }
 
 void TestDialogWidgetArgument::linesAndOwner()
