@@ -11,6 +11,7 @@
 // Each figure is the best of a few runs.
 
 #include "benchmain.h"
+#include "besttime.h"
 #include "addressspacereset.h"
 #include "folderedmodel.h"
 #include "core/model/noderegistry.h"
@@ -43,23 +44,6 @@ bool importBaseModel()
         return false;
     }
     return true;
-}
-
-// Nanoseconds of one run of the work, the best of `runs`, each run doing it
-// `repeats` times.
-double bestNs(int runs, int repeats, const std::function<void()>& work)
-{
-    qint64 best = -1;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < repeats; ++i)
-            work();
-        const qint64 elapsed = timer.nsecsElapsed();
-        if (best < 0 || elapsed < best)
-            best = elapsed;
-    }
-    return double(best) / repeats;
 }
 
 void runArrays(quint16 ns)

@@ -1,7 +1,6 @@
 #include "codegenerator/mainwindow.h"
 
 #include "codegenerator/abstractmodelview.h"
-#include "codegenerator/abstractnodedocument.h"
 #include "codegenerator/findnodehelper.h"
 #include "codegenerator/informationmodelaccess.h"
 #include "codegenerator/menuentryid.h"
@@ -774,7 +773,7 @@ int MainWindow::documentsShown() const
 {
     int shown = 0;
     for (int i = 0; i < m_form.vboxLayout->count(); ++i) {
-        if (qobject_cast<AbstractNodeDocument*>(m_form.vboxLayout->itemAt(i)->widget()))
+        if (qobject_cast<NodeDocumentPane*>(m_form.vboxLayout->itemAt(i)->widget()))
             ++shown;
     }
     return shown;
@@ -796,9 +795,9 @@ void MainWindow::storeDockFlags(int viewMode)
     m_dockFlags[slot].view = !m_viewDock->isHidden();
 }
 
-void MainWindow::dropDocument(QPointer<AbstractNodeDocument>& slot)
+void MainWindow::dropDocument(QPointer<NodeDocumentPane>& slot)
 {
-    AbstractNodeDocument* document = slot;
+    NodeDocumentPane* document = slot;
     slot = nullptr;
     if (!document)
         return;
@@ -886,7 +885,7 @@ void MainWindow::sltViewExtensions()
 {
     if (!leaveView())
         return;
-    AbstractNodeDocument* document = createNodeDocument(NodeDocumentKind::Extensions, currentNode(), this);
+    NodeDocumentPane* document = createNodeDocument(NodeDocumentKind::Extensions, currentNode(), this);
     if (!document) {
         m_form.actEditExtensions->setChecked(false);
         m_viewMode = NoView;
@@ -896,7 +895,7 @@ void MainWindow::sltViewExtensions()
     applyDockFlags(ExtensionsView);
     m_form.actEditExtensions->setChecked(true);
     m_extensionsDocument = document;
-    connect(document, &AbstractNodeDocument::extensionsSaved, this, &MainWindow::sltExtensionsSaved);
+    connect(document, &NodeDocumentPane::extensionsSaved, this, &MainWindow::sltExtensionsSaved);
     m_form.vboxLayout->addWidget(document);
     QCoreApplication::processEvents();
     m_viewMode = ExtensionsView;
@@ -921,7 +920,7 @@ void MainWindow::refreshView()
 
 void MainWindow::connectDocument()
 {
-    AbstractNodeDocument* document = m_nodeDocument;
+    NodeDocumentPane* document = m_nodeDocument;
     if (document) {
         void (MainWindow::*back)() = nullptr;
         switch (m_viewMode) {
@@ -938,38 +937,38 @@ void MainWindow::connectDocument()
             break;
         }
         if (back) {
-            connect(document, &AbstractNodeDocument::ok, this, back);
-            connect(document, &AbstractNodeDocument::cancel, this, back);
+            connect(document, &NodeDocumentPane::ok, this, back);
+            connect(document, &NodeDocumentPane::cancel, this, back);
         }
     }
     m_viewMode = TypesView;
 }
 
-void MainWindow::placeNodeDocument(AbstractNodeDocument* document, int wiring)
+void MainWindow::placeNodeDocument(NodeDocumentPane* document, int wiring)
 {
     m_nodeDocument = document;
     if (wiring & TypeModifiedToType)
-        connect(document, &AbstractNodeDocument::typeModified, this, &MainWindow::sltTypeModified);
+        connect(document, &NodeDocumentPane::typeModified, this, &MainWindow::sltTypeModified);
     if (wiring & TypeModifiedToDeclaration)
-        connect(document, &AbstractNodeDocument::typeModified, this, &MainWindow::sltInstanceDeclarationModified);
+        connect(document, &NodeDocumentPane::typeModified, this, &MainWindow::sltInstanceDeclarationModified);
     if (wiring & InstanceModified)
-        connect(document, &AbstractNodeDocument::instanceModified, this, &MainWindow::sltInstanceModified);
+        connect(document, &NodeDocumentPane::instanceModified, this, &MainWindow::sltInstanceModified);
     if (wiring & AddSubtype)
-        connect(document, &AbstractNodeDocument::sigAddSubtype, this, &MainWindow::sltAddSubtype);
+        connect(document, &NodeDocumentPane::sigAddSubtype, this, &MainWindow::sltAddSubtype);
     if (wiring & TypeAddedSignal)
-        connect(document, &AbstractNodeDocument::typeAdded, this, &MainWindow::sltTypeAdded);
+        connect(document, &NodeDocumentPane::typeAdded, this, &MainWindow::sltTypeAdded);
     if (wiring & ReferenceTypeAddedSignal)
-        connect(document, &AbstractNodeDocument::referenceTypeAdded, this, &MainWindow::sltTypeAdded);
+        connect(document, &NodeDocumentPane::referenceTypeAdded, this, &MainWindow::sltTypeAdded);
     if (wiring & DataTypeAddedSignal)
-        connect(document, &AbstractNodeDocument::dataTypeAdded, this, &MainWindow::sltTypeAdded);
+        connect(document, &NodeDocumentPane::dataTypeAdded, this, &MainWindow::sltTypeAdded);
     if (wiring & InstanceAddedSignal)
-        connect(document, &AbstractNodeDocument::instanceAdded, this, &MainWindow::sltTypeAdded);
+        connect(document, &NodeDocumentPane::instanceAdded, this, &MainWindow::sltTypeAdded);
     if (wiring & NodeAddedSignal)
-        connect(document, &AbstractNodeDocument::nodeAdded, this, &MainWindow::sltTypeAdded);
+        connect(document, &NodeDocumentPane::nodeAdded, this, &MainWindow::sltTypeAdded);
     if (wiring & NodeToBeDeleted)
-        connect(document, &AbstractNodeDocument::nodeToBeDeleted, this, &MainWindow::sltDeleteVariableType);
+        connect(document, &NodeDocumentPane::nodeToBeDeleted, this, &MainWindow::sltDeleteVariableType);
     if (wiring & AddOptionSet)
-        connect(document, &AbstractNodeDocument::addOptionSet, this, [this](RoDidiNode*) { sltAddBitfieldType(); });
+        connect(document, &NodeDocumentPane::addOptionSet, this, [this](RoDidiNode*) { sltAddBitfieldType(); });
     m_form.vboxLayout->addWidget(document);
     QCoreApplication::processEvents();
 }
@@ -979,7 +978,7 @@ void MainWindow::showModifyDocument(RoDidiNode* node)
     if (!node)
         return;
     const DocumentChoice choice = modifyDocumentFor(node);
-    AbstractNodeDocument* document = createNodeDocument(choice.kind, node, this);
+    NodeDocumentPane* document = createNodeDocument(choice.kind, node, this);
     if (!document)
         return;
     if (choice.readOnly)
@@ -1072,7 +1071,7 @@ void MainWindow::modifyWithDocumentKind(std::optional<NodeDocumentKind> kind)
     }
     if (!kind) {
         showModifyDocument(node);
-    } else if (AbstractNodeDocument* document = createNodeDocument(*kind, node, this)) {
+    } else if (NodeDocumentPane* document = createNodeDocument(*kind, node, this)) {
         placeNodeDocument(document, *kind == NodeDocumentKind::ModifyInstance ? int(InstanceModified)
                                                                               : int(TypeModifiedToDeclaration));
     }
@@ -1107,7 +1106,7 @@ void MainWindow::sltModifyInstanceDeclaration()
 
 void MainWindow::openAddDocument(NodeDocumentKind kind, RoDidiNode* node)
 {
-    AbstractNodeDocument* document = createNodeDocument(kind, node, this);
+    NodeDocumentPane* document = createNodeDocument(kind, node, this);
     if (!document) {
         m_viewMode = NoView;
         sltViewModel();

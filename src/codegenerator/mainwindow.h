@@ -1,9 +1,9 @@
 #pragma once
 
-#include "codegenerator/abstractnodedocument.h"
 #include "codegenerator/mainwindowform.h"
 #include "core/values/uanodeid.h"
 #include "dialogs/windowinterface.h"
+#include "documents/nodedocumentpane.h"
 
 #include <QList>
 #include <QDialog>
@@ -137,8 +137,8 @@ private:
     QWidget* overview() const { return m_overview; }
 
     // --- central area -------------------------------------------------------
-    AbstractNodeDocument* nodeDocument() const { return m_nodeDocument; }
-    AbstractNodeDocument* extensionsDocument() const { return m_extensionsDocument; }
+    NodeDocumentPane* nodeDocument() const { return m_nodeDocument; }
+    NodeDocumentPane* extensionsDocument() const { return m_extensionsDocument; }
     QModelIndex lastIndex() const { return m_lastIndex; }
     // Documents placed in the central area (never more than one).
     int documentsShown() const;
@@ -315,8 +315,8 @@ private:
     void storeDockFlags(int viewMode);
     // Places a new node document, wires its change signals by kind and lets
     // it be laid out.
-    void placeNodeDocument(AbstractNodeDocument* document, int wiring);
-    void dropDocument(QPointer<AbstractNodeDocument>& slot);
+    void placeNodeDocument(NodeDocumentPane* document, int wiring);
+    void dropDocument(QPointer<NodeDocumentPane>& slot);
     void removeNodeDocument();
     void removeExtensionsDocument();
     // Without a kind, the Modify document that fits the node.
@@ -337,8 +337,8 @@ private:
     QStringList m_recentProjects;
     int m_recentProjectLimit = 5;
     AbstractModelView* m_modelView = nullptr;
-    QPointer<AbstractNodeDocument> m_nodeDocument;
-    QPointer<AbstractNodeDocument> m_extensionsDocument;
+    QPointer<NodeDocumentPane> m_nodeDocument;
+    QPointer<NodeDocumentPane> m_extensionsDocument;
     int m_viewMode = GraphicsView;
     // The mode in which the open node document was opened.
     int m_documentOpenedIn = 0;

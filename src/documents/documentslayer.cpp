@@ -1,6 +1,9 @@
 #include "documents/documentslayer.h"
 
 #include "dialogs/dialogslayer.h"
+#include "documents/nodedocumentpane.h"
+#include "documents/placeholderrows.h"
+#include "views/placeholderrowhooks.h"
 
 void installDocumentsLayer()
 {
@@ -9,4 +12,7 @@ void installDocumentsLayer()
         return;
     installed = true;
     installDialogsLayer();
+    setPlaceholderRowHooks(documentPlaceholderRowHooks());
+    // No document kind is built yet: every kind answers null.
+    setNodeDocumentFactory([](NodeDocumentKind, RoDidiNode*, QWidget*) -> NodeDocumentPane* { return nullptr; });
 }

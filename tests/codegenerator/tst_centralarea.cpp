@@ -14,10 +14,12 @@
 #include "projectfixture.h"
 #include "testmain.h"
 #include "windowfixture.h"
+#include "probedocument.h"
 #include "testnodedocument.h"
 #include "usersettingsfile.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QItemSelectionModel>
 #include <QTest>
 
@@ -117,6 +119,7 @@ private slots:
     void readOnlyDocumentOffersSubtypes();
     void addTypeWhenEverythingIsLocked();
     void historyIgnoredWhileADocumentIsOpen();
+    void refusedSaveKeepsTheRealDocument();
 };
 
 void TestCentralArea::initTestCase()
@@ -442,6 +445,39 @@ void TestCentralArea::historyIgnoredWhileADocumentIsOpen()
     QVERIFY(!m_window->form()->actBack->isEnabled());
     emit probe().modelView()->forwardEnabledChanged(true);
     QVERIFY(m_window->form()->actForward->isEnabled());
+}
+
+
+// A real document under the window: Save under a refusing validation keeps
+// the document, its edit and the tree's last index.
+void TestCentralArea::refusedSaveKeepsTheRealDocument()
+{
+    setNodeDocumentFactory([](NodeDocumentKind, RoDidiNode* node, QWidget*) -> NodeDocumentPane* {
+        return new ProbeDocument(ProbeDocument::Modify, node->nodeClass(), node);
+    });
+    select(ns1(100));
+    probe().sltViewTypes();
+    QPointer<ProbeDocument> document = qobject_cast<ProbeDocument*>(probe().nodeDocument());
+    QVERIFY(document);
+    QVERIFY(!document->isModified());
+    // The name of another type of the namespace: the type-name check refuses.
+    document->form().name->setText(QStringLiteral("ValveType"));
+    QVERIFY(document->isModified());
+    const QModelIndex last = probe().lastIndex();
+    QCOMPARE(last, m_tree->indexOf(findNode(ns1(100))));
+
+    m_answer = AskButton::Save;
+    select(ns1(200));
+    flushDeletes();
+    QCOMPARE(m_asked.size(), 2);
+    QCOMPARE(m_asked.at(0).title, QStringLiteral("Save Changes"));
+    QCOMPARE(m_asked.at(1).title, QStringLiteral("TypeName already exists"));
+    QVERIFY(document);
+    QCOMPARE(probe().nodeDocument(), document.data());
+    QCOMPARE(document->node(), findNode(ns1(100)));
+    QVERIFY(document->isModified());
+    QCOMPARE(document->form().name->text(), QStringLiteral("ValveType"));
+    QCOMPARE(probe().lastIndex(), last);
 }
 
 QUORVELLE_TEST_MAIN(TestCentralArea)

@@ -200,6 +200,18 @@ void verticalArrow(QPainter& p, bool up)
     p.restore();
 }
 
+// A single chevron pointing down: the arguments of a method row open below it.
+void chevronDown(QPainter& p)
+{
+    QPainterPath path;
+    path.moveTo(5, 10);
+    path.lineTo(16, 21);
+    path.lineTo(27, 10);
+    p.setPen(pen(blue, 5));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
 void questionMark(QPainter& p, const QColor& color)
 {
     QFont font;
@@ -368,6 +380,7 @@ int main(int argc, char* argv[])
         {"add.png", 32, [](QPainter& p) { sign(p, green, true); }},
         {"up.png", 32, [](QPainter& p) { verticalArrow(p, true); }},
         {"down.png", 32, [](QPainter& p) { verticalArrow(p, false); }},
+        {"1downarrow.png", 32, [](QPainter& p) { chevronDown(p); }},
         {"designer-add-resource-entry-button.png", 32, [](QPainter& p) { sign(p, green, true); }},
         {"designer-remove-resource-entry-button.png", 32, [](QPainter& p) { sign(p, red, false); }},
         {"hideGroup.png", 16, [](QPainter& p) { triangle(p, true); }},

@@ -4,6 +4,7 @@
 
 #include "core/model/nodelookuptable.h"
 #include "core/model/rodidinode.h"
+#include "core/model/typenameindex.h"
 
 #include <QDebug>
 #include <QHash>
@@ -547,6 +548,8 @@ private:
 
 void clearInformationModel()
 {
+    // Everything goes: the type names are not followed node by node.
+    TypeNameIndex::reset();
     int count = int(nodeRegistry().size());
     // No erase list to size: the walk below erases the entries itself.
     const BulkNodeDeletion bulk;
@@ -630,6 +633,7 @@ bool enter(const UaNodeId& id, RoDidiNode* node)
     insertEntry(id, entry);
     lookup().insert(id, entry);
     noteRegistered(id);
+    TypeNameIndex::noteNodeChanged(node);
     return true;
 }
 
@@ -641,6 +645,7 @@ void leave(const UaNodeId& id, const RoDidiNode* node, bool nodeDying)
     // Only the entry of this node; a dead entry goes too.
     if (entry->isNull() || entry->data() == node) {
         noteEntriesChanged();
+        TypeNameIndex::noteNodeChanged(node);
         lookup().remove(id);
         if (nodeDying) {
             // A clear's walk erases the entry when it gets there.

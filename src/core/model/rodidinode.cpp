@@ -4,6 +4,7 @@
 #include "core/model/categoryfactory.h"
 #include "core/model/internalreference.h"
 #include "core/model/noderegistry.h"
+#include "core/model/typenameindex.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
 #include "core/values/standardnodeids.h"
@@ -200,6 +201,7 @@ void RoDidiNode::setBrowseName(const UaQualifiedName& name)
         }
         node->m_browseName = name;
         node->m_symbolicName = repaired;
+        TypeNameIndex::noteNodeChanged(node);
         QList<QPointer<RoDidiNode>> next = node->instances();
         next += node->overridingNodes();
         for (qsizetype i = next.size() - 1; i >= 0; --i) {
@@ -250,6 +252,13 @@ void RoDidiNode::setSymbolicName(const QString& text)
 {
     const SymbolicNameValidator& validator = SymbolicNameValidator::instance();
     m_symbolicName = validator.check(text) != 0 ? validator.makeValid(text) : text;
+    TypeNameIndex::noteNodeChanged(this);
+}
+
+void RoDidiNode::setBrowseNameNamespaceIndex(quint16 ns)
+{
+    m_browseName.setNamespaceIndex(ns);
+    TypeNameIndex::noteNodeChanged(this);
 }
 
 void RoDidiNode::setValueRank(qint32 rank)

@@ -97,7 +97,7 @@ public:
     // Renumbering namespaces: the name's namespace index alone, not handed
     // down to instances and overriding nodes, which are renumbered each on
     // their own.
-    void setBrowseNameNamespaceIndex(quint16 ns) { m_browseName.setNamespaceIndex(ns); }
+    void setBrowseNameNamespaceIndex(quint16 ns);
     UaLocalizedText displayName() const { return m_displayName; }
     void setDisplayName(const UaLocalizedText& text);
     // The BrowseName's name while no SymbolicName of its own is stored.

@@ -2,6 +2,7 @@
 // names, so the order of the calls below is the file format.
 
 #include "core/model/rodidinode.h"
+#include "core/model/typenameindex.h"
 
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
@@ -70,6 +71,7 @@ void RoDidiNode::decode(AbstractDecoder* decoder)
     decoder->decodeEncodeable(QStringLiteral("DisplayName"), &m_displayName);
     noteDisplayNameStored();
     decoder->decodeString(QStringLiteral("SymbolicName"), m_symbolicName);
+    TypeNameIndex::noteNodeChanged(this);
     decoder->decodeEncodeable(QStringLiteral("Description"), &m_description);
     decoder->decodeUInt32(QStringLiteral("WriteMask"), m_writeMask);
     if (version <= 3) {

@@ -2,6 +2,14 @@
 
 #include "project/projectlayer.h"
 
+#include <QtGlobal>
+
+// Outside any namespace, as the resource macro requires.
+static void initFieldsIcons()
+{
+    Q_INIT_RESOURCE(fieldsicons);
+}
+
 void installFieldsLayer()
 {
     static bool installed = false;
@@ -9,4 +17,5 @@ void installFieldsLayer()
         return;
     installed = true;
     installProjectLayer();
+    initFieldsIcons();
 }

@@ -3,7 +3,7 @@
 #include "core/model/rodidinode.h"
 
 TestNodeDocument::TestNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWidget* parent)
-    : AbstractNodeDocument(parent), m_kind(kind), m_node(node)
+    : NodeDocumentPane(parent), m_kind(kind), m_node(node)
 {
 }
 
@@ -31,7 +31,7 @@ void TestNodeDocument::setNode(RoDidiNode* node)
 
 TestDocumentFactory::TestDocumentFactory()
 {
-    setNodeDocumentFactory([this](NodeDocumentKind kind, RoDidiNode* node, MainWindow*) -> AbstractNodeDocument* {
+    setNodeDocumentFactory([this](NodeDocumentKind kind, RoDidiNode* node, QWidget*) -> NodeDocumentPane* {
         m_requests.append({kind, node});
         if (!m_available)
             return nullptr;

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "codegenerator/abstractnodedocument.h"
 #include "core/model/rodidinode.h"
+#include "documents/nodedocumentpane.h"
 
 #include <QList>
 #include <QPointer>
 
 // A node document whose answers a test sets: whether it holds an edit and
 // whether saving it succeeds. It counts what the window asks of it.
-class TestNodeDocument : public AbstractNodeDocument
+class TestNodeDocument : public NodeDocumentPane
 {
     Q_OBJECT
 public:

@@ -140,7 +140,7 @@ public:
     ProjectModelNodeModel* currentModelEntry() const { return m_window->currentModelEntry(); }
 
     // The central area.
-    AbstractNodeDocument* nodeDocument() const { return m_window->nodeDocument(); }
+    NodeDocumentPane* nodeDocument() const { return m_window->nodeDocument(); }
     QModelIndex lastIndex() const { return m_window->lastIndex(); }
     int documentsShown() const { return m_window->documentsShown(); }
     bool leaveView() const { return m_window->leaveView(); }

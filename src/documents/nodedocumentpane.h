@@ -2,22 +2,21 @@
 
 #include "core/values/uaqualifiedname.h"
 
+#include <QAbstractScrollArea>
 #include <QList>
-#include <QWidget>
 
 #include <functional>
 
-class MainWindow;
 class RoDidiNode;
 
-// A document in the central area that edits one node: it holds the edit
-// until save() applies it, and reports accepted edits through its signals.
-// The extensions document of a node has the same face.
-class AbstractNodeDocument : public QWidget
+// A pane in the window's central area that edits one node: it holds the edit
+// until save() applies it and reports accepted edits through its signals.
+// The node documents and the extensions pane of a node have this face.
+class NodeDocumentPane : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
-    explicit AbstractNodeDocument(QWidget* parent = nullptr);
+    explicit NodeDocumentPane(QWidget* parent = nullptr);
 
     // Null once the node is gone.
     virtual RoDidiNode* node() const = 0;
@@ -28,11 +27,13 @@ public:
     virtual void discard() = 0;
     // Takes another node and reloads the form.
     virtual void setNode(RoDidiNode* node) = 0;
-    // Makes the form read-only.
-    virtual void disableAll() = 0;
     // The BrowseNames of the declarations that the last accept removed or
     // replaced (a type's Modify document); the instances lose them too.
     virtual QList<UaQualifiedName> removedDeclarationNames() const { return {}; }
+
+public slots:
+    // Makes the form read-only.
+    virtual void disableAll() = 0;
 
 signals:
     void ok();
@@ -50,7 +51,7 @@ signals:
     void extensionsSaved();
 };
 
-// The documents the window opens, by the node they are made for.
+// The panes the window opens, by the node they are made for.
 enum class NodeDocumentKind {
     ModifyHistory,
     ModifyInstanceDeclaration,
@@ -73,10 +74,11 @@ enum class NodeDocumentKind {
     Extensions
 };
 
-// Makes the document of a kind for the node (the parent of an Add document's
-// new node); null when that kind is not available.
+// Makes the pane of a kind for the node (the parent of an Add document's
+// new node), for the window that shows it; null when that kind is not
+// available.
 using NodeDocumentFactory =
-    std::function<AbstractNodeDocument*(NodeDocumentKind kind, RoDidiNode* node, MainWindow* window)>;
+    std::function<NodeDocumentPane*(NodeDocumentKind kind, RoDidiNode* node, QWidget* window)>;
 
 void setNodeDocumentFactory(NodeDocumentFactory factory);
-AbstractNodeDocument* createNodeDocument(NodeDocumentKind kind, RoDidiNode* node, MainWindow* window);
+NodeDocumentPane* createNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWidget* window);

@@ -1,4 +1,4 @@
-#include "codegenerator/lumotoolbox.h"
+#include "widgets/fields/lumotoolbox.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

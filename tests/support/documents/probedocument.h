@@ -1,0 +1,48 @@
+#pragma once
+
+#include "documents/abstractnodedocument.h"
+
+class NodeDocumentModel;
+
+// A node document for the tests of the document base: Add and Modify for an
+// Object, an ObjectType or a Method. It fills its form and child table the
+// way the concrete documents do and validates with the base's checks in
+// their order (open editors closed, names, type name, NodeId); accepting
+// applies nothing and emits ok(). It counts what was asked of it.
+class ProbeDocument : public AbstractNodeDocument
+{
+    Q_OBJECT
+public:
+    enum Mode { Add, Modify };
+
+    // For Add the node is the parent of the new node; for Modify the node
+    // the document shows.
+    ProbeDocument(Mode mode, int nodeClass, RoDidiNode* node, QWidget* parent = nullptr);
+
+    Mode mode() const { return m_mode; }
+    int documentNodeClass() const { return m_nodeClass; }
+    NodeDocumentModel* children() const;
+
+    int accepts() const { return m_accepts; }
+    int rejects() const { return m_rejects; }
+    int loads() const { return m_loads; }
+
+    using AbstractNodeDocument::sltNodeClassChanged;
+
+    // The chain of checks, in the order the documents run them.
+    bool validate() override;
+    void accept() override;
+
+protected:
+    void reject() override;
+    void loadFromNode() override;
+
+private:
+    void installChildTable();
+
+    Mode m_mode;
+    int m_nodeClass;
+    int m_accepts = 0;
+    int m_rejects = 0;
+    int m_loads = 0;
+};
