@@ -8,6 +8,7 @@
 #include "core/values/uaextensionobject.h"
 #include "dialogs/dialogcheck.h"
 #include "dialogs/windowinterface.h"
+#include "views/abstractmodelnode.h"
 #include "widgets/values/dialogwidgetargument.h"
 
 #include <QGridLayout>
@@ -135,25 +136,11 @@ QString DialogAddArguments::nextName(const QString& name)
 {
     if (name.isEmpty())
         return QStringLiteral("Arg");
-    qsizetype start = name.size();
-    while (start > 0 && isAsciiDigit(name.at(start - 1)))
-        --start;
-    if (start == name.size())
-        return name + QLatin1Char('1');
-    // Counted up on the digits themselves, so that no run is too long.
-    QString digits = name.mid(start);
-    while (digits.size() > 1 && digits.at(0) == QLatin1Char('0'))
-        digits.remove(0, 1);
-    qsizetype i = digits.size() - 1;
-    while (i >= 0 && digits.at(i) == QLatin1Char('9')) {
-        digits[i] = QLatin1Char('0');
-        --i;
-    }
-    if (i < 0)
-        digits.prepend(QLatin1Char('1'));
-    else
-        digits[i] = QChar(digits.at(i).unicode() + 1);
-    return name.left(start) + digits;
+    // A name ending in a digit ends in no angle bracket, so the rows' rule
+    // counts its digits up as this one does.
+    if (isAsciiDigit(name.back()))
+        return AbstractModelNode::nextName(name);
+    return name + QLatin1Char('1');
 }
 
 void DialogAddArguments::addArgumentLine(DialogWidgetArgumentLine* line)
