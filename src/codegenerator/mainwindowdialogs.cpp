@@ -1,8 +1,12 @@
 #include "codegenerator/mainwindowdialogs.h"
 
 #include "codegenerator/mainwindow.h"
+#include "dialogs/dialogaddadditionalreferences.h"
+#include "dialogs/dialogaddarguments.h"
 #include "dialogs/dialogaddreference.h"
+#include "dialogs/dialogaggregates.h"
 #include "dialogs/dialogchangenode.h"
+#include "dialogs/dialogcheckchildren.h"
 #include "dialogs/dialognodemanagement.h"
 #include "dialogs/pickercaches.h"
 #include "views/uainformationmodel.h"
@@ -42,6 +46,33 @@ bool MainWindowDialogs::changeNode(const QModelIndex& item, MainWindow* window)
 bool MainWindowDialogs::addReference(const QModelIndex& item, MainWindow* window)
 {
     DialogAddReference dialog(itemOf(item), window, window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::addArguments(RoDidiNode* method, MainWindow* window, QList<UaQualifiedName>& removedProperties)
+{
+    DialogAddArguments dialog(method, window, window);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    removedProperties = dialog.removedProperties();
+    return true;
+}
+
+bool MainWindowDialogs::checkChildren(RoDidiNode* node, MainWindow*)
+{
+    DialogCheckChildren dialog(node);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::selectAggregates(RoDidiNode* node, MainWindow*)
+{
+    DialogAggregates dialog(node);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::additionalReferences(RoDidiNode* node, MainWindow* window)
+{
+    DialogAddAdditionalReferences dialog(node, window);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -41,7 +41,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,30 +53,6 @@ namespace {
 UaNodeId ns0(quint32 id)
 {
     return UaNodeId(id, 0);
-}
-
-// Chooses the entry with the text in the next context menu that opens, as a
-// user does: it becomes the active entry and Return takes it.
-void chooseInNextMenu(const QString& text)
-{
-    auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [text, poll](int left) {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu && menu->isVisible()) {
-            for (QAction* action : menu->actions()) {
-                if (action->isVisible() && action->text() == text) {
-                    menu->setActiveAction(action);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                    return;
-                }
-            }
-            menu->close();
-            return;
-        }
-        if (left > 0)
-            QTimer::singleShot(5, [poll, left] { (*poll)(left - 1); });
-    };
-    QTimer::singleShot(0, [poll] { (*poll)(1000); });
 }
 
 // Runs the action on the next modal dialog of the class, once it shows.
@@ -116,18 +91,11 @@ private:
     // Opens the context menu of the node's row and takes the entry.
     void fromContextMenu(RoDidiNode* node, const QString& entry)
     {
-        TreeView* view = m_window->form()->tvInformationModel;
         QModelIndex index;
         const QList<UaInformationModelNode*> items = tree()->findItems(node->nodeId());
         if (!items.isEmpty())
             index = tree()->indexFromItem(items.first());
-        QVERIFY(index.isValid());
-        view->scrollTo(index);
-        view->setCurrentIndex(index);
-        const QPoint at = view->visualRect(index).center();
-        chooseInNextMenu(entry);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(view->viewport(), &event);
+        QVERIFY(WindowFixture::chooseFromContextMenu(*m_window, index, entry));
     }
     void grab(QWidget* dialog, const QString& name)
     {

@@ -197,4 +197,13 @@ QString copySample(const QString& programFolder, const QTemporaryDir& folder, co
 // PNG at the path and reads it back: the number of colours among every third
 // pixel of every third row, 0 when the grab could not be made, saved or read.
 int saveScreenGrab(QWidget& window, const QString& path);
+
+// Chooses the entry with the text in the next context menu that opens, as a
+// user does: it becomes the active entry and Return takes it. A menu without
+// it is closed.
+void chooseInNextMenu(const QString& text);
+// Opens the context menu of the row in the window's information-model tree
+// (scrolled to and made current first, as a right click does) and takes the
+// entry. False when the row is not valid.
+bool chooseFromContextMenu(MainWindow& window, const QModelIndex& row, const QString& entry);
 } // namespace WindowFixture
