@@ -9,6 +9,7 @@
 #include "dialogs/declarationrows.h"
 
 #include <QCheckBox>
+#include <QSet>
 
 DialogCheckChildren::DialogCheckChildren(RoDidiNode* instance, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), m_aggregatingTypes(RoDidiNode::subtypeIds(StandardIds::aggregates(), true)),
@@ -21,9 +22,11 @@ DialogCheckChildren::DialogCheckChildren(RoDidiNode* instance, QWidget* parent, 
     QList<RoDidiNode*> declarations;
     collectAggregatedDeclarations(startNode(instance), m_aggregatingTypes, declarations, m_referenceTypes);
     const UaNodeId mandatory(StandardNodeIds::ModellingRule_Mandatory, 0);
+    const QSet<QPair<quint16, QString>> presentNames = childNames();
     for (RoDidiNode* declaration : std::as_const(declarations)) {
         QCheckBox* box = rows.addRow(declaration, this);
-        const bool present = hasChildNamed(declaration->browseName());
+        const UaQualifiedName& name = declaration->browseName();
+        const bool present = presentNames.contains({name.namespaceIndex(), name.name()});
         box->setChecked(present);
         // A Mandatory child that is there cannot go; a missing one can come.
         if (present && declaration->findReference(mandatory, StandardIds::hasModellingRule(), false))
@@ -59,21 +62,21 @@ QList<RoDidiNode*> DialogCheckChildren::declarations() const
     return nodes;
 }
 
-bool DialogCheckChildren::hasChildNamed(const UaQualifiedName& browseName) const
+QSet<QPair<quint16, QString>> DialogCheckChildren::childNames() const
 {
+    QSet<QPair<quint16, QString>> names;
     RoDidiNode* instance = m_instance.data();
     if (!instance)
-        return false;
+        return names;
     for (const QPointer<UaReference>& entry : instance->forwardReferences()) {
         const UaReference* reference = entry.data();
         if (!reference || reference->source().data() != instance
             || !m_aggregatingTypes.contains(reference->referenceTypeId()))
             continue;
-        const RoDidiNode* target = reference->target().data();
-        if (target && target->browseName() == browseName)
-            return true;
+        if (const RoDidiNode* target = reference->target().data())
+            names.insert({target->browseName().namespaceIndex(), target->browseName().name()});
     }
-    return false;
+    return names;
 }
 
 void DialogCheckChildren::removeChildrenNamed(const UaQualifiedName& browseName)

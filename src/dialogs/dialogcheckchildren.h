@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QPointer>
 
 class QCheckBox;
@@ -37,7 +39,9 @@ public slots:
     void accept() override;
 
 private:
-    bool hasChildNamed(const UaQualifiedName& browseName) const;
+    // The BrowseNames (namespace index and name) of the instance's children,
+    // gathered once so that each row is a look-up.
+    QSet<QPair<quint16, QString>> childNames() const;
     void removeChildrenNamed(const UaQualifiedName& browseName);
 
     QList<UaNodeId> m_aggregatingTypes;
