@@ -1,12 +1,16 @@
 # Every layer is one library made of the sources of its folder under src/.
-# A layer links only the layers declared before it, and a configure-time check
-# refuses a file that includes a header of a higher layer, so an upward call
-# can neither compile in by accident nor link.
+# Each layer names the lower layers it uses (its DEPENDS list) and links only
+# those, and through them what they use. A configure-time check holds every
+# file of a layer (its sources, tests, test helpers and benches) to that list:
+# a file that includes a header of a higher layer, or of a lower one that the
+# list does not name, fails the configuration. So an upward call can neither
+# compile in by accident nor link, and the list says what a layer really uses.
 set(QUORVELLE_WARNINGS -Wall -Wextra)
 
-# The layers low to high, as pairs of library name and folder. A folder nested
-# in another layer's folder is a layer of its own and is left out of the outer
-# one; a file belongs to the layer of the longest folder that holds it.
+# The layers low to high, as pairs of library name and folder; a layer may
+# depend only on layers before it. A folder nested in another layer's folder
+# is a layer of its own and is left out of the outer one; a file belongs to
+# the layer of the longest folder that holds it.
 function(quorvelle_declare_layers)
     set(names "")
     set(dirs "")
@@ -22,7 +26,12 @@ function(quorvelle_declare_layers)
     endforeach()
     set(QUORVELLE_LAYER_NAMES ${names} CACHE INTERNAL "")
     set(QUORVELLE_LAYER_DIRS ${dirs} CACHE INTERNAL "")
-    set(QUORVELLE_LAYERS "" CACHE INTERNAL "")
+    # Filled in as quorvelle_layer() meets each layer.
+    foreach(name ${names})
+        unset(QUORVELLE_DEPENDS_${name} CACHE)
+        unset(QUORVELLE_REACHED_${name} CACHE)
+        unset(QUORVELLE_LINKS_${name} CACHE)
+    endforeach()
 endfunction()
 
 # The position of the layer that holds `path` (a path relative to src/ or to
@@ -48,19 +57,61 @@ function(quorvelle_layer_index name out)
     set(${out} ${index} PARENT_SCOPE)
 endfunction()
 
-# Fails the configuration when one of `files` includes a header ("dir/x.h"
-# relative to src/) of a layer above `index`.
+# Support headers of the tests (tests/support/<layer folder>/x.h) are
+# included by their bare name; this makes the include check find their layer.
+function(quorvelle_index_support_headers root)
+    file(GLOB_RECURSE headers "${root}/*.h")
+    set(names "")
+    set(layers "")
+    foreach(header ${headers})
+        file(RELATIVE_PATH relative "${root}" "${header}")
+        quorvelle_layer_of("${relative}" layer)
+        if(layer GREATER_EQUAL 0)
+            get_filename_component(name "${header}" NAME)
+            list(APPEND names "${name}")
+            list(APPEND layers ${layer})
+        endif()
+    endforeach()
+    set(QUORVELLE_SUPPORT_HEADER_NAMES "${names}" PARENT_SCOPE)
+    set(QUORVELLE_SUPPORT_HEADER_LAYERS "${layers}" PARENT_SCOPE)
+endfunction()
+
+# The position of the layer of a header as a file includes it ("dir/x.h"
+# relative to src/, or a test support header by its bare name), or -1.
+function(quorvelle_header_layer file header out)
+    quorvelle_layer_of("${header}" layer)
+    if(layer LESS 0 AND NOT header MATCHES "/")
+        get_filename_component(folder "${file}" DIRECTORY)
+        list(FIND QUORVELLE_SUPPORT_HEADER_NAMES "${header}" found)
+        if(found GREATER_EQUAL 0 AND NOT EXISTS "${folder}/${header}")
+            list(GET QUORVELLE_SUPPORT_HEADER_LAYERS ${found} layer)
+        endif()
+    endif()
+    set(${out} ${layer} PARENT_SCOPE)
+endfunction()
+
+# Fails the configuration when one of `files`, which belong to the layer at
+# `index`, includes a header of a higher layer or of a lower layer that is not
+# in the layer's DEPENDS list.
 function(quorvelle_check_includes index files)
     list(GET QUORVELLE_LAYER_NAMES ${index} own)
+    set(allowed ${QUORVELLE_DEPENDS_${own}})
     foreach(file ${files})
         file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
         foreach(line ${lines})
             string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
-            quorvelle_layer_of("${header}" target)
+            quorvelle_header_layer("${file}" "${header}" target)
+            if(target LESS 0 OR target EQUAL index)
+                continue()
+            endif()
+            list(GET QUORVELLE_LAYER_NAMES ${target} other)
+            file(RELATIVE_PATH shown "${CMAKE_SOURCE_DIR}" "${file}")
             if(target GREATER index)
-                list(GET QUORVELLE_LAYER_NAMES ${target} higher)
-                file(RELATIVE_PATH shown "${CMAKE_SOURCE_DIR}" "${file}")
-                message(FATAL_ERROR "${shown} (layer ${own}) includes ${header} of the higher layer ${higher}")
+                message(FATAL_ERROR "${shown} (layer ${own}) includes ${header} of the higher layer ${other}")
+            endif()
+            if(NOT other IN_LIST allowed)
+                message(FATAL_ERROR "${shown} (layer ${own}) includes ${header} of the layer ${other}, "
+                                    "which is not in the DEPENDS list of ${own}")
             endif()
         endforeach()
     endforeach()
@@ -82,12 +133,36 @@ function(quorvelle_layer_files root dir out)
     set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
+# quorvelle_layer(name dir [QT modules...] [EXTRA libraries...] [DEPENDS layers...])
+# DEPENDS names the lower layers whose headers the layer's files include; the
+# layer links them, and through them the layers they depend on.
 function(quorvelle_layer name dir)
-    cmake_parse_arguments(L "" "" "QT;EXTRA" ${ARGN})
+    cmake_parse_arguments(L "" "" "QT;EXTRA;DEPENDS" ${ARGN})
     quorvelle_layer_index(${name} index)
     if(index LESS 0)
         message(FATAL_ERROR "Layer ${name} is not declared")
     endif()
+    # What a user of a layer links: the layer's library, or for a layer
+    # without sources what it links itself. And every layer it reaches.
+    set(links "")
+    set(reached "")
+    foreach(lower ${L_DEPENDS})
+        quorvelle_layer_index(${lower} lowerIndex)
+        if(lowerIndex LESS 0 OR NOT lowerIndex LESS index)
+            message(FATAL_ERROR "Layer ${name} depends on ${lower}, which is not a layer below it")
+        endif()
+        if(NOT DEFINED QUORVELLE_REACHED_${lower})
+            message(FATAL_ERROR "Layer ${name} depends on ${lower}, which is declared later in the build")
+        endif()
+        list(APPEND links ${QUORVELLE_LINKS_${lower}})
+        list(APPEND reached ${lower} ${QUORVELLE_REACHED_${lower}})
+    endforeach()
+    list(REMOVE_DUPLICATES links)
+    list(REMOVE_DUPLICATES reached)
+    set(QUORVELLE_DEPENDS_${name} "${L_DEPENDS}" CACHE INTERNAL "")
+    set(QUORVELLE_REACHED_${name} "${reached}" CACHE INTERNAL "")
+    set(QUORVELLE_LINKS_${name} "${links}" CACHE INTERNAL "")
+
     quorvelle_layer_files("${CMAKE_SOURCE_DIR}/src" "${dir}" sources)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     quorvelle_check_includes(${index} "${sources}")
@@ -111,10 +186,10 @@ function(quorvelle_layer name dir)
     if(L_EXTRA)
         target_link_libraries(${name} PUBLIC ${L_EXTRA})
     endif()
-    foreach(lower ${QUORVELLE_LAYERS})
-        target_link_libraries(${name} PUBLIC ${lower})
-    endforeach()
-    set(QUORVELLE_LAYERS ${QUORVELLE_LAYERS} ${name} CACHE INTERNAL "")
+    if(links)
+        target_link_libraries(${name} PUBLIC ${links})
+    endif()
+    set(QUORVELLE_LINKS_${name} ${name} CACHE INTERNAL "")
 endfunction()
 
 # The highest built layer at or below position `index` (empty when none).

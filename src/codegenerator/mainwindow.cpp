@@ -10,6 +10,7 @@
 #include "codegenerator/treeviewproject.h"
 #include "codegenerator/updatecheck.h"
 #include "codegenerator/windowaskhandler.h"
+#include "codegenerator/windowdialogs.h"
 #include "core/model/categoryfactory.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/rodidinode.h"
@@ -20,6 +21,7 @@
 #include "core/values/settingsaccessors.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
+#include "formats/nodeset/xmlwriternewschema.h"
 #include "project/modellocking.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
@@ -159,6 +161,10 @@ void tracePrintInfo(const QString& text)
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_findHelper(std::make_unique<FindNodeHelper>())
 {
     WindowAskHandler::install(this);
+    // The export of a namespace without metadata offers the publish form.
+    setPublishModelHook([this](quint16, NamespaceMetadata& metadata) {
+        return windowDialogs().publishModel(metadata, this);
+    });
 
     m_form.setupUi(this);
     m_form.menuProject->setEnabled(false);
@@ -194,6 +200,7 @@ MainWindow::~MainWindow()
     // Trace lines and questions must not reach this window once it goes.
     setTraceOutput(TraceSink(), 0);
     WindowAskHandler::uninstall(this);
+    setPublishModelHook({});
     connectViews(false);
     delete m_session;
     m_session = nullptr;

@@ -70,6 +70,9 @@ public:
     ProjectSession* session() const { return m_session; }
     // Asks about unsaved edits, closes the open project and loads the path.
     void openProject(const QString& path);
+    // Asks about unsaved edits and closes the open project; false when the
+    // user kept it.
+    bool closeProjectAsking();
     // Loads a project file into the window; false when the load was aborted.
     bool loadProject(const QString& path);
 
@@ -224,6 +227,8 @@ private slots:
     void sltCopyTempFiles();
     void sltChangeTemplateSet();
     void sltNewProjectWizard();
+    // The plain "New Project" dialog; no menu entry opens it.
+    void sltNewProject();
     void sltSetGenerate();
     void sltUnsetGenerate();
     void sltSetColor();

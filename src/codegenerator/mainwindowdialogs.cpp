@@ -7,7 +7,18 @@
 #include "dialogs/dialogaggregates.h"
 #include "dialogs/dialogchangenode.h"
 #include "dialogs/dialogcheckchildren.h"
+#include "dialogs/dialogexporthtml.h"
+#include "dialogs/dialogexportmultiplemodels.h"
+#include "dialogs/dialogmodelextensions.h"
+#include "dialogs/dialognewproject.h"
+#include "dialogs/dialognodeaccessinfonames.h"
 #include "dialogs/dialognodemanagement.h"
+#include "dialogs/dialogoutputpath.h"
+#include "dialogs/dialogpublishmodel.h"
+#include "dialogs/dialogrenamemodel.h"
+#include "dialogs/dialogselectnamespaces.h"
+#include "dialogs/dialogsetnodeids.h"
+#include "dialogs/dialogupdateencodingnodes.h"
 #include "dialogs/pickercaches.h"
 #include "views/uainformationmodel.h"
 
@@ -84,4 +95,92 @@ void MainWindowDialogs::updateNodeInPickers(RoDidiNode* node)
 void MainWindowDialogs::rebuildPickers()
 {
     ::rebuildPickers();
+}
+
+bool MainWindowDialogs::publishModel(NamespaceMetadata& metadata, MainWindow* window)
+{
+    DialogPublishModel dialog(metadata, window);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    metadata = dialog.namespaceMetadata();
+    return true;
+}
+
+bool MainWindowDialogs::renameModel(ProjectModel* project, ProjectModelNodeModel* entry, MainWindow* window)
+{
+    DialogRenameModel dialog(project, entry, window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::modelExtensions(quint16 ns, MainWindow* window)
+{
+    DialogModelExtensions dialog(ns, window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::outputPath(const QString& current, QString& chosen, MainWindow* window)
+{
+    DialogOutputpath dialog(current, window);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen = dialog.outputPath();
+    return true;
+}
+
+bool MainWindowDialogs::selectNamespaces(bool& all, QList<quint16>& namespaces, MainWindow* window)
+{
+    DialogSelectNamespaces dialog(window);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.selectedNamespaces(all, namespaces);
+    return true;
+}
+
+bool MainWindowDialogs::setNodeIds(MainWindow* window)
+{
+    DialogSetNodeIds dialog(window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::nodeAccessInfoNames(MainWindow* window)
+{
+    DialogNodeAccessInfoNames dialog(window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::exportMultipleModels(ProjectModel* project, MainWindow* window)
+{
+    DialogExportMultipleModels dialog(project, window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::exportHtml(const QString& namespaceUri, HtmlExportChoice& choice, MainWindow* window)
+{
+    DialogExportHtml dialog(namespaceUri, window);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice.settings.rootFileName = dialog.fileName();
+    choice.settings.location = dialog.location();
+    choice.settings.subpagePrefix = dialog.prefix();
+    choice.settings.namespacePrefixes = dialog.prefixes();
+    choice.doxyfile = dialog.doxyfile();
+    return true;
+}
+
+bool MainWindowDialogs::updateEncodingNodes(quint16 ns, EncodingNodeOptions& options, MainWindow* window)
+{
+    DialogUpdateEncodingNodes dialog(ns, window);
+    // Accepted as it opened, the model stays as it is.
+    if (dialog.exec() != QDialog::Accepted || !dialog.isChanged())
+        return false;
+    options = dialog.encodingNodeOptions();
+    return true;
+}
+
+ProjectModel* MainWindowDialogs::newProjectFromDialog(const QString& outputPath, MainWindow* window)
+{
+    DialogNewProject dialog(outputPath, window);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return dialog.createProject();
 }

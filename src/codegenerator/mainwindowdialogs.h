@@ -18,4 +18,17 @@ public:
     bool additionalReferences(RoDidiNode* node, MainWindow* window) override;
     void updateNodeInPickers(RoDidiNode* node) override;
     void rebuildPickers() override;
+
+    // --- models and the application ------------------------------------------
+    bool publishModel(NamespaceMetadata& metadata, MainWindow* window) override;
+    bool renameModel(ProjectModel* project, ProjectModelNodeModel* entry, MainWindow* window) override;
+    bool modelExtensions(quint16 ns, MainWindow* window) override;
+    bool outputPath(const QString& current, QString& chosen, MainWindow* window) override;
+    bool selectNamespaces(bool& all, QList<quint16>& namespaces, MainWindow* window) override;
+    bool setNodeIds(MainWindow* window) override;
+    bool nodeAccessInfoNames(MainWindow* window) override;
+    bool exportMultipleModels(ProjectModel* project, MainWindow* window) override;
+    bool exportHtml(const QString& namespaceUri, HtmlExportChoice& choice, MainWindow* window) override;
+    bool updateEncodingNodes(quint16 ns, EncodingNodeOptions& options, MainWindow* window) override;
+    ProjectModel* newProjectFromDialog(const QString& outputPath, MainWindow* window) override;
 };

@@ -28,6 +28,8 @@
 #include <QMenu>
 #include <QSettings>
 
+#include <memory>
+
 namespace {
 
 QString folderOf(const QString& path)
@@ -274,8 +276,13 @@ void MainWindow::sltPublishModel()
     const int ns = namespaceOf(currentModelEntry());
     if (ns < 0)
         return;
-    NamespaceMetadata metadata = readNamespaceMetadata(quint16(ns), defaultNamespaceMetadata(quint16(ns)));
+    const NamespaceMetadata stored = readNamespaceMetadata(quint16(ns), defaultNamespaceMetadata(quint16(ns)));
+    NamespaceMetadata metadata = stored;
     if (!windowDialogs().publishModel(metadata, this))
+        return;
+    // Accepted as it was, the model stays as it was; a namespace without
+    // metadata gets them all the same.
+    if (metadata == stored && hasNamespaceMetadataNode(quint16(ns)))
         return;
     writeNamespaceMetadata(quint16(ns), metadata);
     if (RoDidiNode* namespaces = findNode(UaNodeId(StandardNodeIds::Server_Namespaces, 0)))
@@ -400,6 +407,23 @@ void MainWindow::sltChangeTemplateSet()
         return;
     m_outputPath = project->outputPath();
     sltSaveProject();
+}
+
+void MainWindow::sltNewProject()
+{
+    std::unique_ptr<ProjectModel> created(windowDialogs().newProjectFromDialog(m_outputPath, this));
+    if (!created || !closeProjectAsking())
+        return;
+    ProjectModel* project = created.release();
+    m_session->adoptProject(project);
+    m_form.tvProject->setModel(project);
+    m_masterTemplate = project->masterTemplate();
+    m_outputPath = project->outputPath();
+    m_form.menuProject->setEnabled(true);
+    setProjectSaveActionsEnabled(true);
+    sltSaveProject();
+    projectOpened(project, project->fileName());
+    sltAddExistingModel();
 }
 
 void MainWindow::sltNewProjectWizard()

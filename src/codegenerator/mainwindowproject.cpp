@@ -104,17 +104,19 @@ void MainWindow::sltLoadProjectAction(QAction* action)
 
 void MainWindow::openProject(const QString& path)
 {
+    if (closeProjectAsking())
+        loadProject(path);
+}
+
+bool MainWindow::closeProjectAsking()
+{
     if (m_nodeDocument) {
         if (!maybeSaveNodeDocument(false))
-            return;
+            return false;
         if (m_nodeDocument)
             m_nodeDocument->discard();
     }
-    if (!maybeSaveExtensions())
-        return;
-    if (!m_session->closeProject(true))
-        return;
-    loadProject(path);
+    return maybeSaveExtensions() && m_session->closeProject(true);
 }
 
 bool MainWindow::loadProject(const QString& path)

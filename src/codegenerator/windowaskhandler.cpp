@@ -1,5 +1,7 @@
 #include "codegenerator/windowaskhandler.h"
 
+#include "dialogs/dialogoverwritefiles.h"
+#include "templates/engine/templateprocessor.h"
 #include "widgets/fields/dialogaskagain.h"
 
 #include <QAbstractButton>
@@ -137,10 +139,51 @@ UserAnswer askWithAskAgain(const UserQuestion& question, QWidget* parent)
     return answer;
 }
 
+// The code generator's overwrite question in its own dialog. Its answer
+// codes are the processor's overwrite modes; they go back as the buttons the
+// processor reads. A dialog closed without a button is a closed question.
+UserAnswer askOverwriteFiles(const UserQuestion& question, QWidget* parent)
+{
+    DialogOverwriteFiles dialog(question.formData.value(OverwriteForm::filePath).toString(), parent);
+    dialog.setOverwriteImplementationFiles(question.formData.value(OverwriteForm::implementationFile).toBool());
+    int result = QDialog::Rejected;
+    {
+        CursorsAway away;
+        result = dialog.exec();
+    }
+    UserAnswer answer;
+    answer.button = AskButton::Close;
+    if (result != QDialog::Accepted)
+        return answer;
+    switch (dialog.answer()) {
+    case DialogOverwriteFiles::Yes:
+        answer.button = AskButton::Yes;
+        break;
+    case DialogOverwriteFiles::YesToAll:
+        answer.button = AskButton::YesToAll;
+        break;
+    case DialogOverwriteFiles::YesToAllWithImplementationFiles:
+        answer.button = AskButton::Custom;
+        break;
+    case DialogOverwriteFiles::No:
+        answer.button = AskButton::No;
+        break;
+    case DialogOverwriteFiles::NoToAll:
+        answer.button = AskButton::NoToAll;
+        break;
+    }
+    answer.dontAskAgain = dialog.dontAskAgain();
+    answer.form = question.form;
+    answer.formData.insert(OverwriteForm::implementationFiles, dialog.overwriteImplementationFiles());
+    return answer;
+}
+
 } // namespace
 
 UserAnswer WindowAskHandler::operator()(const UserQuestion& question) const
 {
+    if (question.form == OverwriteForm::name)
+        return askOverwriteFiles(question, m_parent.data());
     if (!question.dontAskAgainKey.isEmpty())
         return askWithAskAgain(question, m_parent.data());
 

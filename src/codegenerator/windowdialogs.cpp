@@ -63,6 +63,7 @@ QString WindowDialogs::selectModelFile(const QString& title, const QString& star
 }
 
 ProjectModel* WindowDialogs::newProject(MainWindow*) { return nullptr; }
+ProjectModel* WindowDialogs::newProjectFromDialog(const QString&, MainWindow*) { return nullptr; }
 
 WindowDialogs& windowDialogs()
 {

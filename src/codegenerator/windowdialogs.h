@@ -90,6 +90,9 @@ public:
                                     MainWindow* window);
     // The new-project wizard; the project it made, or null.
     virtual ProjectModel* newProject(MainWindow* window);
+    // The plain "New Project" dialog, starting with the output path; the
+    // project it made (the caller's), or null.
+    virtual ProjectModel* newProjectFromDialog(const QString& outputPath, MainWindow* window);
 };
 
 // The registered set; the base class (all rejected) until one is set.

@@ -112,7 +112,7 @@ private:
     {
         const QModelIndex row = TreeFixture::pathRow(*WindowProbe(m_window.get()).informationModel(), path);
         QVERIFY2(row.isValid(), qPrintable(path));
-        QVERIFY(WindowFixture::chooseFromContextMenu(*m_window, row, entry));
+        WindowFixture::chooseInContextMenu(m_window->form()->tvInformationModel, row, entry);
     }
     void grab(QWidget* dialog, const QString& name)
     {

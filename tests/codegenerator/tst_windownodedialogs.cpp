@@ -41,6 +41,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,11 +92,13 @@ private:
     // Opens the context menu of the node's row and takes the entry.
     void fromContextMenu(RoDidiNode* node, const QString& entry)
     {
+        TreeView* view = m_window->form()->tvInformationModel;
         QModelIndex index;
         const QList<UaInformationModelNode*> items = tree()->findItems(node->nodeId());
         if (!items.isEmpty())
             index = tree()->indexFromItem(items.first());
-        QVERIFY(WindowFixture::chooseFromContextMenu(*m_window, index, entry));
+        QVERIFY(index.isValid());
+        WindowFixture::chooseInContextMenu(view, index, entry);
     }
     void grab(QWidget* dialog, const QString& name)
     {

@@ -31,6 +31,16 @@ public:
     // Both the URI and the version are empty.
     bool isEmpty() const { return m_namespaceUri.isEmpty() && m_namespaceVersion.isEmpty(); }
 
+    // Every field equal; dates as instants.
+    bool operator==(const NamespaceMetadata& other) const
+    {
+        return m_namespaceUri == other.m_namespaceUri && m_namespaceVersion == other.m_namespaceVersion
+               && m_publicationDate == other.m_publicationDate && m_staticNodeIdTypes == other.m_staticNodeIdTypes
+               && m_staticNumericNodeIdRanges == other.m_staticNumericNodeIdRanges
+               && m_staticStringNodeIdPattern == other.m_staticStringNodeIdPattern;
+    }
+    bool operator!=(const NamespaceMetadata& other) const { return !(*this == other); }
+
 private:
     QString m_namespaceUri;
     QString m_namespaceVersion;

@@ -143,6 +143,7 @@ quint16 UserManagerment::add(const QString& name)
     if (existing)
         return existing;
     m_names.append(name);
+    m_index.insert(name, int(m_names.size() - 1));
     emit userRenamedOrAdded();
     return quint16(m_names.size());
 }
@@ -155,7 +156,14 @@ void UserManagerment::addDefaultRoles()
 
 quint16 UserManagerment::id(const QString& name) const
 {
-    return quint16(m_names.indexOf(name) + 1);
+    if (!m_indexValid) {
+        m_index.clear();
+        // Backwards, so that the first of equal names is kept.
+        for (int i = int(m_names.size()) - 1; i >= 0; --i)
+            m_index[m_names.at(i)] = i;
+        m_indexValid = true;
+    }
+    return quint16(m_index.value(name, -1) + 1);
 }
 
 QString UserManagerment::name(quint16 number) const
@@ -182,21 +190,36 @@ QStringList UserManagerment::namesOfIds(const QList<quint16>& numbers) const
 
 int UserManagerment::remove(const QString& name)
 {
-    const qsizetype index = m_names.indexOf(name);
-    if (index < 0)
+    const quint16 number = id(name);
+    if (!number)
         return -1;
-    m_names.removeAt(index);
-    emit userDeleted(quint16(index + 1));
+    removeNumber(number);
     return 0;
 }
 
 bool UserManagerment::rename(const QString& oldName, const QString& newName)
 {
-    const qsizetype index = m_names.indexOf(oldName);
-    if (index < 0)
+    const quint16 number = id(oldName);
+    return number && renameNumber(number, newName);
+}
+
+bool UserManagerment::renameNumber(quint16 number, const QString& newName)
+{
+    if (number == 0 || number > m_names.size())
         return false;
-    m_names[index] = newName;
+    m_names[number - 1] = newName;
+    m_indexValid = false;
     emit userRenamedOrAdded();
+    return true;
+}
+
+bool UserManagerment::removeNumber(quint16 number)
+{
+    if (number == 0 || number > m_names.size())
+        return false;
+    m_names.removeAt(number - 1);
+    m_indexValid = false;
+    emit userDeleted(number);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -25,6 +26,10 @@ public:
     // -1 when the name is not in the list, else 0.
     int remove(const QString& name);
     bool rename(const QString& oldName, const QString& newName);
+    // By number, so that names may trade places; false for a number that
+    // names nobody.
+    bool renameNumber(quint16 number, const QString& newName);
+    bool removeNumber(quint16 number);
 
 signals:
     void userRenamedOrAdded();
@@ -40,6 +45,10 @@ private:
     ~UserManagerment() override = default;
 
     QStringList m_names;
+    // Name to the position of its first entry, built again on first use
+    // after a rename or removal: adding many names stays linear.
+    mutable QHash<QString, int> m_index;
+    mutable bool m_indexValid = false;
 };
 
 // The distinct user (group) numbers used by the access information of the

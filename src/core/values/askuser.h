@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -59,12 +60,24 @@ struct UserQuestion
     QString dontAskAgainKey;
     // The text is shown as plain text (it may quote a file's content).
     bool plainText = false;
+    // Not empty: a handler that knows a form of this name shows it, filled
+    // from `formData`, in place of the box; the answer is still one of the
+    // buttons. Every other handler asks as if there were no form.
+    QString form;
+    QVariantMap formData;
 };
 
 struct UserAnswer
 {
+    UserAnswer() = default;
+    UserAnswer(int button, bool dontAskAgain) : button(button), dontAskAgain(dontAskAgain) {}
+
     int button = AskButton::NoButton;
     bool dontAskAgain = false;
+    // The form that answered (empty when a box or the default did) and what
+    // it held when it closed.
+    QString form;
+    QVariantMap formData;
 };
 
 using AskHandler = std::function<UserAnswer(const UserQuestion& question)>;

@@ -15,6 +15,8 @@ public:
     bool setRange(int low, int high);
     void setValue(int v);
     bool isNull() const { return m_low == 0 && m_high == 0; }
+    bool operator==(const NumericRange& other) const { return m_low == other.m_low && m_high == other.m_high; }
+    bool operator!=(const NumericRange& other) const { return !(*this == other); }
 
     QString toString() const;
     static NumericRange fromString(const QString& text);

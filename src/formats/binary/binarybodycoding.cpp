@@ -17,14 +17,6 @@ namespace {
 const quint64 EmptyElementAllowance = 65536;
 
 template<typename Value>
-void encodeArray(BinaryEncoder* encoder, const QList<Value>& values)
-{
-    encoder->encodeUInt32(QString(), quint32(values.size()));
-    for (const Value& value : values)
-        Value(value).encode(encoder);
-}
-
-template<typename Value>
 bool decodeArray(BinaryDecoder* decoder, QList<Value>& values, const UaNodeId& dataTypeId)
 {
     quint32 count = 0;
@@ -67,16 +59,6 @@ void encodeGenericValueBinary(BinaryEncoder* encoder, const UaGenericValue& valu
 void encodeUnionBinary(BinaryEncoder* encoder, const UaUnion& value)
 {
     UaUnion(value).encode(encoder);
-}
-
-void encodeGenericValueArrayBinary(BinaryEncoder* encoder, const QList<UaGenericValue>& values)
-{
-    encodeArray(encoder, values);
-}
-
-void encodeUnionArrayBinary(BinaryEncoder* encoder, const QList<UaUnion>& values)
-{
-    encodeArray(encoder, values);
 }
 
 bool decodeGenericValueBinary(BinaryDecoder* decoder, UaGenericValue& value)

@@ -17,11 +17,10 @@ void installBinaryBodyCoding();
 
 // The binary form of structure and union values: the value's own fields,
 // nothing around them; arrays as the count followed by the elements, each
-// element bound to the array's DataType before it reads itself.
+// element bound to the array's DataType before it reads itself (the encoder
+// writes such an array as any other list).
 void encodeGenericValueBinary(BinaryEncoder* encoder, const UaGenericValue& value);
 void encodeUnionBinary(BinaryEncoder* encoder, const UaUnion& value);
-void encodeGenericValueArrayBinary(BinaryEncoder* encoder, const QList<UaGenericValue>& values);
-void encodeUnionArrayBinary(BinaryEncoder* encoder, const QList<UaUnion>& values);
 bool decodeGenericValueBinary(BinaryDecoder* decoder, UaGenericValue& value);
 bool decodeUnionBinary(BinaryDecoder* decoder, UaUnion& value);
 // Appends; a count the remaining bytes cannot hold fails the stream.

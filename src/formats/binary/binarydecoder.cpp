@@ -3,10 +3,13 @@
 #include "formats/binary/binarybodycoding.h"
 #include "core/values/iencodeable.h"
 #include "core/values/traceoutput.h"
+#include "core/values/uaextensionobject.h"
+#include "core/values/uagenericvalue.h"
 #include "core/values/ualocalizedtext.h"
 #include "core/values/uanodeid.h"
 #include "core/values/uaqualifiedname.h"
 #include "core/values/uastatuscode.h"
+#include "core/values/uaunion.h"
 #include "formats/binary/binaryencoder.h"
 #include "formats/binary/extensionobjectbinary.h"
 #include "formats/binary/datastreamforms.h"
@@ -257,80 +260,6 @@ bool BinaryDecoder::readHeader()
     return magic == Magic && accepted && type == 0 && isGood();
 }
 
-bool BinaryDecoder::decodeVariant(const QString&, QVariant& value)
-{
-    return isGood() && readStreamVariant(*stream(), value);
-}
-
-bool BinaryDecoder::decodeBoolean(const QString&, bool& value)
-{
-    quint8 byte = 0;
-    if (!readValue(byte))
-        return false;
-    value = byte != 0;
-    return true;
-}
-
-bool BinaryDecoder::decodeSByte(const QString&, qint8& value)
-{
-    return readValue(value);
-}
-
-bool BinaryDecoder::decodeInt16(const QString&, qint16& value)
-{
-    return readValue(value);
-}
-
-bool BinaryDecoder::decodeInt32(const QString&, qint32& value)
-{
-    return readValue(value);
-}
-
-bool BinaryDecoder::decodeEnumeration(const QString& name, qint32& value, const UaNodeId&)
-{
-    return decodeInt32(name, value);
-}
-
-bool BinaryDecoder::decodeInt64(const QString&, qint64& value)
-{
-    return readValue(value);
-}
-
-bool BinaryDecoder::decodeByte(const QString&, quint8& value)
-{
-    return readValue(value);
-}
-
-bool BinaryDecoder::decodeUInt16(const QString&, quint16& value)
-{
-    return readValue(value);
-}
-
-bool BinaryDecoder::decodeUInt32(const QString&, quint32& value)
-{
-    return readValue(value);
-}
-
-bool BinaryDecoder::decodeUInt64(const QString&, quint64& value)
-{
-    return readValue(value);
-}
-
-bool BinaryDecoder::decodeDouble(const QString&, double& value)
-{
-    return readValue(value);
-}
-
-bool BinaryDecoder::decodeFloat(const QString&, float& value)
-{
-    // Written in double precision.
-    double read = 0;
-    if (!readValue(read))
-        return false;
-    value = float(read);
-    return true;
-}
-
 bool BinaryDecoder::readUtf8(QString& value)
 {
     if (!isGood())
@@ -373,27 +302,74 @@ bool BinaryDecoder::readUtf8(QString& value)
     return true;
 }
 
-bool BinaryDecoder::decodeString(const QString&, QString& value)
+bool BinaryDecoder::readNamespaceIndex(quint16& namespaceIndex)
 {
-    return readUtf8(value);
+    qint16 raw = 0;
+    if (!readValue(raw))
+        return false;
+    const quint16 fileIndex = quint16(raw);
+    if (fileIndex >= m_namespaceTable.size()) {
+        // Kept as it stands, the index would put a damaged record onto
+        // another loaded model's nodes (namespace 0: the base model's), or
+        // onto none, and the model could not be saved again.
+        tracePrintLine(QStringLiteral("Reading invalid namespace index"), 1);
+        return failCorrupt();
+    }
+    namespaceIndex = m_namespaceTable.at(fileIndex);
+    return true;
 }
 
-bool BinaryDecoder::decodeByteString(const QString&, QByteArray& value)
+// ---- the field forms ---------------------------------------------------------
+
+namespace {
+
+// What a number is stored as: a bool as a byte, a float in double precision,
+// a status code as its code; the others as themselves.
+template<typename T>
+auto storedForm()
 {
-    return isGood() && readStreamBytes(*stream(), value);
+    if constexpr (std::is_same_v<T, bool>)
+        return quint8();
+    else if constexpr (std::is_same_v<T, float>)
+        return double();
+    else if constexpr (std::is_same_v<T, UaStatusCode>)
+        return quint32();
+    else
+        return T();
 }
 
-bool BinaryDecoder::decodeGuid(const QString&, QUuid& value)
+} // namespace
+
+// The forms of a line or two; the longer ones are specialised below.
+template<typename T>
+bool BinaryDecoder::read(const QString&, T& value)
 {
-    return readValue(value);
+    if constexpr (std::is_same_v<T, QString>) {
+        return readUtf8(value);
+    } else if constexpr (std::is_same_v<T, QByteArray>) {
+        return isGood() && readStreamBytes(*stream(), value);
+    } else if constexpr (std::is_same_v<T, QDateTime>) {
+        return isGood() && readStreamDateTime(*stream(), value);
+    } else if constexpr (std::is_same_v<T, QVariant>) {
+        return isGood() && readStreamVariant(*stream(), value);
+    } else if constexpr (std::is_same_v<T, UaExtensionObject>) {
+        return isGood() && decodeExtensionObjectBinary(this, value);
+    } else if constexpr (std::is_same_v<T, UaGenericValue>) {
+        return decodeGenericValueBinary(this, value);
+    } else if constexpr (std::is_same_v<T, UaUnion>) {
+        return decodeUnionBinary(this, value);
+    } else {
+        // Numbers, GUIDs and status codes, in the width they are stored in.
+        decltype(storedForm<T>()) stored {};
+        if (!readValue(stored))
+            return false;
+        value = T(stored);
+        return true;
+    }
 }
 
-bool BinaryDecoder::decodeExtensionObject(const QString&, UaExtensionObject& value)
-{
-    return isGood() && decodeExtensionObjectBinary(this, value);
-}
-
-bool BinaryDecoder::decodeEncodeable(const QString&, IEncodeable* object)
+template<>
+bool BinaryDecoder::read(const QString&, IEncodeable*& object)
 {
     if (!isGood())
         return false;
@@ -403,26 +379,8 @@ bool BinaryDecoder::decodeEncodeable(const QString&, IEncodeable* object)
     return isGood();
 }
 
-bool BinaryDecoder::decodeGenericValue(const QString&, UaGenericValue& value)
-{
-    return decodeGenericValueBinary(this, value);
-}
-
-bool BinaryDecoder::decodeUnion(const QString&, UaUnion& value)
-{
-    return decodeUnionBinary(this, value);
-}
-
-bool BinaryDecoder::readNamespaceIndex(quint16& fileIndex)
-{
-    qint16 raw = 0;
-    if (!readValue(raw))
-        return false;
-    fileIndex = quint16(raw);
-    return true;
-}
-
-bool BinaryDecoder::decodeNodeId(const QString&, UaNodeId& value)
+template<>
+bool BinaryDecoder::read(const QString&, UaNodeId& value)
 {
     // The common form at once: namespace index, type, numeric identifier.
     if (const char* bytes = peekMemory(2 + 4 + 4)) {
@@ -434,16 +392,9 @@ bool BinaryDecoder::decodeNodeId(const QString&, UaNodeId& value)
         }
     }
     ReadBatch batch(this);
-    quint16 fileIndex = 0;
-    if (!readNamespaceIndex(fileIndex))
+    quint16 namespaceIndex = 0;
+    if (!readNamespaceIndex(namespaceIndex))
         return false;
-    if (fileIndex >= m_namespaceTable.size()) {
-        // Keeping namespace 0 would put a damaged record onto the base
-        // model's nodes.
-        tracePrintLine(QStringLiteral("Reading invalid namespace index"), 1);
-        return failCorrupt();
-    }
-    const quint16 namespaceIndex = m_namespaceTable.at(fileIndex);
     qint32 type = -1;
     if (!readValue(type))
         return false;
@@ -482,19 +433,13 @@ bool BinaryDecoder::decodeNodeId(const QString&, UaNodeId& value)
     }
 }
 
-bool BinaryDecoder::decodeQualifiedName(const QString&, UaQualifiedName& value)
+template<>
+bool BinaryDecoder::read(const QString&, UaQualifiedName& value)
 {
     ReadBatch batch(this);
-    quint16 fileIndex = 0;
-    if (!readNamespaceIndex(fileIndex))
+    quint16 namespaceIndex = 0;
+    if (!readNamespaceIndex(namespaceIndex))
         return false;
-    if (fileIndex >= m_namespaceTable.size()) {
-        // Kept as it stands, the index would name another loaded model, or
-        // none, and the model could not be saved again.
-        tracePrintLine(QStringLiteral("Reading invalid namespace index"), 1);
-        return failCorrupt();
-    }
-    const quint16 namespaceIndex = m_namespaceTable.at(fileIndex);
     QString name;
     if (!readUtf8(name))
         return false;
@@ -502,7 +447,8 @@ bool BinaryDecoder::decodeQualifiedName(const QString&, UaQualifiedName& value)
     return true;
 }
 
-bool BinaryDecoder::decodeLocalizedText(const QString&, UaLocalizedText& value)
+template<>
+bool BinaryDecoder::read(const QString&, UaLocalizedText& value)
 {
     ReadBatch batch(this);
     QString locale;
@@ -514,7 +460,8 @@ bool BinaryDecoder::decodeLocalizedText(const QString&, UaLocalizedText& value)
     return true;
 }
 
-bool BinaryDecoder::decodeXmlElement(const QString&, QDomNode& value)
+template<>
+bool BinaryDecoder::read(const QString&, QDomNode& value)
 {
     QString text;
     if (!isGood() || !readStreamString(*stream(), text))
@@ -523,205 +470,99 @@ bool BinaryDecoder::decodeXmlElement(const QString&, QDomNode& value)
     return true;
 }
 
-bool BinaryDecoder::decodeDateTime(const QString&, QDateTime& value)
+bool BinaryDecoder::readEnumeration(const QString& name, qint32& value, const UaNodeId&)
 {
-    return isGood() && readStreamDateTime(*stream(), value);
-}
-
-bool BinaryDecoder::decodeStatusCode(const QString&, UaStatusCode& value)
-{
-    quint32 code = 0;
-    if (!readValue(code))
-        return false;
-    value = UaStatusCode(code);
-    return true;
+    return read(name, value);
 }
 
 namespace {
 
-// Lists of numbers, strings and byte strings: emptied first, room reserved
-// only for the count the remaining bytes can hold.
-template<typename T, typename Read>
-bool readEmptiedList(BinaryDecoder* decoder, QList<T>& values, int minimumSize, bool reserve, Read read)
+// The smallest stream form of a list element, to cap counts read from the
+// stream.
+template<typename T>
+constexpr int minimumSize()
 {
-    if (!decoder->isGood())
-        return false;
-    BinaryDecoder::ReadBatch batch(decoder);
-    values.clear();
-    quint32 count = 0;
-    if (!decoder->decodeUInt32(QString(), count) || !decoder->checkCount(count, minimumSize))
-        return false;
-    if (reserve && decoder->bytesLeft() >= 0)
-        values.reserve(count);
-    for (quint32 i = 0; i < count; ++i) {
-        T value {};
-        if (!read(value))
-            return false;
-        values.append(value);
-    }
-    return true;
-}
-
-// Lists of structured elements: appended to what the list holds; a failed
-// element is not appended.
-template<typename T, typename Read>
-bool readAppendedList(BinaryDecoder* decoder, QList<T>& values, int minimumSize, Read read)
-{
-    if (!decoder->isGood())
-        return false;
-    BinaryDecoder::ReadBatch batch(decoder);
-    quint32 count = 0;
-    if (!decoder->decodeUInt32(QString(), count) || !decoder->checkCount(count, minimumSize))
-        return false;
-    for (quint32 i = 0; i < count; ++i) {
-        T value;
-        if (!read(value))
-            return false;
-        values.append(value);
-    }
-    return true;
+    if constexpr (std::is_same_v<T, float>)
+        return 8; // written as a double
+    else if constexpr (std::is_arithmetic_v<T>)
+        return int(sizeof(T));
+    else if constexpr (std::is_same_v<T, QUuid>)
+        return GuidSize;
+    else if constexpr (std::is_same_v<T, UaNodeId>)
+        return MinimumNodeIdSize;
+    else if constexpr (std::is_same_v<T, UaQualifiedName>)
+        return MinimumQualifiedNameSize;
+    else if constexpr (std::is_same_v<T, UaLocalizedText>)
+        return MinimumLocalizedTextSize;
+    else if constexpr (std::is_same_v<T, QDateTime>)
+        return DateTimeSize;
+    else if constexpr (std::is_same_v<T, UaStatusCode>)
+        return 4;
+    else if constexpr (std::is_same_v<T, UaExtensionObject>)
+        return MinimumExtensionObjectSize;
+    else
+        return MinimumStringSize; // strings, byte strings, XML texts
 }
 
 } // namespace
 
-bool BinaryDecoder::decodeBooleanArray(const QString& name, QList<bool>& values)
+template<typename T>
+bool BinaryDecoder::readArray(const QString& name, QList<T>& values)
 {
-    return readEmptiedList(this, values, 1, true, [&](bool& v) { return decodeBoolean(name, v); });
+    constexpr bool numbers = std::is_arithmetic_v<T>;
+    constexpr bool emptied = numbers || std::is_same_v<T, QString> || std::is_same_v<T, QByteArray>;
+    if (!isGood())
+        return false;
+    ReadBatch batch(this);
+    if (emptied)
+        values.clear();
+    quint32 count = 0;
+    if (!read(QString(), count) || !checkCount(count, minimumSize<T>()))
+        return false;
+    // Room only for the count the remaining bytes can hold.
+    if (numbers && bytesLeft() >= 0)
+        values.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        T value {};
+        if constexpr (std::is_same_v<T, QString>) {
+            // QStrings (UTF-16), unlike the scalar.
+            if (!readStreamString(*stream(), value))
+                return false;
+        } else if constexpr (std::is_same_v<T, QDomNode>) {
+            // Unlike the scalar, the elements are parsed with namespace
+            // processing.
+            QString text;
+            if (!readStreamString(*stream(), text))
+                return false;
+            value = parseXml(text, true);
+        } else if (!read(name, value)) {
+            return false;
+        }
+        values.append(value);
+    }
+    return true;
 }
 
-bool BinaryDecoder::decodeSByteArray(const QString& name, QList<qint8>& values)
-{
-    return readEmptiedList(this, values, 1, true, [&](qint8& v) { return decodeSByte(name, v); });
-}
-
-bool BinaryDecoder::decodeInt16Array(const QString& name, QList<qint16>& values)
-{
-    return readEmptiedList(this, values, 2, true, [&](qint16& v) { return decodeInt16(name, v); });
-}
-
-bool BinaryDecoder::decodeInt32Array(const QString& name, QList<qint32>& values)
-{
-    return readEmptiedList(this, values, 4, true, [&](qint32& v) { return decodeInt32(name, v); });
-}
-
-bool BinaryDecoder::decodeEnumerationArray(const QString& name, QList<qint32>& values, const UaNodeId&)
-{
-    return decodeInt32Array(name, values);
-}
-
-bool BinaryDecoder::decodeInt64Array(const QString& name, QList<qint64>& values)
-{
-    return readEmptiedList(this, values, 8, true, [&](qint64& v) { return decodeInt64(name, v); });
-}
-
-bool BinaryDecoder::decodeByteArray(const QString& name, QList<quint8>& values)
-{
-    return readEmptiedList(this, values, 1, true, [&](quint8& v) { return decodeByte(name, v); });
-}
-
-bool BinaryDecoder::decodeUInt16Array(const QString& name, QList<quint16>& values)
-{
-    return readEmptiedList(this, values, 2, true, [&](quint16& v) { return decodeUInt16(name, v); });
-}
-
-bool BinaryDecoder::decodeUInt32Array(const QString& name, QList<quint32>& values)
-{
-    return readEmptiedList(this, values, 4, true, [&](quint32& v) { return decodeUInt32(name, v); });
-}
-
-bool BinaryDecoder::decodeUInt64Array(const QString& name, QList<quint64>& values)
-{
-    return readEmptiedList(this, values, 8, true, [&](quint64& v) { return decodeUInt64(name, v); });
-}
-
-bool BinaryDecoder::decodeDoubleArray(const QString& name, QList<double>& values)
-{
-    return readEmptiedList(this, values, 8, true, [&](double& v) { return decodeDouble(name, v); });
-}
-
-bool BinaryDecoder::decodeFloatArray(const QString& name, QList<float>& values)
-{
-    return readEmptiedList(this, values, 8, true, [&](float& v) { return decodeFloat(name, v); });
-}
-
-bool BinaryDecoder::decodeStringArray(const QString&, QList<QString>& values)
-{
-    // QStrings (UTF-16), unlike the scalar.
-    return readEmptiedList(this, values, MinimumStringSize, false,
-                           [&](QString& v) { return readStreamString(*stream(), v); });
-}
-
-bool BinaryDecoder::decodeByteStringArray(const QString& name, QList<QByteArray>& values)
-{
-    return readEmptiedList(this, values, MinimumStringSize, false,
-                           [&](QByteArray& v) { return decodeByteString(name, v); });
-}
-
-bool BinaryDecoder::decodeGuidArray(const QString& name, QList<QUuid>& values)
-{
-    return readAppendedList(this, values, GuidSize, [&](QUuid& v) { return decodeGuid(name, v); });
-}
-
-bool BinaryDecoder::decodeExtensionObjectArray(const QString&, QList<UaExtensionObject>& values)
-{
-    return isGood() && decodeExtensionObjectArrayBinary(this, values);
-}
-
-bool BinaryDecoder::decodeEncodeableArray(const QString&, QList<IEncodeable*>&)
+template<>
+bool BinaryDecoder::readArray(const QString&, QList<IEncodeable*>&)
 {
     // Nothing in the program reads such a list: the elements' class is not
     // stored, so there is nothing to create them from.
     return isGood();
 }
 
-bool BinaryDecoder::decodeGenericValueArray(const QString&, QList<UaGenericValue>& values,
-                                            const UaNodeId& dataTypeId)
+bool BinaryDecoder::readEnumerationArray(const QString& name, QList<qint32>& values, const UaNodeId&)
 {
-    return decodeGenericValueArrayBinary(this, values, dataTypeId);
+    return readArray(name, values);
 }
 
-bool BinaryDecoder::decodeUnionArray(const QString&, QList<UaUnion>& values, const UaNodeId& dataTypeId)
+template<typename T>
+bool BinaryDecoder::readStructureArray(const QString&, QList<T>& values, const UaNodeId& dataTypeId)
 {
-    return decodeUnionArrayBinary(this, values, dataTypeId);
+    if constexpr (std::is_same_v<T, UaGenericValue>)
+        return decodeGenericValueArrayBinary(this, values, dataTypeId);
+    else
+        return decodeUnionArrayBinary(this, values, dataTypeId);
 }
 
-bool BinaryDecoder::decodeNodeIdArray(const QString& name, QList<UaNodeId>& values)
-{
-    return readAppendedList(this, values, MinimumNodeIdSize,
-                            [&](UaNodeId& v) { return decodeNodeId(name, v); });
-}
-
-bool BinaryDecoder::decodeQualifiedNameArray(const QString& name, QList<UaQualifiedName>& values)
-{
-    return readAppendedList(this, values, MinimumQualifiedNameSize,
-                            [&](UaQualifiedName& v) { return decodeQualifiedName(name, v); });
-}
-
-bool BinaryDecoder::decodeLocalizedTextArray(const QString& name, QList<UaLocalizedText>& values)
-{
-    return readAppendedList(this, values, MinimumLocalizedTextSize,
-                            [&](UaLocalizedText& v) { return decodeLocalizedText(name, v); });
-}
-
-bool BinaryDecoder::decodeXmlElementArray(const QString&, QList<QDomNode>& values)
-{
-    // Unlike the scalar, the elements are parsed with namespace processing.
-    return readAppendedList(this, values, MinimumStringSize, [&](QDomNode& v) {
-        QString text;
-        if (!readStreamString(*stream(), text))
-            return false;
-        v = parseXml(text, true);
-        return true;
-    });
-}
-
-bool BinaryDecoder::decodeDateTimeArray(const QString& name, QList<QDateTime>& values)
-{
-    return readAppendedList(this, values, DateTimeSize,
-                            [&](QDateTime& v) { return decodeDateTime(name, v); });
-}
-
-bool BinaryDecoder::decodeStatusCodeArray(const QString& name, QList<UaStatusCode>& values)
-{
-    return readAppendedList(this, values, 4, [&](UaStatusCode& v) { return decodeStatusCode(name, v); });
-}
+template class FormDecoder<BinaryDecoder>;

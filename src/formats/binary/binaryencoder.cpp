@@ -5,10 +5,13 @@
 #include "core/values/iencodeable.h"
 #include "core/values/namespacetable.h"
 #include "core/values/traceoutput.h"
+#include "core/values/uaextensionobject.h"
+#include "core/values/uagenericvalue.h"
 #include "core/values/ualocalizedtext.h"
 #include "core/values/uanodeid.h"
 #include "core/values/uaqualifiedname.h"
 #include "core/values/uastatuscode.h"
+#include "core/values/uaunion.h"
 #include "formats/binary/datastreamforms.h"
 
 #include <QBuffer>
@@ -22,6 +25,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -347,7 +351,42 @@ bool BinaryEncoder::writePlainVariant(const QVariant& value)
     return true;
 }
 
-void BinaryEncoder::encodeVariant(const QString&, const QVariant& value)
+// ---- the field forms ---------------------------------------------------------
+
+// The forms of a line or two; the longer ones are specialised below.
+template<typename T>
+void BinaryEncoder::write(const QString&, const T& value)
+{
+    if constexpr (std::is_same_v<T, UaExtensionObject>) {
+        encodeExtensionObjectBinary(this, value);
+    } else if constexpr (std::is_same_v<T, UaGenericValue>) {
+        encodeGenericValueBinary(this, value);
+    } else if constexpr (std::is_same_v<T, UaUnion>) {
+        encodeUnionBinary(this, value);
+    } else if (m_stream) {
+        if constexpr (std::is_same_v<T, bool>)
+            writeNumber(quint8(value ? 1 : 0));
+        else if constexpr (std::is_same_v<T, float>)
+            writeNumber(double(value)); // as the stream of version 12 writes a float
+        else if constexpr (std::is_same_v<T, QString>)
+            writeUtf8(value);
+        else if constexpr (std::is_same_v<T, QByteArray>)
+            writeBytes(value);
+        else if constexpr (std::is_same_v<T, QDomNode>)
+            writeUtf16(xmlText(value));
+        else if constexpr (std::is_same_v<T, UaStatusCode>)
+            writeNumber(value.code());
+        else if constexpr (std::is_same_v<T, QUuid>)
+            throughStream([&](QDataStream& stream) { stream << value; });
+        else if constexpr (std::is_same_v<T, QDateTime>)
+            throughStream([&](QDataStream& stream) { writeStreamDateTime(stream, value); });
+        else
+            writeNumber(value); // the integers and doubles, big-endian in their own width
+    }
+}
+
+template<>
+void BinaryEncoder::write(const QString&, const QVariant& value)
 {
     if (!m_stream)
         return;
@@ -357,97 +396,15 @@ void BinaryEncoder::encodeVariant(const QString&, const QVariant& value)
     throughStream([&](QDataStream& stream) { writeStreamVariant(stream, value); });
 }
 
-void BinaryEncoder::encodeBoolean(const QString&, bool value)
-{
-    if (m_stream)
-        writeNumber(quint8(value ? 1 : 0));
-}
-
-void BinaryEncoder::encodeSByte(const QString&, qint8 value)
-{
-    if (m_stream)
-        writeNumber(value);
-}
-
-void BinaryEncoder::encodeInt16(const QString&, qint16 value)
-{
-    if (m_stream)
-        writeNumber(value);
-}
-
-void BinaryEncoder::encodeInt32(const QString&, qint32 value)
-{
-    if (m_stream)
-        writeNumber(value);
-}
-
-void BinaryEncoder::encodeEnumeration(const QString& name, qint32 value, const UaNodeId&)
-{
-    encodeInt32(name, value);
-}
-
-void BinaryEncoder::encodeInt64(const QString&, qint64 value)
-{
-    if (m_stream)
-        writeNumber(value);
-}
-
-void BinaryEncoder::encodeByte(const QString&, quint8 value)
-{
-    if (m_stream)
-        writeNumber(value);
-}
-
-void BinaryEncoder::encodeUInt16(const QString&, quint16 value)
-{
-    if (m_stream)
-        writeNumber(value);
-}
-
-void BinaryEncoder::encodeUInt32(const QString&, quint32 value)
-{
-    if (m_stream)
-        writeNumber(value);
-}
-
-void BinaryEncoder::encodeUInt64(const QString&, quint64 value)
-{
-    if (m_stream)
-        writeNumber(value);
-}
-
-void BinaryEncoder::encodeDouble(const QString&, double value)
-{
-    if (m_stream)
-        writeNumber(value);
-}
-
-void BinaryEncoder::encodeFloat(const QString&, float value)
-{
-    // Double precision, as the stream of version 12 writes a float.
-    if (m_stream)
-        writeNumber(double(value));
-}
-
-void BinaryEncoder::encodeString(const QString&, const QString& value)
-{
-    if (m_stream)
-        writeUtf8(value);
-}
-
-void BinaryEncoder::encodeByteString(const QString&, const QByteArray& value)
-{
-    if (m_stream)
-        writeBytes(value);
-}
-
-void BinaryEncoder::encodeEncodeable(const QString&, IEncodeable* object)
+template<>
+void BinaryEncoder::write(const QString&, IEncodeable* const& object)
 {
     if (object)
         object->encode(this);
 }
 
-void BinaryEncoder::encodeNodeId(const QString&, const UaNodeId& value)
+template<>
+void BinaryEncoder::write(const QString&, const UaNodeId& value)
 {
     if (!m_stream)
         return;
@@ -484,7 +441,8 @@ void BinaryEncoder::encodeNodeId(const QString&, const UaNodeId& value)
     }
 }
 
-void BinaryEncoder::encodeQualifiedName(const QString&, const UaQualifiedName& value)
+template<>
+void BinaryEncoder::write(const QString&, const UaQualifiedName& value)
 {
     if (!m_stream)
         return;
@@ -495,7 +453,8 @@ void BinaryEncoder::encodeQualifiedName(const QString&, const UaQualifiedName& v
     writeUtf8(value.name());
 }
 
-void BinaryEncoder::encodeLocalizedText(const QString&, const UaLocalizedText& value)
+template<>
+void BinaryEncoder::write(const QString&, const UaLocalizedText& value)
 {
     if (!m_stream)
         return;
@@ -503,182 +462,29 @@ void BinaryEncoder::encodeLocalizedText(const QString&, const UaLocalizedText& v
     writeUtf8(value.text());
 }
 
-void BinaryEncoder::encodeGuid(const QString&, const QUuid& value)
+void BinaryEncoder::writeEnumeration(const QString& name, qint32 value, const UaNodeId&)
 {
-    if (m_stream)
-        throughStream([&](QDataStream& stream) { stream << value; });
+    write(name, value);
 }
 
-void BinaryEncoder::encodeXmlElement(const QString&, const QDomNode& value)
+template<typename T>
+void BinaryEncoder::writeArray(const QString& name, const QList<T>& values)
 {
-    if (m_stream)
-        writeUtf16(xmlText(value));
-}
-
-void BinaryEncoder::encodeDateTime(const QString&, const QDateTime& value)
-{
-    if (m_stream)
-        throughStream([&](QDataStream& stream) { writeStreamDateTime(stream, value); });
-}
-
-void BinaryEncoder::encodeStatusCode(const QString&, const UaStatusCode& value)
-{
-    if (m_stream)
-        writeNumber(value.code());
-}
-
-void BinaryEncoder::encodeExtensionObject(const QString&, const UaExtensionObject& value)
-{
-    encodeExtensionObjectBinary(this, value);
-}
-
-void BinaryEncoder::encodeGenericValue(const QString&, const UaGenericValue& value)
-{
-    encodeGenericValueBinary(this, value);
-}
-
-void BinaryEncoder::encodeUnion(const QString&, const UaUnion& value)
-{
-    encodeUnionBinary(this, value);
-}
-
-namespace {
-
-// Nothing at all without a stream, not even the elements' own calls.
-template<typename List, typename Write>
-void writeArray(const QDataStream* stream, BinaryEncoder* encoder, const List& values, Write write)
-{
-    if (!stream)
+    // Nothing at all without a stream, not even the elements' own calls.
+    if (!m_stream)
         return;
-    encoder->encodeUInt32(QString(), quint32(values.size()));
-    for (const auto& value : values)
-        write(value);
+    writeNumber(quint32(values.size()));
+    for (const T& value : values) {
+        if constexpr (std::is_same_v<T, QString>)
+            writeUtf16(value); // QStrings, unlike the scalar
+        else
+            write(name, value);
+    }
 }
 
-} // namespace
-
-void BinaryEncoder::encodeBooleanArray(const QString& name, const QList<bool>& values)
+void BinaryEncoder::writeEnumerationArray(const QString& name, const QList<qint32>& values, const UaNodeId&)
 {
-    writeArray(m_stream, this, values, [&](bool v) { encodeBoolean(name, v); });
+    writeArray(name, values);
 }
 
-void BinaryEncoder::encodeByteStringArray(const QString& name, const QList<QByteArray>& values)
-{
-    writeArray(m_stream, this, values, [&](const QByteArray& v) { encodeByteString(name, v); });
-}
-
-void BinaryEncoder::encodeDoubleArray(const QString& name, const QList<double>& values)
-{
-    writeArray(m_stream, this, values, [&](double v) { encodeDouble(name, v); });
-}
-
-void BinaryEncoder::encodeFloatArray(const QString& name, const QList<float>& values)
-{
-    writeArray(m_stream, this, values, [&](float v) { encodeFloat(name, v); });
-}
-
-void BinaryEncoder::encodeGuidArray(const QString& name, const QList<QUuid>& values)
-{
-    writeArray(m_stream, this, values, [&](const QUuid& v) { encodeGuid(name, v); });
-}
-
-void BinaryEncoder::encodeSByteArray(const QString& name, const QList<qint8>& values)
-{
-    writeArray(m_stream, this, values, [&](qint8 v) { encodeSByte(name, v); });
-}
-
-void BinaryEncoder::encodeInt16Array(const QString& name, const QList<qint16>& values)
-{
-    writeArray(m_stream, this, values, [&](qint16 v) { encodeInt16(name, v); });
-}
-
-void BinaryEncoder::encodeInt32Array(const QString& name, const QList<qint32>& values)
-{
-    writeArray(m_stream, this, values, [&](qint32 v) { encodeInt32(name, v); });
-}
-
-void BinaryEncoder::encodeEnumerationArray(const QString& name, const QList<qint32>& values, const UaNodeId&)
-{
-    encodeInt32Array(name, values);
-}
-
-void BinaryEncoder::encodeInt64Array(const QString& name, const QList<qint64>& values)
-{
-    writeArray(m_stream, this, values, [&](qint64 v) { encodeInt64(name, v); });
-}
-
-void BinaryEncoder::encodeByteArray(const QString& name, const QList<quint8>& values)
-{
-    writeArray(m_stream, this, values, [&](quint8 v) { encodeByte(name, v); });
-}
-
-void BinaryEncoder::encodeStringArray(const QString&, const QList<QString>& values)
-{
-    // QStrings (UTF-16), unlike the scalar.
-    writeArray(m_stream, this, values, [&](const QString& v) { writeUtf16(v); });
-}
-
-void BinaryEncoder::encodeUInt16Array(const QString& name, const QList<quint16>& values)
-{
-    writeArray(m_stream, this, values, [&](quint16 v) { encodeUInt16(name, v); });
-}
-
-void BinaryEncoder::encodeUInt32Array(const QString& name, const QList<quint32>& values)
-{
-    writeArray(m_stream, this, values, [&](quint32 v) { encodeUInt32(name, v); });
-}
-
-void BinaryEncoder::encodeUInt64Array(const QString& name, const QList<quint64>& values)
-{
-    writeArray(m_stream, this, values, [&](quint64 v) { encodeUInt64(name, v); });
-}
-
-void BinaryEncoder::encodeNodeIdArray(const QString& name, const QList<UaNodeId>& values)
-{
-    writeArray(m_stream, this, values, [&](const UaNodeId& v) { encodeNodeId(name, v); });
-}
-
-void BinaryEncoder::encodeQualifiedNameArray(const QString& name, const QList<UaQualifiedName>& values)
-{
-    writeArray(m_stream, this, values, [&](const UaQualifiedName& v) { encodeQualifiedName(name, v); });
-}
-
-void BinaryEncoder::encodeLocalizedTextArray(const QString& name, const QList<UaLocalizedText>& values)
-{
-    writeArray(m_stream, this, values, [&](const UaLocalizedText& v) { encodeLocalizedText(name, v); });
-}
-
-void BinaryEncoder::encodeEncodeableArray(const QString& name, const QList<IEncodeable*>& objects)
-{
-    writeArray(m_stream, this, objects, [&](IEncodeable* v) { encodeEncodeable(name, v); });
-}
-
-void BinaryEncoder::encodeXmlElementArray(const QString& name, const QList<QDomNode>& values)
-{
-    writeArray(m_stream, this, values, [&](const QDomNode& v) { encodeXmlElement(name, v); });
-}
-
-void BinaryEncoder::encodeDateTimeArray(const QString& name, const QList<QDateTime>& values)
-{
-    writeArray(m_stream, this, values, [&](const QDateTime& v) { encodeDateTime(name, v); });
-}
-
-void BinaryEncoder::encodeStatusCodeArray(const QString& name, const QList<UaStatusCode>& values)
-{
-    writeArray(m_stream, this, values, [&](const UaStatusCode& v) { encodeStatusCode(name, v); });
-}
-
-void BinaryEncoder::encodeExtensionObjectArray(const QString&, const QList<UaExtensionObject>& values)
-{
-    encodeExtensionObjectArrayBinary(this, values);
-}
-
-void BinaryEncoder::encodeGenericValueArray(const QString&, const QList<UaGenericValue>& values)
-{
-    encodeGenericValueArrayBinary(this, values);
-}
-
-void BinaryEncoder::encodeUnionArray(const QString&, const QList<UaUnion>& values)
-{
-    encodeUnionArrayBinary(this, values);
-}
+template class FormEncoder<BinaryEncoder>;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/values/abstractencoder.h"
+#include "core/values/formencoder.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,7 +26,7 @@ class QDataStream;
 // Without a stream the encoder writes into a byte array itself instead of
 // calling a device per field, which makes whole model files several times
 // faster to encode; the bytes are the same as over a stream.
-class BinaryEncoder : public AbstractEncoder
+class BinaryEncoder : public FormEncoder<BinaryEncoder>
 {
 public:
     // namespaceTable: position = index written to the stream, entry = process
@@ -50,60 +50,6 @@ public:
     void pushNamespace(const QString& uri) override;
     void popNamespace() override;
     int encodingType() const override;
-
-    void encodeVariant(const QString& name, const QVariant& value) override;
-    void encodeBoolean(const QString& name, bool value) override;
-    void encodeSByte(const QString& name, qint8 value) override;
-    void encodeInt16(const QString& name, qint16 value) override;
-    void encodeInt32(const QString& name, qint32 value) override;
-    void encodeEnumeration(const QString& name, qint32 value, const UaNodeId& dataTypeId) override;
-    void encodeInt64(const QString& name, qint64 value) override;
-    void encodeByte(const QString& name, quint8 value) override;
-    void encodeUInt16(const QString& name, quint16 value) override;
-    void encodeUInt32(const QString& name, quint32 value) override;
-    void encodeUInt64(const QString& name, quint64 value) override;
-    void encodeDouble(const QString& name, double value) override;
-    void encodeFloat(const QString& name, float value) override;
-    void encodeString(const QString& name, const QString& value) override;
-    void encodeByteString(const QString& name, const QByteArray& value) override;
-    void encodeEncodeable(const QString& name, IEncodeable* object) override;
-    void encodeNodeId(const QString& name, const UaNodeId& value) override;
-    void encodeQualifiedName(const QString& name, const UaQualifiedName& value) override;
-    void encodeLocalizedText(const QString& name, const UaLocalizedText& value) override;
-    void encodeGuid(const QString& name, const QUuid& value) override;
-    void encodeXmlElement(const QString& name, const QDomNode& value) override;
-    void encodeDateTime(const QString& name, const QDateTime& value) override;
-    void encodeStatusCode(const QString& name, const UaStatusCode& value) override;
-    void encodeExtensionObject(const QString& name, const UaExtensionObject& value) override;
-    void encodeGenericValue(const QString& name, const UaGenericValue& value) override;
-    void encodeUnion(const QString& name, const UaUnion& value) override;
-
-    void encodeBooleanArray(const QString& name, const QList<bool>& values) override;
-    void encodeByteStringArray(const QString& name, const QList<QByteArray>& values) override;
-    void encodeDoubleArray(const QString& name, const QList<double>& values) override;
-    void encodeFloatArray(const QString& name, const QList<float>& values) override;
-    void encodeGuidArray(const QString& name, const QList<QUuid>& values) override;
-    void encodeSByteArray(const QString& name, const QList<qint8>& values) override;
-    void encodeInt16Array(const QString& name, const QList<qint16>& values) override;
-    void encodeInt32Array(const QString& name, const QList<qint32>& values) override;
-    void encodeEnumerationArray(const QString& name, const QList<qint32>& values,
-                                const UaNodeId& dataTypeId) override;
-    void encodeInt64Array(const QString& name, const QList<qint64>& values) override;
-    void encodeByteArray(const QString& name, const QList<quint8>& values) override;
-    void encodeStringArray(const QString& name, const QList<QString>& values) override;
-    void encodeUInt16Array(const QString& name, const QList<quint16>& values) override;
-    void encodeUInt32Array(const QString& name, const QList<quint32>& values) override;
-    void encodeUInt64Array(const QString& name, const QList<quint64>& values) override;
-    void encodeNodeIdArray(const QString& name, const QList<UaNodeId>& values) override;
-    void encodeQualifiedNameArray(const QString& name, const QList<UaQualifiedName>& values) override;
-    void encodeLocalizedTextArray(const QString& name, const QList<UaLocalizedText>& values) override;
-    void encodeEncodeableArray(const QString& name, const QList<IEncodeable*>& objects) override;
-    void encodeXmlElementArray(const QString& name, const QList<QDomNode>& values) override;
-    void encodeDateTimeArray(const QString& name, const QList<QDateTime>& values) override;
-    void encodeStatusCodeArray(const QString& name, const QList<UaStatusCode>& values) override;
-    void encodeExtensionObjectArray(const QString& name, const QList<UaExtensionObject>& values) override;
-    void encodeGenericValueArray(const QString& name, const QList<UaGenericValue>& values) override;
-    void encodeUnionArray(const QString& name, const QList<UaUnion>& values) override;
 
     QList<quint16> userIndexMap() const override;
     QList<quint16> groupIndexMap() const override;
@@ -132,6 +78,16 @@ public:
     static void setStreamConventions(QDataStream* stream);
 
 private:
+    // The field forms; the name is not written.
+    template<typename T>
+    void write(const QString& name, const T& value);
+    // The count, then each element as its scalar (String elements in
+    // UTF-16).
+    template<typename T>
+    void writeArray(const QString& name, const QList<T>& values);
+    void writeEnumeration(const QString& name, qint32 value, const UaNodeId& dataTypeId);
+    void writeEnumerationArray(const QString& name, const QList<qint32>& values, const UaNodeId& dataTypeId);
+
     // The index written for a process namespace index; appends it to the table
     // when it is missing. Answers false (and fails the stream) for an index
     // that belongs to no namespace.
@@ -189,4 +145,10 @@ private:
     bool m_warnsOfAddedNamespaces = true;
     QList<quint16> m_userIndexMap;
     QList<quint16> m_groupIndexMap;
+
+    // FormEncoder implements the interface's operations with this form's
+    // private templates.
+    friend class FormEncoder<BinaryEncoder>;
 };
+
+extern template class FormEncoder<BinaryEncoder>;

@@ -16,9 +16,6 @@
 
 namespace {
 
-// TypeId (namespace, identifier type, number) and BodyType.
-const int MinimumExtensionObjectSize = 2 + 4 + 4 + 4;
-
 // The kind written. A body that the DataType's kind cannot describe (an
 // option set whose DataType is not loaded, a standard structure under
 // another type) is written by its own class, so that no structure writer is
@@ -162,27 +159,6 @@ bool decodeExtensionObjectBinary(BinaryDecoder* decoder, UaExtensionObject& valu
     if (!decoder->isGood())
         return false;
     value = read;
-    return true;
-}
-
-void encodeExtensionObjectArrayBinary(BinaryEncoder* encoder, const QList<UaExtensionObject>& values)
-{
-    encoder->encodeUInt32(QString(), quint32(values.size()));
-    for (const UaExtensionObject& value : values)
-        encodeExtensionObjectBinary(encoder, value);
-}
-
-bool decodeExtensionObjectArrayBinary(BinaryDecoder* decoder, QList<UaExtensionObject>& values)
-{
-    quint32 count = 0;
-    if (!decoder->decodeUInt32(QString(), count) || !decoder->checkCount(count, MinimumExtensionObjectSize))
-        return false;
-    for (quint32 i = 0; i < count; ++i) {
-        UaExtensionObject value;
-        if (!decodeExtensionObjectBinary(decoder, value))
-            return false;
-        values.append(value);
-    }
     return true;
 }
 

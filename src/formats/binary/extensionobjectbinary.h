@@ -13,10 +13,9 @@ class UaExtensionObject;
 void encodeExtensionObjectBinary(BinaryEncoder* encoder, const UaExtensionObject& value);
 // Fails the decoder on a body kind that is never written.
 bool decodeExtensionObjectBinary(BinaryDecoder* decoder, UaExtensionObject& value);
-void encodeExtensionObjectArrayBinary(BinaryEncoder* encoder, const QList<UaExtensionObject>& values);
-// Appends; the count is capped by the bytes left and the list stops at the
-// first element that fails.
-bool decodeExtensionObjectArrayBinary(BinaryDecoder* decoder, QList<UaExtensionObject>& values);
+// The least bytes an ExtensionObject takes: TypeId (namespace, identifier
+// type, number) and BodyType.
+constexpr int MinimumExtensionObjectSize = 2 + 4 + 4 + 4;
 
 // Lets extension objects decode their binary bodies with BinaryDecoder;
 // calling it again does nothing.

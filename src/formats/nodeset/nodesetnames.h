@@ -9,9 +9,18 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <type_traits>
+
 class DaAbstractEncoding;
+class QDateTime;
 class QDomDocument;
+class QUuid;
 class RoDidiNode;
+class UaExtensionObject;
+class UaLocalizedText;
+class UaNodeId;
+class UaQualifiedName;
+class UaStatusCode;
 
 // Names shared by the NodeSet2 writer and reader, so that both sides spell
 // every namespace, prefix and fixed text the same way.
@@ -45,6 +54,56 @@ inline QString usersElement() { return QStringLiteral("Users"); }
 inline QString groupsElement() { return QStringLiteral("Groups"); }
 inline QString defaultAccessElement() { return QStringLiteral("DefaultNodeAccessInfo"); }
 inline QString nodeAccessElement() { return QStringLiteral("NodeAccessInfo"); }
+
+// The name of the built-in type whose values the encoder and decoder
+// operations take as T ("Boolean" for bool, "NodeId" for UaNodeId): the XML
+// form names the items of a list by it.
+template<typename T>
+QString builtInTypeName()
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return QStringLiteral("Boolean");
+    else if constexpr (std::is_same_v<T, qint8>)
+        return QStringLiteral("SByte");
+    else if constexpr (std::is_same_v<T, quint8>)
+        return QStringLiteral("Byte");
+    else if constexpr (std::is_same_v<T, qint16>)
+        return QStringLiteral("Int16");
+    else if constexpr (std::is_same_v<T, quint16>)
+        return QStringLiteral("UInt16");
+    else if constexpr (std::is_same_v<T, qint32>)
+        return QStringLiteral("Int32");
+    else if constexpr (std::is_same_v<T, quint32>)
+        return QStringLiteral("UInt32");
+    else if constexpr (std::is_same_v<T, qint64>)
+        return QStringLiteral("Int64");
+    else if constexpr (std::is_same_v<T, quint64>)
+        return QStringLiteral("UInt64");
+    else if constexpr (std::is_same_v<T, float>)
+        return QStringLiteral("Float");
+    else if constexpr (std::is_same_v<T, double>)
+        return QStringLiteral("Double");
+    else if constexpr (std::is_same_v<T, QString>)
+        return QStringLiteral("String");
+    else if constexpr (std::is_same_v<T, QDateTime>)
+        return QStringLiteral("DateTime");
+    else if constexpr (std::is_same_v<T, QUuid>)
+        return QStringLiteral("Guid");
+    else if constexpr (std::is_same_v<T, QByteArray>)
+        return QStringLiteral("ByteString");
+    else if constexpr (std::is_same_v<T, UaNodeId>)
+        return QStringLiteral("NodeId");
+    else if constexpr (std::is_same_v<T, UaStatusCode>)
+        return QStringLiteral("StatusCode");
+    else if constexpr (std::is_same_v<T, UaQualifiedName>)
+        return QStringLiteral("QualifiedName");
+    else if constexpr (std::is_same_v<T, UaLocalizedText>)
+        return QStringLiteral("LocalizedText");
+    else if constexpr (std::is_same_v<T, UaExtensionObject>)
+        return QStringLiteral("ExtensionObject");
+    else
+        static_assert(!std::is_same_v<T, T>, "no built-in type of that name");
+}
 
 // Element name of a node class ("UAObject" ...); empty for other values.
 QString nodeElementName(int nodeClass);

@@ -12,13 +12,16 @@
 #include "core/values/uaqualifiedname.h"
 #include "core/values/uastatuscode.h"
 #include "core/values/uaunion.h"
+#include "formats/nodeset/nodesetnames.h"
 
 #include <QDateTime>
 #include <QUuid>
 #include <QVariant>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -278,48 +281,48 @@ bool XmlDecoder::mapNamespace(int documentIndex, quint16& processIndex) const
     return true;
 }
 
-template<typename T, typename Parse>
-bool XmlDecoder::readScalar(const QString& name, T& value, Parse parse)
-{
-    const QDomElement element = take(name);
-    if (element.isNull())
-        return false;
-    T read{};
-    if (!parse(element.text(), read))
-        return false;
-    value = read;
-    return true;
-}
-
-template<typename T, typename Parse>
-bool XmlDecoder::readArray(const QString& name, const QString& itemName, QList<T>& values, bool clear, Parse parse)
-{
-    const QDomElement list = take(name);
-    if (list.isNull())
-        return false;
-    if (clear)
-        values.clear();
-    enter(list);
-    const QString types = typesNamespace();
-    bool ok = true;
-    for (QDomElement item = takeMatching(itemName, &types); !item.isNull(); item = takeMatching(itemName, &types)) {
-        T read{};
-        if (!parse(item, read)) {
-            ok = false;
-            break;
-        }
-        values.append(read);
-    }
-    leave();
-    return ok;
-}
-
-bool XmlDecoder::readNodeId(const QDomElement& element, UaNodeId& value)
+template<typename... Names>
+auto XmlDecoder::takeTypesChildren(const QDomElement& element, const Names&... names)
 {
     enter(element);
     const QString types = typesNamespace();
-    const QDomElement identifier = takeMatching(QStringLiteral("Identifier"), &types);
+    std::array<QDomElement, sizeof...(Names)> children {takeMatching(names, &types)...};
     leave();
+    return children;
+}
+
+// ---- one element --------------------------------------------------------------
+
+// The kinds written as text; those of fixed child elements are specialised
+// below.
+template<typename T>
+bool XmlDecoder::readItem(const QDomElement& element, T& value)
+{
+    const QString text = element.text();
+    if constexpr (std::is_same_v<T, QString>) {
+        value = text;
+        return true;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return parseBoolean(text, value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return parseDouble(text, value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        return parseFloat(text, value);
+    } else if constexpr (std::is_same_v<T, QByteArray>) {
+        return parseByteString(text, value);
+    } else if constexpr (std::is_same_v<T, QDateTime>) {
+        return parseDateTime(text, value);
+    } else if constexpr (std::is_signed_v<T>) {
+        return parseSigned(text, value);
+    } else {
+        return parseUnsigned(text, value);
+    }
+}
+
+template<>
+bool XmlDecoder::readItem(const QDomElement& element, UaNodeId& value)
+{
+    const auto [identifier] = takeTypesChildren(element, QStringLiteral("Identifier"));
     QString text = identifier.isNull() ? QString() : identifier.text().trimmed();
     if (text.isEmpty()) {
         value = UaNodeId();
@@ -357,13 +360,10 @@ bool XmlDecoder::readNodeId(const QDomElement& element, UaNodeId& value)
     return true;
 }
 
-bool XmlDecoder::readQualifiedName(const QDomElement& element, UaQualifiedName& value)
+template<>
+bool XmlDecoder::readItem(const QDomElement& element, UaQualifiedName& value)
 {
-    enter(element);
-    const QString types = typesNamespace();
-    const QDomElement index = takeMatching(QStringLiteral("NamespaceIndex"), &types);
-    const QDomElement name = takeMatching(QStringLiteral("Name"), &types);
-    leave();
+    const auto [index, name] = takeTypesChildren(element, QStringLiteral("NamespaceIndex"), QStringLiteral("Name"));
     quint16 documentIndex = 0;
     if (!index.isNull() && !parseUnsigned(index.text(), documentIndex))
         return false;
@@ -374,23 +374,18 @@ bool XmlDecoder::readQualifiedName(const QDomElement& element, UaQualifiedName& 
     return true;
 }
 
-bool XmlDecoder::readLocalizedText(const QDomElement& element, UaLocalizedText& value)
+template<>
+bool XmlDecoder::readItem(const QDomElement& element, UaLocalizedText& value)
 {
-    enter(element);
-    const QString types = typesNamespace();
-    const QDomElement locale = takeMatching(QStringLiteral("Locale"), &types);
-    const QDomElement text = takeMatching(QStringLiteral("Text"), &types);
-    leave();
+    const auto [locale, text] = takeTypesChildren(element, QStringLiteral("Locale"), QStringLiteral("Text"));
     value = UaLocalizedText(text.isNull() ? QString() : text.text(), locale.isNull() ? QString() : locale.text());
     return true;
 }
 
-bool XmlDecoder::readGuid(const QDomElement& element, QUuid& value)
+template<>
+bool XmlDecoder::readItem(const QDomElement& element, QUuid& value)
 {
-    enter(element);
-    const QString types = typesNamespace();
-    const QDomElement string = takeMatching(QStringLiteral("String"), &types);
-    leave();
+    const auto [string] = takeTypesChildren(element, QStringLiteral("String"));
     const QString text = (string.isNull() ? element.text() : string.text()).trimmed();
     const QUuid guid = QUuid::fromString(text);
     if (guid.isNull() && text != QLatin1String("00000000-0000-0000-0000-000000000000"))
@@ -399,12 +394,10 @@ bool XmlDecoder::readGuid(const QDomElement& element, QUuid& value)
     return true;
 }
 
-bool XmlDecoder::readStatusCode(const QDomElement& element, UaStatusCode& value)
+template<>
+bool XmlDecoder::readItem(const QDomElement& element, UaStatusCode& value)
 {
-    enter(element);
-    const QString types = typesNamespace();
-    const QDomElement code = takeMatching(QStringLiteral("Code"), &types);
-    leave();
+    const auto [code] = takeTypesChildren(element, QStringLiteral("Code"));
     quint32 number = 0;
     if (!code.isNull() && !parseUnsigned(code.text(), number))
         return false;
@@ -412,22 +405,19 @@ bool XmlDecoder::readStatusCode(const QDomElement& element, UaStatusCode& value)
     return true;
 }
 
-bool XmlDecoder::readExtensionObject(const QDomElement& element, UaExtensionObject& value)
+template<>
+bool XmlDecoder::readItem(const QDomElement& element, UaExtensionObject& value)
 {
-    enter(element);
-    const QString types = typesNamespace();
-    const QDomElement typeElement = takeMatching(QStringLiteral("TypeId"), &types);
-    const QDomElement body = takeMatching(QStringLiteral("Body"), &types);
-    leave();
+    const auto [typeElement, body] = takeTypesChildren(element, QStringLiteral("TypeId"), QStringLiteral("Body"));
     UaNodeId typeId;
-    if (typeElement.isNull() || !readNodeId(typeElement, typeId))
+    if (typeElement.isNull() || !readItem(typeElement, typeId))
         return false;
     UaExtensionObject object;
     object.setTypeId(typeId);
     const QDomElement content = body.firstChildElement();
     if (!content.isNull()) {
         QByteArray bytes;
-        if (localNameOf(content) == QLatin1String("ByteString") && inNamespace(content, types)
+        if (localNameOf(content) == QLatin1String("ByteString") && inNamespace(content, typesNamespace())
             && parseByteString(content.text(), bytes))
             object.setByteStringBody(bytes);
         else
@@ -437,282 +427,86 @@ bool XmlDecoder::readExtensionObject(const QDomElement& element, UaExtensionObje
     return true;
 }
 
-bool XmlDecoder::decodeVariant(const QString& name, QVariant& /*value*/)
-{
-    return !take(name).isNull();
-}
+// ---- fields ------------------------------------------------------------------
 
-bool XmlDecoder::decodeBoolean(const QString& name, bool& value)
+template<typename T>
+bool XmlDecoder::read(const QString& name, T& value)
 {
-    return readScalar(name, value, parseBoolean);
-}
-
-bool XmlDecoder::decodeSByte(const QString& name, qint8& value)
-{
-    return readScalar(name, value, parseSigned<qint8>);
-}
-
-bool XmlDecoder::decodeInt16(const QString& name, qint16& value)
-{
-    return readScalar(name, value, parseSigned<qint16>);
-}
-
-bool XmlDecoder::decodeInt32(const QString& name, qint32& value)
-{
-    return readScalar(name, value, parseSigned<qint32>);
-}
-
-bool XmlDecoder::decodeEnumeration(const QString& name, qint32& value, const UaNodeId& /*dataTypeId*/)
-{
-    return readScalar(name, value, parseEnumeration);
-}
-
-bool XmlDecoder::decodeInt64(const QString& name, qint64& value)
-{
-    return readScalar(name, value, parseSigned<qint64>);
-}
-
-bool XmlDecoder::decodeByte(const QString& name, quint8& value)
-{
-    return readScalar(name, value, parseUnsigned<quint8>);
-}
-
-bool XmlDecoder::decodeUInt16(const QString& name, quint16& value)
-{
-    return readScalar(name, value, parseUnsigned<quint16>);
-}
-
-bool XmlDecoder::decodeUInt32(const QString& name, quint32& value)
-{
-    return readScalar(name, value, parseUnsigned<quint32>);
-}
-
-bool XmlDecoder::decodeUInt64(const QString& name, quint64& value)
-{
-    return readScalar(name, value, parseUnsigned<quint64>);
-}
-
-bool XmlDecoder::decodeDouble(const QString& name, double& value)
-{
-    return readScalar(name, value, parseDouble);
-}
-
-bool XmlDecoder::decodeFloat(const QString& name, float& value)
-{
-    return readScalar(name, value, parseFloat);
-}
-
-bool XmlDecoder::decodeString(const QString& name, QString& value)
-{
-    return readScalar(name, value, [](const QString& text, QString& out) {
-        out = text;
+    const QDomElement element = take(name);
+    if (element.isNull())
+        return false;
+    if constexpr (std::is_same_v<T, QVariant>) {
+        return true; // nothing in a NodeSet is read as a variant
+    } else if constexpr (std::is_same_v<T, QDomNode>) {
+        value = element.firstChildElement();
         return true;
-    });
+    } else if constexpr (std::is_same_v<T, IEncodeable*> || std::is_same_v<T, UaGenericValue>
+                         || std::is_same_v<T, UaUnion>) {
+        // Values that read their own fields, inside the element.
+        enter(element);
+        if constexpr (std::is_same_v<T, IEncodeable*>) {
+            if (value)
+                value->decode(this);
+        } else {
+            value.decode(this);
+        }
+        leave();
+        return !m_failed;
+    } else {
+        return readItem(element, value);
+    }
 }
 
-bool XmlDecoder::decodeByteString(const QString& name, QByteArray& value)
-{
-    return readScalar(name, value, parseByteString);
-}
-
-bool XmlDecoder::decodeGuid(const QString& name, QUuid& value)
-{
-    const QDomElement element = take(name);
-    return !element.isNull() && readGuid(element, value);
-}
-
-bool XmlDecoder::decodeExtensionObject(const QString& name, UaExtensionObject& value)
-{
-    const QDomElement element = take(name);
-    return !element.isNull() && readExtensionObject(element, value);
-}
-
-bool XmlDecoder::decodeEncodeable(const QString& name, IEncodeable* object)
+bool XmlDecoder::readEnumeration(const QString& name, qint32& value, const UaNodeId& /*dataTypeId*/)
 {
     const QDomElement element = take(name);
-    if (element.isNull())
-        return false;
-    enter(element);
-    if (object)
-        object->decode(this);
-    leave();
-    return !m_failed;
+    return !element.isNull() && parseEnumeration(element.text(), value);
 }
 
-bool XmlDecoder::decodeGenericValue(const QString& name, UaGenericValue& value)
+// ---- lists -------------------------------------------------------------------
+
+template<typename T, typename ReadOne>
+bool XmlDecoder::readList(const QString& name, const QString& itemName, QList<T>& values, ReadOne readOne)
 {
-    const QDomElement element = take(name);
-    if (element.isNull())
-        return false;
-    enter(element);
-    value.decode(this);
-    leave();
-    return !m_failed;
-}
-
-bool XmlDecoder::decodeUnion(const QString& name, UaUnion& value)
-{
-    const QDomElement element = take(name);
-    if (element.isNull())
-        return false;
-    enter(element);
-    value.decode(this);
-    leave();
-    return !m_failed;
-}
-
-bool XmlDecoder::decodeNodeId(const QString& name, UaNodeId& value)
-{
-    const QDomElement element = take(name);
-    return !element.isNull() && readNodeId(element, value);
-}
-
-bool XmlDecoder::decodeQualifiedName(const QString& name, UaQualifiedName& value)
-{
-    const QDomElement element = take(name);
-    return !element.isNull() && readQualifiedName(element, value);
-}
-
-bool XmlDecoder::decodeLocalizedText(const QString& name, UaLocalizedText& value)
-{
-    const QDomElement element = take(name);
-    return !element.isNull() && readLocalizedText(element, value);
-}
-
-bool XmlDecoder::decodeXmlElement(const QString& name, QDomNode& value)
-{
-    const QDomElement element = take(name);
-    if (element.isNull())
-        return false;
-    value = element.firstChildElement();
-    return true;
-}
-
-bool XmlDecoder::decodeDateTime(const QString& name, QDateTime& value)
-{
-    return readScalar(name, value, parseDateTime);
-}
-
-bool XmlDecoder::decodeStatusCode(const QString& name, UaStatusCode& value)
-{
-    const QDomElement element = take(name);
-    return !element.isNull() && readStatusCode(element, value);
-}
-
-namespace {
-
-template<typename T, typename Parse>
-auto textItems(Parse parse)
-{
-    return [parse](const QDomElement& item, T& value) { return parse(item.text(), value); };
-}
-
-} // namespace
-
-bool XmlDecoder::decodeBooleanArray(const QString& name, QList<bool>& values)
-{
-    return readArray(name, QStringLiteral("Boolean"), values, true, textItems<bool>(parseBoolean));
-}
-
-bool XmlDecoder::decodeSByteArray(const QString& name, QList<qint8>& values)
-{
-    return readArray(name, QStringLiteral("SByte"), values, true, textItems<qint8>(parseSigned<qint8>));
-}
-
-bool XmlDecoder::decodeInt16Array(const QString& name, QList<qint16>& values)
-{
-    return readArray(name, QStringLiteral("Int16"), values, true, textItems<qint16>(parseSigned<qint16>));
-}
-
-bool XmlDecoder::decodeInt32Array(const QString& name, QList<qint32>& values)
-{
-    return readArray(name, QStringLiteral("Int32"), values, true, textItems<qint32>(parseSigned<qint32>));
-}
-
-bool XmlDecoder::decodeEnumerationArray(const QString& name, QList<qint32>& values, const UaNodeId& /*dataTypeId*/)
-{
-    // Items are named after the enumeration (or "Int32" without one).
     const QDomElement list = take(name);
     if (list.isNull())
         return false;
-    values.clear();
+    if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, QString> || std::is_same_v<T, QByteArray>)
+        values.clear();
     enter(list);
+    const QString types = typesNamespace();
+    const QString* itemNamespace = itemName.isEmpty() ? nullptr : &types;
     bool ok = true;
-    for (QDomElement item = takeMatching(QString(), nullptr); !item.isNull(); item = takeMatching(QString(), nullptr)) {
-        qint32 value = 0;
-        if (!parseEnumeration(item.text(), value)) {
+    for (QDomElement item = takeMatching(itemName, itemNamespace); !item.isNull();
+         item = takeMatching(itemName, itemNamespace)) {
+        T value {};
+        if (!readOne(item, value)) {
             ok = false;
             break;
         }
         values.append(value);
     }
     leave();
-    return ok;
+    return ok && !m_failed;
 }
 
-bool XmlDecoder::decodeInt64Array(const QString& name, QList<qint64>& values)
+template<typename T>
+bool XmlDecoder::readArray(const QString& name, QList<T>& values)
 {
-    return readArray(name, QStringLiteral("Int64"), values, true, textItems<qint64>(parseSigned<qint64>));
+    if constexpr (std::is_same_v<T, QDomNode>) {
+        // The elements themselves, of any name.
+        return readList(name, QString(), values, [](const QDomElement& item, QDomNode& value) {
+            value = item;
+            return true;
+        });
+    } else {
+        return readList(name, NodeSetNames::builtInTypeName<T>(), values,
+                        [this](const QDomElement& item, T& value) { return readItem(item, value); });
+    }
 }
 
-bool XmlDecoder::decodeByteArray(const QString& name, QList<quint8>& values)
-{
-    return readArray(name, QStringLiteral("Byte"), values, true, textItems<quint8>(parseUnsigned<quint8>));
-}
-
-bool XmlDecoder::decodeUInt16Array(const QString& name, QList<quint16>& values)
-{
-    return readArray(name, QStringLiteral("UInt16"), values, true, textItems<quint16>(parseUnsigned<quint16>));
-}
-
-bool XmlDecoder::decodeUInt32Array(const QString& name, QList<quint32>& values)
-{
-    return readArray(name, QStringLiteral("UInt32"), values, true, textItems<quint32>(parseUnsigned<quint32>));
-}
-
-bool XmlDecoder::decodeUInt64Array(const QString& name, QList<quint64>& values)
-{
-    return readArray(name, QStringLiteral("UInt64"), values, true, textItems<quint64>(parseUnsigned<quint64>));
-}
-
-bool XmlDecoder::decodeDoubleArray(const QString& name, QList<double>& values)
-{
-    return readArray(name, QStringLiteral("Double"), values, true, textItems<double>(parseDouble));
-}
-
-bool XmlDecoder::decodeFloatArray(const QString& name, QList<float>& values)
-{
-    return readArray(name, QStringLiteral("Float"), values, true, textItems<float>(parseFloat));
-}
-
-bool XmlDecoder::decodeStringArray(const QString& name, QList<QString>& values)
-{
-    return readArray(name, QStringLiteral("String"), values, true, [](const QDomElement& item, QString& value) {
-        value = item.text();
-        return true;
-    });
-}
-
-bool XmlDecoder::decodeByteStringArray(const QString& name, QList<QByteArray>& values)
-{
-    return readArray(name, QStringLiteral("ByteString"), values, true, textItems<QByteArray>(parseByteString));
-}
-
-bool XmlDecoder::decodeGuidArray(const QString& name, QList<QUuid>& values)
-{
-    return readArray(name, QStringLiteral("Guid"), values, false,
-                     [this](const QDomElement& item, QUuid& value) { return readGuid(item, value); });
-}
-
-bool XmlDecoder::decodeExtensionObjectArray(const QString& name, QList<UaExtensionObject>& values)
-{
-    return readArray(name, QStringLiteral("ExtensionObject"), values, false,
-                     [this](const QDomElement& item, UaExtensionObject& value) {
-                         return readExtensionObject(item, value);
-                     });
-}
-
-bool XmlDecoder::decodeEncodeableArray(const QString& name, QList<IEncodeable*>& objects)
+template<>
+bool XmlDecoder::readArray(const QString& name, QList<IEncodeable*>& objects)
 {
     // The elements' classes are not stored: each given object reads the
     // next item.
@@ -736,88 +530,25 @@ bool XmlDecoder::decodeEncodeableArray(const QString& name, QList<IEncodeable*>&
     return ok && !m_failed;
 }
 
-bool XmlDecoder::decodeGenericValueArray(const QString& name, QList<UaGenericValue>& values,
-                                         const UaNodeId& dataTypeId)
+bool XmlDecoder::readEnumerationArray(const QString& name, QList<qint32>& values, const UaNodeId& /*dataTypeId*/)
 {
-    // Items are named after their structure.
-    const QDomElement list = take(name);
-    if (list.isNull())
-        return false;
-    enter(list);
-    for (QDomElement item = takeMatching(QString(), nullptr); !item.isNull(); item = takeMatching(QString(), nullptr)) {
-        UaGenericValue value;
+    return readList(name, QString(), values,
+                    [](const QDomElement& item, qint32& value) { return parseEnumeration(item.text(), value); });
+}
+
+template<typename T>
+bool XmlDecoder::readStructureArray(const QString& name, QList<T>& values, const UaNodeId& dataTypeId)
+{
+    return readList(name, QString(), values, [&](const QDomElement& item, T& value) {
         value.setDataTypeId(dataTypeId);
         enter(item);
         value.decode(this);
         leave();
-        values.append(value);
-    }
-    leave();
-    return !m_failed;
+        return true;
+    });
 }
 
-bool XmlDecoder::decodeUnionArray(const QString& name, QList<UaUnion>& values, const UaNodeId& dataTypeId)
-{
-    const QDomElement list = take(name);
-    if (list.isNull())
-        return false;
-    enter(list);
-    for (QDomElement item = takeMatching(QString(), nullptr); !item.isNull(); item = takeMatching(QString(), nullptr)) {
-        UaUnion value;
-        value.setDataTypeId(dataTypeId);
-        enter(item);
-        value.decode(this);
-        leave();
-        values.append(value);
-    }
-    leave();
-    return !m_failed;
-}
-
-bool XmlDecoder::decodeNodeIdArray(const QString& name, QList<UaNodeId>& values)
-{
-    return readArray(name, QStringLiteral("NodeId"), values, false,
-                     [this](const QDomElement& item, UaNodeId& value) { return readNodeId(item, value); });
-}
-
-bool XmlDecoder::decodeQualifiedNameArray(const QString& name, QList<UaQualifiedName>& values)
-{
-    return readArray(name, QStringLiteral("QualifiedName"), values, false,
-                     [this](const QDomElement& item, UaQualifiedName& value) {
-                         return readQualifiedName(item, value);
-                     });
-}
-
-bool XmlDecoder::decodeLocalizedTextArray(const QString& name, QList<UaLocalizedText>& values)
-{
-    return readArray(name, QStringLiteral("LocalizedText"), values, false,
-                     [this](const QDomElement& item, UaLocalizedText& value) {
-                         return readLocalizedText(item, value);
-                     });
-}
-
-bool XmlDecoder::decodeXmlElementArray(const QString& name, QList<QDomNode>& values)
-{
-    const QDomElement list = take(name);
-    if (list.isNull())
-        return false;
-    enter(list);
-    for (QDomElement item = takeMatching(QString(), nullptr); !item.isNull(); item = takeMatching(QString(), nullptr))
-        values.append(item);
-    leave();
-    return true;
-}
-
-bool XmlDecoder::decodeDateTimeArray(const QString& name, QList<QDateTime>& values)
-{
-    return readArray(name, QStringLiteral("DateTime"), values, false, textItems<QDateTime>(parseDateTime));
-}
-
-bool XmlDecoder::decodeStatusCodeArray(const QString& name, QList<UaStatusCode>& values)
-{
-    return readArray(name, QStringLiteral("StatusCode"), values, false,
-                     [this](const QDomElement& item, UaStatusCode& value) { return readStatusCode(item, value); });
-}
+template class FormDecoder<XmlDecoder>;
 
 void installXmlBodyDecoder()
 {

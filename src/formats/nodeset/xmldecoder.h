@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/values/abstractdecoder.h"
+#include "core/values/formdecoder.h"
 
 #include <QDomElement>
 #include <QList>
@@ -16,7 +16,7 @@
 // values (encodeables, structures, extension objects) are read from inside
 // their element. A field without its element answers false and leaves its
 // target alone; so does a text that is not of the field's kind.
-class XmlDecoder : public AbstractDecoder
+class XmlDecoder : public FormDecoder<XmlDecoder>
 {
 public:
     explicit XmlDecoder(const QDomNode& element);
@@ -38,60 +38,6 @@ public:
     void pushNamespace(const QString& uri) override;
     void popNamespace() override;
 
-    bool decodeVariant(const QString& name, QVariant& value) override;
-    bool decodeBoolean(const QString& name, bool& value) override;
-    bool decodeSByte(const QString& name, qint8& value) override;
-    bool decodeInt16(const QString& name, qint16& value) override;
-    bool decodeInt32(const QString& name, qint32& value) override;
-    bool decodeEnumeration(const QString& name, qint32& value, const UaNodeId& dataTypeId) override;
-    bool decodeInt64(const QString& name, qint64& value) override;
-    bool decodeByte(const QString& name, quint8& value) override;
-    bool decodeUInt16(const QString& name, quint16& value) override;
-    bool decodeUInt32(const QString& name, quint32& value) override;
-    bool decodeUInt64(const QString& name, quint64& value) override;
-    bool decodeDouble(const QString& name, double& value) override;
-    bool decodeFloat(const QString& name, float& value) override;
-    bool decodeString(const QString& name, QString& value) override;
-    bool decodeByteString(const QString& name, QByteArray& value) override;
-    bool decodeGuid(const QString& name, QUuid& value) override;
-    bool decodeExtensionObject(const QString& name, UaExtensionObject& value) override;
-    bool decodeEncodeable(const QString& name, IEncodeable* object) override;
-    bool decodeGenericValue(const QString& name, UaGenericValue& value) override;
-    bool decodeUnion(const QString& name, UaUnion& value) override;
-    bool decodeNodeId(const QString& name, UaNodeId& value) override;
-    bool decodeQualifiedName(const QString& name, UaQualifiedName& value) override;
-    bool decodeLocalizedText(const QString& name, UaLocalizedText& value) override;
-    bool decodeXmlElement(const QString& name, QDomNode& value) override;
-    bool decodeDateTime(const QString& name, QDateTime& value) override;
-    bool decodeStatusCode(const QString& name, UaStatusCode& value) override;
-
-    bool decodeBooleanArray(const QString& name, QList<bool>& values) override;
-    bool decodeSByteArray(const QString& name, QList<qint8>& values) override;
-    bool decodeInt16Array(const QString& name, QList<qint16>& values) override;
-    bool decodeInt32Array(const QString& name, QList<qint32>& values) override;
-    bool decodeEnumerationArray(const QString& name, QList<qint32>& values, const UaNodeId& dataTypeId) override;
-    bool decodeInt64Array(const QString& name, QList<qint64>& values) override;
-    bool decodeByteArray(const QString& name, QList<quint8>& values) override;
-    bool decodeUInt16Array(const QString& name, QList<quint16>& values) override;
-    bool decodeUInt32Array(const QString& name, QList<quint32>& values) override;
-    bool decodeUInt64Array(const QString& name, QList<quint64>& values) override;
-    bool decodeDoubleArray(const QString& name, QList<double>& values) override;
-    bool decodeFloatArray(const QString& name, QList<float>& values) override;
-    bool decodeStringArray(const QString& name, QList<QString>& values) override;
-    bool decodeByteStringArray(const QString& name, QList<QByteArray>& values) override;
-    bool decodeGuidArray(const QString& name, QList<QUuid>& values) override;
-    bool decodeExtensionObjectArray(const QString& name, QList<UaExtensionObject>& values) override;
-    bool decodeEncodeableArray(const QString& name, QList<IEncodeable*>& objects) override;
-    bool decodeGenericValueArray(const QString& name, QList<UaGenericValue>& values,
-                                 const UaNodeId& dataTypeId) override;
-    bool decodeUnionArray(const QString& name, QList<UaUnion>& values, const UaNodeId& dataTypeId) override;
-    bool decodeNodeIdArray(const QString& name, QList<UaNodeId>& values) override;
-    bool decodeQualifiedNameArray(const QString& name, QList<UaQualifiedName>& values) override;
-    bool decodeLocalizedTextArray(const QString& name, QList<UaLocalizedText>& values) override;
-    bool decodeXmlElementArray(const QString& name, QList<QDomNode>& values) override;
-    bool decodeDateTimeArray(const QString& name, QList<QDateTime>& values) override;
-    bool decodeStatusCodeArray(const QString& name, QList<UaStatusCode>& values) override;
-
     void setFailed() override;
 
 private:
@@ -105,17 +51,34 @@ private:
     void enter(const QDomElement& element);
     void leave();
     bool mapNamespace(int documentIndex, quint16& processIndex) const;
-    bool readNodeId(const QDomElement& element, UaNodeId& value);
-    bool readQualifiedName(const QDomElement& element, UaQualifiedName& value);
-    bool readLocalizedText(const QDomElement& element, UaLocalizedText& value);
-    bool readGuid(const QDomElement& element, QUuid& value);
-    bool readStatusCode(const QDomElement& element, UaStatusCode& value);
-    bool readExtensionObject(const QDomElement& element, UaExtensionObject& value);
+    // The element's first children of the names in the Types namespace not
+    // taken yet (null elements where there are none), all taken.
+    template<typename... Names>
+    auto takeTypesChildren(const QDomElement& element, const Names&... names);
 
-    template<typename T, typename Parse>
-    bool readScalar(const QString& name, T& value, Parse parse);
-    template<typename T, typename Parse>
-    bool readArray(const QString& name, const QString& itemName, QList<T>& values, bool clear, Parse parse);
+    // The field's element.
+    template<typename T>
+    bool read(const QString& name, T& value);
+    // The value held by one element: its text or its fixed children.
+    template<typename T>
+    bool readItem(const QDomElement& element, T& value);
+    // The items in the field's list element, named after their built-in type
+    // in the Types namespace (elements of any name for lists of XML elements).
+    template<typename T>
+    bool readArray(const QString& name, QList<T>& values);
+    // Items of any name: the enumeration's or "Int32".
+    bool readEnumerationArray(const QString& name, QList<qint32>& values, const UaNodeId& dataTypeId);
+    // Items of any name (their structure's), each bound to the DataType
+    // before it reads itself.
+    template<typename T>
+    bool readStructureArray(const QString& name, QList<T>& values, const UaNodeId& dataTypeId);
+    // Every list: the items of the name (any name when empty) in the field's
+    // list element, each read by readOne; the first that does not read ends
+    // the list. Lists of numbers, strings and byte strings are emptied first,
+    // the others are appended to.
+    template<typename T, typename ReadOne>
+    bool readList(const QString& name, const QString& itemName, QList<T>& values, ReadOne readOne);
+    bool readEnumeration(const QString& name, qint32& value, const UaNodeId& dataTypeId);
 
     // An element reads were made in, with its child elements and which of
     // them a read took.
@@ -131,7 +94,13 @@ private:
     QStringList m_namespaces;
     QList<quint16> m_namespaceTable;
     bool m_failed = false;
+
+    // FormDecoder implements the interface's operations with this form's
+    // private templates.
+    friend class FormDecoder<XmlDecoder>;
 };
+
+extern template class FormDecoder<XmlDecoder>;
 
 // Lets the value layer read XML bodies with XmlDecoder. Calling it again does
 // nothing; programs that read NodeSet files call it once at start-up.

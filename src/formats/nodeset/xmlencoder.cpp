@@ -25,6 +25,8 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <type_traits>
+
 namespace {
 
 QString types()
@@ -134,39 +136,97 @@ void XmlEncoder::leave()
     m_current = m_current.parentNode().toElement();
 }
 
-// ---- simple values ----------------------------------------------------------
+// ---- values -------------------------------------------------------------------
 
-void XmlEncoder::encodeVariant(const QString& name, const QVariant& value)
+namespace {
+
+// The kinds written as text.
+template<typename T>
+QString valueText(const T& value)
 {
-    // The text of the stored kind, as the typed operations write it.
-    switch (value.metaType().id()) {
-    case QMetaType::Bool: encodeBoolean(name, value.toBool()); break;
-    case QMetaType::Double: encodeDouble(name, value.toDouble()); break;
-    case QMetaType::Float: encodeFloat(name, value.toFloat()); break;
-    case QMetaType::QByteArray: encodeByteString(name, value.toByteArray()); break;
-    case QMetaType::QDateTime: encodeDateTime(name, value.toDateTime()); break;
-    default: appendTextElement(name, value.toString()); break;
+    if constexpr (std::is_same_v<T, bool>)
+        return value ? QStringLiteral("true") : QStringLiteral("false");
+    else if constexpr (std::is_same_v<T, double>)
+        return numberText(value);
+    else if constexpr (std::is_same_v<T, float>)
+        return floatText(value);
+    else if constexpr (std::is_same_v<T, QString>)
+        return value;
+    else if constexpr (std::is_same_v<T, QByteArray>)
+        return QString::fromLatin1(value.toBase64());
+    else if constexpr (std::is_same_v<T, QDateTime>)
+        return dateTimeText(value);
+    else
+        return QString::number(value);
+}
+
+} // namespace
+
+template<typename Fill>
+void XmlEncoder::writeInTypes(const QString& name, Fill fill)
+{
+    QDomElement element = createElement(name);
+    m_current.appendChild(element);
+    enter(element);
+    pushNamespace(types());
+    fill();
+    popNamespace();
+    leave();
+}
+
+template<typename T>
+void XmlEncoder::write(const QString& name, const T& value)
+{
+    if constexpr (std::is_same_v<T, UaNodeId>) {
+        writeInTypes(name, [&] { appendTextElement(QStringLiteral("Identifier"), nodeIdText(value)); });
+    } else if constexpr (std::is_same_v<T, QUuid>) {
+        writeInTypes(name, [&] { appendTextElement(QStringLiteral("String"), guidText(value)); });
+    } else if constexpr (std::is_same_v<T, UaStatusCode>) {
+        writeInTypes(name, [&] { appendTextElement(QStringLiteral("Code"), QString::number(value.code())); });
+    } else if constexpr (std::is_same_v<T, UaExtensionObject>) {
+        writeInTypes(name, [&] { writeExtensionObjectContent(value); });
+    } else if constexpr (std::is_same_v<T, UaQualifiedName>) {
+        writeInTypes(name, [&] {
+            const bool first = !m_namespaces->isEmpty() && m_namespaces->first() == value.namespaceIndex();
+            appendTextElement(QStringLiteral("NamespaceIndex"),
+                              QString::number(first ? 0 : documentNamespaceIndex(value.namespaceIndex())));
+            appendTextElement(QStringLiteral("Name"), value.name());
+        });
+    } else if constexpr (std::is_same_v<T, UaLocalizedText>) {
+        writeInTypes(name, [&] {
+            if (!value.locale().isEmpty())
+                appendTextElement(QStringLiteral("Locale"), value.locale());
+            if (!value.text().isEmpty())
+                appendTextElement(QStringLiteral("Text"), value.text());
+        });
+    } else if constexpr (std::is_same_v<T, IEncodeable*>) {
+        QDomElement element = createElement(name);
+        m_current.appendChild(element);
+        enter(element);
+        if (value)
+            value->encode(this);
+        leave();
+    } else if constexpr (std::is_same_v<T, UaGenericValue> || std::is_same_v<T, UaUnion>) {
+        T copy = value;
+        encodeEncodeable(name, &copy);
+    } else if constexpr (std::is_same_v<T, QDomNode>) {
+        QDomElement element = createElement(name);
+        if (!value.isNull())
+            element.appendChild(deepCopyNode(m_document, value));
+        m_current.appendChild(element);
+    } else if constexpr (std::is_same_v<T, QVariant>) {
+        // The text of the stored kind, as the typed operations write it.
+        switch (value.metaType().id()) {
+        case QMetaType::Bool: write(name, value.toBool()); break;
+        case QMetaType::Double: write(name, value.toDouble()); break;
+        case QMetaType::Float: write(name, value.toFloat()); break;
+        case QMetaType::QByteArray: write(name, value.toByteArray()); break;
+        case QMetaType::QDateTime: write(name, value.toDateTime()); break;
+        default: appendTextElement(name, value.toString()); break;
+        }
+    } else {
+        appendTextElement(name, valueText(value));
     }
-}
-
-void XmlEncoder::encodeBoolean(const QString& name, bool value)
-{
-    appendTextElement(name, value ? QStringLiteral("true") : QStringLiteral("false"));
-}
-
-void XmlEncoder::encodeSByte(const QString& name, qint8 value)
-{
-    appendTextElement(name, QString::number(value));
-}
-
-void XmlEncoder::encodeInt16(const QString& name, qint16 value)
-{
-    appendTextElement(name, QString::number(value));
-}
-
-void XmlEncoder::encodeInt32(const QString& name, qint32 value)
-{
-    appendTextElement(name, QString::number(value));
 }
 
 QString XmlEncoder::enumerationText(qint32 value, const UaNodeId& dataTypeId, bool* found)
@@ -186,153 +246,11 @@ QString XmlEncoder::enumerationText(qint32 value, const UaNodeId& dataTypeId, bo
     return QString();
 }
 
-void XmlEncoder::encodeEnumeration(const QString& name, qint32 value, const UaNodeId& dataTypeId)
+void XmlEncoder::writeEnumeration(const QString& name, qint32 value, const UaNodeId& dataTypeId)
 {
     bool found = false;
     const QString text = enumerationText(value, dataTypeId, &found);
     appendTextElement(name, text.isEmpty() ? QString::number(value) : text);
-}
-
-void XmlEncoder::encodeInt64(const QString& name, qint64 value)
-{
-    appendTextElement(name, QString::number(value));
-}
-
-void XmlEncoder::encodeByte(const QString& name, quint8 value)
-{
-    appendTextElement(name, QString::number(value));
-}
-
-void XmlEncoder::encodeUInt16(const QString& name, quint16 value)
-{
-    appendTextElement(name, QString::number(value));
-}
-
-void XmlEncoder::encodeUInt32(const QString& name, quint32 value)
-{
-    appendTextElement(name, QString::number(value));
-}
-
-void XmlEncoder::encodeUInt64(const QString& name, quint64 value)
-{
-    appendTextElement(name, QString::number(value));
-}
-
-void XmlEncoder::encodeDouble(const QString& name, double value)
-{
-    appendTextElement(name, numberText(value));
-}
-
-void XmlEncoder::encodeFloat(const QString& name, float value)
-{
-    appendTextElement(name, floatText(value));
-}
-
-void XmlEncoder::encodeString(const QString& name, const QString& value)
-{
-    appendTextElement(name, value);
-}
-
-void XmlEncoder::encodeByteString(const QString& name, const QByteArray& value)
-{
-    appendTextElement(name, QString::fromLatin1(value.toBase64()));
-}
-
-void XmlEncoder::encodeDateTime(const QString& name, const QDateTime& value)
-{
-    appendTextElement(name, dateTimeText(value));
-}
-
-// ---- composite values -------------------------------------------------------
-
-void XmlEncoder::encodeEncodeable(const QString& name, IEncodeable* object)
-{
-    QDomElement element = createElement(name);
-    m_current.appendChild(element);
-    enter(element);
-    if (object)
-        object->encode(this);
-    leave();
-}
-
-void XmlEncoder::encodeNodeId(const QString& name, const UaNodeId& value)
-{
-    QDomElement element = createElement(name);
-    m_current.appendChild(element);
-    enter(element);
-    pushNamespace(types());
-    appendTextElement(QStringLiteral("Identifier"), nodeIdText(value));
-    popNamespace();
-    leave();
-}
-
-void XmlEncoder::encodeQualifiedName(const QString& name, const UaQualifiedName& value)
-{
-    QDomElement element = createElement(name);
-    m_current.appendChild(element);
-    enter(element);
-    pushNamespace(types());
-    const bool first = !m_namespaces->isEmpty() && m_namespaces->first() == value.namespaceIndex();
-    appendTextElement(QStringLiteral("NamespaceIndex"),
-                      QString::number(first ? 0 : documentNamespaceIndex(value.namespaceIndex())));
-    appendTextElement(QStringLiteral("Name"), value.name());
-    popNamespace();
-    leave();
-}
-
-void XmlEncoder::encodeLocalizedText(const QString& name, const UaLocalizedText& value)
-{
-    QDomElement element = createElement(name);
-    m_current.appendChild(element);
-    enter(element);
-    pushNamespace(types());
-    if (!value.locale().isEmpty())
-        appendTextElement(QStringLiteral("Locale"), value.locale());
-    if (!value.text().isEmpty())
-        appendTextElement(QStringLiteral("Text"), value.text());
-    popNamespace();
-    leave();
-}
-
-void XmlEncoder::encodeGuid(const QString& name, const QUuid& value)
-{
-    QDomElement element = createElement(name);
-    m_current.appendChild(element);
-    enter(element);
-    pushNamespace(types());
-    appendTextElement(QStringLiteral("String"), guidText(value));
-    popNamespace();
-    leave();
-}
-
-void XmlEncoder::encodeXmlElement(const QString& name, const QDomNode& value)
-{
-    QDomElement element = createElement(name);
-    if (!value.isNull())
-        element.appendChild(deepCopyNode(m_document, value));
-    m_current.appendChild(element);
-}
-
-void XmlEncoder::encodeStatusCode(const QString& name, const UaStatusCode& value)
-{
-    QDomElement element = createElement(name);
-    m_current.appendChild(element);
-    enter(element);
-    pushNamespace(types());
-    appendTextElement(QStringLiteral("Code"), QString::number(value.code()));
-    popNamespace();
-    leave();
-}
-
-void XmlEncoder::encodeExtensionObject(const QString& name, const UaExtensionObject& value)
-{
-    QDomElement element = createElement(name);
-    m_current.appendChild(element);
-    enter(element);
-    pushNamespace(types());
-    writeExtensionObjectContent(value);
-    popNamespace();
-    leave();
 }
 
 // Every body kind, as the NodeSet writer writes them at the top of a value;
@@ -369,56 +287,40 @@ void XmlEncoder::writeExtensionObjectContent(const UaExtensionObject& value)
     }
     case UaExtensionObject::ArgumentBody: {
         const UaArgument argument = value.toArgument();
-        QDomElement element = createElement(QStringLiteral("Argument"));
-        m_current.appendChild(element);
-        enter(element);
-        pushNamespace(types());
-        encodeString(QStringLiteral("Name"), argument.name());
-        encodeNodeId(QStringLiteral("DataType"), argument.dataTypeId());
-        encodeInt32(QStringLiteral("ValueRank"), argument.valueRank());
-        encodeUInt32Array(QStringLiteral("ArrayDimensions"), argument.arrayDimensions());
-        encodeLocalizedText(QStringLiteral("Description"), argument.description());
-        popNamespace();
-        leave();
+        writeInTypes(QStringLiteral("Argument"), [&] {
+            encodeString(QStringLiteral("Name"), argument.name());
+            encodeNodeId(QStringLiteral("DataType"), argument.dataTypeId());
+            encodeInt32(QStringLiteral("ValueRank"), argument.valueRank());
+            encodeUInt32Array(QStringLiteral("ArrayDimensions"), argument.arrayDimensions());
+            encodeLocalizedText(QStringLiteral("Description"), argument.description());
+        });
         break;
     }
     case UaExtensionObject::RangeBody: {
         const UaRange range = value.toRange();
-        QDomElement element = createElement(QStringLiteral("Range"));
-        m_current.appendChild(element);
-        enter(element);
-        pushNamespace(types());
-        encodeDouble(QStringLiteral("Low"), range.low());
-        encodeDouble(QStringLiteral("High"), range.high());
-        popNamespace();
-        leave();
+        writeInTypes(QStringLiteral("Range"), [&] {
+            encodeDouble(QStringLiteral("Low"), range.low());
+            encodeDouble(QStringLiteral("High"), range.high());
+        });
         break;
     }
     case UaExtensionObject::EUInformationBody: {
         const UaEUInformation information = value.toEUInformation();
-        QDomElement element = createElement(QStringLiteral("EUInformation"));
-        m_current.appendChild(element);
-        enter(element);
-        pushNamespace(types());
-        encodeString(QStringLiteral("NamespaceUri"), information.namespaceUri());
-        encodeInt32(QStringLiteral("UnitId"), information.unitId());
-        encodeLocalizedText(QStringLiteral("DisplayName"), information.displayName());
-        encodeLocalizedText(QStringLiteral("Description"), information.description());
-        popNamespace();
-        leave();
+        writeInTypes(QStringLiteral("EUInformation"), [&] {
+            encodeString(QStringLiteral("NamespaceUri"), information.namespaceUri());
+            encodeInt32(QStringLiteral("UnitId"), information.unitId());
+            encodeLocalizedText(QStringLiteral("DisplayName"), information.displayName());
+            encodeLocalizedText(QStringLiteral("Description"), information.description());
+        });
         break;
     }
     case UaExtensionObject::EnumValueTypeBody: {
         const UaEnumValueType entry = value.toEnumValueType();
-        QDomElement element = createElement(QStringLiteral("EnumValueType"));
-        m_current.appendChild(element);
-        enter(element);
-        pushNamespace(types());
-        encodeInt64(QStringLiteral("Value"), entry.value());
-        encodeLocalizedText(QStringLiteral("DisplayName"), entry.displayName());
-        encodeLocalizedText(QStringLiteral("Description"), entry.description());
-        popNamespace();
-        leave();
+        writeInTypes(QStringLiteral("EnumValueType"), [&] {
+            encodeInt64(QStringLiteral("Value"), entry.value());
+            encodeLocalizedText(QStringLiteral("DisplayName"), entry.displayName());
+            encodeLocalizedText(QStringLiteral("Description"), entry.description());
+        });
         break;
     }
     case UaExtensionObject::OptionSetBody: {
@@ -442,103 +344,54 @@ void XmlEncoder::writeExtensionObjectContent(const UaExtensionObject& value)
     leave();
 }
 
-void XmlEncoder::encodeGenericValue(const QString& name, const UaGenericValue& value)
-{
-    UaGenericValue copy = value;
-    encodeEncodeable(name, &copy);
-}
-
-void XmlEncoder::encodeUnion(const QString& name, const UaUnion& value)
-{
-    UaUnion copy = value;
-    encodeEncodeable(name, &copy);
-}
-
 // ---- arrays -----------------------------------------------------------------
 
-template<typename T, typename Text>
-void XmlEncoder::encodeTextArray(const QString& name, const QString& itemName, const QList<T>& values, Text text)
-{
-    QDomElement list = createElement(name);
-    m_current.appendChild(list);
-    enter(list);
-    pushNamespace(types());
-    for (const T& value : values)
-        appendTextElement(itemName, text(value));
-    popNamespace();
-    leave();
-}
-
-namespace {
 template<typename T>
-QString decimal(const T& value)
+void XmlEncoder::writeArray(const QString& name, const QList<T>& values)
 {
-    return QString::number(value);
-}
-} // namespace
-
-void XmlEncoder::encodeBooleanArray(const QString& name, const QList<bool>& values)
-{
-    encodeTextArray(name, QStringLiteral("Boolean"), values,
-                    [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); });
-}
-
-void XmlEncoder::encodeDoubleArray(const QString& name, const QList<double>& values)
-{
-    encodeTextArray(name, QStringLiteral("Double"), values, numberText);
-}
-
-void XmlEncoder::encodeFloatArray(const QString& name, const QList<float>& values)
-{
-    encodeTextArray(name, QStringLiteral("Float"), values, floatText);
-}
-
-void XmlEncoder::encodeSByteArray(const QString& name, const QList<qint8>& values)
-{
-    encodeTextArray(name, QStringLiteral("SByte"), values, decimal<qint8>);
-}
-
-void XmlEncoder::encodeInt16Array(const QString& name, const QList<qint16>& values)
-{
-    encodeTextArray(name, QStringLiteral("Int16"), values, decimal<qint16>);
-}
-
-void XmlEncoder::encodeInt32Array(const QString& name, const QList<qint32>& values)
-{
-    encodeTextArray(name, QStringLiteral("Int32"), values, decimal<qint32>);
-}
-
-void XmlEncoder::encodeInt64Array(const QString& name, const QList<qint64>& values)
-{
-    encodeTextArray(name, QStringLiteral("Int64"), values, decimal<qint64>);
-}
-
-void XmlEncoder::encodeByteArray(const QString& name, const QList<quint8>& values)
-{
-    encodeTextArray(name, QStringLiteral("Byte"), values, decimal<quint8>);
+    if constexpr (std::is_same_v<T, QDomNode>) {
+        // The nodes themselves, without item elements.
+        QDomElement list = createElement(name);
+        m_current.appendChild(list);
+        for (const QDomNode& value : values) {
+            if (!value.isNull())
+                list.appendChild(deepCopyNode(m_document, value));
+        }
+    } else if constexpr (std::is_same_v<T, UaGenericValue> || std::is_same_v<T, UaUnion>) {
+        // Each item named after its structure, in the structure's namespace.
+        QDomElement list = createElement(name);
+        m_current.appendChild(list);
+        enter(list);
+        for (const T& value : values) {
+            pushNamespace(encodedXsdNamespaceUri(value.dataTypeId().namespaceIndex()));
+            write(structureElementName(value), value);
+            popNamespace();
+        }
+        leave();
+    } else if constexpr (std::is_same_v<T, IEncodeable*>) {
+        // The classes of the items are not known here: each item is named
+        // after the list without its "ListOf", in the namespace around it.
+        QString itemName = name;
+        if (itemName.startsWith(QLatin1String("ListOf")) && itemName.size() > 6)
+            itemName = itemName.mid(6);
+        QDomElement list = createElement(name);
+        m_current.appendChild(list);
+        enter(list);
+        pushNamespace(m_namespaceStack.isEmpty() ? types() : m_namespaceStack.last());
+        for (IEncodeable* object : values)
+            write(itemName, object);
+        popNamespace();
+        leave();
+    } else {
+        const QString itemName = NodeSetNames::builtInTypeName<T>();
+        writeInTypes(name, [&] {
+            for (const T& value : values)
+                write(itemName, value);
+        });
+    }
 }
 
-void XmlEncoder::encodeStringArray(const QString& name, const QList<QString>& values)
-{
-    encodeTextArray(name, QStringLiteral("String"), values, [](const QString& value) { return value; });
-}
-
-void XmlEncoder::encodeUInt16Array(const QString& name, const QList<quint16>& values)
-{
-    encodeTextArray(name, QStringLiteral("UInt16"), values, decimal<quint16>);
-}
-
-void XmlEncoder::encodeUInt32Array(const QString& name, const QList<quint32>& values)
-{
-    encodeTextArray(name, QStringLiteral("UInt32"), values, decimal<quint32>);
-}
-
-void XmlEncoder::encodeUInt64Array(const QString& name, const QList<quint64>& values)
-{
-    encodeTextArray(name, QStringLiteral("UInt64"), values, decimal<quint64>);
-}
-
-void XmlEncoder::encodeEnumerationArray(const QString& name, const QList<qint32>& values, const UaNodeId& dataTypeId)
+void XmlEncoder::writeEnumerationArray(const QString& name, const QList<qint32>& values, const UaNodeId& dataTypeId)
 {
     QDomElement list = createElement(name);
     auto* dataType = dynamic_cast<UaDataType*>(findNode(dataTypeId));
@@ -566,108 +419,4 @@ void XmlEncoder::encodeEnumerationArray(const QString& name, const QList<qint32>
     m_current.appendChild(list);
 }
 
-// Items written by the scalar operation inside the list element.
-#define QV_SCALAR_ITEMS(ITEM, OPERATION)                                                                     \
-    QDomElement list = createElement(name);                                                                  \
-    m_current.appendChild(list);                                                                             \
-    enter(list);                                                                                             \
-    pushNamespace(types());                                                                                  \
-    for (const auto& value : values)                                                                         \
-        OPERATION(QStringLiteral(ITEM), value);                                                              \
-    popNamespace();                                                                                          \
-    leave();
-
-void XmlEncoder::encodeByteStringArray(const QString& name, const QList<QByteArray>& values)
-{
-    QV_SCALAR_ITEMS("ByteString", encodeByteString)
-}
-
-void XmlEncoder::encodeGuidArray(const QString& name, const QList<QUuid>& values)
-{
-    QV_SCALAR_ITEMS("Guid", encodeGuid)
-}
-
-void XmlEncoder::encodeNodeIdArray(const QString& name, const QList<UaNodeId>& values)
-{
-    QV_SCALAR_ITEMS("NodeId", encodeNodeId)
-}
-
-void XmlEncoder::encodeQualifiedNameArray(const QString& name, const QList<UaQualifiedName>& values)
-{
-    QV_SCALAR_ITEMS("QualifiedName", encodeQualifiedName)
-}
-
-void XmlEncoder::encodeLocalizedTextArray(const QString& name, const QList<UaLocalizedText>& values)
-{
-    QV_SCALAR_ITEMS("LocalizedText", encodeLocalizedText)
-}
-
-void XmlEncoder::encodeDateTimeArray(const QString& name, const QList<QDateTime>& values)
-{
-    QV_SCALAR_ITEMS("DateTime", encodeDateTime)
-}
-
-void XmlEncoder::encodeStatusCodeArray(const QString& name, const QList<UaStatusCode>& values)
-{
-    QV_SCALAR_ITEMS("StatusCode", encodeStatusCode)
-}
-
-void XmlEncoder::encodeExtensionObjectArray(const QString& name, const QList<UaExtensionObject>& values)
-{
-    QV_SCALAR_ITEMS("ExtensionObject", encodeExtensionObject)
-}
-
-#undef QV_SCALAR_ITEMS
-
-void XmlEncoder::encodeEncodeableArray(const QString& name, const QList<IEncodeable*>& objects)
-{
-    // The classes of the items are not known here: each item is named after
-    // the list without its "ListOf".
-    QString itemName = name;
-    if (itemName.startsWith(QLatin1String("ListOf")) && itemName.size() > 6)
-        itemName = itemName.mid(6);
-    QDomElement list = createElement(name);
-    m_current.appendChild(list);
-    enter(list);
-    pushNamespace(m_namespaceStack.isEmpty() ? types() : m_namespaceStack.last());
-    for (IEncodeable* object : objects)
-        encodeEncodeable(itemName, object);
-    popNamespace();
-    leave();
-}
-
-void XmlEncoder::encodeXmlElementArray(const QString& name, const QList<QDomNode>& values)
-{
-    QDomElement list = createElement(name);
-    m_current.appendChild(list);
-    for (const QDomNode& value : values) {
-        if (!value.isNull())
-            list.appendChild(deepCopyNode(m_document, value));
-    }
-}
-
-void XmlEncoder::encodeGenericValueArray(const QString& name, const QList<UaGenericValue>& values)
-{
-    QDomElement list = createElement(name);
-    m_current.appendChild(list);
-    enter(list);
-    for (const UaGenericValue& value : values) {
-        pushNamespace(encodedXsdNamespaceUri(value.dataTypeId().namespaceIndex()));
-        encodeGenericValue(structureElementName(value), value);
-        popNamespace();
-    }
-    leave();
-}
-
-void XmlEncoder::encodeUnionArray(const QString& name, const QList<UaUnion>& values)
-{
-    QDomElement list = createElement(name);
-    m_current.appendChild(list);
-    enter(list);
-    for (const UaUnion& value : values) {
-        pushNamespace(encodedXsdNamespaceUri(value.dataTypeId().namespaceIndex()));
-        encodeUnion(structureElementName(value), value);
-        popNamespace();
-    }
-    leave();
-}
+template class FormEncoder<XmlEncoder>;

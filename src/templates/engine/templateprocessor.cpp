@@ -526,14 +526,21 @@ bool TemplateProcessor::askOverwrite(const QString& file, bool implementationFil
     // Nobody there to answer: the question counts as closed.
     question.defaultButton = AskButton::Close;
     question.dontAskAgainKey = QStringLiteral("Codegeneration/OverwriteFiles");
+    question.form = OverwriteForm::name;
+    question.formData.insert(OverwriteForm::filePath, file);
+    question.formData.insert(OverwriteForm::implementationFile, implementationFile);
     const UserAnswer answer = askUser(question);
+    // The form offers implementation files with a box of their own: its
+    // Yes to All leaves them out, the box cleared or not.
+    const bool fromForm = answer.form == OverwriteForm::name;
     int mode = -1;
     switch (answer.button) {
     case AskButton::Yes:
         mode = OverwriteMode::Yes;
         break;
     case AskButton::YesToAll:
-        mode = implementationFile ? OverwriteMode::YesToAllWithImplementationFiles : OverwriteMode::YesToAll;
+        mode = implementationFile && !fromForm ? OverwriteMode::YesToAllWithImplementationFiles
+                                               : OverwriteMode::YesToAll;
         break;
     case AskButton::Custom:
         mode = OverwriteMode::YesToAllWithImplementationFiles;
@@ -555,8 +562,12 @@ bool TemplateProcessor::askOverwrite(const QString& file, bool implementationFil
         settings->beginGroup(QStringLiteral("Codegeneration"));
         settings->setValue(QStringLiteral("OverwriteFiles"),
                            mode == OverwriteMode::NoToAll ? OverwriteMode::NoToAll : OverwriteMode::YesToAll);
-        settings->setValue(QStringLiteral("OverwriteImplementationFiles"),
-                           mode == OverwriteMode::YesToAllWithImplementationFiles);
+        // No to All keeps the form's box as the user left it; it counts only
+        // once a later Yes to All is stored.
+        const bool implementationFiles = mode == OverwriteMode::NoToAll
+                                             ? answer.formData.value(OverwriteForm::implementationFiles).toBool()
+                                             : mode == OverwriteMode::YesToAllWithImplementationFiles;
+        settings->setValue(QStringLiteral("OverwriteImplementationFiles"), implementationFiles);
         settings->endGroup();
     }
     return true;
@@ -587,8 +598,11 @@ bool TemplateProcessor::mayWriteOutputFile()
     if (!implementationFile) {
         if (batchMode())
             return true;
-        if (m_overwriteMode == OverwriteMode::Yes || m_overwriteMode == OverwriteMode::No)
-            askOverwrite(name, false);
+        // A question closed without an answer keeps this file, whatever the
+        // standing answer was: nobody said yes to it.
+        if ((m_overwriteMode == OverwriteMode::Yes || m_overwriteMode == OverwriteMode::No)
+            && !askOverwrite(name, false))
+            return false;
         return overwrites(m_overwriteMode);
     }
     switch (m_overwriteMode) {

@@ -50,6 +50,18 @@ constexpr int No = 3;      // not this file; ask again at the next
 constexpr int NoToAll = 4; // no further file
 } // namespace OverwriteMode
 
+// The overwrite question names a form of its own, which the window shows in
+// place of a message box.
+namespace OverwriteForm {
+inline const QString name = QStringLiteral("OverwriteFiles");
+// Question: the existing file's path, and whether the template marked it as
+// an implementation file.
+inline const QString filePath = QStringLiteral("filePath");
+inline const QString implementationFile = QStringLiteral("implementationFile");
+// Answer: the "Overwrite Implementation Files" box as the user left it.
+inline const QString implementationFiles = QStringLiteral("implementationFiles");
+} // namespace OverwriteForm
+
 // The engine of one code-generation run: the tables that templates read and
 // write, the loop stacks, the cache of parsed templates and the writing of
 // output files through a private scratch folder under the overwrite rules.

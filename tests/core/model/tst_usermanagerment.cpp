@@ -63,6 +63,7 @@ private slots:
     void defaultRoles();
     void namesAndNumbers();
     void removeAndRename();
+    void byNumber();
     void removingRenumbersNodes_data();
     void removingRenumbersNodes();
     void removingRenumbersDefaults();
@@ -158,6 +159,34 @@ void TestUserManagerment::removeAndRename()
     QCOMPARE(deleted.count(), 1);
     QCOMPARE(deleted.at(0).at(0).value<quint16>(), quint16(1));
     QCOMPARE(users->names(), QStringList{"b"});
+}
+
+// Names that trade places keep their numbers; the lookups follow.
+void TestUserManagerment::byNumber()
+{
+    UserManagerment* users = UserManagerment::users();
+    for (const char* name : {"a", "b", "c"})
+        users->add(name);
+    QSignalSpy deleted(users, &UserManagerment::userDeleted);
+    QVERIFY(!users->renameNumber(0, "x"));
+    QVERIFY(!users->renameNumber(4, "x"));
+    QVERIFY(!users->removeNumber(4));
+    QVERIFY(users->renameNumber(1, "b"));
+    QVERIFY(users->renameNumber(2, "a"));
+    QCOMPARE(users->names(), (QStringList{"b", "a", "c"}));
+    QCOMPARE(users->id("a"), quint16(2));
+    QCOMPARE(users->id("b"), quint16(1));
+    // Equal names for a while: the first one answers.
+    QVERIFY(users->renameNumber(3, "b"));
+    QCOMPARE(users->id("b"), quint16(1));
+    QCOMPARE(users->id("c"), quint16(0));
+    QVERIFY(users->removeNumber(1));
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.at(0).at(0).value<quint16>(), quint16(1));
+    QCOMPARE(users->names(), (QStringList{"a", "b"}));
+    QCOMPARE(users->id("b"), quint16(2));
+    QCOMPARE(users->add("c"), quint16(3));
+    QCOMPARE(users->add("a"), quint16(1));
 }
 
 void TestUserManagerment::removingRenumbersNodes_data()

@@ -1,7 +1,6 @@
 #include "windowfixture.h"
 
 #include "codegenerator/mainwindow.h"
-#include "codegenerator/treeview.h"
 #include "core/model/rodidinode.h"
 
 #include <QApplication>
@@ -10,10 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
-#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -146,6 +145,38 @@ QString copySample(const QString& programFolder, const QTemporaryDir& folder, co
     return target + QStringLiteral("/sample.vo2pro");
 }
 
+void chooseInNextMenu(const QString& text)
+{
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [text, poll](int left) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu && menu->isVisible()) {
+            for (QAction* action : menu->actions()) {
+                if (action->isVisible() && action->isEnabled() && action->text() == text) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+            return;
+        }
+        if (left > 0)
+            QTimer::singleShot(5, [poll, left] { (*poll)(left - 1); });
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(1000); });
+}
+
+void chooseInContextMenu(QAbstractItemView* view, const QModelIndex& index, const QString& text)
+{
+    view->scrollTo(index);
+    view->setCurrentIndex(index);
+    const QPoint at = view->visualRect(index).center();
+    chooseInNextMenu(text);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+}
+
 int saveScreenGrab(QWidget& window, const QString& path)
 {
     for (int i = 0; i < 20; ++i)
@@ -162,42 +193,6 @@ int saveScreenGrab(QWidget& window, const QString& path)
             colours.insert(image.pixel(x, y));
     }
     return int(colours.size());
-}
-
-void chooseInNextMenu(const QString& text)
-{
-    auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [text, poll](int left) {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu && menu->isVisible()) {
-            for (QAction* action : menu->actions()) {
-                if (action->isVisible() && action->text() == text) {
-                    menu->setActiveAction(action);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                    return;
-                }
-            }
-            menu->close();
-            return;
-        }
-        if (left > 0)
-            QTimer::singleShot(5, [poll, left] { (*poll)(left - 1); });
-    };
-    QTimer::singleShot(0, [poll] { (*poll)(1000); });
-}
-
-bool chooseFromContextMenu(MainWindow& window, const QModelIndex& row, const QString& entry)
-{
-    if (!row.isValid())
-        return false;
-    TreeView* view = window.form()->tvInformationModel;
-    view->scrollTo(row);
-    view->setCurrentIndex(row);
-    const QPoint at = view->visualRect(row).center();
-    chooseInNextMenu(entry);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(view->viewport(), &event);
-    return true;
 }
 
 } // namespace WindowFixture

@@ -7,7 +7,9 @@
 #include "core/values/askuser.h"
 #include "askrecorder.h"
 
+#include <QAbstractItemView>
 #include <QList>
+#include <QModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -169,6 +171,16 @@ public:
     void sltFindUnreferencedNodes() const { m_window->sltFindUnreferencedNodes(); }
     void sltRemoveUnreferencedNodes() const { m_window->sltRemoveUnreferencedNodes(); }
     void sltRemoveHasTypeDefinitionMethod() const { m_window->sltRemoveHasTypeDefinitionMethod(); }
+    void sltSetOutputPath() const { m_window->sltSetOutputPath(); }
+    void sltPublishModel() const { m_window->sltPublishModel(); }
+    void sltRenameProjectNode() const { m_window->sltRenameProjectNode(); }
+    void sltNewProject() const { m_window->sltNewProject(); }
+    void sltModelExtensions() const { m_window->sltModelExtensions(); }
+    void sltUpdateEncodingNodes() const { m_window->sltUpdateEncodingNodes(); }
+    void sltSelectNamespacesForTreeView() const { m_window->sltSelectNamespacesForTreeView(); }
+    void sltSelectNodeIdNumbers() const { m_window->sltSelectNodeIdNumbers(); }
+    void sltEditNodeAccessInfoGroups() const { m_window->sltEditNodeAccessInfoGroups(); }
+    void sltExportMultipleModels() const { m_window->sltExportMultipleModels(); }
 
 private:
     MainWindow* m_window;
@@ -193,17 +205,15 @@ QList<Id> entryIds(const QMenu* menu, bool visibleOnly = false)
 // A fresh copy of the sample project of the build's program folder below the
 // folder; its project file.
 QString copySample(const QString& programFolder, const QTemporaryDir& folder, const QString& name);
+// Chooses the visible, enabled entry with the text in the next menu that pops
+// up, as a user does: it becomes the active entry and Return takes it. A menu
+// without such an entry is closed.
+void chooseInNextMenu(const QString& text);
+// Makes the row current, opens its context menu as a right click on it does
+// and takes the entry with the text (see chooseInNextMenu).
+void chooseInContextMenu(QAbstractItemView* view, const QModelIndex& index, const QString& text);
 // Lets the shown window paint, grabs it from its screen, saves the grab as
 // PNG at the path and reads it back: the number of colours among every third
 // pixel of every third row, 0 when the grab could not be made, saved or read.
 int saveScreenGrab(QWidget& window, const QString& path);
-
-// Chooses the entry with the text in the next context menu that opens, as a
-// user does: it becomes the active entry and Return takes it. A menu without
-// it is closed.
-void chooseInNextMenu(const QString& text);
-// Opens the context menu of the row in the window's information-model tree
-// (scrolled to and made current first, as a right click does) and takes the
-// entry. False when the row is not valid.
-bool chooseFromContextMenu(MainWindow& window, const QModelIndex& row, const QString& entry);
 } // namespace WindowFixture

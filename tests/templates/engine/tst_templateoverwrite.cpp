@@ -109,8 +109,9 @@ private:
             modeAfter = 4;
             break;
         default:
-            // Closed: the mode stays; an implementation file is kept.
-            writes = !implementation && mode == 0;
+            // Closed: the mode stays and the file is kept, even after an
+            // earlier Yes.
+            writes = false;
             return;
         }
         writes = modeAfter <= 2;
@@ -251,32 +252,74 @@ private slots:
     }
 
     // Yes to All and No to All with "Don't ask again" are kept for the next
-    // runs; the next processor starts from them.
+    // runs; the next processor starts from them. The window's form answers
+    // with its implementation box: its Yes to All leaves implementation
+    // files out, and No to All stores the box as it was left.
     void dontAskAgain_data()
     {
+        QTest::addColumn<bool>("implementationFile");
+        QTest::addColumn<bool>("fromForm");
+        QTest::addColumn<bool>("box");
         QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("mode");
         QTest::addColumn<int>("storedMode");
         QTest::addColumn<bool>("storedImplementation");
         QTest::addColumn<int>("nextMode");
-        QTest::newRow("YesToAll") << int(AskButton::YesToAll) << 1 << false << 1;
-        QTest::newRow("YesToAll with implementation files") << int(AskButton::Custom) << 1 << true << 2;
-        QTest::newRow("NoToAll") << int(AskButton::NoToAll) << 4 << false << 4;
+        QTest::newRow("YesToAll") << false << false << false << int(AskButton::YesToAll) << 1 << 1 << false << 1;
+        QTest::newRow("YesToAll with implementation files")
+            << false << false << false << int(AskButton::Custom) << 2 << 1 << true << 2;
+        QTest::newRow("NoToAll") << false << false << false << int(AskButton::NoToAll) << 4 << 4 << false << 4;
+        QTest::newRow("box: YesToAll on an implementation file")
+            << true << false << false << int(AskButton::YesToAll) << 2 << 1 << true << 2;
+        QTest::newRow("form: YesToAll on an implementation file, box cleared")
+            << true << true << false << int(AskButton::YesToAll) << 1 << 1 << false << 1;
+        QTest::newRow("form: YesToAll, box ticked")
+            << true << true << true << int(AskButton::Custom) << 2 << 1 << true << 2;
+        QTest::newRow("form: NoToAll, box ticked")
+            << true << true << true << int(AskButton::NoToAll) << 4 << 4 << true << 4;
+        QTest::newRow("form: NoToAll, box clear")
+            << false << true << false << int(AskButton::NoToAll) << 4 << 4 << false << 4;
     }
 
     void dontAskAgain()
     {
+        QFETCH(bool, implementationFile);
+        QFETCH(bool, fromForm);
+        QFETCH(bool, box);
         QFETCH(int, answer);
+        QFETCH(int, mode);
         QFETCH(int, storedMode);
         QFETCH(bool, storedImplementation);
         QFETCH(int, nextMode);
         TemplateSandbox sandbox;
         sandbox.write(QStringLiteral("out/f.txt"), "old");
-        sandbox.write(QStringLiteral("sub.vo2"), "[% OUTPUTNAME OutputPath + \"/f.txt\" %]new");
+        sandbox.write(QStringLiteral("sub.vo2"), QStringLiteral("[% OUTPUTNAME OutputPath + \"/f.txt\" %]%1new")
+                                                     .arg(implementationFile ? QStringLiteral("[% DONOTOVERWRITE %]")
+                                                                             : QString())
+                                                     .toUtf8());
         sandbox.write(QStringLiteral("master.vo2"), "[% PROCESS \"sub.vo2\" %]");
+        QList<UserQuestion> asked;
         setAskHandler([&](const UserQuestion& question) {
-            return UserAnswer{question.dontAskAgainKey.isEmpty() ? int(AskButton::Yes) : answer, true};
+            asked.append(question);
+            UserAnswer reply;
+            reply.button = question.dontAskAgainKey.isEmpty() ? int(AskButton::Yes) : answer;
+            reply.dontAskAgain = true;
+            if (fromForm) {
+                reply.form = question.form;
+                reply.formData.insert(OverwriteForm::implementationFiles, box);
+            }
+            return reply;
         });
-        sandbox.newProcessor().generate(sandbox.path(QStringLiteral("master.vo2")));
+        TemplateProcessor& processor = sandbox.newProcessor();
+        processor.generate(sandbox.path(QStringLiteral("master.vo2")));
+        QCOMPARE(asked.size(), 1);
+        // The question names its form with the whole path and the mark.
+        QCOMPARE(asked.first().form, OverwriteForm::name);
+        QCOMPARE(asked.first().formData.value(OverwriteForm::filePath).toString(), sandbox.path("out/f.txt"));
+        QCOMPARE(asked.first().formData.value(OverwriteForm::implementationFile).toBool(), implementationFile);
+        QCOMPARE(processor.overwriteMode(), mode);
+        // The file asked about is written on every Yes to All.
+        QCOMPARE(sandbox.read(QStringLiteral("out/f.txt")), mode == 4 ? QByteArray("old") : QByteArray("new"));
         const std::unique_ptr<QSettings> settings = openUserSettings();
         QCOMPARE(settings->value(QStringLiteral("Codegeneration/OverwriteFiles")).toInt(), storedMode);
         QCOMPARE(settings->value(QStringLiteral("Codegeneration/OverwriteImplementationFiles")).toBool(),

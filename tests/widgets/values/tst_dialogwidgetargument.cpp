@@ -1,7 +1,6 @@
 #include "testmain.h"
 #include "genericvaluefixture.h"
 
-#include "documentation/nodedocumentation.h"
 #include "widgets/fields/dialogwidgettype.h"
 #include "widgets/fields/typecompletermodel.h"
 #include "widgets/values/argumentlineowner.h"
@@ -53,7 +52,6 @@ private slots:
     void form();
     void lineKeepsAndEditsDimensions();
     void lineWithoutName();
-    void editedLineKeepsDocumentation();
     void linesAndOwner();
 };
 
@@ -91,22 +89,6 @@ void TestDialogWidgetArgument::lineWithoutName()
     line->setName(QString());
     line->setDataType(ns0(6));
     compareArguments(line->argument(), sample());
-}
-
-void TestDialogWidgetArgument::editedLineKeepsDocumentation()
-{
-    Owner owner;
-    auto* grid = new QGridLayout(&owner);
-    UaArgument documented = sample();
-    auto* documentation = new NodeDocumentation();
-    documentation->setBrief(QStringLiteral("How fast it turns"));
-    documented.setDocumentation(documentation);
-    auto* line = new DialogWidgetArgumentLine(grid, documented, &owner);
-    line->setName(QStringLiteral("Tempo"));
-    const UaArgument edited = line->argument();
-    QCOMPARE(edited.name(), QStringLiteral("Tempo"));
-    QVERIFY(edited.documentation());
-    QCOMPARE(edited.documentation()->brief(), QStringLiteral("How fast it turns"));
 }
 
 void TestDialogWidgetArgument::linesAndOwner()

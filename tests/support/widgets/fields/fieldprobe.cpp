@@ -3,8 +3,10 @@
 #include "usersettingsfile.h"
 #include "widgets/fields/dialogwidgettype.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QPushButton>
 
 namespace FieldProbe {
 
@@ -30,6 +32,30 @@ QByteArray settingsText()
 {
     QFile file(UserSettingsFile::path());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+namespace {
+
+template <class Button>
+Button* withText(const QWidget* widget, const QString& text)
+{
+    for (Button* button : widget->findChildren<Button*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QPushButton* button(const QWidget* widget, const QString& text)
+{
+    return withText<QPushButton>(widget, text);
+}
+
+QCheckBox* checkBox(const QWidget* widget, const QString& text)
+{
+    return withText<QCheckBox>(widget, text);
 }
 
 } // namespace FieldProbe

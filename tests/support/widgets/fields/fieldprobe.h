@@ -4,7 +4,11 @@
 #include <QStringList>
 
 class DialogWidgetType;
+class QCheckBox;
 class QComboBox;
+class QPushButton;
+class QString;
+class QWidget;
 
 // What a field test reads off a type chooser and the settings file.
 namespace FieldProbe {
@@ -15,5 +19,9 @@ QStringList entries(const QComboBox* combo);
 QStringList entries(DialogWidgetType& chooser);
 // The settings file as it stands.
 QByteArray settingsText();
+// The first push button or check box below the widget with exactly the text;
+// null when there is none.
+QPushButton* button(const QWidget* widget, const QString& text);
+QCheckBox* checkBox(const QWidget* widget, const QString& text);
 
 } // namespace FieldProbe

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "widgets/fields/abstractdialogmodel.h"
+
+class ProjectModelNodeModel;
+
+// The "Model Settings" of one model of the project: its file (a new name
+// makes a copy that the project uses from then on), its NamespaceUri and the
+// template set's model variables. It changes the model entry and the
+// namespace itself; a change it cannot write leaves both as they were.
+class DialogRenameModel : public AbstractDialogModel
+{
+    Q_OBJECT
+public:
+    DialogRenameModel(ProjectModel* project, ProjectModelNodeModel* entry, QWidget* parent = nullptr,
+                      Qt::WindowFlags flags = Qt::WindowFlags());
+
+public slots:
+    void sltOkButtonClicked() override;
+    void sltModelNameChanged();
+    void sltFilenameChanged();
+
+protected:
+    bool isComplete() const override;
+
+private:
+    void fillForm();
+    // Asks before the model is copied to a new file; false when refused.
+    bool confirmNewFile(const QString& path);
+    // Writes the namespace of the URI to the path; on failure everything the
+    // OK handler changed before is put back.
+    bool writeModel(const QString& path, bool pathChanged, const QString& uri, bool uriChanged);
+    // Always false.
+    bool reportWriteFailure(const QString& path);
+
+    bool m_fileNameEdited = false;
+    bool m_modelNameEdited = false;
+    ProjectModelNodeModel* m_entry = nullptr;
+    // The namespace index of the model's URI when the dialog opened; -1 when
+    // it is not loaded.
+    int m_startNamespace = -1;
+};

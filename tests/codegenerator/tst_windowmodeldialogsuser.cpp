@@ -1,0 +1,341 @@
+// The model and application dialogs as a user meets them, in a real window on
+// a (virtual) display over the build's sample: each is chosen from its menu
+// entry (the menu bar or the model's context menu in the project tree),
+// accepted once and cancelled once, and code generation into a folder that
+// holds a changed file asks with DialogOverwriteFiles. A screen grab of each
+// dialog shows something.
+
+#include "codegenerator/mainwindow.h"
+#include "codegenerator/mainwindowdialogs.h"
+#include "codegenerator/menuentryid.h"
+#include "codegenerator/treeviewproject.h"
+#include "codegenerator/windowaskhandler.h"
+
+#include "core/model/namespacemetadata.h"
+#include "core/values/askuser.h"
+#include "core/values/namespacetable.h"
+#include "core/values/settingsaccessors.h"
+#include "dialogs/dialogexporthtml.h"
+#include "dialogs/dialogmodelextensions.h"
+#include "dialogs/dialogoutputpath.h"
+#include "dialogs/dialogoverwritefiles.h"
+#include "dialogs/dialogpublishmodel.h"
+#include "dialogs/dialogrenamemodel.h"
+#include "dialogs/dialogsetnodeids.h"
+#include "modaldriver.h"
+#include "project/projectmodel.h"
+#include "project/projectmodelnode.h"
+#include "projectfixture.h"
+#include "fieldprobe.h"
+#include "testmain.h"
+#include "usersettingsfile.h"
+#include "widgets/fields/dialogwidgetfilename.h"
+#include "widgets/values/dialogwidgetnumber.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+
+class TestWindowModelDialogsUser : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_buildFolder;
+    QTemporaryDir m_copy;
+    QString m_project;
+    std::unique_ptr<MainWindow> m_window;
+    QList<UserQuestion> m_asked;
+
+    ProjectModel* project() const { return MainWindow::currentProject(); }
+    static constexpr int Sample = 3;
+
+    void grab(QWidget* dialog, const QString& name)
+    {
+        const int colours = WindowFixture::saveScreenGrab(*dialog, m_buildFolder + QStringLiteral("/%1.png").arg(name));
+        QVERIFY2(colours > 20, qPrintable(name + QLatin1Char(' ') + QString::number(colours)));
+    }
+    // Opens a menu of the menu bar and takes the entry.
+    void fromMenuBar(QMenu* menu, const QString& entry, const ModalDriver& driver)
+    {
+        WindowFixture::chooseInNextMenu(entry);
+        m_window->menuBar()->setActiveAction(menu->menuAction());
+        QTRY_VERIFY_WITH_TIMEOUT(driver.ran(), 5000);
+        // The dialog is gone again once the entry's command returned.
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+    // Opens the context menu of the sample model's row and takes the entry.
+    void fromModelMenu(const QString& entry)
+    {
+        WindowFixture::chooseInContextMenu(m_window->form()->tvProject,
+                                           project()->index(Sample, 0, project()->modelsIndex()), entry);
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void outputPath();
+    void modelSettings();
+    void publishModel();
+    void exportHtml();
+    void modelExtensions();
+    void nodeIds();
+    void overwritePrompt();
+};
+
+void TestWindowModelDialogsUser::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs a display (ctest runs this test under xvfb-run)");
+    QVERIFY(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+    {
+        // The extensions dialog shows both its pages.
+        const std::unique_ptr<QSettings> settings = openUserSettings();
+        settings->setValue(QStringLiteral("NodeAccessInfo/Enabled"), true);
+        settings->setValue(QStringLiteral("SimpleExtensionsView/Enabled"), true);
+    }
+    m_buildFolder = QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath();
+    setProgramFolder(m_buildFolder);
+    QVERIFY(m_copy.isValid());
+    m_project = WindowFixture::copySample(m_buildFolder, m_copy, QStringLiteral("sample"));
+    setWindowDialogs(std::make_unique<MainWindowDialogs>());
+    m_window = std::make_unique<MainWindow>();
+    // A question with a form is the window's to show; every other one gets
+    // its default answer and is remembered.
+    const WindowAskHandler window(m_window.get());
+    setAskHandler([this, window](const UserQuestion& question) {
+        if (!question.form.isEmpty())
+            return window(question);
+        m_asked.append(question);
+        return UserAnswer{defaultAnswer(question), false};
+    });
+    m_window->resize(1200, 800);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_window->loadProject(m_project));
+}
+
+void TestWindowModelDialogsUser::cleanupTestCase()
+{
+    m_window.reset();
+    setWindowDialogs(nullptr);
+    setAskHandler({});
+    setProgramFolder(QString());
+}
+
+void TestWindowModelDialogsUser::outputPath()
+{
+    const QString folder = m_copy.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(folder));
+    ModalDriver driver([this, folder](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogOutputpath*>(modal);
+        QVERIFY(dialog);
+        QLineEdit* edit = dialog->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, folder);
+        grab(dialog, QStringLiteral("window-output-path"));
+        QTest::mouseClick(FieldProbe::button(dialog, "&Ok"), Qt::LeftButton);
+    });
+    fromMenuBar(m_window->form()->menuProject, QStringLiteral("Set Output Path..."), driver);
+    QCOMPARE(project()->outputPath(), folder + QLatin1Char('/'));
+
+    ModalDriver cancel([](QWidget* modal) {
+        QLineEdit* edit = modal->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("/"));
+        QTest::mouseClick(FieldProbe::button(modal, "&Cancel"), Qt::LeftButton);
+    });
+    fromMenuBar(m_window->form()->menuProject, QStringLiteral("Set Output Path..."), cancel);
+    QCOMPARE(project()->outputPath(), folder + QLatin1Char('/'));
+}
+
+void TestWindowModelDialogsUser::modelSettings()
+{
+    ProjectModelNodeModel* entry = project()->models().at(Sample);
+    const QString renamed = QStringLiteral("http://example.org/SampleRenamed/");
+    ModalDriver driver([this, renamed](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogRenameModel*>(modal);
+        QVERIFY(dialog);
+        QLineEdit* uri = nullptr;
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+            if (edit->text() == namespaceUri(Sample))
+                uri = edit;
+        }
+        QVERIFY(uri);
+        uri->selectAll();
+        QTest::keyClicks(uri, renamed);
+        grab(dialog, QStringLiteral("window-model-settings"));
+        QTest::mouseClick(FieldProbe::button(dialog, "&Ok"), Qt::LeftButton);
+    });
+    fromModelMenu(QStringLiteral("&Model Settings..."));
+    QVERIFY(driver.ran());
+    QCOMPARE(entry->namespaceUri(), renamed);
+    QCOMPARE(namespaceUri(Sample), renamed);
+
+    ModalDriver cancel([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    fromModelMenu(QStringLiteral("&Model Settings..."));
+    QVERIFY(cancel.ran());
+    QCOMPARE(entry->namespaceUri(), renamed);
+}
+
+void TestWindowModelDialogsUser::publishModel()
+{
+    ModalDriver driver([this](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogPublishModel*>(modal);
+        QVERIFY(dialog);
+        QLineEdit* version = dialog->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly).at(1);
+        version->selectAll();
+        QTest::keyClicks(version, QStringLiteral("1.2.0"));
+        grab(dialog, QStringLiteral("window-publish-model"));
+        QTest::mouseClick(FieldProbe::button(dialog, "&Ok"), Qt::LeftButton);
+    });
+    fromModelMenu(QStringLiteral("Publish Model..."));
+    QVERIFY(driver.ran());
+    QCOMPARE(readNamespaceMetadata(Sample, NamespaceMetadata()).namespaceVersion(), QStringLiteral("1.2.0"));
+
+    ModalDriver cancel([](QWidget* modal) {
+        QLineEdit* version = modal->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly).at(1);
+        version->setText(QStringLiteral("9"));
+        QTest::mouseClick(FieldProbe::button(modal, "&Cancel"), Qt::LeftButton);
+    });
+    fromModelMenu(QStringLiteral("Publish Model..."));
+    QVERIFY(cancel.ran());
+    QCOMPARE(readNamespaceMetadata(Sample, NamespaceMetadata()).namespaceVersion(), QStringLiteral("1.2.0"));
+}
+
+void TestWindowModelDialogsUser::exportHtml()
+{
+    // The model menu keeps this entry hidden: its command is taken as the
+    // entry would.
+    QAction* entry = MenuEntryId::find(m_window->form()->tvProject->modelMenu(),
+                                       TreeViewProject::ModelMenuEntry::ExportHtml);
+    QVERIFY(entry);
+    m_window->form()->tvProject->setCurrentIndex(project()->index(Sample, 0, project()->modelsIndex()));
+    const QString folder = m_copy.filePath(QStringLiteral("html"));
+    ModalDriver driver([this, folder](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogExportHtml*>(modal);
+        QVERIFY(dialog);
+        QLineEdit* location = dialog->findChild<DialogWidgetDirectory*>()->lineEdit();
+        QTest::keyClicks(location, folder);
+        grab(dialog, QStringLiteral("window-export-html"));
+        QTest::mouseClick(FieldProbe::button(dialog, "&Ok"), Qt::LeftButton);
+    });
+    entry->trigger();
+    QVERIFY(driver.ran());
+    QVERIFY(QFile::exists(folder + QStringLiteral("/doc4_uainformationmodels.dox")));
+
+    QVERIFY(QFile::remove(folder + QStringLiteral("/doc4_uainformationmodels.dox")));
+    ModalDriver cancel(ModalDriver::reject());
+    entry->trigger();
+    QVERIFY(cancel.ran());
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/doc4_uainformationmodels.dox")));
+}
+
+void TestWindowModelDialogsUser::modelExtensions()
+{
+    ModalDriver driver([this](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogModelExtensions*>(modal);
+        QVERIFY(dialog);
+        dialog->resize(700, 600);
+        grab(dialog, QStringLiteral("window-model-extensions"));
+        QTest::mouseClick(FieldProbe::button(dialog, "OK"), Qt::LeftButton);
+    });
+    fromModelMenu(QStringLiteral("Set model extensions..."));
+    QVERIFY(driver.ran());
+
+    ModalDriver cancel([](QWidget* modal) { QTest::mouseClick(FieldProbe::button(modal, "Cancel"), Qt::LeftButton); });
+    fromModelMenu(QStringLiteral("Set model extensions..."));
+    QVERIFY(cancel.ran());
+}
+
+void TestWindowModelDialogsUser::nodeIds()
+{
+    QMenu* settings = m_window->findChild<QMenu*>(QStringLiteral("menuSettings"));
+    QVERIFY(settings);
+    ModalDriver driver([this](QWidget* modal) {
+        auto* dialog = dynamic_cast<DialogSetNodeIds*>(modal);
+        QVERIFY(dialog);
+        DialogWidgetNumber* objects = dialog->findChildren<DialogWidgetNumber*>().at(2);
+        objects->selectAll();
+        QTest::keyClicks(objects, QStringLiteral("15001"));
+        grab(dialog, QStringLiteral("window-set-nodeids"));
+        QTest::mouseClick(FieldProbe::button(dialog, "&Ok"), Qt::LeftButton);
+    });
+    fromMenuBar(settings, QStringLiteral("Select NodeIds for new nodes..."), driver);
+    QCOMPARE(ProjectModel::defaultNodeIdStart(1), 15001);
+
+    ModalDriver cancel([](QWidget* modal) {
+        modal->findChildren<DialogWidgetNumber*>().at(2)->setText(QStringLiteral("1"));
+        QTest::mouseClick(FieldProbe::button(modal, "&Cancel"), Qt::LeftButton);
+    });
+    fromMenuBar(settings, QStringLiteral("Select NodeIds for new nodes..."), cancel);
+    QCOMPARE(ProjectModel::defaultNodeIdStart(1), 15001);
+}
+
+// Generated once, one file changed by hand, generated again: the question
+// names that file, and No to All keeps the hand's change.
+void TestWindowModelDialogsUser::overwritePrompt()
+{
+    const QString folder = m_copy.filePath(QStringLiteral("generated-by-test"));
+    QVERIFY(QDir().mkpath(folder));
+    project()->setOutputPath(folder);
+    QToolButton* compile = nullptr;
+    for (QToolButton* button : m_window->form()->ApplicationToolbar->findChildren<QToolButton*>()) {
+        if (button->defaultAction() == m_window->form()->actCompile)
+            compile = button;
+    }
+    QVERIFY(compile);
+    // The first run writes new files only.
+    QTest::mouseClick(compile, Qt::LeftButton);
+    QTRY_VERIFY(!QDir(folder).entryList(QDir::Files).isEmpty());
+    QString changed;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        if (name.endsWith(QLatin1String("_nodeids.h")))
+            changed = folder + QLatin1Char('/') + name;
+    }
+    QVERIFY(!changed.isEmpty());
+    QFile file(changed);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("// changed by hand\n");
+    file.close();
+    const QByteArray handWritten = ProjectFixture::fileContents(changed);
+
+    QStringList shown;
+    ModalDriver driver([this, &shown](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogOverwriteFiles*>(modal);
+        QVERIFY(dialog);
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                shown.append(label->text());
+        }
+        grab(dialog, QStringLiteral("window-overwrite-files"));
+        QTest::mouseClick(FieldProbe::button(dialog, "NoToAll"), Qt::LeftButton);
+    });
+    QTest::mouseClick(compile, Qt::LeftButton);
+    QTRY_VERIFY(driver.ran());
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().startsWith(QLatin1String("Do you want to overwrite the file ")));
+    QVERIFY(!shown.first().contains(QLatin1Char('/')));
+    QCOMPARE(ProjectFixture::fileContents(changed), handWritten);
+}
+
+QUORVELLE_TEST_MAIN(TestWindowModelDialogsUser)
+#include "tst_windowmodeldialogsuser.moc"

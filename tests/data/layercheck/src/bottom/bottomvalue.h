@@ -1,0 +1,6 @@
+#pragma once
+
+struct BottomValue
+{
+    int number = 0;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "bottom/bottomvalue.h"
+
+struct MiddleThing
+{
+    BottomValue value;
+};

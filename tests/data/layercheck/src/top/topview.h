@@ -1,0 +1,8 @@
+#pragma once
+
+#include "middle/middlething.h"
+
+struct TopView
+{
+    MiddleThing thing;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "bottom/bottomvalue.h"
+
+inline BottomValue bottomFixture()
+{
+    return BottomValue {1};
+}
