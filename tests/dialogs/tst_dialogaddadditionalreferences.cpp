@@ -3,6 +3,7 @@
 // user went through into references, an untouched or undone dialog rejects,
 // and every way out without OK leaves the model's NodeSet2 export as it was.
 
+#include "addressspacecomparison.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
@@ -82,6 +83,7 @@ private slots:
     void undoneChangesReject();
     void waysOutChangeNothing_data();
     void waysOutChangeNothing();
+    void loops();
     void nodeGoneBeforeOk();
     void geometryIsKept();
 };
@@ -116,11 +118,13 @@ void TestDialogAddAdditionalReferences::form()
 
 void TestDialogAddAdditionalReferences::untouchedRejects()
 {
+    const AddressSpaceSnapshot snapshot = snapshotWholeAddressSpace();
     const QByteArray before = nodeSetExport(userNamespace());
     DialogAddAdditionalReferences dialog(line());
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(nodeSetExport(userNamespace()), before);
+    QCOMPARE(compareSnapshots(snapshot, snapshotWholeAddressSpace()), QStringList());
     QVERIFY(!isModified(userNamespace()));
 }
 
@@ -174,6 +178,7 @@ void TestDialogAddAdditionalReferences::changesUnderEveryTypeApply()
 
 void TestDialogAddAdditionalReferences::undoneChangesReject()
 {
+    const AddressSpaceSnapshot snapshot = snapshotWholeAddressSpace();
     const QByteArray before = nodeSetExport(userNamespace());
     DialogAddAdditionalReferences dialog(line());
     tick(dialog, QStringLiteral("Plant/Valve"), true);
@@ -188,36 +193,44 @@ void TestDialogAddAdditionalReferences::undoneChangesReject()
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(nodeSetExport(userNamespace()), before);
+    QCOMPARE(compareSnapshots(snapshot, snapshotWholeAddressSpace()), QStringList());
 }
 
 void TestDialogAddAdditionalReferences::waysOutChangeNothing_data()
 {
-    QTest::addColumn<int>("way");
-    QTest::newRow("cancel") << 0;
-    QTest::newRow("escape") << 1;
-    QTest::newRow("close") << 2;
+    ModalDriver::wayOutRows();
 }
 
 void TestDialogAddAdditionalReferences::waysOutChangeNothing()
 {
     QFETCH(int, way);
-    const QByteArray before = nodeSetExport(userNamespace());
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
     DialogAddAdditionalReferences dialog(line());
     tick(dialog, QStringLiteral("Plant/Valve"), true);
-    ModalDriver driver([way](QWidget* modal) {
-        auto* shown = qobject_cast<DialogAddAdditionalReferences*>(modal);
-        if (!shown)
-            return;
-        if (way == 0)
-            QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
-        else if (way == 1)
-            QTest::keyClick(shown, Qt::Key_Escape);
-        else
-            shown->close();
-    });
+    ModalDriver driver(ModalDriver::leave(way));
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QVERIFY(driver.ran());
-    QCOMPARE(nodeSetExport(userNamespace()), before);
+    QCOMPARE(compareSnapshots(before, snapshotWholeAddressSpace()), QStringList());
+}
+
+void TestDialogAddAdditionalReferences::loops()
+{
+    // X and Y each the other's model parent: the tree ends, and a tick on it
+    // still becomes a reference.
+    buildModelParentLoop();
+    {
+        DialogAddAdditionalReferences dialog(userNode(5911));
+        tick(dialog, QStringLiteral("Y"), true);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(targets(userNode(5911), StandardIds::organizes()), QStringList({"Y"}));
+    }
+    // An instance of a type in a HasSubtype loop.
+    buildSubtypeLoop();
+    DialogAddAdditionalReferences dialog(userNode(5903));
+    QVERIFY(TreeFixture::pathRow(*dialog.model(), QStringLiteral("LoopThing/Alpha")).isValid());
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
 void TestDialogAddAdditionalReferences::nodeGoneBeforeOk()

@@ -3,6 +3,7 @@
 // references, lists left untouched by an OK, the removal that instances of
 // the owning type follow, and the naming of new lines.
 
+#include "addressspacecomparison.h"
 #include "core/model/istantiator.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -11,6 +12,7 @@
 #include "core/values/uaextensionobject.h"
 #include "core/values/uarange.h"
 #include "dialogs/dialogaddarguments.h"
+#include "documentation/nodedocumentation.h"
 #include "instancedialogsfixture.h"
 #include "modaldriver.h"
 #include "nodesetexport.h"
@@ -21,6 +23,7 @@
 #include "widgets/values/dialogwidgetargument.h"
 #include "windowrecorder.h"
 
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -129,6 +132,7 @@ private slots:
     void nextNames_data();
     void nextNames();
     void nextCopiesTheLine();
+    void editedLineKeepsDocumentation();
     void removeLines();
     void valueWithoutArgumentBodies();
     void waysOutChangeNothing();
@@ -335,6 +339,22 @@ void TestDialogAddArguments::nextCopiesTheLine()
     QVERIFY(added->gridRow() > line->gridRow());
 }
 
+void TestDialogAddArguments::editedLineKeepsDocumentation()
+{
+    QWidget owner;
+    auto* grid = new QGridLayout(&owner);
+    UaArgument documented(QStringLiteral("Speed"), UaLocalizedText(), ns0(StandardNodeIds::Double), -1, {});
+    auto* documentation = new NodeDocumentation();
+    documentation->setBrief(QStringLiteral("How fast it turns"));
+    documented.setDocumentation(documentation);
+    auto* line = new DialogWidgetArgumentLine(grid, documented, &owner);
+    line->setName(QStringLiteral("Tempo"));
+    const UaArgument edited = line->argument();
+    QCOMPARE(edited.name(), QStringLiteral("Tempo"));
+    QVERIFY(edited.documentation());
+    QCOMPARE(edited.documentation()->brief(), QStringLiteral("How fast it turns"));
+}
+
 void TestDialogAddArguments::removeLines()
 {
     ArgumentsDialog run(start());
@@ -381,26 +401,16 @@ void TestDialogAddArguments::valueWithoutArgumentBodies()
 
 void TestDialogAddArguments::waysOutChangeNothing()
 {
-    const QByteArray before = nodeSetExport(userNamespace());
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
     for (int way = 0; way < 3; ++way) {
         ArgumentsDialog run(start());
         run.input(0)->setName(QStringLiteral("Speed"));
-        ModalDriver driver([way](QWidget* modal) {
-            auto* shown = qobject_cast<DialogAddArguments*>(modal);
-            if (!shown)
-                return;
-            if (way == 0)
-                QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
-            else if (way == 1)
-                QTest::keyClick(shown, Qt::Key_Escape);
-            else
-                shown->close();
-        });
+        ModalDriver driver(ModalDriver::leave(way));
         QCOMPARE(run.dialog.exec(), int(QDialog::Rejected));
         QVERIFY(driver.ran());
         QVERIFY(run.window.calls.isEmpty());
     }
-    QCOMPARE(nodeSetExport(userNamespace()), before);
+    QCOMPARE(compareSnapshots(before, snapshotWholeAddressSpace()), QStringList());
 }
 
 void TestDialogAddArguments::methodGoneBeforeOk()

@@ -2,6 +2,7 @@
 // frame, the choice an untouched OK hands back, the ways out, and a shown
 // declaration that goes before OK.
 
+#include "addressspacecomparison.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/standardnodeids.h"
@@ -119,29 +120,18 @@ void TestDialogAddOptional::aChangedChoice()
 
 void TestDialogAddOptional::waysOut_data()
 {
-    QTest::addColumn<int>("way");
-    QTest::newRow("cancel") << 0;
-    QTest::newRow("escape") << 1;
-    QTest::newRow("close") << 2;
+    ModalDriver::wayOutRows();
 }
 
 void TestDialogAddOptional::waysOut()
 {
     QFETCH(int, way);
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
     DialogAddOptional dialog(deviceType(), {});
-    ModalDriver driver([way](QWidget* modal) {
-        auto* shown = qobject_cast<DialogAddOptional*>(modal);
-        if (!shown)
-            return;
-        if (way == 0)
-            QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
-        else if (way == 1)
-            QTest::keyClick(shown, Qt::Key_Escape);
-        else
-            shown->close();
-    });
+    ModalDriver driver(ModalDriver::leave(way));
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QVERIFY(driver.ran());
+    QCOMPARE(compareSnapshots(before, snapshotWholeAddressSpace()), QStringList());
 }
 
 void TestDialogAddOptional::noOptionalChildren()

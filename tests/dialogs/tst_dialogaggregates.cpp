@@ -2,6 +2,7 @@
 // history server capabilities (i=11201): one box per aggregate function, and
 // OK changing exactly the Organizes references of the boxes changed.
 
+#include "addressspacecomparison.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
@@ -135,43 +136,32 @@ void TestDialogAggregates::unchangedOkChangesNothing()
         boxOf(dialog, QStringLiteral("Minimum"))->setChecked(true);
         dialog.accept();
     }
+    const AddressSpaceSnapshot snapshot = snapshotWholeAddressSpace();
     const QByteArray before = nodeSetExport(0);
     DialogAggregates dialog(folder());
     QVERIFY(boxOf(dialog, QStringLiteral("Minimum"))->isChecked());
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(nodeSetExport(0), before);
+    QCOMPARE(compareSnapshots(snapshot, snapshotWholeAddressSpace()), QStringList());
 }
 
 void TestDialogAggregates::waysOut_data()
 {
-    QTest::addColumn<int>("way");
-    QTest::newRow("cancel") << 0;
-    QTest::newRow("escape") << 1;
-    QTest::newRow("close") << 2;
+    ModalDriver::wayOutRows();
 }
 
 void TestDialogAggregates::waysOut()
 {
     QFETCH(int, way);
-    const QStringList before = organized();
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
     DialogAggregates dialog(folder());
-    ModalDriver driver([way](QWidget* modal) {
-        auto* shown = qobject_cast<DialogAggregates*>(modal);
-        if (!shown)
-            return;
-        for (QCheckBox* box : shown->checkBoxes())
-            box->setChecked(!box->isChecked());
-        if (way == 0)
-            QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
-        else if (way == 1)
-            QTest::keyClick(shown, Qt::Key_Escape);
-        else
-            shown->close();
-    });
+    for (QCheckBox* box : dialog.checkBoxes())
+        box->setChecked(!box->isChecked());
+    ModalDriver driver(ModalDriver::leave(way));
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QVERIFY(driver.ran());
-    QCOMPARE(organized(), before);
+    QCOMPARE(compareSnapshots(before, snapshotWholeAddressSpace()), QStringList());
 }
 
 void TestDialogAggregates::folderGoneBeforeOk()

@@ -3,6 +3,7 @@
 // row creates and an unchecked row deletes (exactly those), an unchanged OK,
 // the ways out and the loop fixtures.
 
+#include "addressspacecomparison.h"
 #include "core/model/istantiator.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -237,6 +238,7 @@ void TestDialogCheckChildren::anotherModelsChildStays()
 
 void TestDialogCheckChildren::unchangedOkRejects()
 {
+    const AddressSpaceSnapshot snapshot = snapshotWholeAddressSpace();
     const QByteArray before = nodeSetExport(userNamespace());
     DialogCheckChildren dialog(sensor());
     boxOf(dialog, QStringLiteral("Lock"))->setChecked(true);
@@ -244,37 +246,25 @@ void TestDialogCheckChildren::unchangedOkRejects()
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(nodeSetExport(userNamespace()), before);
+    QCOMPARE(compareSnapshots(snapshot, snapshotWholeAddressSpace()), QStringList());
 }
 
 void TestDialogCheckChildren::waysOut_data()
 {
-    QTest::addColumn<int>("way");
-    QTest::newRow("cancel") << 0;
-    QTest::newRow("escape") << 1;
-    QTest::newRow("close") << 2;
+    ModalDriver::wayOutRows();
 }
 
 void TestDialogCheckChildren::waysOut()
 {
     QFETCH(int, way);
-    const QByteArray before = nodeSetExport(userNamespace());
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
     DialogCheckChildren dialog(sensor());
     boxOf(dialog, QStringLiteral("Lock"))->setChecked(true);
     boxOf(dialog, QStringLiteral("Filter"))->setChecked(false);
-    ModalDriver driver([way](QWidget* modal) {
-        auto* shown = qobject_cast<DialogCheckChildren*>(modal);
-        if (!shown)
-            return;
-        if (way == 0)
-            QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
-        else if (way == 1)
-            QTest::keyClick(shown, Qt::Key_Escape);
-        else
-            shown->close();
-    });
+    ModalDriver driver(ModalDriver::leave(way));
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QVERIFY(driver.ran());
-    QCOMPARE(nodeSetExport(userNamespace()), before);
+    QCOMPARE(compareSnapshots(before, snapshotWholeAddressSpace()), QStringList());
 }
 
 void TestDialogCheckChildren::loops()

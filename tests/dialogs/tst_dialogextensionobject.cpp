@@ -331,12 +331,7 @@ void TestDialogExtensionObject::waysOutKeepTheList()
             edit(threeArguments(), [way](DialogExtensionObject* dialog, QStringList&) {
                 typeName(dialog, QStringLiteral("Changed"));
                 QTest::mouseClick(dialog->nextButton(), Qt::LeftButton);
-                if (way == 0)
-                    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-                else if (way == 1)
-                    QTest::keyClick(dialog, Qt::Key_Escape);
-                else
-                    dialog->close();
+                ModalDriver::leave(way)(dialog);
             });
         QCOMPARE(texts(result), QStringList({"A", "B", "C"}));
     }

@@ -2,6 +2,7 @@
 // and the subtype loop: one row per BrowseName, own declarations first, the
 // overridden ones checked, and what OK hands back.
 
+#include "addressspacecomparison.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/standardnodeids.h"
@@ -152,23 +153,15 @@ void TestDialogOverride::subtypeLoop()
 
 void TestDialogOverride::waysOut()
 {
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
     for (int way = 0; way < 3; ++way) {
         DialogOverride dialog(diNode(1002), {});
-        ModalDriver driver([way](QWidget* modal) {
-            auto* shown = qobject_cast<DialogOverride*>(modal);
-            if (!shown)
-                return;
-            shown->checkBoxes().first()->setChecked(true);
-            if (way == 0)
-                QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
-            else if (way == 1)
-                QTest::keyClick(shown, Qt::Key_Escape);
-            else
-                shown->close();
-        });
+        dialog.checkBoxes().first()->setChecked(true);
+        ModalDriver driver(ModalDriver::leave(way));
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QVERIFY(driver.ran());
     }
+    QCOMPARE(compareSnapshots(before, snapshotWholeAddressSpace()), QStringList());
 }
 
 void TestDialogOverride::declarationGoneBeforeOk()

@@ -4,6 +4,7 @@
 // changes in place and those it gives back as removed; an untouched OK gives
 // nothing, also for a row whose Name is set apart from its BrowseName.
 
+#include "addressspacecomparison.h"
 #include "core/model/noderegistry.h"
 #include "core/model/placeholderqueries.h"
 #include "core/model/rodidinode.h"
@@ -116,6 +117,7 @@ private slots:
     void addedVariableTakesTheDeclarationsDataType();
     void mandatoryPlaceholderKeepsOneRow();
     void rejectedChangesNothing();
+    void typesInASubtypeLoop();
     void rowGoneBeforeTheResults();
 
 private:
@@ -328,19 +330,10 @@ void TestDialogAddPlaceholder::mandatoryPlaceholderKeepsOneRow()
 
 void TestDialogAddPlaceholder::rejectedChangesNothing()
 {
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
     for (int way = 0; way < 3; ++way) {
         DialogAddPlaceholder dialog(placeholders(), existing());
-        ModalDriver driver([way](QWidget* modal) {
-            auto* shown = qobject_cast<DialogAddPlaceholder*>(modal);
-            if (!shown)
-                return;
-            if (way == 0)
-                QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
-            else if (way == 1)
-                QTest::keyClick(shown, Qt::Key_Escape);
-            else
-                shown->close();
-        });
+        ModalDriver driver(ModalDriver::leave(way));
         PlaceHolderModel* groups = dialog.model(groupIdentifier()->browseName());
         typeName(*groups, 0, QStringLiteral("Changed"));
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
@@ -349,6 +342,38 @@ void TestDialogAddPlaceholder::rejectedChangesNothing()
         // they were.
         QCOMPARE(m_motor->browseName().name(), QStringLiteral("Motor"));
     }
+    QCOMPARE(compareSnapshots(before, snapshotWholeAddressSpace()), QStringList());
+}
+
+void TestDialogAddPlaceholder::typesInASubtypeLoop()
+{
+    // LoopAType and LoopBType, each the other's subtype, and a placeholder
+    // typed LoopAType: a line's type check ends, a type of the loop is taken
+    // and one outside it leaves the line as it was.
+    RoDidiNode* loopA = DocumentFixture::type(RoDidiNode::ObjectType, 120, QStringLiteral("LoopAType"),
+                                              ns0(StandardNodeIds::BaseObjectType));
+    RoDidiNode* loopB =
+        DocumentFixture::type(RoDidiNode::ObjectType, 121, QStringLiteral("LoopBType"), loopA->nodeId());
+    loopB->addForwardReference(loopA->nodeId(), ns0(StandardNodeIds::HasSubtype));
+    RoDidiNode* holder = DocumentFixture::type(RoDidiNode::ObjectType, 122, QStringLiteral("HolderType"),
+                                               ns0(StandardNodeIds::BaseObjectType));
+    RoDidiNode* looped = DocumentFixture::declaration(holder, RoDidiNode::Object, 123, QStringLiteral("<Looped>"),
+                                                      ns0(StandardNodeIds::HasComponent), loopA->nodeId(),
+                                                      ns0(StandardNodeIds::ModellingRule_OptionalPlaceholder));
+    DeclarationMap map;
+    map.insert(DeclarationKey(looped, looped->modellingRuleId()), guardOf(loopA));
+    DialogAddPlaceholder dialog(map, {});
+    PlaceHolderModel* lines = dialog.model(looped->browseName());
+    typeName(*lines, 0, QStringLiteral("First"));
+    chooseType(*lines, 0, loopB->nodeId());
+    typeName(*lines, 1, QStringLiteral("Second"));
+    chooseType(*lines, 1, ns0(StandardNodeIds::FolderType));
+    dialog.accept();
+    Results results;
+    dialog.addedNodes(results.added);
+    QCOMPARE(names(results.added), QStringList({"First", "Second"}));
+    QCOMPARE(dynamic_cast<ModelNodeInstance*>(results.added.at(0))->typeDefinition(), loopB->nodeId());
+    QCOMPARE(dynamic_cast<ModelNodeInstance*>(results.added.at(1))->typeDefinition(), loopA->nodeId());
 }
 
 void TestDialogAddPlaceholder::rowGoneBeforeTheResults()
