@@ -200,6 +200,21 @@ void TestWindowInstanceDialogs::addArguments()
     QCOMPARE(output->value().extensionObjects().size(), 1);
     QCOMPARE(output->value().extensionObjects().first().toArgument().name(), QStringLiteral("Reached"));
 
+    // Every input Name cleared: the property goes, and so does the one of
+    // the instance's Method, which the window brings in line.
+    const QPointer<RoDidiNode> instanceInputs = guardOf(modelNode(6011));
+    QVERIFY(instanceInputs);
+    ModalDriver clearing([](QWidget* modal) {
+        if (auto* dialog = qobject_cast<DialogAddArguments*>(modal)) {
+            qobject_cast<QLineEdit*>(dialog->inputLines().first()->fields().first())->clear();
+            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        }
+    });
+    fromContextMenu(path, entry);
+    QVERIFY(clearing.ran());
+    QCOMPARE(forwardReferences(open, StandardIds::hasProperty()), QStringList({"OutputArguments"}));
+    QVERIFY(!instanceInputs);
+
     leaveWithoutOk(path, entry, [](QWidget* modal) {
         if (auto* dialog = qobject_cast<DialogAddArguments*>(modal)) {
             QTest::keyClicks(qobject_cast<QLineEdit*>(dialog->inputLines().first()->fields().first()),

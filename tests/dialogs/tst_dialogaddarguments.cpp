@@ -136,6 +136,7 @@ private slots:
     void removeLines();
     void valueWithoutArgumentBodies();
     void waysOutChangeNothing();
+    void loops();
     void methodGoneBeforeOk();
     void missingPropertyType();
 };
@@ -411,6 +412,33 @@ void TestDialogAddArguments::waysOutChangeNothing()
         QVERIFY(run.window.calls.isEmpty());
     }
     QCOMPARE(compareSnapshots(before, snapshotWholeAddressSpace()), QStringList());
+}
+
+void TestDialogAddArguments::loops()
+{
+    // A Method of a type in a HasSubtype loop, and one of an Object in a
+    // model-parent loop: the property comes and goes, and bringing the
+    // instances in line ends.
+    buildSubtypeLoop();
+    buildModelParentLoop();
+    const UaNodeId mandatory = ns0(StandardNodeIds::ModellingRule_Mandatory);
+    for (RoDidiNode* owner : {userNode(1901), userNode(5911)}) {
+        RoDidiNode* method = TreeFixture::declaration(owner, RoDidiNode::Method, user(owner->nodeId().numericIdentifier() + 10000),
+                                                      QStringLiteral("Turn"), StandardIds::hasComponent(), UaNodeId(),
+                                                      mandatory);
+        {
+            ArgumentsDialog run(method);
+            run.input(0)->setName(QStringLiteral("Angle"));
+            run.ok();
+        }
+        QVERIFY(propertyOf(method, QStringLiteral("InputArguments")));
+        ArgumentsDialog run(method);
+        run.input(0)->setName(QString());
+        run.ok();
+        QVERIFY(!propertyOf(method, QStringLiteral("InputArguments")));
+        Istantiator follow;
+        follow.updateInstancesOfOwningType(method, run.dialog.removedProperties());
+    }
 }
 
 void TestDialogAddArguments::methodGoneBeforeOk()

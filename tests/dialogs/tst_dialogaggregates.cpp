@@ -78,6 +78,7 @@ private slots:
     void waysOut_data();
     void waysOut();
     void folderGoneBeforeOk();
+    void loops();
     void noAggregateFunctions();
 };
 
@@ -187,6 +188,20 @@ void TestDialogAggregates::noAggregateFunctions()
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(organized(), before);
+}
+
+void TestDialogAggregates::loops()
+{
+    // Nodes of a model-parent loop and of a type in a HasSubtype loop.
+    buildModelParentLoop();
+    buildSubtypeLoop();
+    for (quint32 id : {5911u, 5903u}) {
+        const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+        DialogAggregates dialog(userNode(id));
+        QVERIFY(!dialog.checkBoxes().isEmpty());
+        dialog.accept();
+        QCOMPARE(compareSnapshots(before, snapshotWholeAddressSpace()), QStringList());
+    }
 }
 
 QUORVELLE_TEST_MAIN(TestDialogAggregates)
