@@ -143,45 +143,48 @@ void DialogAddPlaceholder::addedNodes(QList<AbstractModelNode*>& rows)
     }
 }
 
-void DialogAddPlaceholder::modifiedNodes(QList<AbstractModelNode*>& rows)
+void DialogAddPlaceholder::visitExistingRows(
+    const std::function<void(const ExistingRow&, AbstractModelNode*, const QString&, RoDidiNode*)>& visit) const
 {
     for (const Section& section : std::as_const(m_sections)) {
         PlaceHolderModel* model = m_models.value(section.name);
         const QList<ExistingRow> existing = m_existing.value(section.name);
         for (int row = 0; model && row < existing.size(); ++row) {
             AbstractModelNode* document = existing.at(row).row.data();
+            if (!document)
+                continue;
             QString name;
             RoDidiNode* type = nullptr;
             model->rowInfo(row, name, type);
-            if (!document || name.isEmpty())
-                continue;
-            // Against what the table started with, so that a row the user
-            // left alone counts as unchanged whatever its Name is.
-            const bool renamed = name != existing.at(row).startName;
-            const bool retyped = type != existing.at(row).startType.data();
-            if (!renamed && !retyped)
-                continue;
-            if (renamed)
-                renamePlaceholderRow(document, name);
-            if (retyped && type)
-                retypePlaceholderRow(document, type->nodeId());
-            rows.append(document);
+            visit(existing.at(row), document, name, type);
         }
     }
 }
 
+void DialogAddPlaceholder::modifiedNodes(QList<AbstractModelNode*>& rows)
+{
+    visitExistingRows([&rows](const ExistingRow& start, AbstractModelNode* document, const QString& name,
+                              RoDidiNode* type) {
+        if (name.isEmpty())
+            return;
+        // Against what the table started with, so that a row the user left
+        // alone counts as unchanged whatever its Name is.
+        const bool renamed = name != start.startName;
+        const bool retyped = type != start.startType.data();
+        if (!renamed && !retyped)
+            return;
+        if (renamed)
+            renamePlaceholderRow(document, name);
+        if (retyped && type)
+            retypePlaceholderRow(document, type->nodeId());
+        rows.append(document);
+    });
+}
+
 void DialogAddPlaceholder::removedNodes(QList<AbstractModelNode*>& rows)
 {
-    for (const Section& section : std::as_const(m_sections)) {
-        PlaceHolderModel* model = m_models.value(section.name);
-        const QList<ExistingRow> existing = m_existing.value(section.name);
-        for (int row = 0; model && row < existing.size(); ++row) {
-            AbstractModelNode* document = existing.at(row).row.data();
-            QString name;
-            RoDidiNode* type = nullptr;
-            model->rowInfo(row, name, type);
-            if (document && name.isEmpty())
-                rows.append(document);
-        }
-    }
+    visitExistingRows([&rows](const ExistingRow&, AbstractModelNode* document, const QString& name, RoDidiNode*) {
+        if (name.isEmpty())
+            rows.append(document);
+    });
 }

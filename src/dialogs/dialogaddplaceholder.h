@@ -9,6 +9,8 @@
 #include <QModelIndex>
 #include <QPointer>
 
+#include <functional>
+
 class AbstractModelNode;
 class PlaceHolderModel;
 class QPushButton;
@@ -63,6 +65,11 @@ private:
         DeclarationKey key;
         UaQualifiedName name;
     };
+
+    // Each existing row that is still there, with what its table line holds
+    // now.
+    void visitExistingRows(
+        const std::function<void(const ExistingRow&, AbstractModelNode*, const QString&, RoDidiNode*)>& visit) const;
 
     QList<QTreeView*> m_views;
     DeclarationMap m_placeholders;

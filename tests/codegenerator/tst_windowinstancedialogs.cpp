@@ -8,16 +8,13 @@
 // dialog shows something.
 
 #include "codegenerator/mainwindow.h"
-#include "codegenerator/mainwindowdialogs.h"
 #include "codegenerator/treeview.h"
 
 #include "addressspacecomparison.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
-#include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
-#include "core/values/settingsaccessors.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/uaextensionobject.h"
 #include "dialogs/dialogaddadditionalreferences.h"
@@ -27,7 +24,6 @@
 #include "modaldriver.h"
 #include "testmain.h"
 #include "treefixture.h"
-#include "usersettingsfile.h"
 #include "widgets/values/dialogwidgetargument.h"
 #include "windowfixture.h"
 
@@ -143,18 +139,12 @@ void TestWindowInstanceDialogs::initTestCase()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs a display (ctest runs this test under xvfb-run)");
-    QVERIFY(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+    const QString project = WindowFixture::prepareSample(QStringLiteral(QUORVELLE_PROGRAM), m_copy);
+    QVERIFY(!project.isEmpty());
     m_buildFolder = QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath();
-    setProgramFolder(m_buildFolder);
-    QVERIFY(m_copy.isValid());
-    const QString project = WindowFixture::copySample(m_buildFolder, m_copy, QStringLiteral("sample"));
     QVERIFY(addInstanceModel(project));
-    setWindowDialogs(std::make_unique<MainWindowDialogs>());
-    setAskHandler([](const UserQuestion& question) { return UserAnswer{defaultAnswer(question), false}; });
-    m_window = std::make_unique<MainWindow>();
-    m_window->resize(1200, 800);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = WindowFixture::showWindowWithDialogs();
+    QVERIFY(m_window);
     // The added model is converted to the program's own format on opening,
     // which the window says in a box.
     ModalDriver conversion(ModalDriver::accept());
@@ -165,10 +155,7 @@ void TestWindowInstanceDialogs::initTestCase()
 
 void TestWindowInstanceDialogs::cleanupTestCase()
 {
-    m_window.reset();
-    setWindowDialogs(nullptr);
-    setAskHandler({});
-    setProgramFolder(QString());
+    WindowFixture::closeWindowWithDialogs(m_window);
 }
 
 void TestWindowInstanceDialogs::addArguments()

@@ -53,6 +53,14 @@ RoDidiNode* functionalGroupType()
 
 struct Results
 {
+    Results() = default;
+    // All three lists of the accepted dialog, as the document reads them.
+    explicit Results(DialogAddPlaceholder& dialog)
+    {
+        dialog.addedNodes(added);
+        dialog.modifiedNodes(modified);
+        dialog.removedNodes(removed);
+    }
     QList<AbstractModelNode*> added;
     QList<AbstractModelNode*> modified;
     QList<AbstractModelNode*> removed;
@@ -186,10 +194,7 @@ void TestDialogAddPlaceholder::untouchedOkGivesNothing()
 {
     DialogAddPlaceholder dialog(placeholders(), existing());
     dialog.accept();
-    Results results;
-    dialog.addedNodes(results.added);
-    dialog.modifiedNodes(results.modified);
-    dialog.removedNodes(results.removed);
+    const Results results(dialog);
     QVERIFY(results.added.isEmpty());
     QVERIFY(results.modified.isEmpty());
     QVERIFY(results.removed.isEmpty());
@@ -200,10 +205,7 @@ void TestDialogAddPlaceholder::untouchedOkGivesNothing()
     DialogAddPlaceholder device(collectDeclarationChildren(findNode(di(1002))), existing());
     QCOMPARE(device.views().size(), 2);
     device.accept();
-    Results more;
-    device.addedNodes(more.added);
-    device.modifiedNodes(more.modified);
-    device.removedNodes(more.removed);
+    const Results more(device);
     QVERIFY(more.added.isEmpty() && more.modified.isEmpty() && more.removed.isEmpty());
 }
 
@@ -229,10 +231,7 @@ void TestDialogAddPlaceholder::renamedAndRetyped()
     typeName(*groups, 0, QStringLiteral("Motor A"));
     chooseType(*groups, 1, special->nodeId());
     dialog.accept();
-    Results results;
-    dialog.addedNodes(results.added);
-    dialog.modifiedNodes(results.modified);
-    dialog.removedNodes(results.removed);
+    const Results results(dialog);
     QVERIFY(results.added.isEmpty());
     QVERIFY(results.removed.isEmpty());
     QCOMPARE(results.modified, QList<AbstractModelNode*>({m_motor.get(), m_pump.get()}));
@@ -253,10 +252,7 @@ void TestDialogAddPlaceholder::removed()
     dialog.sltClicked(cell(*groups, 0, 3));
     typeName(*groups, 1, QString());
     dialog.accept();
-    Results results;
-    dialog.addedNodes(results.added);
-    dialog.modifiedNodes(results.modified);
-    dialog.removedNodes(results.removed);
+    const Results results(dialog);
     QVERIFY(results.added.isEmpty());
     QVERIFY(results.modified.isEmpty());
     QCOMPARE(results.removed, QList<AbstractModelNode*>({m_motor.get(), m_pump.get()}));
@@ -273,10 +269,7 @@ void TestDialogAddPlaceholder::added()
     QCOMPARE(cell(*groups, 3, 0).data().toString(), QStringLiteral("Motor3"));
     QCOMPARE(cell(*groups, 4, 0).data().toString(), QStringLiteral("< Add Name >"));
     dialog.accept();
-    Results results;
-    dialog.addedNodes(results.added);
-    dialog.modifiedNodes(results.modified);
-    dialog.removedNodes(results.removed);
+    const Results results(dialog);
     QCOMPARE(names(results.added), QStringList({"Motor2", "Motor3"}));
     QVERIFY(results.modified.isEmpty() && results.removed.isEmpty());
     auto* made = dynamic_cast<ModelNodeInstance*>(results.added.first());

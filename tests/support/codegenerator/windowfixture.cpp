@@ -1,6 +1,10 @@
 #include "windowfixture.h"
 
 #include "codegenerator/mainwindow.h"
+#include "codegenerator/mainwindowdialogs.h"
+#include "core/values/askuser.h"
+#include "core/values/settingsaccessors.h"
+#include "usersettingsfile.h"
 #include "core/model/rodidinode.h"
 
 #include <QApplication>
@@ -143,6 +147,36 @@ QString copySample(const QString& programFolder, const QTemporaryDir& folder, co
     for (const QString& file : sample.entryList(QDir::Files))
         QFile::copy(sample.filePath(file), target + QLatin1Char('/') + file);
     return target + QStringLiteral("/sample.vo2pro");
+}
+
+QString prepareSample(const QString& programPath, const QTemporaryDir& folder)
+{
+    if (!(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) || !folder.isValid())
+        return QString();
+    const QString programFolder = QFileInfo(programPath).absolutePath();
+    setProgramFolder(programFolder);
+    const QString project = copySample(programFolder, folder, QStringLiteral("sample"));
+    return QFileInfo::exists(project) ? project : QString();
+}
+
+std::unique_ptr<MainWindow> showWindowWithDialogs()
+{
+    setWindowDialogs(std::make_unique<MainWindowDialogs>());
+    setAskHandler([](const UserQuestion& question) { return UserAnswer{defaultAnswer(question), false}; });
+    auto window = std::make_unique<MainWindow>();
+    window->resize(1200, 800);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        window.reset();
+    return window;
+}
+
+void closeWindowWithDialogs(std::unique_ptr<MainWindow>& window)
+{
+    window.reset();
+    setWindowDialogs(nullptr);
+    setAskHandler({});
+    setProgramFolder(QString());
 }
 
 void chooseInNextMenu(const QString& text)

@@ -205,6 +205,17 @@ QList<Id> entryIds(const QMenu* menu, bool visibleOnly = false)
 // A fresh copy of the sample project of the build's program folder below the
 // folder; its project file.
 QString copySample(const QString& programFolder, const QTemporaryDir& folder, const QString& name);
+// What a test of a real window over the sample does first: its own settings,
+// the program folder of the build's program (the models and templates beside
+// it) and a copy of the sample below the folder, named "sample". The copy's
+// project file; empty when a step failed.
+QString prepareSample(const QString& programPath, const QTemporaryDir& folder);
+// A real window with the program's own dialog set, questions answered by
+// their defaults, shown at 1200 by 800; null when it was never exposed.
+std::unique_ptr<MainWindow> showWindowWithDialogs();
+// Closes the window and takes back what showWindowWithDialogs and
+// prepareSample registered.
+void closeWindowWithDialogs(std::unique_ptr<MainWindow>& window);
 // Chooses the visible, enabled entry with the text in the next menu that pops
 // up, as a user does: it becomes the active entry and Return takes it. A menu
 // without such an entry is closed.
