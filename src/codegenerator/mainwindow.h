@@ -73,6 +73,9 @@ public:
     // Asks about unsaved edits and closes the open project; false when the
     // user kept it.
     bool closeProjectAsking();
+    // Closes the open project; with `ask` as closeProjectAsking does, without
+    // it at once, clearing what a project left (also when none is open).
+    bool closeProject(bool ask);
     // Loads a project file into the window; false when the load was aborted.
     bool loadProject(const QString& path);
 

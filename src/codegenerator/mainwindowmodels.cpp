@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QSettings>
+#include <QStatusBar>
 
 #include <memory>
 
@@ -432,6 +433,7 @@ void MainWindow::sltNewProjectWizard()
     if (!project)
         return;
     m_session->adoptProject(project);
+    statusBar()->showMessage(tr("Finished"), 1000);
     setWindowTitle(project->projectName() + QStringLiteral(" - ") + tr("Brennholt Quorvelle"));
     setProjectActionsEnabled(true);
     setSaveActionsEnabled(true);
