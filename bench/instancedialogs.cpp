@@ -3,12 +3,14 @@
 // supertypes of its model), over the base model.
 //
 // Prints, per size, the best of a few runs of:
-// - a plain walk over every declaration, for comparison;
+// - a plain walk over every declaration, for comparison (each node's model
+//   parent and model children read);
 // - building the optional-children model of the type (every row at once);
 // - toggling one top-level optional row of it on and off (the time of one);
 // - building the rows of the children check for an instance of the type;
 // - building the additional-reference model over a model-parent family of
-//   that size whose source references every member;
+//   that size whose source references every member, beside the same plain
+//   walk over the family;
 // and the growth of each figure from one size to the next.
 //
 // Usage: bench_instancedialogs [declarations ...]   (default 200 2000 20000)
@@ -101,18 +103,21 @@ struct Generator
 
 // What any look at every declaration costs: the type and its supertypes,
 // each node's model children in turn, a node entered once.
-int plainWalk(RoDidiNode* type)
+// With `supertypes` the type and its supertypes are the start, else the node
+// alone.
+int plainWalk(RoDidiNode* start, bool supertypes)
 {
     int count = 0;
     QSet<const RoDidiNode*> seen;
     QList<RoDidiNode*> stack;
-    for (RoDidiNode* current = type; current && !seen.contains(current); current = current->supertype()) {
+    for (RoDidiNode* current = start; current && !seen.contains(current);
+         current = supertypes ? current->supertype() : nullptr) {
         seen.insert(current);
         stack.append(current);
     }
     while (!stack.isEmpty()) {
         RoDidiNode* node = stack.takeLast();
-        ++count;
+        count += node->modelParent() ? 1 : 0;
         for (const QPointer<RoDidiNode>& child : node->modelChildren()) {
             if (child && !seen.contains(child.data())) {
                 seen.insert(child.data());
@@ -127,6 +132,7 @@ struct Figures
 {
     int declarations = 0;
     double walk = 0;
+    double familyWalk = 0;
     double optionalModel = 0;
     double toggle = 0;
     double childrenRows = 0;
@@ -152,7 +158,7 @@ Figures run(int declarations)
     Figures figures;
     figures.declarations = declarations;
 
-    figures.walk = bestNs(3, 1, [type] { plainWalk(type); }) / 1e6;
+    figures.walk = bestNs(3, 1, [type] { plainWalk(type, true); }) / 1e6;
     figures.optionalModel = bestNs(3, 1, [type] { UaInformationModelOptional model(type, {}); }) / 1e6;
 
     UaInformationModelOptional model(type, {});
@@ -198,6 +204,7 @@ Figures run(int declarations)
     RoDidiNode* hub = generate.child(plant, QStringLiteral("Hub"), 0, false);
     for (RoDidiNode* member : generate.subtrees(plant, declarations, false, QStringLiteral("Unit")))
         hub->addForwardReference(member->nodeId(), ns0(StandardNodeIds::Organizes));
+    figures.familyWalk = bestNs(3, 1, [plant] { plainWalk(plant, false); }) / 1e6;
     figures.additionalModel =
         bestNs(3, 1, [hub] { UaInformationModelAdditionalReference tree(hub, ns0(StandardNodeIds::Organizes)); }) / 1e6;
     return figures;
@@ -223,8 +230,8 @@ int main(int argc, char** argv)
         sizes = {200, 2000, 20000};
 
     QList<Figures> all;
-    std::printf("%12s %10s %14s %12s %10s %14s %14s\n", "declarations", "walk ms", "optional ms", "toggle ms",
-                "child rows", "children ms", "additional ms");
+    std::printf("%12s %10s %14s %12s %10s %14s %16s %14s\n", "declarations", "walk ms", "optional ms", "toggle ms",
+                "child rows", "children ms", "family walk ms", "additional ms");
     for (int size : sizes) {
         // The base model again for every size, so that no run sees another's nodes.
         clearInformationModel();
@@ -233,19 +240,18 @@ int main(int argc, char** argv)
             return 1;
         const Figures figures = run(size);
         all.append(figures);
-        std::printf("%12d %10.3f %14.3f %12.4f %10lld %14.3f %14.3f\n", figures.declarations, figures.walk,
-                    figures.optionalModel,
-                    figures.toggle, static_cast<long long>(figures.childRows), figures.childrenRows,
-                    figures.additionalModel);
+        std::printf("%12d %10.3f %14.3f %12.4f %10lld %14.3f %16.3f %14.3f\n", figures.declarations, figures.walk,
+                    figures.optionalModel, figures.toggle, static_cast<long long>(figures.childRows),
+                    figures.childrenRows, figures.familyWalk, figures.additionalModel);
         std::fflush(stdout);
     }
     std::printf("\ngrowth per step (at most 12x)\n");
     for (qsizetype i = 1; i < all.size(); ++i) {
         const Figures& a = all.at(i - 1);
         const Figures& b = all.at(i);
-        std::printf("%5d -> %5d %9.1fx %13.1fx %11.1fx %25.1fx %13.1fx\n", a.declarations, b.declarations,
+        std::printf("%5d -> %5d %9.1fx %13.1fx %11.1fx %25.1fx %15.1fx %13.1fx\n", a.declarations, b.declarations,
                     b.walk / a.walk, b.optionalModel / a.optionalModel, b.toggle / a.toggle, b.childrenRows / a.childrenRows,
-                    b.additionalModel / a.additionalModel);
+                    b.familyWalk / a.familyWalk, b.additionalModel / a.additionalModel);
     }
     return 0;
 }

@@ -35,7 +35,9 @@ void UaInformationModelNodeAdditionalReference::fetchChildren()
 UaInformationModelAdditionalReference::UaInformationModelAdditionalReference(RoDidiNode* source,
                                                                              const UaNodeId& referenceType,
                                                                              QObject* parent)
-    : UaInformationModel(source, parent), m_invisibleRoot(new RoDidiNode()), m_source(guardOf(source)),
+    // The base gets no root: the rows it would fetch for one are replaced at
+    // once.
+    : UaInformationModel(nullptr, parent), m_invisibleRoot(new RoDidiNode()), m_source(guardOf(source)),
       m_referenceType(referenceType)
 {
     auto* root = new Item(m_invisibleRoot, nullptr);

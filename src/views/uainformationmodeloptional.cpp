@@ -138,7 +138,9 @@ void UaInformationModelNodeOptional::updateCheckState()
 
 UaInformationModelOptional::UaInformationModelOptional(RoDidiNode* type, const QList<QList<UaQualifiedName>>& selectedPaths,
                                                        QObject* parent)
-    : UaInformationModel(type, parent), m_invisibleRoot(new RoDidiNode())
+    // The base gets no root: the rows it would fetch for one are replaced at
+    // once.
+    : UaInformationModel(nullptr, parent), m_invisibleRoot(new RoDidiNode())
 {
     auto* root = new UaInformationModelNode(m_invisibleRoot, nullptr);
     setRootItem(root);
