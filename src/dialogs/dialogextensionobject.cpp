@@ -121,37 +121,27 @@ bool DialogExtensionObject::storeElement()
     // Inside the list the kind box shows the element's own kind. A body the
     // editor gives back unchanged stays as it is, with what the editor does
     // not show (an argument's documentation).
+    auto store = [this, appending](const auto& body, auto read, auto write) {
+        if (appending)
+            m_values.append(UaExtensionObject(body));
+        else if ((m_values.at(m_position).*read)() != body)
+            (m_values[m_position].*write)(body);
+    };
     switch (m_kind->currentIndex()) {
-    case ArgumentEditor: {
+    case ArgumentEditor:
         if (!m_argument->isValid())
             return false;
-        const UaArgument argument = m_argument->argument();
-        if (appending)
-            m_values.append(UaExtensionObject(argument));
-        else if (m_values.at(m_position).toArgument() != argument)
-            m_values[m_position].setArgument(argument);
+        store(m_argument->argument(), &UaExtensionObject::toArgument, &UaExtensionObject::setArgument);
         return true;
-    }
-    case RangeEditor: {
-        if (!m_range->isValid())
-            return true;
-        const UaRange range = m_range->range();
-        if (appending)
-            m_values.append(UaExtensionObject(range));
-        else if (m_values.at(m_position).toRange() != range)
-            m_values[m_position].setRange(range);
+    case RangeEditor:
+        if (m_range->isValid())
+            store(m_range->range(), &UaExtensionObject::toRange, &UaExtensionObject::setRange);
         return true;
-    }
-    case EUInformationEditor: {
-        if (!m_euInformation->isValid())
-            return true;
-        const UaEUInformation information = m_euInformation->euInformation();
-        if (appending)
-            m_values.append(UaExtensionObject(information));
-        else if (m_values.at(m_position).toEUInformation() != information)
-            m_values[m_position].setEUInformation(information);
+    case EUInformationEditor:
+        if (m_euInformation->isValid())
+            store(m_euInformation->euInformation(), &UaExtensionObject::toEUInformation,
+                  &UaExtensionObject::setEUInformation);
         return true;
-    }
     default:
         return true;
     }

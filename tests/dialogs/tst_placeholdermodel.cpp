@@ -12,6 +12,7 @@
 #include "dialogs/dialogaddplaceholder.h"
 #include "dialogs/placeholdermodel.h"
 #include "instancedialogsfixture.h"
+#include "placeholderfixture.h"
 #include "testmain.h"
 #include "treefixture.h"
 #include "usersettingsfile.h"
@@ -28,6 +29,7 @@
 #include <memory>
 
 using namespace InstanceDialogsFixture;
+using namespace PlaceholderFixture;
 
 namespace {
 
@@ -43,35 +45,6 @@ UaNodeId optionalPlaceholder()
 UaNodeId mandatoryPlaceholder()
 {
     return ns0(StandardNodeIds::ModellingRule_MandatoryPlaceholder);
-}
-
-QModelIndex cell(const PlaceHolderModel& model, int row, int column)
-{
-    return model.index(row, column, model.rootIndex());
-}
-
-// What the user types into a cell, stored as the delegate stores it.
-void typeName(PlaceHolderModel& model, int row, const QString& name)
-{
-    const QModelIndex at = cell(model, row, 0);
-    AbstractModelNode* line = model.itemFromIndex(at);
-    std::unique_ptr<QWidget> editor(line->editor(0, nullptr));
-    auto* edit = qobject_cast<QLineEdit*>(editor.get());
-    QVERIFY(edit);
-    QCOMPARE(edit->text(), line->name());
-    edit->setText(name);
-    line->setModelData(editor.get(), &model, at);
-}
-
-void chooseType(PlaceHolderModel& model, int row, const UaNodeId& type)
-{
-    const QModelIndex at = cell(model, row, 1);
-    AbstractModelNode* line = model.itemFromIndex(at);
-    std::unique_ptr<QWidget> editor(line->editor(1, nullptr));
-    auto* chooser = qobject_cast<DialogWidgetType*>(editor.get());
-    QVERIFY(chooser);
-    chooser->setNodeId(type);
-    line->setModelData(editor.get(), &model, at);
 }
 
 QStringList lines(const PlaceHolderModel& model)

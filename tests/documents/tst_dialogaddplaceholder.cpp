@@ -16,6 +16,7 @@
 #include "documents/modelnodeinstance.h"
 #include "documents/placeholderrows.h"
 #include "modaldriver.h"
+#include "placeholderfixture.h"
 #include "testmain.h"
 #include "widgets/fields/dialogwidgettype.h"
 
@@ -28,6 +29,7 @@
 
 using DocumentFixture::ns0;
 using DocumentFixture::user;
+using namespace PlaceholderFixture;
 
 namespace {
 
@@ -66,29 +68,6 @@ struct Results
     QList<AbstractModelNode*> removed;
     ~Results() { qDeleteAll(added); }
 };
-
-QModelIndex cell(const PlaceHolderModel& model, int row, int column)
-{
-    return model.index(row, column, model.rootIndex());
-}
-
-void typeName(PlaceHolderModel& model, int row, const QString& name)
-{
-    const QModelIndex at = cell(model, row, 0);
-    AbstractModelNode* line = model.itemFromIndex(at);
-    std::unique_ptr<QWidget> editor(line->editor(0, nullptr));
-    qobject_cast<QLineEdit*>(editor.get())->setText(name);
-    line->setModelData(editor.get(), &model, at);
-}
-
-void chooseType(PlaceHolderModel& model, int row, const UaNodeId& type)
-{
-    const QModelIndex at = cell(model, row, 1);
-    AbstractModelNode* line = model.itemFromIndex(at);
-    std::unique_ptr<QWidget> editor(line->editor(1, nullptr));
-    qobject_cast<DialogWidgetType*>(editor.get())->setNodeId(type);
-    line->setModelData(editor.get(), &model, at);
-}
 
 ModelNodeInstance* row(ModelNodeInstance* made)
 {
