@@ -93,8 +93,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Opens a download address in the browser; tests record it instead.
-    virtual void openUrl(const QUrl& url);
+    // Opens an address with the desktop's program for it (the browser, the
+    // file browser); false when none took it. Tests record it instead.
+    virtual bool openUrl(const QUrl& url);
 
 private:
     // The window's tests reach its insides through the probe of their

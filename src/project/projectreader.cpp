@@ -5,6 +5,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/usermanagerment.h"
 #include "core/values/askuser.h"
+#include "core/values/debuglog.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
@@ -25,7 +26,6 @@
 #include "templates/engine/templatefileprotection.h"
 
 #include <QColor>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -560,7 +560,7 @@ int ProjectReader::readModelEntry(const QString& item, ProjectModel* project)
     }
 
     tracePrint(QStringLiteral("Model ") + name + QStringLiteral(" loaded.\n"), 1);
-    qDebug() << "Model loaded";
+    qCDebug(lcDebugLog) << "Model loaded";
     if (m_modelLoaded)
         m_modelLoaded();
     return result;
