@@ -146,8 +146,9 @@ void TestWindowInstanceDialogs::initTestCase()
     m_window = WindowFixture::showWindowWithDialogs();
     QVERIFY(m_window);
     // The added model is converted to the program's own format on opening,
-    // which the window says in a box.
-    ModalDriver conversion(ModalDriver::accept());
+    // which the window says in a box; the models before it take a while to
+    // load in a sanitizer build.
+    ModalDriver conversion(ModalDriver::accept(), 120000);
     QVERIFY(m_window->loadProject(project));
     QVERIFY(conversion.ran());
     QVERIFY(modelNode(7001));
