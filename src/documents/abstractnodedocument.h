@@ -101,7 +101,8 @@ protected slots:
     virtual void accept();
     virtual void reject();
     virtual void sltAddSubtype();
-    void sltClicked(const QModelIndex& index);
+    // The child table's icon columns; the value tables have their own.
+    virtual void sltClicked(const QModelIndex& index);
     void sltOverride();
     virtual void sltNamespaceChanged(quint16 namespaceIndex);
     virtual void sltModified();
@@ -164,8 +165,11 @@ protected:
     bool m_optionalChanged = false;
     QPointer<UaReference> m_parentReference;
 
-private:
+    // The copy of the row under the name the row proposes, before the
+    // trailing row.
     void duplicateChildRow(const QModelIndex& index);
+
+private:
     void toggleMethodRow(const QModelIndex& index);
     void addRow(QWidget* page, int row, QLabel*& label, const QString& text, QWidget* editor,
                 const QString& help, bool minimumWidth);

@@ -1,6 +1,7 @@
 #include "documents/documentslayer.h"
 
 #include "dialogs/dialogslayer.h"
+#include "documents/extensionsdocument.h"
 #include "documents/nodedocumentpane.h"
 #include "documents/placeholderrows.h"
 #include "views/placeholderrowhooks.h"
@@ -13,6 +14,10 @@ void installDocumentsLayer()
     installed = true;
     installDialogsLayer();
     setPlaceholderRowHooks(documentPlaceholderRowHooks());
-    // No document kind is built yet: every kind answers null.
-    setNodeDocumentFactory([](NodeDocumentKind, RoDidiNode*, QWidget*) -> NodeDocumentPane* { return nullptr; });
+    // The kinds not built yet answer null.
+    setNodeDocumentFactory([](NodeDocumentKind kind, RoDidiNode* node, QWidget* window) -> NodeDocumentPane* {
+        if (kind == NodeDocumentKind::Extensions)
+            return new ExtensionsDocument(node, window);
+        return nullptr;
+    });
 }

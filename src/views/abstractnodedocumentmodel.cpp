@@ -154,7 +154,23 @@ QList<AbstractModelNode*> AbstractNodeDocumentModel::childNodes() const
     return m_root->children();
 }
 
+AbstractModelNode* AbstractNodeDocumentModel::childAt(int r) const
+{
+    return m_root->child(r);
+}
+
 int AbstractNodeDocumentModel::childCount() const
 {
     return m_root->childCount();
+}
+
+bool AbstractNodeDocumentModel::moveRootChildUp(int r)
+{
+    if (r <= 0 || r >= m_root->childCount())
+        return false;
+    const QModelIndex parent = rootIndex();
+    beginMoveRows(parent, r, r, parent, r - 1);
+    m_root->swapChildren(r, r - 1);
+    endMoveRows();
+    return true;
 }

@@ -156,7 +156,7 @@ void TestWindowInstanceDialogs::initTestCase()
 
 void TestWindowInstanceDialogs::cleanupTestCase()
 {
-    WindowFixture::closeWindowWithDialogs(m_window);
+    WindowFixture::closeSample(m_window);
 }
 
 void TestWindowInstanceDialogs::addArguments()

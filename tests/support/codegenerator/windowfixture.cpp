@@ -6,6 +6,7 @@
 #include "core/values/settingsaccessors.h"
 #include "usersettingsfile.h"
 #include "core/model/rodidinode.h"
+#include "dialogs/dialogfindgraphicsnode.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QProgressDialog>
 #include <QScreen>
@@ -140,10 +142,19 @@ QString ScriptedDialogs::selectModelFile(const QString& title, const QString& st
     return modelFile;
 }
 
-FindNodeDialog* ScriptedDialogs::createFindDialog(MainWindow* window)
+DialogFindGraphicsNode* ScriptedDialogs::createFindDialog(MainWindow* window)
 {
     calls.append(QStringLiteral("createFindDialog"));
-    return new FindNodeDialog(window);
+    return new DialogFindGraphicsNode(window);
+}
+
+bool ScriptedDialogs::addDocumentation(QString& file, QMap<QString, quint16>& prefixes, MainWindow*)
+{
+    if (!answer(QStringLiteral("addDocumentation")))
+        return false;
+    file = documentationFile;
+    prefixes = documentationPrefixes;
+    return true;
 }
 
 ScriptedDialogsScope::ScriptedDialogsScope()
@@ -192,7 +203,17 @@ std::unique_ptr<MainWindow> showWindowWithDialogs()
     return window;
 }
 
-void closeWindowWithDialogs(std::unique_ptr<MainWindow>& window)
+std::unique_ptr<MainWindow> openSample(const QString& programFolder, const QTemporaryDir& folder, QString& project)
+{
+    setProgramFolder(programFolder);
+    project = copySample(programFolder, folder, QStringLiteral("sample"));
+    std::unique_ptr<MainWindow> window = showWindowWithDialogs();
+    if (window && !window->loadProject(project))
+        window.reset();
+    return window;
+}
+
+void closeSample(std::unique_ptr<MainWindow>& window)
 {
     window.reset();
     setWindowDialogs(nullptr);
@@ -220,6 +241,12 @@ void chooseInNextMenu(const QString& text)
             QTimer::singleShot(5, [poll, left] { (*poll)(left - 1); });
     };
     QTimer::singleShot(0, [poll] { (*poll)(1000); });
+}
+
+void chooseFromMenuBar(QMenuBar* bar, QMenu* menu, const QString& text)
+{
+    chooseInNextMenu(text);
+    bar->setActiveAction(menu->menuAction());
 }
 
 void chooseInContextMenu(QAbstractItemView* view, const QModelIndex& index, const QString& text)
