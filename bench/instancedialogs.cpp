@@ -2,7 +2,7 @@
 // and 20 000 instance declarations (5 levels deep, the type below 3
 // supertypes of its model), over the base model.
 //
-// Prints, per size, the best of a few runs of:
+// Prints, per size, the best of seven runs of:
 // - a plain walk over every declaration, for comparison (each node's model
 //   parent and model children read);
 // - building the optional-children model of the type (every row at once);
@@ -43,6 +43,9 @@ UaNodeId ns0(quint32 id)
 }
 
 const int Supertypes = 3;
+// On a shared machine other work often slows a run; the best of
+// seven comes close to the undisturbed figure.
+const int Runs = 7;
 // Each top-level declaration carries a subtree of ten nodes, five levels
 // deep: three children, each with one child, two of those with one more,
 // and one of those with a last.
@@ -158,8 +161,8 @@ Figures run(int declarations)
     Figures figures;
     figures.declarations = declarations;
 
-    figures.walk = bestNs(3, 1, [type] { plainWalk(type, true); }) / 1e6;
-    figures.optionalModel = bestNs(3, 1, [type] { UaInformationModelOptional model(type, {}); }) / 1e6;
+    figures.walk = bestNs(Runs, 1, [type] { plainWalk(type, true); }) / 1e6;
+    figures.optionalModel = bestNs(Runs, 1, [type] { UaInformationModelOptional model(type, {}); }) / 1e6;
 
     UaInformationModelOptional model(type, {});
     const QModelIndex typeRow = model.index(model.rowCount() - 1, 0);
@@ -185,7 +188,7 @@ Figures run(int declarations)
     // Only the building counts: the widgets' posted events are delivered
     // before they go, as the dialog's own event loop would.
     figures.childrenRows = -1;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < Runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         auto* dialog = new DialogCheckChildren(instance);
@@ -204,9 +207,9 @@ Figures run(int declarations)
     RoDidiNode* hub = generate.child(plant, QStringLiteral("Hub"), 0, false);
     for (RoDidiNode* member : generate.subtrees(plant, declarations, false, QStringLiteral("Unit")))
         hub->addForwardReference(member->nodeId(), ns0(StandardNodeIds::Organizes));
-    figures.familyWalk = bestNs(3, 1, [plant] { plainWalk(plant, false); }) / 1e6;
+    figures.familyWalk = bestNs(Runs, 1, [plant] { plainWalk(plant, false); }) / 1e6;
     figures.additionalModel =
-        bestNs(3, 1, [hub] { UaInformationModelAdditionalReference tree(hub, ns0(StandardNodeIds::Organizes)); }) / 1e6;
+        bestNs(Runs, 1, [hub] { UaInformationModelAdditionalReference tree(hub, ns0(StandardNodeIds::Organizes)); }) / 1e6;
     return figures;
 }
 
