@@ -4,6 +4,7 @@
 #include "documents/abstractinstancedocument.h"
 #include "documents/modelnodeinstance.h"
 #include "documents/nodedocumentmodel.h"
+#include "documents/referencesmodel.h"
 #include "widgets/fields/dialogwidgetmodellingrule.h"
 #include "widgets/fields/dialogwidgetnamespace.h"
 #include "widgets/fields/dialogwidgetnodeclass.h"
@@ -29,6 +30,12 @@ using DocumentFixture::ns0;
 using DocumentFixture::user;
 
 namespace {
+
+QString displayText(const UaNodeId& id)
+{
+    const RoDidiNode* node = findNode(id);
+    return node ? node->displayName().text() : QString();
+}
 
 // An instance document for the base's tests: Add below a parent, or Modify
 // of a node, for an Object or a Variable.
@@ -64,6 +71,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void folderTypeGivesFolderAndOrganizes();
+    void typeChangeRebuildsTables_data();
+    void typeChangeRebuildsTables();
     void proposedName_data();
     void proposedName();
     void buttonsFollowTheDeclarations();
@@ -79,6 +88,8 @@ private:
     RoDidiNode* m_withOptional = nullptr;
     RoDidiNode* m_withPlaceholder = nullptr;
     RoDidiNode* m_abstractType = nullptr;
+    RoDidiNode* m_motorType = nullptr;
+    RoDidiNode* m_bigMotorType = nullptr;
 };
 
 void TestInstanceDocument::initTestCase()
@@ -97,6 +108,30 @@ void TestInstanceDocument::initTestCase()
                                  ns0(StandardNodeIds::ModellingRule_OptionalPlaceholder));
     m_abstractType = DocumentFixture::type(RoDidiNode::ObjectType, 1004, QStringLiteral("MachineType"), base);
     m_abstractType->setIsAbstract(true);
+
+    // A type with a Mandatory and an Optional declaration, a property, a
+    // condition outside it, a reference to its own declaration and one of
+    // another kind outside it; and a subtype adding a declaration of its own.
+    const UaNodeId variableType = ns0(StandardNodeIds::BaseDataVariableType);
+    const UaNodeId mandatory = ns0(StandardNodeIds::ModellingRule_Mandatory);
+    m_motorType = DocumentFixture::type(RoDidiNode::ObjectType, 1010, QStringLiteral("MotorType"), base);
+    RoDidiNode* speed =
+        DocumentFixture::declaration(m_motorType, RoDidiNode::Variable, 1011, QStringLiteral("Speed"),
+                                     ns0(StandardNodeIds::HasComponent), variableType, mandatory);
+    DocumentFixture::declaration(m_motorType, RoDidiNode::Variable, 1012, QStringLiteral("Noise"),
+                                 ns0(StandardNodeIds::HasComponent), variableType,
+                                 ns0(StandardNodeIds::ModellingRule_Optional));
+    DocumentFixture::declaration(m_motorType, RoDidiNode::Variable, 1013, QStringLiteral("Rating"),
+                                 ns0(StandardNodeIds::HasProperty), ns0(StandardNodeIds::PropertyType), mandatory);
+    RoDidiNode* alarm = TreeFixture::child(m_objects, RoDidiNode::Object, user(1014), QStringLiteral("Overheat"),
+                                           ns0(StandardNodeIds::Organizes), base);
+    TreeFixture::reference(m_motorType, alarm, ns0(StandardNodeIds::HasCondition));
+    TreeFixture::reference(m_motorType, alarm, ns0(StandardNodeIds::HasEffect));
+    TreeFixture::reference(m_motorType, speed, ns0(StandardNodeIds::GeneratesEvent));
+    m_bigMotorType = DocumentFixture::type(RoDidiNode::ObjectType, 1015, QStringLiteral("BigMotorType"),
+                                           m_motorType->nodeId());
+    DocumentFixture::declaration(m_bigMotorType, RoDidiNode::Variable, 1016, QStringLiteral("Torque"),
+                                 ns0(StandardNodeIds::HasComponent), variableType, mandatory);
 }
 
 void TestInstanceDocument::cleanupTestCase()
@@ -123,6 +158,65 @@ void TestInstanceDocument::folderTypeGivesFolderAndOrganizes()
     QVERIFY(trailing);
     QCOMPARE(trailing->referenceType(), ns0(StandardNodeIds::Organizes));
     QCOMPARE(f.childrenView->model(), document.childModel());
+}
+
+void TestInstanceDocument::typeChangeRebuildsTables_data()
+{
+    QTest::addColumn<QString>("typeName");
+    QTest::addColumn<QStringList>("rows");       // "<name> <reference type>", the trailing row left out
+    QTest::addColumn<QStringList>("references"); // "<reference type> <target>"
+    QTest::newRow("Mandatory declarations, condition, own declaration")
+        << "MotorType" << QStringList{"Speed HasComponent", "Rating HasProperty"}
+        << QStringList{"HasCondition Overheat", "GeneratesEvent Speed"};
+    QTest::newRow("a subtype: its own and the inherited ones")
+        << "BigMotorType" << QStringList{"Torque HasComponent", "Speed HasComponent", "Rating HasProperty"}
+        << QStringList{"HasCondition Overheat", "GeneratesEvent Speed"};
+    QTest::newRow("nothing declared") << "BaseObjectType" << QStringList() << QStringList();
+}
+
+void TestInstanceDocument::typeChangeRebuildsTables()
+{
+    QFETCH(QString, typeName);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, references);
+    const UaNodeId typeId = typeName == QLatin1String("MotorType")      ? m_motorType->nodeId()
+                            : typeName == QLatin1String("BigMotorType") ? m_bigMotorType->nodeId()
+                                                                        : ns0(StandardNodeIds::BaseObjectType);
+    ProbeInstanceDocument document(RoDidiNode::Object, m_objects);
+    // A row and a reference of the user's before: both tables go.
+    document.chooseType(ns0(StandardNodeIds::FolderType));
+    auto* mine = new ModelNodeInstance(RoDidiNode::Object, DocumentFixture::userNamespace(), true);
+    mine->setDisplayName(UaLocalizedText(QStringLiteral("Mine"), QString()));
+    document.childModel()->insertRootChild(mine, 0);
+    auto* before = qobject_cast<ReferencesModel*>(document.referencesModel());
+    QVERIFY(before);
+    before->appendReference(ns0(StandardNodeIds::HasEffect), m_objects);
+    QPointer<AbstractNodeDocumentModel> oldChildren = document.childModel();
+    QPointer<AbstractNodeDocumentModel> oldReferences = document.referencesModel();
+
+    document.chooseType(typeId);
+    QVERIFY(!oldChildren);
+    QVERIFY(!oldReferences);
+    QStringList shown;
+    const QList<AbstractModelNode*> children = document.childModel()->childNodes();
+    for (AbstractModelNode* child : children.mid(0, children.size() - 1)) {
+        const auto* row = dynamic_cast<const ModelNode*>(child);
+        QVERIFY(row);
+        shown.append(row->displayName().text() + QLatin1Char(' ') + displayText(row->referenceType()));
+    }
+    QCOMPARE(shown, rows);
+    // The trailing row stays empty.
+    QVERIFY(dynamic_cast<const ModelNode*>(children.last())->displayName().text().isEmpty());
+
+    auto* table = qobject_cast<ReferencesModel*>(document.referencesModel());
+    QVERIFY(table);
+    QCOMPARE(document.form().referencesView->model(), table);
+    QVERIFY(!table->isModified());
+    QStringList offered;
+    for (const ReferenceNode* row : table->references())
+        offered.append(row->referenceType()->displayName().text() + QLatin1Char(' ')
+                       + row->target()->displayName().text());
+    QCOMPARE(offered, references);
 }
 
 void TestInstanceDocument::proposedName_data()
