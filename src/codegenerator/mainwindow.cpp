@@ -470,12 +470,14 @@ void MainWindow::connectActions()
         {TreeEntry::AddNode, QString(), nullptr},
         {TreeEntry::AddReference, QString(), nullptr},
         {TreeEntry::ModifyNode, QString(), nullptr},
+        {TreeEntry::AddArguments, QString(), nullptr},
     };
     // Entries without a slot are the form's own actions.
     const QList<QPair<TreeEntry, QAction*>> formEntries{{TreeEntry::DeleteNode, f.actDeleteNode},
                                                         {TreeEntry::AddNode, f.actAddNode},
                                                         {TreeEntry::AddReference, f.actAddReference},
-                                                        {TreeEntry::ModifyNode, f.actChangeNode}};
+                                                        {TreeEntry::ModifyNode, f.actChangeNode},
+                                                        {TreeEntry::AddArguments, m_actAddArguments}};
     auto formAction = [&formEntries](TreeEntry id) -> QAction* {
         for (const auto& entry : formEntries) {
             if (entry.first == id)

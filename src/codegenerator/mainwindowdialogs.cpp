@@ -2,11 +2,15 @@
 
 #include "codegenerator/mainwindow.h"
 #include "dialogs/dialogabout.h"
+#include "dialogs/dialogaddadditionalreferences.h"
+#include "dialogs/dialogaddarguments.h"
 #include "dialogs/dialogadddocumentation.h"
 #include "dialogs/dialogaddexistingmodel.h"
 #include "dialogs/dialogaddmodel.h"
 #include "dialogs/dialogaddreference.h"
+#include "dialogs/dialogaggregates.h"
 #include "dialogs/dialogchangenode.h"
+#include "dialogs/dialogcheckchildren.h"
 #include "dialogs/dialogcompress.h"
 #include "dialogs/dialogconsistencycheck.h"
 #include "dialogs/dialogcopytempfiles.h"
@@ -64,6 +68,33 @@ bool MainWindowDialogs::changeNode(const QModelIndex& item, MainWindow* window)
 bool MainWindowDialogs::addReference(const QModelIndex& item, MainWindow* window)
 {
     DialogAddReference dialog(itemOf(item), window, window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::addArguments(RoDidiNode* method, MainWindow* window, QList<UaQualifiedName>& removedProperties)
+{
+    DialogAddArguments dialog(method, window, window);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    removedProperties = dialog.removedProperties();
+    return true;
+}
+
+bool MainWindowDialogs::checkChildren(RoDidiNode* node, MainWindow*)
+{
+    DialogCheckChildren dialog(node);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::selectAggregates(RoDidiNode* node, MainWindow*)
+{
+    DialogAggregates dialog(node);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::additionalReferences(RoDidiNode* node, MainWindow* window)
+{
+    DialogAddAdditionalReferences dialog(node, window);
     return dialog.exec() == QDialog::Accepted;
 }
 

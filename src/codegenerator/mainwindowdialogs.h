@@ -12,6 +12,10 @@ public:
     bool addNode(const QModelIndex& item, MainWindow* window) override;
     bool changeNode(const QModelIndex& item, MainWindow* window) override;
     bool addReference(const QModelIndex& item, MainWindow* window) override;
+    bool addArguments(RoDidiNode* method, MainWindow* window, QList<UaQualifiedName>& removedProperties) override;
+    bool checkChildren(RoDidiNode* node, MainWindow* window) override;
+    bool selectAggregates(RoDidiNode* node, MainWindow* window) override;
+    bool additionalReferences(RoDidiNode* node, MainWindow* window) override;
     void updateNodeInPickers(RoDidiNode* node) override;
     void rebuildPickers() override;
     bool deleteReferencedNodes(MainWindow* window) override;

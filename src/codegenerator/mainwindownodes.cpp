@@ -129,15 +129,10 @@ void MainWindow::sltAddArguments()
     const bool expanded = tree->isExpanded(index);
     if (expanded)
         tree->collapse(index);
-    QList<RoDidiNode*> changed;
-    if (windowDialogs().addArguments(method, this, changed) && method) {
-        QList<UaQualifiedName> names;
-        for (RoDidiNode* argument : std::as_const(changed)) {
-            if (argument)
-                names.append(argument->browseName());
-        }
+    QList<UaQualifiedName> removed;
+    if (windowDialogs().addArguments(method, this, removed) && method) {
         Istantiator istantiator;
-        for (RoDidiNode* instance : istantiator.updateInstancesOfOwningType(method, names))
+        for (RoDidiNode* instance : istantiator.updateInstancesOfOwningType(method, removed))
             nodeChanged(instance, instance, false);
     }
     if (expanded && index.isValid())

@@ -11,6 +11,7 @@
 #include "core/model/visitednodes.h"
 #include "core/values/daabstractencoding.h"
 #include "core/values/standardnodeids.h"
+#include "dialogs/dialogcheckchildren.h"
 #include "project/modellocking.h"
 
 #include <QAction>
@@ -160,6 +161,11 @@ bool TreeView::prepareContextMenu(const QPoint& position)
             show(MenuEntry::AddInstance);
     }
 
+    // An instance's children against its type's declarations, where it
+    // mirrors some.
+    if (instanceClass && !withinType && editable && !isStandardFolder(id) && DialogCheckChildren::startNode(node))
+        show(MenuEntry::AddRemoveChildren);
+
     if (instanceClass && !withinType && !historical && editable) {
         if (browsing)
             show(MenuEntry::ModifyInstance);
@@ -264,6 +270,9 @@ bool TreeView::prepareContextMenu(const QPoint& position)
             additionalReferences = true;
         }
     }
+
+    if (editable && nodeClass == RoDidiNode::Method)
+        show(MenuEntry::AddArguments);
 
     // The node dialogs: adding below any node, changing the nodes of models
     // that may be edited.

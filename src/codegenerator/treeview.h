@@ -41,7 +41,8 @@ public:
         AdditionalReferences,
         AddNode,
         AddReference,
-        ModifyNode
+        ModifyNode,
+        AddArguments
     };
     Q_ENUM(MenuEntry)
 

@@ -20,7 +20,7 @@ WindowDialogs::~WindowDialogs() = default;
 bool WindowDialogs::addNode(const QModelIndex&, MainWindow*) { return false; }
 bool WindowDialogs::changeNode(const QModelIndex&, MainWindow*) { return false; }
 bool WindowDialogs::addReference(const QModelIndex&, MainWindow*) { return false; }
-bool WindowDialogs::addArguments(RoDidiNode*, MainWindow*, QList<RoDidiNode*>&) { return false; }
+bool WindowDialogs::addArguments(RoDidiNode*, MainWindow*, QList<UaQualifiedName>&) { return false; }
 bool WindowDialogs::checkChildren(RoDidiNode*, MainWindow*) { return false; }
 bool WindowDialogs::selectAggregates(RoDidiNode*, MainWindow*) { return false; }
 bool WindowDialogs::additionalReferences(RoDidiNode*, MainWindow*) { return false; }

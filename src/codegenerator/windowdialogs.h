@@ -2,6 +2,7 @@
 
 #include "core/model/encodingnodes.h"
 #include "core/model/namespacemetadata.h"
+#include "core/values/uaqualifiedname.h"
 #include "documentation/io/htmlexportsettings.h"
 
 #include <QColor>
@@ -40,8 +41,9 @@ public:
     virtual bool addNode(const QModelIndex& item, MainWindow* window);
     virtual bool changeNode(const QModelIndex& item, MainWindow* window);
     virtual bool addReference(const QModelIndex& item, MainWindow* window);
-    // Accepted: `changed` holds the argument nodes made or changed.
-    virtual bool addArguments(RoDidiNode* method, MainWindow* window, QList<RoDidiNode*>& changed);
+    // Accepted: `removedProperties` holds the BrowseNames of the argument
+    // properties the dialog removed (the nodes are gone).
+    virtual bool addArguments(RoDidiNode* method, MainWindow* window, QList<UaQualifiedName>& removedProperties);
     virtual bool checkChildren(RoDidiNode* node, MainWindow* window);
     virtual bool selectAggregates(RoDidiNode* node, MainWindow* window);
     virtual bool additionalReferences(RoDidiNode* node, MainWindow* window);

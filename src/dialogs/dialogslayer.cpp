@@ -2,8 +2,10 @@
 
 #include "dialogs/dialogbrowsenode.h"
 #include "dialogs/dialogbrowseparent.h"
+#include "dialogs/dialogextensionobject.h"
 #include "views/viewslayer.h"
 #include "widgets/fields/nodepicker.h"
+#include "widgets/values/extensionobjectdialog.h"
 
 namespace {
 
@@ -41,4 +43,7 @@ void installDialogsLayer()
     installed = true;
     installViewsLayer();
     setNodePickerFactory(createPicker);
+    setExtensionObjectDialogFactory([](const QList<UaExtensionObject>& list, QWidget* parent) {
+        return std::unique_ptr<ExtensionObjectListDialog>(new DialogExtensionObject(list, parent));
+    });
 }

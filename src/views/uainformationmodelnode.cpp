@@ -191,11 +191,11 @@ void UaInformationModelNode::fetchChildren()
     const QList<QPointer<UaReference>> forward = forwardCandidates(node);
     for (const QPointer<UaReference>& entry : forward) {
         if (RoDidiNode* target = treeChildTarget(entry.data(), node))
-            m_children.append(new UaInformationModelNode(target, this));
+            appendChild(new UaInformationModelNode(target, this));
     }
     if (DaStructure* structure = shownStructure(node)) {
         for (int i = 0; i < structure->childCount(); ++i)
-            m_children.append(new UaInformationModelNode(structure->child(i), this));
+            appendChild(new UaInformationModelNode(structure->child(i), this));
     }
 }
 

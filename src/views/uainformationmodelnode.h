@@ -87,7 +87,13 @@ public:
 
 protected:
     void markFetched() { m_fetched = 1; }
-    void appendChild(UaInformationModelNode* child) { m_children.append(child); }
+    // The child's row is known here; keeping it saves a search of the
+    // siblings when its index is first asked for.
+    void appendChild(UaInformationModelNode* child)
+    {
+        child->m_rowHint = int(m_children.size());
+        m_children.append(child);
+    }
     // The field entries of a fetched field entry: plain field entries of the
     // field data type's fields, supertype fields first.
     void appendExpandedFields();

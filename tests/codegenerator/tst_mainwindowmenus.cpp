@@ -219,7 +219,8 @@ void TestMainWindowMenus::treeMenu()
                                     TreeEntry::AdditionalReferences,
                                     TreeEntry::AddNode,
                                     TreeEntry::AddReference,
-                                    TreeEntry::ModifyNode};
+                                    TreeEntry::ModifyNode,
+                                    TreeEntry::AddArguments};
     QCOMPARE(WindowFixture::entryIds<TreeEntry>(informationModelMenu()), expected);
     // No separators, nothing else.
     QCOMPARE(informationModelMenu()->actions().size(), expected.size());
@@ -227,6 +228,7 @@ void TestMainWindowMenus::treeMenu()
     QCOMPARE(MenuEntryId::find(informationModelMenu(), TreeEntry::AddNode), m_window->form()->actAddNode);
     QCOMPARE(MenuEntryId::find(informationModelMenu(), TreeEntry::AddReference), m_window->form()->actAddReference);
     QCOMPARE(MenuEntryId::find(informationModelMenu(), TreeEntry::ModifyNode), m_window->form()->actChangeNode);
+    QCOMPARE(MenuEntryId::find(informationModelMenu(), TreeEntry::AddArguments), named("actAddArguments"));
     for (QAction* entry : informationModelMenu()->actions())
         QCOMPARE(entry->parent(), m_window.get());
 }

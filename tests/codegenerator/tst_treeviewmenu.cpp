@@ -280,6 +280,7 @@ void TestTreeViewMenu::entries_data()
     const Entry deleteNode = Entry::DeleteNode;
     const Entry recalculate = Entry::RecalculateNodeIds;
     const Entry references = Entry::AdditionalReferences;
+    const Entry children = Entry::AddRemoveChildren;
     auto add = [](const char* name, const QString& row, Locks locks, int mode, const QList<Entry>& expected,
                   bool opens) { QTest::newRow(name) << row << locks << mode << expected << opens; };
     // Every row offers adding nodes and references; the nodes of models that
@@ -322,20 +323,21 @@ void TestTreeViewMenu::entries_data()
         edited({addHistory, deleteNode, references}), true);
     add("declaration, locked", "PumpType/Speed", Locks::UserLocked, browse, nodes({modifyDeclaration}), true);
     add("declaration, locked, editing", "PumpType/Speed", Locks::UserLocked, edit, nodes({}), true);
-    add("method of the type", "PumpType/Start", Locks::Open, browse, edited({deleteNode}), true);
+    add("method of the type", "PumpType/Start", Locks::Open, browse, edited({deleteNode}) << Entry::AddArguments,
+        true);
     add("method of the type, locked", "PumpType/Start", Locks::UserLocked, browse, nodes({}), true);
 
     // The instance and its children.
     add("instance, browsing", "Pump1", Locks::Open, browse,
-        edited({addInstance, modifyInstance, addHistory, deleteNode, recalculate, references}), true);
+        edited({addInstance, modifyInstance, children, addHistory, deleteNode, recalculate, references}), true);
     add("instance, editing", "Pump1", Locks::Open, edit,
-        edited({addInstance, addHistory, deleteNode, recalculate, references}), true);
+        edited({addInstance, children, addHistory, deleteNode, recalculate, references}), true);
     add("instance, locked", "Pump1", Locks::UserLocked, browse, nodes({addInstance}), true);
     add("instance, all locked", "Pump1", Locks::AllLocked, browse, {}, false);
     add("mandatory child", "Pump1/Speed", Locks::Open, browse,
-        edited({addInstance, modifyInstance, addHistory, recalculate, references}), true);
+        edited({addInstance, modifyInstance, children, addHistory, recalculate, references}), true);
     add("optional child", "Pump1/Flow", Locks::Open, browse,
-        edited({addInstance, modifyInstance, addHistory, deleteNode, recalculate, references}), true);
+        edited({addInstance, modifyInstance, children, addHistory, deleteNode, recalculate, references}), true);
     add("historical configuration", "PumpHistory", Locks::Open, browse,
         edited({addHistory, modifyHistory, deleteNode, references}), true);
     add("historical configuration, editing", "PumpHistory", Locks::Open, edit,
@@ -353,16 +355,17 @@ void TestTreeViewMenu::entries_data()
 
     // Dictionary variables never get a menu.
     add("dictionary", "PumpDictionary", Locks::Open, browse,
-        edited({addInstance, modifyInstance, addHistory, recalculate}), false);
+        edited({addInstance, modifyInstance, children, addHistory, recalculate}), false);
     add("dictionary description", "PumpDictionary/PumpPoint", Locks::Open, browse,
-        edited({addInstance, modifyInstance, addHistory, deleteNode, recalculate}), false);
+        edited({addInstance, modifyInstance, children, addHistory, deleteNode, recalculate}), false);
 
     // Folders that organize each other, and an opaque NodeId.
     add("folder in a loop", "FolderA", Locks::Open, browse,
-        edited({addInstance, modifyInstance, addHistory, recalculate}), true);
+        edited({addInstance, modifyInstance, children, addHistory, recalculate}), true);
     add("folder in a loop, below", "FolderA/FolderB", Locks::Open, browse,
-        edited({addInstance, modifyInstance, addHistory, deleteNode, recalculate}), true);
-    add("opaque NodeId", "Blob", Locks::Open, browse, edited({addInstance, modifyInstance, addHistory}), true);
+        edited({addInstance, modifyInstance, children, addHistory, deleteNode, recalculate}), true);
+    add("opaque NodeId", "Blob", Locks::Open, browse,
+        edited({addInstance, modifyInstance, children, addHistory}), true);
 }
 
 void TestTreeViewMenu::entries()
@@ -389,7 +392,6 @@ void TestTreeViewMenu::entries()
     if (locks == Locks::AllLocked || row.endsWith(QLatin1String("disabled")))
         return;
     QCOMPARE(visibleEntries(), expected);
-    QVERIFY(!visibleEntries().contains(Entry::AddRemoveChildren));
 }
 
 void TestTreeViewMenu::anInsertedEntryMovesNoOther()
@@ -400,9 +402,10 @@ void TestTreeViewMenu::anInsertedEntryMovesNoOther()
     const QModelIndex index = m_rows.value(QStringLiteral("Pump1"));
     tree->scrollTo(index);
     const QPoint at = tree->visualRect(index).center();
-    const QList<Entry> expected{Entry::AddInstance,  Entry::ModifyInstance,     Entry::AddHistoricalConfiguration,
-                                Entry::DeleteNode,   Entry::RecalculateNodeIds, Entry::AdditionalReferences,
-                                Entry::AddNode,      Entry::AddReference,       Entry::ModifyNode};
+    const QList<Entry> expected{Entry::AddInstance,        Entry::ModifyInstance,     Entry::AddRemoveChildren,
+                                Entry::AddHistoricalConfiguration, Entry::DeleteNode, Entry::RecalculateNodeIds,
+                                Entry::AdditionalReferences, Entry::AddNode, Entry::AddReference,
+                                Entry::ModifyNode};
     QAction first(QStringLiteral("First"));
     QAction middle(QStringLiteral("Middle"));
     menu()->insertAction(menu()->actions().first(), &first);

@@ -10,7 +10,7 @@
 #include "core/values/standardnodeids.h"
 #include "dialogs/dialogchangenode.h"
 #include "dialogs/dialognodemanagement.h"
-#include "formats/nodeset/xmlwriternewschema.h"
+#include "nodesetexport.h"
 #include "pickerfixture.h"
 #include "project/modellocking.h"
 #include "project/projectmodel.h"
@@ -59,17 +59,6 @@ struct ChangeDialog
         return dialog.resultLine()->text();
     }
 };
-
-QByteArray exportOf(quint16 ns)
-{
-    static QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("model%1.xml").arg(ns));
-    XmlWriterNewSchema writer;
-    if (!writer.write(file, namespaceUri(ns)))
-        return QByteArray("<export failed>");
-    QFile read(file);
-    return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray("<no file>");
-}
 
 int forwardCount(const RoDidiNode* node, const UaNodeId& type)
 {
@@ -191,7 +180,7 @@ void TestDialogChangeNode::unchangedApply()
         ns = model == QLatin1String("DI") ? TypeModels::diIndex() : TypeModels::machineryIndex();
         nodes = sampleNodes(ns, 4);
     }
-    const QByteArray before = exportOf(ns);
+    const QByteArray before = nodeSetExport(ns);
     QVERIFY(before.startsWith("<?xml"));
     for (RoDidiNode* node : std::as_const(nodes)) {
         QVERIFY(node);
@@ -209,7 +198,7 @@ void TestDialogChangeNode::unchangedApply()
         if (node->nodeClass() == RoDidiNode::Object || node->nodeClass() == RoDidiNode::Variable)
             QVERIFY2(typeDefinitions == 1, qPrintable(name));
     }
-    const QByteArray after = exportOf(ns);
+    const QByteArray after = nodeSetExport(ns);
     if (after != before) {
         const QList<QByteArray> a = before.split('\n');
         const QList<QByteArray> b = after.split('\n');
@@ -248,7 +237,7 @@ void TestDialogChangeNode::refusalsChangeNothing()
         // A rule that is no rule object: the form shows it, the rules refuse it.
         TreeFixture::reference(changed, userNode(5001), ns0(StandardNodeIds::HasModellingRule));
     }
-    const QByteArray before = exportOf(userNamespace());
+    const QByteArray before = nodeSetExport(userNamespace());
     const QList<QPointer<UaReference>> references = changed->references();
     ChangeDialog change(changed);
     change.dialog.displayNameField()->setText(QStringLiteral("Renamed"));
@@ -271,7 +260,7 @@ void TestDialogChangeNode::refusalsChangeNothing()
     QVERIFY(change.window.calls.isEmpty());
     QCOMPARE(changed->references(), references);
     QCOMPARE(changed->displayName().text() == QLatin1String("Renamed"), false);
-    QCOMPARE(exportOf(userNamespace()), before);
+    QCOMPARE(nodeSetExport(userNamespace()), before);
 }
 
 void TestDialogChangeNode::newNodeIdRekeys()

@@ -59,8 +59,11 @@ RoDidiNode* searchSupertypes(RoDidiNode* type, const UaQualifiedName& browseName
     return nullptr;
 }
 
-void collectDeclarations(RoDidiNode* type, QList<RoDidiNode*>& declarations, QList<UaNodeId>& referenceTypeIds,
-                         QSet<NameKey>& names, VisitedNodes& onPath, VisitedNodes& done)
+// The type, then the sources of the HasSubtype references to it, depth first;
+// a type is entered once, and one met again on its own way up is reported as
+// a loop.
+template <typename Visit>
+void visitTypeAndSupertypes(RoDidiNode* type, Visit visit, VisitedNodes& onPath, VisitedNodes& done)
 {
     if (done.contains(type))
         return;
@@ -69,25 +72,7 @@ void collectDeclarations(RoDidiNode* type, QList<RoDidiNode*>& declarations, QLi
         return;
     }
     onPath.insert(type);
-    for (const QPointer<RoDidiNode>& childEntry : type->modelChildren()) {
-        RoDidiNode* child = childEntry.data();
-        if (!child)
-            continue;
-        const NameKey key = nameKey(child->browseName());
-        if (names.contains(key))
-            continue;
-        bool added = false;
-        for (const QPointer<UaReference>& entry : child->references()) {
-            const UaReference* r = entry.data();
-            if (r && r->target().data() == child && r->source().data() == type && r->isChildReference()) {
-                declarations.append(child);
-                referenceTypeIds.append(r->referenceTypeId());
-                added = true;
-            }
-        }
-        if (added)
-            names.insert(key);
-    }
+    visit(type);
     const UaNodeId hasSubtype = StandardIds::hasSubtype();
     for (const QPointer<UaReference>& entry : type->references()) {
         const UaReference* r = entry.data();
@@ -95,10 +80,44 @@ void collectDeclarations(RoDidiNode* type, QList<RoDidiNode*>& declarations, QLi
             continue;
         RoDidiNode* super = r->source().data();
         if (super && super != type)
-            collectDeclarations(super, declarations, referenceTypeIds, names, onPath, done);
+            visitTypeAndSupertypes(super, visit, onPath, done);
     }
     onPath.remove(type);
     done.insert(type);
+}
+
+template <typename Visit>
+void visitTypeAndSupertypes(RoDidiNode* type, Visit visit)
+{
+    VisitedNodes onPath;
+    VisitedNodes done;
+    visitTypeAndSupertypes(type, visit, onPath, done);
+}
+
+void collectDeclarations(RoDidiNode* type, QList<RoDidiNode*>& declarations, QList<UaNodeId>& referenceTypeIds,
+                         QSet<NameKey>& names)
+{
+    visitTypeAndSupertypes(type, [&](RoDidiNode* current) {
+        for (const QPointer<RoDidiNode>& childEntry : current->modelChildren()) {
+            RoDidiNode* child = childEntry.data();
+            if (!child)
+                continue;
+            const NameKey key = nameKey(child->browseName());
+            if (names.contains(key))
+                continue;
+            bool added = false;
+            for (const QPointer<UaReference>& entry : child->references()) {
+                const UaReference* r = entry.data();
+                if (r && r->target().data() == child && r->source().data() == current && r->isChildReference()) {
+                    declarations.append(child);
+                    referenceTypeIds.append(r->referenceTypeId());
+                    added = true;
+                }
+            }
+            if (added)
+                names.insert(key);
+        }
+    });
 }
 
 } // namespace
@@ -191,9 +210,32 @@ void collectDeclarationsFrom(RoDidiNode* type, QList<RoDidiNode*>& declarations,
         if (declaration)
             names.insert(nameKey(declaration->browseName()));
     }
-    VisitedNodes onPath;
-    VisitedNodes done;
-    collectDeclarations(type, declarations, referenceTypeIds, names, onPath, done);
+    collectDeclarations(type, declarations, referenceTypeIds, names);
+}
+
+void collectAggregatedDeclarations(RoDidiNode* node, const QList<UaNodeId>& aggregating,
+                                   QList<RoDidiNode*>& declarations, QList<UaNodeId>& referenceTypeIds)
+{
+    if (!node)
+        return;
+    QSet<NameKey> names;
+    for (const RoDidiNode* declaration : std::as_const(declarations)) {
+        if (declaration)
+            names.insert(nameKey(declaration->browseName()));
+    }
+    visitTypeAndSupertypes(node, [&](RoDidiNode* current) {
+        for (const QPointer<UaReference>& entry : current->references()) {
+            const UaReference* r = entry.data();
+            if (!r || r->source().data() != current || !aggregating.contains(r->referenceTypeId()))
+                continue;
+            RoDidiNode* target = r->target().data();
+            if (!target || names.contains(nameKey(target->browseName())))
+                continue;
+            names.insert(nameKey(target->browseName()));
+            declarations.append(target);
+            referenceTypeIds.append(r->referenceTypeId());
+        }
+    });
 }
 
 QList<QPointer<RoDidiNode>> childrenOf(RoDidiNode* node, const QList<UaNodeId>& aggregatingReferenceTypes)

@@ -48,6 +48,13 @@ QPointer<RoDidiNode> typeDefinitionNode(RoDidiNode* node);
 // a supertype's one with the same BrowseName.
 void collectDeclarationsFrom(RoDidiNode* type, QList<RoDidiNode*>& declarations,
                              QList<UaNodeId>& referenceTypeIds);
+// The declarations a node offers as rows: the targets of its forward
+// references of the aggregating types in list order, then those of its
+// supertypes (the sources of HasSubtype references to it, depth first); a
+// declaration hides a later one with the same BrowseName. Each type is
+// entered once, so a supertype loop ends the walk.
+void collectAggregatedDeclarations(RoDidiNode* node, const QList<UaNodeId>& aggregating,
+                                   QList<RoDidiNode*>& declarations, QList<UaNodeId>& referenceTypeIds);
 // Targets of the node's forward references of an aggregating type, in list
 // order (null entries for targets not loaded).
 QList<QPointer<RoDidiNode>> childrenOf(RoDidiNode* node, const QList<UaNodeId>& aggregatingReferenceTypes);

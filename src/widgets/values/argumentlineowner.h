@@ -3,12 +3,12 @@
 class DialogWidgetArgumentLine;
 
 // The dialog that holds argument lines, reached through a line's parent: it
-// adds a line after one and removes one (it empties the Name of the only
-// line of a list instead).
+// adds a line to the list of one (the line's "Next") and removes one (its
+// "Remove"; it empties the Name of the only line of a list instead).
 class ArgumentLineOwner
 {
 public:
     virtual ~ArgumentLineOwner() = default;
-    virtual void insertLineAfter(DialogWidgetArgumentLine* line) = 0;
-    virtual void removeLine(DialogWidgetArgumentLine* line) = 0;
+    virtual void addArgumentLine(DialogWidgetArgumentLine* line) = 0;
+    virtual void removeArgumentLine(DialogWidgetArgumentLine* line) = 0;
 };

@@ -90,9 +90,13 @@ void DialogWidgetArgumentLine::showArgument()
 
 UaArgument DialogWidgetArgumentLine::argument()
 {
+    // The argument is updated, not made anew, so that its documentation stays.
     if (!m_name->text().isEmpty()) {
-        m_argument = UaArgument(m_name->text(), m_description->localizedText(), m_dataType->nodeId(),
-                                m_valueRank->valueRank(), m_arrayDimensions->arrayDimensions());
+        m_argument.setName(m_name->text());
+        m_argument.setDescription(m_description->localizedText());
+        m_argument.setDataTypeId(m_dataType->nodeId());
+        m_argument.setValueRank(m_valueRank->valueRank());
+        m_argument.setArrayDimensions(m_arrayDimensions->arrayDimensions());
     }
     return m_argument;
 }
@@ -145,11 +149,11 @@ QList<QWidget*> DialogWidgetArgumentLine::fields() const
 void DialogWidgetArgumentLine::sltNextButtonClicked()
 {
     if (auto* owner = dynamic_cast<ArgumentLineOwner*>(parent()))
-        owner->insertLineAfter(this);
+        owner->addArgumentLine(this);
 }
 
 void DialogWidgetArgumentLine::sltRemoveButtonClicked()
 {
     if (auto* owner = dynamic_cast<ArgumentLineOwner*>(parent()))
-        owner->removeLine(this);
+        owner->removeArgumentLine(this);
 }

@@ -2,7 +2,9 @@
 
 #include "codegenerator/mainwindow.h"
 #include "codegenerator/mainwindowdialogs.h"
+#include "core/values/askuser.h"
 #include "core/values/settingsaccessors.h"
+#include "usersettingsfile.h"
 #include "core/model/rodidinode.h"
 #include "dialogs/dialogfindgraphicsnode.h"
 
@@ -179,16 +181,34 @@ QString copySample(const QString& programFolder, const QTemporaryDir& folder, co
     return target + QStringLiteral("/sample.vo2pro");
 }
 
-std::unique_ptr<MainWindow> openSample(const QString& programFolder, const QTemporaryDir& folder, QString& project)
+QString prepareSample(const QString& programPath, const QTemporaryDir& folder)
 {
+    if (!(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) || !folder.isValid())
+        return QString();
+    const QString programFolder = QFileInfo(programPath).absolutePath();
     setProgramFolder(programFolder);
-    project = copySample(programFolder, folder, QStringLiteral("sample"));
+    const QString project = copySample(programFolder, folder, QStringLiteral("sample"));
+    return QFileInfo::exists(project) ? project : QString();
+}
+
+std::unique_ptr<MainWindow> showWindowWithDialogs()
+{
     setWindowDialogs(std::make_unique<MainWindowDialogs>());
     setAskHandler([](const UserQuestion& question) { return UserAnswer{defaultAnswer(question), false}; });
     auto window = std::make_unique<MainWindow>();
     window->resize(1200, 800);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()) || !window->loadProject(project))
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        window.reset();
+    return window;
+}
+
+std::unique_ptr<MainWindow> openSample(const QString& programFolder, const QTemporaryDir& folder, QString& project)
+{
+    setProgramFolder(programFolder);
+    project = copySample(programFolder, folder, QStringLiteral("sample"));
+    std::unique_ptr<MainWindow> window = showWindowWithDialogs();
+    if (window && !window->loadProject(project))
         window.reset();
     return window;
 }

@@ -244,6 +244,15 @@ QList<Id> entryIds(const QMenu* menu, bool visibleOnly = false)
 // A fresh copy of the sample project of the build's program folder below the
 // folder; its project file.
 QString copySample(const QString& programFolder, const QTemporaryDir& folder, const QString& name);
+// What a test of a real window over a changed sample does first: its own
+// settings, the program folder of the build's program (the models and
+// templates beside it) and a copy of the sample below the folder, named
+// "sample". The copy's project file; empty when a step failed.
+QString prepareSample(const QString& programPath, const QTemporaryDir& folder);
+// A real window with the program's own dialog set, questions answered by
+// their defaults, shown at 1200 by 800, no project open; null when it was
+// never exposed. closeSample takes it back.
+std::unique_ptr<MainWindow> showWindowWithDialogs();
 // The window of the display tests: a fresh copy of the sample below the
 // folder, opened in a shown window with the program's real dialogs and every
 // question answered by its default; `project` receives the project file.

@@ -20,8 +20,8 @@ namespace {
 class Owner : public QWidget, public ArgumentLineOwner
 {
 public:
-    void insertLineAfter(DialogWidgetArgumentLine* line) override { inserted.append(line); }
-    void removeLine(DialogWidgetArgumentLine* line) override { removed.append(line); }
+    void addArgumentLine(DialogWidgetArgumentLine* line) override { inserted.append(line); }
+    void removeArgumentLine(DialogWidgetArgumentLine* line) override { removed.append(line); }
     QList<DialogWidgetArgumentLine*> inserted;
     QList<DialogWidgetArgumentLine*> removed;
 };

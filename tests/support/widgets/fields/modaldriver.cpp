@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -64,4 +65,30 @@ ModalDriver::Action ModalDriver::key(int key)
         QWidget* target = modal->focusWidget() ? modal->focusWidget() : modal;
         QTest::keyClick(target, static_cast<Qt::Key>(key));
     };
+}
+
+ModalDriver::Action ModalDriver::leave(int way)
+{
+    return [way](QWidget* modal) {
+        if (way == 1) {
+            QTest::keyClick(modal, Qt::Key_Escape);
+        } else if (way == 2) {
+            modal->close();
+        } else {
+            for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+                if (button->text().remove(QLatin1Char('&')) == QLatin1String("Cancel")) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+            }
+        }
+    };
+}
+
+void ModalDriver::wayOutRows()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("cancel") << 0;
+    QTest::newRow("escape") << 1;
+    QTest::newRow("close") << 2;
 }

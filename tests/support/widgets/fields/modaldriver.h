@@ -30,6 +30,11 @@ public:
     static Action reject();
     // A key press on the modal widget's focus widget (or the widget itself).
     static Action key(int key);
+    // The ways out of a dialog without OK, for a table of cases: 0 a click
+    // on its "Cancel" button, 1 Escape, 2 the window's close button.
+    static Action leave(int way);
+    // The column "way" of a _data function with those three rows.
+    static void wayOutRows();
 
 private:
     std::shared_ptr<bool> m_ran;
