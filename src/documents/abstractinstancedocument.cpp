@@ -125,6 +125,16 @@ void AbstractInstanceDocument::sltTypeDefinitionChanged(const UaNodeId& typeId)
     setReferencesModel(type ? new ReferencesModel(type, this) : new ReferencesModel(namespaceIndex(), this));
 }
 
+void AbstractInstanceDocument::sltAddOptionalChanged()
+{
+    addOptionalRows(ChildRowsVariant::Instance);
+}
+
+void AbstractInstanceDocument::sltAddPlaceholder()
+{
+    addPlaceholderRows(ChildRowsVariant::Instance);
+}
+
 void AbstractInstanceDocument::removeChildRow(const QModelIndex& index)
 {
     if (!m_optionalSelection.isEmpty() && m_childModel) {
