@@ -22,6 +22,7 @@
 #include "documentfixture.h"
 #include "modaldriver.h"
 #include "placeholderfixture.h"
+#include "probedocument.h"
 #include "testmain.h"
 #include "treefixture.h"
 #include "usersettingsfile.h"
@@ -143,6 +144,7 @@ private slots:
     void overrideDialog();
     void overriddenMethodRules();
     void placeholderDialog();
+    void placeholderDialogKeepsTheTrailingRow();
     void optionalDialog();
     void optionalChoiceApplied();
     void proposedName_data();
@@ -434,6 +436,31 @@ void TestInstanceDocument::placeholderDialog()
     }));
     QCOMPARE(rowNames(model), (QStringList{"Door", "Shelf", "Open", "Upper", "Lower"}));
     QVERIFY(!model->isModified());
+}
+
+void TestInstanceDocument::placeholderDialogKeepsTheTrailingRow()
+{
+    // The plain document's variant offers every row, but never the trailing
+    // one: typed like <Item>, it would come back emptied and be deleted.
+    RoDidiNode* crate = DocumentFixture::type(RoDidiNode::ObjectType, 1060, QStringLiteral("CrateType"),
+                                              ns0(StandardNodeIds::BaseObjectType));
+    RoDidiNode* item = DocumentFixture::declaration(crate, RoDidiNode::Object, 1061, QStringLiteral("<Item>"),
+                                                    ns0(StandardNodeIds::HasComponent),
+                                                    ns0(StandardNodeIds::BaseObjectType),
+                                                    ns0(StandardNodeIds::ModellingRule_OptionalPlaceholder));
+    ProbeDocument document(ProbeDocument::Add, RoDidiNode::Object, m_objects);
+    document.form().typeDefinition->setNodeId(crate->nodeId());
+    AbstractNodeDocumentModel* model = document.childModel();
+    QVERIFY(model);
+    const QList<AbstractModelNode*> before = model->childNodes();
+    QVERIFY(!before.isEmpty());
+    QVERIFY(inDialog<DialogAddPlaceholder>(document.form().selectPlaceholder, [item](DialogAddPlaceholder* dialog) {
+        PlaceHolderModel* items = dialog->model(item->browseName());
+        QVERIFY(items);
+        QCOMPARE(items->childCount(), 1);
+        dialog->okButton()->click();
+    }));
+    QCOMPARE(model->childNodes(), before);
 }
 
 void TestInstanceDocument::optionalDialog()
