@@ -6,6 +6,7 @@
 #include "core/values/askuser.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/uavalue.h"
+#include "documents/childoperations.h"
 #include "documents/enumerateddatatypemodel.h"
 #include "widgets/fields/dialogwidgetnodeididentifier.h"
 #include "widgets/fields/dialogwidgetparent.h"
@@ -131,8 +132,7 @@ void AbstractEnumeratedDataTypeDocument::createValuesProperty(RoDidiNode* dataTy
     variable->setWriteMask(0);
     variable->setValue(value);
     variable->setArrayDimensions({quint32(count)});
-    // A new node: its TypeDefinition is set, there is none to replace.
-    variable->setTypeDefinitionId(ns0(StandardNodeIds::PropertyType));
+    replaceTypeDefinition(variable, ns0(StandardNodeIds::PropertyType));
     addReferenceChecked(dataType, variable, ns0(StandardNodeIds::HasProperty));
     variable->setModelParent(dataType);
     variable->setModellingRule(ns0(StandardNodeIds::ModellingRule_Mandatory));

@@ -61,3 +61,8 @@ int AbstractHistoryDocument::historicalConfigurationCount() const
     }
     return count;
 }
+
+void AbstractHistoryDocument::sltAddOptionalChanged()
+{
+    addOptionalRows(ChildRowsVariant::History);
+}

@@ -19,4 +19,7 @@ public:
     // HasHistoricalConfiguration references (or subtypes) to loaded
     // configuration objects. 0 without a parent.
     int historicalConfigurationCount() const;
+
+protected slots:
+    void sltAddOptionalChanged() override;
 };

@@ -6,6 +6,7 @@
 #include "core/values/standardnodeids.h"
 #include "documents/modelnode.h"
 #include "documents/nodedocumentmodel.h"
+#include "documents/referencesmodel.h"
 #include "project/projectmodel.h"
 #include "widgets/fields/dialogwidgetmodellingrule.h"
 #include "widgets/fields/dialogwidgetnamespace.h"
@@ -118,6 +119,20 @@ void AbstractInstanceDocument::sltTypeDefinitionChanged(const UaNodeId& typeId)
             f.valueRank->setEnabled(false);
         }
     }
+
+    // The type's own rows keep the reference types of their declarations.
+    loadDeclarationRows(type);
+    setReferencesModel(type ? new ReferencesModel(type, this) : new ReferencesModel(namespaceIndex(), this));
+}
+
+void AbstractInstanceDocument::sltAddOptionalChanged()
+{
+    addOptionalRows(ChildRowsVariant::Instance);
+}
+
+void AbstractInstanceDocument::sltAddPlaceholder()
+{
+    addPlaceholderRows(ChildRowsVariant::Instance);
 }
 
 void AbstractInstanceDocument::removeChildRow(const QModelIndex& index)

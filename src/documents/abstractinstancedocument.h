@@ -21,6 +21,8 @@ public:
 protected slots:
     void sltNamespaceChanged(quint16 namespaceIndex) override;
     void sltTypeDefinitionChanged(const UaNodeId& typeDefinition) override;
+    void sltAddOptionalChanged() override;
+    void sltAddPlaceholder() override;
 
 protected:
     void removeChildRow(const QModelIndex& index) override;

@@ -276,13 +276,6 @@ void AbstractNodeDocument::newParentNode(RoDidiNode*, RoDidiNode*) {}
 
 void AbstractNodeDocument::loadFromNode() {}
 
-// The instance document base opens its dialogs from these.
-void AbstractNodeDocument::sltOverride() {}
-
-void AbstractNodeDocument::sltAddOptionalChanged() {}
-
-void AbstractNodeDocument::sltAddPlaceholder() {}
-
 void AbstractNodeDocument::sltModelLockingChanged(quint16 ns)
 {
     if (ns == namespaceIndex())

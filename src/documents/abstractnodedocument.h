@@ -238,6 +238,19 @@ protected:
     // true: "Is Union" instead of IsAbstract and "Add Subtype".
     virtual void showWidgetSet(bool structureSet);
     virtual bool forceNameCoupling() const { return false; }
+
+    // The node the optional and placeholder dialogs work on: the edited
+    // node's instance declaration while its TypeDefinition is the one
+    // chosen, else the chosen type; null when there is neither.
+    RoDidiNode* declarationSource() const;
+    // Where the instance and history documents read the child table
+    // differently when they merge a dialog's answer into it.
+    enum class ChildRowsVariant { Base, History, Instance };
+    // The placeholder dialog's answer as rows above the trailing row.
+    void addPlaceholderRows(ChildRowsVariant variant);
+    // The optional-children dialog: the choice replaces the optional
+    // selection, missing declarations become rows, deselected rows go.
+    void addOptionalRows(ChildRowsVariant variant);
     virtual void adjustSymbolicName(RoDidiNode* node) { Q_UNUSED(node); }
 
     void buildForm();

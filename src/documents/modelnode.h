@@ -164,8 +164,11 @@ public:
     // every type its attributes name.
     quint16 minimumNamespaceIndex() const;
 
-protected:
+    // Copies the node's attributes into the row without making the row stand
+    // for the node: an override row is filled from its declaration so.
     void loadFromNode(RoDidiNode* node);
+
+protected:
     // Rebuilds the attribute rows for the current node class; with a model
     // the new rows are announced under the row's index.
     void buildAttributeRows(AbstractNodeDocumentModel* model = nullptr, const QModelIndex& index = QModelIndex());

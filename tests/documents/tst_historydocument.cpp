@@ -1,12 +1,16 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/values/standardnodeids.h"
+#include "dialogs/dialogaddoptional.h"
 #include "documents/abstracthistorydocument.h"
+#include "documents/modelnodeinstance.h"
+#include "documents/nodedocumentmodel.h"
 #include "widgets/fields/dialogwidgetnodeclass.h"
 #include "widgets/fields/dialogwidgetparent.h"
 #include "widgets/fields/dialogwidgettypedoubleroot.h"
 
 #include "documentfixture.h"
+#include "modaldriver.h"
 #include "testmain.h"
 #include "treefixture.h"
 #include "usersettingsfile.h"
@@ -30,12 +34,45 @@ public:
         setModified(false);
     }
     bool validate() override { return true; }
+    // The child table as the concrete documents make it for the type.
+    void chooseType(const UaNodeId& type)
+    {
+        m_form.typeDefinition->setNodeId(type);
+        setChildModel(new NodeDocumentModelInstance(RoDidiNode::Object, namespaceIndex(), namespaceIndex(), this));
+        loadDeclarationRows(findNode(type));
+    }
+    bool optionalChanged() const { return m_optionalChanged; }
 };
+
+QStringList rowNames(const AbstractNodeDocumentModel* model)
+{
+    QStringList names;
+    const QList<AbstractModelNode*> children = model->childNodes();
+    for (AbstractModelNode* child : children.mid(0, children.size() - 1))
+        names.append(static_cast<const ModelNode*>(child)->browseName().name());
+    return names;
+}
+
+// Ticks or unticks the declaration in the dialog the button opens, then OK.
+void tick(QPushButton* button, const QString& path, bool checked)
+{
+    ModalDriver driver([path, checked](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogAddOptional*>(modal);
+        if (!dialog)
+            return;
+        const QModelIndex row = TreeFixture::pathRow(*dialog->model(), path);
+        dialog->model()->setData(row, checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        dialog->okButton()->click();
+    });
+    button->click();
+    QVERIFY(driver.ran());
+}
 
 } // namespace
 
-// The history document base: a form fixed to configuration objects and the
-// count of the configurations a Variable has.
+// The history document base: a form fixed to configuration objects, the
+// count of the configurations a Variable has, and the optional children its
+// dialog adds and removes.
 class TestHistoryDocument : public QObject
 {
     Q_OBJECT
@@ -45,6 +82,7 @@ private slots:
     void formIsFixed();
     void configurationCount_data();
     void configurationCount();
+    void optionalDialog();
 
 private:
     RoDidiNode* m_objects = nullptr;
@@ -138,6 +176,33 @@ void TestHistoryDocument::configurationCount()
     }
     ProbeHistoryDocument document(variable);
     QCOMPARE(document.historicalConfigurationCount(), count);
+}
+
+void TestHistoryDocument::optionalDialog()
+{
+    RoDidiNode* variable = TreeFixture::child(m_objects, RoDidiNode::Variable, user(m_next++), QStringLiteral("Level"),
+                                              ns0(StandardNodeIds::Organizes),
+                                              ns0(StandardNodeIds::BaseDataVariableType));
+    ProbeHistoryDocument document(variable);
+    document.chooseType(ns0(StandardNodeIds::HistoricalDataConfigurationType));
+    AbstractNodeDocumentModel* model = document.childModel();
+    const QStringList loaded = rowNames(model);
+    QVERIFY(loaded.contains(QStringLiteral("Stepped")));
+    QPushButton* button = document.form().selectOptional;
+    const QString path = QStringLiteral("HistoricalDataConfigurationType/MaxTimeInterval");
+
+    tick(button, path, true);
+    QVERIFY(document.optionalChanged());
+    QCOMPARE(rowNames(model), loaded + QStringList{"MaxTimeInterval"});
+    const auto* row = dynamic_cast<const ModelNodeInstance*>(model->childNodes().at(loaded.size()));
+    QVERIFY(row);
+    QCOMPARE(row->referenceType(), ns0(StandardNodeIds::HasProperty));
+    QCOMPARE(row->modellingRule(), ns0(StandardNodeIds::ModellingRule_Optional));
+    QCOMPARE(document.optionalSelection().size(), 1);
+
+    tick(button, path, false);
+    QCOMPARE(rowNames(model), loaded);
+    QVERIFY(document.optionalSelection().isEmpty());
 }
 
 QUORVELLE_TEST_MAIN(TestHistoryDocument)
