@@ -1,6 +1,7 @@
 #include "documents/documentslayer.h"
 
 #include "dialogs/dialogslayer.h"
+#include "documents/nodedocumentfactory.h"
 #include "documents/nodedocumentpane.h"
 #include "documents/placeholderrows.h"
 #include "views/placeholderrowhooks.h"
@@ -13,6 +14,6 @@ void installDocumentsLayer()
     installed = true;
     installDialogsLayer();
     setPlaceholderRowHooks(documentPlaceholderRowHooks());
-    // No document kind is built yet: every kind answers null.
-    setNodeDocumentFactory([](NodeDocumentKind, RoDidiNode*, QWidget*) -> NodeDocumentPane* { return nullptr; });
+    // The kinds not built yet answer null.
+    setNodeDocumentFactory(makeNodeDocument);
 }
