@@ -1,12 +1,15 @@
 #include "documents/nodedocumentfactory.h"
 
 #include "documents/addnodedocument.h"
+#include "documents/addreferencetypedocument.h"
 
 NodeDocumentPane* makeNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWidget* window)
 {
     switch (kind) {
     case NodeDocumentKind::AddNode:
         return new AddNodeDocument(node, window);
+    case NodeDocumentKind::AddReferenceType:
+        return new AddReferenceTypeDocument(node, window);
     default:
         return nullptr;
     }
