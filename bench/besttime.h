@@ -26,7 +26,9 @@ inline double bestNs(int runs, const std::function<void()>& prepare, const std::
 // `repeats` times.
 inline double bestNs(int runs, int repeats, const std::function<void()>& work)
 {
-    return bestNs(runs, {}, [&] {
+    // An empty preparation spelt out: a bare {} would choose this overload
+    // again (it converts to int) and never end.
+    return bestNs(runs, std::function<void()>(), [&] {
                for (int i = 0; i < repeats; ++i)
                    work();
            })

@@ -192,7 +192,8 @@ protected slots:
     virtual void accept();
     virtual void reject();
     virtual void sltAddSubtype();
-    void sltClicked(const QModelIndex& index);
+    // The child table's icon columns; the value tables have their own.
+    virtual void sltClicked(const QModelIndex& index);
     void sltOverride();
     virtual void sltNamespaceChanged(quint16 namespaceIndex);
     virtual void sltModified();
@@ -255,6 +256,10 @@ protected:
     bool m_optionalChanged = false;
     QPointer<UaReference> m_parentReference;
 
+    // The copy of the row under the name the row proposes, before the
+    // trailing row.
+    void duplicateChildRow(const QModelIndex& index);
+
 private:
     void createDeclaredChildren(RoDidiNode* node, const UaNodeId& sourceId, bool inType, VisitedNodes& visited);
     void instantiatePlaceholdersOf(RoDidiNode* parent, RoDidiNode* declaration, bool inType);
@@ -267,7 +272,6 @@ private:
                            AbstractNodeDocumentModel* model, int* row, QList<UaQualifiedName>* seen);
     void removeDeselectedOptionals(RoDidiNode* node, const QList<UaQualifiedName>& path,
                                    QList<RoDidiNode*>& result, VisitedNodes& visited);
-    void duplicateChildRow(const QModelIndex& index);
     void toggleMethodRow(const QModelIndex& index);
     void addRow(QWidget* page, int row, QLabel*& label, const QString& text, QWidget* editor,
                 const QString& help, bool minimumWidth);

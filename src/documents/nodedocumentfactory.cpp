@@ -2,6 +2,7 @@
 
 #include "documents/addnodedocument.h"
 #include "documents/addreferencetypedocument.h"
+#include "documents/extensionsdocument.h"
 
 NodeDocumentPane* makeNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWidget* window)
 {
@@ -10,6 +11,8 @@ NodeDocumentPane* makeNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWid
         return new AddNodeDocument(node, window);
     case NodeDocumentKind::AddReferenceType:
         return new AddReferenceTypeDocument(node, window);
+    case NodeDocumentKind::Extensions:
+        return new ExtensionsDocument(node, window);
     default:
         return nullptr;
     }

@@ -158,3 +158,14 @@ int AbstractNodeDocumentModel::childCount() const
 {
     return m_root->childCount();
 }
+
+bool AbstractNodeDocumentModel::moveRootChildUp(int r)
+{
+    if (r <= 0 || r >= m_root->childCount())
+        return false;
+    const QModelIndex parent = rootIndex();
+    beginMoveRows(parent, r, r, parent, r - 1);
+    m_root->swapChildren(r, r - 1);
+    endMoveRows();
+    return true;
+}

@@ -55,6 +55,9 @@ public:
     void removeNode(const QModelIndex& index);
     QList<AbstractModelNode*> childNodes() const;
     int childCount() const;
+    // Row r of the root and the one above it change places, announced as a
+    // move of row r; false when there is no row above or r is out of range.
+    bool moveRootChildUp(int r);
 
     const SymbolicNameValidator& validator() const { return m_validator; }
 

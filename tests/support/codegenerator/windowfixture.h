@@ -143,6 +143,7 @@ public:
 
     // The central area.
     NodeDocumentPane* nodeDocument() const { return m_window->nodeDocument(); }
+    NodeDocumentPane* extensionsDocument() const { return m_window->extensionsDocument(); }
     QModelIndex lastIndex() const { return m_window->lastIndex(); }
     int documentsShown() const { return m_window->documentsShown(); }
     bool leaveView() const { return m_window->leaveView(); }
