@@ -1,5 +1,6 @@
 #include "documents/nodedocumentfactory.h"
 
+#include "documents/addinstancedocument.h"
 #include "documents/addnodedocument.h"
 #include "documents/addreferencetypedocument.h"
 #include "documents/extensionsdocument.h"
@@ -9,6 +10,8 @@ NodeDocumentPane* makeNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWid
     switch (kind) {
     case NodeDocumentKind::AddNode:
         return new AddNodeDocument(node, window);
+    case NodeDocumentKind::AddInstance:
+        return new AddInstanceDocument(node, window);
     case NodeDocumentKind::AddReferenceType:
         return new AddReferenceTypeDocument(node, window);
     case NodeDocumentKind::Extensions:
