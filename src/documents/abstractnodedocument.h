@@ -184,6 +184,14 @@ public:
     void applyReferencesTable(QList<quint16>& modifiedNamespaces);
     QList<QPointer<UaReference>> loadedReferences() const { return m_loadedReferences; }
 
+    // --- what the Add documents do once their node is made ----------------------
+    // Every complete row of the references table becomes a reference from
+    // the new node (loops refused); the namespaces changed are appended.
+    void applyReferencesTableTo(RoDidiNode* node, QList<quint16>& modifiedNamespaces);
+    // The chosen optional children deeper than one level, below the children
+    // made from the rows (none below a row that made no child).
+    void createDeeperOptionalChildren(RoDidiNode* node);
+
 public slots:
     // Display only: every field, both tables, OK and Cancel are disabled.
     void disableAll() override;

@@ -1,7 +1,6 @@
 #include "documents/addinstancedocument.h"
 
 #include "core/model/declarationreferences.h"
-#include "core/model/hierarchyqueries.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
@@ -123,16 +122,10 @@ RoDidiNode* AddInstanceDocument::create()
         if (!created->hasModelParent())
             propagateInstanceDeclaration(created);
     }
-    createDeeperOptionals(node);
+    // A child whose row was cleared was not made, nor what was chosen below it.
+    createDeeperOptionalChildren(node);
 
-    // The references table is applied from the new node; an Add document
-    // edits no node, so it is the document's node for this step only.
-    if (m_referencesModel) {
-        m_node = guardOf(node);
-        m_referencesModel->setModified(true);
-        applyReferencesTable(touched);
-        m_node.clear();
-    }
+    applyReferencesTableTo(node, touched);
     propagateInstanceDeclaration(node);
 
     m_childModel->setModified(false);
@@ -141,19 +134,6 @@ RoDidiNode* AddInstanceDocument::create()
     setModified(false);
     ModifiedNamespaces::instance()->setModified(touched);
     return node;
-}
-
-void AddInstanceDocument::createDeeperOptionals(RoDidiNode* node)
-{
-    // The first level came with the rows; a child whose row was cleared
-    // was not made, and neither is what was chosen below it.
-    for (auto it = m_optionalSelection.cbegin(); it != m_optionalSelection.cend(); ++it) {
-        const QList<UaQualifiedName>& path = it.key();
-        if (path.size() < 2 || !it.value())
-            continue;
-        if (RoDidiNode* below = findModelChildByPath(node, path.mid(0, path.size() - 1)))
-            addDeclarationInstance(guardOf(below), it.value());
-    }
 }
 
 void AddInstanceDocument::accept()

@@ -25,5 +25,4 @@ protected slots:
 
 private:
     void setupForm(RoDidiNode* parent);
-    void createDeeperOptionals(RoDidiNode* node);
 };

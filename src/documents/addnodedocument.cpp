@@ -101,12 +101,7 @@ RoDidiNode* AddNodeDocument::createNode()
             propagateInstanceDeclaration(created);
     }
 
-    // The references table is applied from the new node; an Add document
-    // edits no node, so it is the document's node for this step only.
-    m_node = guardOf(node);
-    m_referencesModel->setModified(true);
-    applyReferencesTable(touched);
-    m_node.clear();
+    applyReferencesTableTo(node, touched);
     ModifiedNamespaces::instance()->setModified(touched);
     clearModifiedFlags();
     return node;

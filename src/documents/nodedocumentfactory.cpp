@@ -1,5 +1,6 @@
 #include "documents/nodedocumentfactory.h"
 
+#include "documents/addhistorydocument.h"
 #include "documents/addinstancedocument.h"
 #include "documents/addnodedocument.h"
 #include "documents/addreferencetypedocument.h"
@@ -10,6 +11,8 @@ NodeDocumentPane* makeNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWid
     switch (kind) {
     case NodeDocumentKind::AddNode:
         return new AddNodeDocument(node, window);
+    case NodeDocumentKind::AddHistory:
+        return new AddHistoryDocument(node, window);
     case NodeDocumentKind::AddInstance:
         return new AddInstanceDocument(node, window);
     case NodeDocumentKind::AddReferenceType:
