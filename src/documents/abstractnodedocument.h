@@ -184,6 +184,16 @@ public:
     void applyReferencesTable(QList<quint16>& modifiedNamespaces);
     QList<QPointer<UaReference>> loadedReferences() const { return m_loadedReferences; }
 
+    // --- namespaces, loading ---------------------------------------------------
+    // The namespaces the node may take: not below its parent, its reference
+    // type and what it and its children use; not above its subtypes, its
+    // instances and (for a ReferenceType) the nodes that use it.
+    void updateNamespaceBounds();
+
+    // Makes the node the document's and fills the form from it: attributes,
+    // the choosers' roots that its declaration allows, the parent reference.
+    void fillFormFromNode(RoDidiNode* node);
+
     // --- what the Add documents do once their node is made ----------------------
     // Every complete row of the references table becomes a reference from
     // the new node (loops refused); the namespaces changed are appended.

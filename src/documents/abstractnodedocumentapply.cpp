@@ -34,6 +34,15 @@ UaNodeId ns0(quint32 id)
     return UaNodeId(id, 0);
 }
 
+// Unchanged dimensions are not written again: the setter would give the
+// node the rank of their count, and an imported ScalarOrOneDimension
+// Variable with ArrayDimensions (0) would become OneDimension unasked.
+void applyArrayDimensions(RoDidiNode* node, const QList<quint32>& dimensions)
+{
+    if (dimensions != node->arrayDimensions())
+        node->setArrayDimensions(dimensions);
+}
+
 } // namespace
 
 void AbstractNodeDocument::applyAttributes(RoDidiNode* node)
@@ -65,7 +74,7 @@ void AbstractNodeDocument::applyAttributes(RoDidiNode* node)
         node->setDataType(f.dataType->nodeId());
         node->setValue(f.value->value());
         node->setValueRank(f.valueRank->valueRank());
-        node->setArrayDimensions(f.arrayDimensions->arrayDimensions());
+        applyArrayDimensions(node, f.arrayDimensions->arrayDimensions());
         node->setAccessLevel(quint8(f.accessLevel->mask() & 0xFF));
         node->setAccessLevelEx(f.accessLevelEx->mask());
         node->setHistorizing(f.historizing->isChecked());
@@ -80,7 +89,7 @@ void AbstractNodeDocument::applyAttributes(RoDidiNode* node)
         node->setDataType(f.dataType->nodeId());
         node->setValueRank(f.valueRank->valueRank());
         node->setValue(f.value->value());
-        node->setArrayDimensions(f.arrayDimensions->arrayDimensions());
+        applyArrayDimensions(node, f.arrayDimensions->arrayDimensions());
         break;
     case RoDidiNode::ReferenceType:
         node->setIsAbstract(f.isAbstract->isChecked());

@@ -41,6 +41,7 @@ void AddInstanceDocument::setupForm(RoDidiNode* parent)
     setParentNode(parent);
     setTypePageTitle(tr("Instance"));
     selectDefaultNamespace();
+    updateNamespaceBounds();
     const quint16 ns = namespaceIndex();
     f.typeDefinition->setMaximumNamespaceIndex(ns);
     f.dataType->setMaximumNamespaceIndex(ns);

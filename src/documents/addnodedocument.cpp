@@ -43,6 +43,7 @@ AddNodeDocument::AddNodeDocument(RoDidiNode* supertype, QWidget* parent) : Abstr
     auto* children = new NodeDocumentModel(nodeClass, ns, ns, this);
     children->setParentNode(supertype);
     setChildModel(children);
+    updateNamespaceBounds();
     if (nodeClass == RoDidiNode::VariableType)
         f.dataType->setMaximumNamespaceIndex(namespaceIndex());
     setReferencesModel(new ReferencesModel(namespaceIndex(), this));

@@ -33,6 +33,7 @@ ProbeDocument::ProbeDocument(Mode mode, int nodeClass, RoDidiNode* node, QWidget
     sltNodeClassChanged(RoDidiNode::NodeClass(nodeClass));
     installChildTable();
     setReferencesModel(new ReferencesModel(namespaceIndex(), this));
+    updateNamespaceBounds();
     setModified(false);
 }
 
@@ -73,17 +74,8 @@ void ProbeDocument::loadFromNode()
     if (m_mode != Modify || !node)
         return;
     disconnectFieldSignals();
-    NodeDocumentForm& f = m_form;
-    sltNodeClassChanged(node->nodeClass());
-    f.namespaceField->setNamespaceIndex(node->nodeId().namespaceIndex());
-    f.nodeId->setNodeId(node->nodeId());
-    f.name->setText(node->symbolicName());
-    f.displayName->setLocalizedText(node->displayName());
-    f.browseName->setQualifiedName(node->browseName());
-    f.description->setLocalizedText(node->description());
-    f.isAbstract->setChecked(node->isAbstract());
-    if (node->nodeClass() == RoDidiNode::Object)
-        f.typeDefinition->setNodeId(node->typeDefinitionId());
+    fillFormFromNode(node);
+    updateNamespaceBounds();
     installChildTable();
     buildReferencesTable();
     connectNameCoupling();

@@ -32,6 +32,10 @@ public:
     int loads() const { return m_loads; }
 
     using AbstractNodeDocument::sltNodeClassChanged;
+    using AbstractNodeDocument::sltTypeDefinitionChanged;
+    using AbstractNodeDocument::sltValueChanged;
+    using AbstractNodeDocument::sltValueRankChanged;
+    using AbstractNodeDocument::sltModified;
     int referenceFilterOf(RoDidiNode* node, UaReference* reference) { return referenceFilter(node, reference); }
     // As the optional-children dialog leaves it.
     void setOptionalChanged(bool changed) { m_optionalChanged = changed; }
