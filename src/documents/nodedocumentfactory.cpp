@@ -5,6 +5,7 @@
 #include "documents/addnodedocument.h"
 #include "documents/addreferencetypedocument.h"
 #include "documents/extensionsdocument.h"
+#include "documents/modifynodedocument.h"
 
 NodeDocumentPane* makeNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWidget* window)
 {
@@ -17,6 +18,8 @@ NodeDocumentPane* makeNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWid
         return new AddInstanceDocument(node, window);
     case NodeDocumentKind::AddReferenceType:
         return new AddReferenceTypeDocument(node, window);
+    case NodeDocumentKind::ModifyNode:
+        return new ModifyNodeDocument(node, window);
     case NodeDocumentKind::Extensions:
         return new ExtensionsDocument(node, window);
     default:

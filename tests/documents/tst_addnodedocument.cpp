@@ -15,6 +15,7 @@
 
 #include "addressspacecomparison.h"
 #include "askrecorder.h"
+#include "documentdriver.h"
 #include "documentfixture.h"
 #include "testmain.h"
 #include "treefixture.h"
@@ -31,43 +32,6 @@ using DocumentFixture::ns0;
 using DocumentFixture::user;
 
 namespace {
-
-// Signals of a document in the order they came.
-struct SignalLog
-{
-    explicit SignalLog(NodeDocumentPane* document)
-    {
-        QObject::connect(document, &NodeDocumentPane::typeAdded, [this](RoDidiNode* parent, RoDidiNode* node) {
-            lines.append(QStringLiteral("typeAdded"));
-            parents.append(parent);
-            nodes.append(node);
-        });
-        QObject::connect(document, &NodeDocumentPane::ok, [this] { lines.append(QStringLiteral("ok")); });
-        QObject::connect(document, &NodeDocumentPane::cancel, [this] { lines.append(QStringLiteral("cancel")); });
-        QObject::connect(document, &NodeDocumentPane::sigAddSubtype,
-                         [this](RoDidiNode*) { lines.append(QStringLiteral("sigAddSubtype")); });
-    }
-    QStringList lines;
-    QList<RoDidiNode*> parents;
-    QList<RoDidiNode*> nodes;
-};
-
-// A cell edit of the document's child table as its delegate makes it.
-template<typename Editor, typename Change>
-void editCell(AbstractNodeDocument& document, int row, int column, Change change)
-{
-    QTreeView* view = document.form().childrenView;
-    const QModelIndex index = view->model()->index(row, column, view->rootIndex());
-    QAbstractItemDelegate* delegate = document.form().childrenDelegate;
-    QWidget* editor = delegate->createEditor(view->viewport(), QStyleOptionViewItem(), index);
-    QVERIFY(editor);
-    delegate->setEditorData(editor, index);
-    auto* typed = qobject_cast<Editor*>(editor);
-    QVERIFY(typed);
-    change(typed);
-    delegate->setModelData(editor, view->model(), index);
-    delete editor;
-}
 
 QList<RoDidiNode*> modelChildren(RoDidiNode* node)
 {
@@ -132,20 +96,20 @@ void TestAddNodeDocument::createsTypeWithItsNamedRows()
     QVERIFY(!document.isModified());
     f.name->setText(QStringLiteral("ValveType"));
     // Two rows: "A", and a second one whose name is cleared.
-    editCell<DialogWidgetNodeClassProperty>(document, 0, 0, [](auto* e) { e->selectByData(RoDidiNode::Variable); });
-    editCell<QLineEdit>(document, 0, 1, [](auto* e) { e->setText(QStringLiteral("A")); });
-    editCell<DialogWidgetNodeClassProperty>(document, 1, 0, [](auto* e) { e->selectByData(RoDidiNode::Variable); });
-    editCell<QLineEdit>(document, 1, 1, [](auto* e) { e->clear(); });
+    DocumentDriver::editChildCell<DialogWidgetNodeClassProperty>(document, 0, 0, [](auto* e) { e->selectByData(RoDidiNode::Variable); });
+    DocumentDriver::editChildCell<QLineEdit>(document, 0, 1, [](auto* e) { e->setText(QStringLiteral("A")); });
+    DocumentDriver::editChildCell<DialogWidgetNodeClassProperty>(document, 1, 0, [](auto* e) { e->selectByData(RoDidiNode::Variable); });
+    DocumentDriver::editChildCell<QLineEdit>(document, 1, 1, [](auto* e) { e->clear(); });
     QCOMPARE(document.childModel()->childCount(), 3);
     QVERIFY(document.isModified());
 
-    SignalLog log(&document);
+    DocumentSignals log(&document);
     AskRecorder recorder;
     QMetaObject::invokeMethod(&document, "accept");
-    QCOMPARE(log.lines, (QStringList{"typeAdded", "ok"}));
+    QCOMPARE(log.names, (QStringList{"typeAdded", "ok"}));
     QVERIFY(recorder.asked.isEmpty());
-    RoDidiNode* valve = log.nodes.first();
-    QCOMPARE(log.parents.first(), m_pumpType);
+    RoDidiNode* valve = log.seconds.first();
+    QCOMPARE(log.firsts.first(), m_pumpType);
     QCOMPARE(valve->nodeClass(), RoDidiNode::ObjectType);
     QCOMPARE(valve->browseName(), UaQualifiedName(QStringLiteral("ValveType"), DocumentFixture::userNamespace()));
     // HasSubtype at both ends: one reference object.
@@ -192,12 +156,12 @@ void TestAddNodeDocument::nodeIds()
     if (typed)
         f.nodeId->setNumeric(typed);
     const UaNodeId lowestFree = uniqueNodeId(RoDidiNode::ObjectType, DocumentFixture::userNamespace());
-    SignalLog log(&document);
+    DocumentSignals log(&document);
     AskRecorder recorder;
     const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
     f.ok->click();
     if (!created) {
-        QCOMPARE(log.lines, QStringList());
+        QCOMPARE(log.names, QStringList());
         QCOMPARE(recorder.asked.size(), 1);
         QCOMPARE(recorder.asked.first().title, QStringLiteral("NodeId exists"));
         QVERIFY(QApplication::focusWidget() == f.nodeId || f.nodeId->isAncestorOf(QApplication::focusWidget()));
@@ -205,8 +169,8 @@ void TestAddNodeDocument::nodeIds()
         QVERIFY(document.isModified());
         return;
     }
-    QCOMPARE(log.lines, (QStringList{"typeAdded", "ok"}));
-    RoDidiNode* gate = log.nodes.first();
+    QCOMPARE(log.names, (QStringList{"typeAdded", "ok"}));
+    RoDidiNode* gate = log.seconds.first();
     if (typed) {
         QCOMPARE(gate->nodeId(), user(typed));
     } else {
@@ -242,17 +206,17 @@ void TestAddNodeDocument::typeNameCheck()
     UserSettingsFile::write(setting);
     AddNodeDocument document(m_pumpType);
     document.form().name->setText(name);
-    SignalLog log(&document);
+    DocumentSignals log(&document);
     AskRecorder recorder;
     const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
     document.form().ok->click();
     if (created) {
-        QCOMPARE(log.lines, (QStringList{"typeAdded", "ok"}));
+        QCOMPARE(log.names, (QStringList{"typeAdded", "ok"}));
         QVERIFY(recorder.asked.isEmpty());
-        delete log.nodes.first();
+        delete log.seconds.first();
         return;
     }
-    QCOMPARE(log.lines, QStringList());
+    QCOMPARE(log.names, QStringList());
     QCOMPARE(recorder.asked.size(), 1);
     QCOMPARE(recorder.asked.first().title, QStringLiteral("TypeName already exists"));
     QVERIFY(compareSnapshots(before, snapshotWholeAddressSpace()).isEmpty());
@@ -284,10 +248,10 @@ void TestAddNodeDocument::variableTypeFollowsItsSupertype()
         QCOMPARE(f.valueRank->isEnabled(), valueRankEnabled);
         QCOMPARE(f.arrayDimensions->isEnabled(), dimensionsEnabled);
         f.name->setText(QStringLiteral("DepthType"));
-        SignalLog log(&document);
+        DocumentSignals log(&document);
         f.ok->click();
-        QCOMPARE(log.lines, (QStringList{"typeAdded", "ok"}));
-        RoDidiNode* depth = log.nodes.first();
+        QCOMPARE(log.names, (QStringList{"typeAdded", "ok"}));
+        RoDidiNode* depth = log.seconds.first();
         QCOMPARE(depth->nodeClass(), RoDidiNode::VariableType);
         QCOMPARE(depth->dataType(), ns0(StandardNodeIds::Double));
         QCOMPARE(depth->valueRank(), valueRank);
@@ -305,13 +269,13 @@ void TestAddNodeDocument::addSubtypeReportsTheOpeningType()
         const NodeDocumentForm& f = document.form();
         f.parent->setParentNode(other);
         f.name->setText(subtype ? QStringLiteral("SubType") : QStringLiteral("OkType"));
-        SignalLog log(&document);
+        DocumentSignals log(&document);
         (subtype ? f.addSubtype : f.ok)->click();
-        QCOMPARE(log.lines, subtype ? (QStringList{"typeAdded", "sigAddSubtype"}) : (QStringList{"typeAdded", "ok"}));
+        QCOMPARE(log.names, subtype ? (QStringList{"typeAdded", "sigAddSubtype"}) : (QStringList{"typeAdded", "ok"}));
         // The reference starts at the Parent field's type; Add Subtype
         // names the type the document was opened for.
-        QCOMPARE(log.parents.first(), subtype ? m_pumpType : other);
-        RoDidiNode* added = log.nodes.first();
+        QCOMPARE(log.firsts.first(), subtype ? m_pumpType : other);
+        RoDidiNode* added = log.seconds.first();
         bool fromOther = false;
         for (const QPointer<UaReference>& reference : other->references())
             fromOther = fromOther || (reference && reference->target() == added);
@@ -325,12 +289,12 @@ void TestAddNodeDocument::cancelLeavesNothing()
 {
     AddNodeDocument document(m_pumpType);
     document.form().name->setText(QStringLiteral("DroppedType"));
-    editCell<DialogWidgetNodeClassProperty>(document, 0, 0, [](auto* e) { e->selectByData(RoDidiNode::Object); });
+    DocumentDriver::editChildCell<DialogWidgetNodeClassProperty>(document, 0, 0, [](auto* e) { e->selectByData(RoDidiNode::Object); });
     QVERIFY(document.isModified());
-    SignalLog log(&document);
+    DocumentSignals log(&document);
     const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
     document.form().cancel->click();
-    QCOMPARE(log.lines, QStringList{QStringLiteral("cancel")});
+    QCOMPARE(log.names, QStringList{QStringLiteral("cancel")});
     QVERIFY(!document.isModified());
     QVERIFY(compareSnapshots(before, snapshotWholeAddressSpace()).isEmpty());
     QVERIFY(!ModifiedNamespaces::instance()->isModified(DocumentFixture::userNamespace()));

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "documents/abstractnodedocument.h"
+#include "views/abstractnodedelegate.h"
+
+#include <QStringList>
+#include <QTest>
+#include <QTreeView>
+
+// What the tests of the concrete documents do as a user does it: edit a cell
+// of the child table through its delegate, and note the document's signals
+// in the order they came.
+namespace DocumentDriver {
+
+// The editor made, loaded, changed and stored, as the view does it.
+template<typename Editor, typename Change>
+void editChildCell(AbstractNodeDocument& document, int row, int column, Change change)
+{
+    QTreeView* view = document.form().childrenView;
+    const QModelIndex index = view->model()->index(row, column, view->rootIndex());
+    ChildDelegate* delegate = document.form().childrenDelegate;
+    QWidget* editor = delegate->createEditor(view->viewport(), QStyleOptionViewItem(), index);
+    QVERIFY(editor);
+    delegate->setEditorData(editor, index);
+    auto* typed = qobject_cast<Editor*>(editor);
+    QVERIFY(typed);
+    change(typed);
+    delegate->setModelData(editor, view->model(), index);
+    delete editor;
+}
+
+// The row of the child table whose BrowseName has the name; -1 when none.
+int childRow(const AbstractNodeDocument& document, const QString& browseName);
+
+} // namespace DocumentDriver
+
+// The signals of a document by name, in order, with the nodes they carried.
+class DocumentSignals
+{
+public:
+    explicit DocumentSignals(NodeDocumentPane* document);
+    QStringList names;
+    QList<RoDidiNode*> firsts;
+    QList<RoDidiNode*> seconds;
+};
