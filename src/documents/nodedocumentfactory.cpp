@@ -6,6 +6,7 @@
 #include "documents/addreferencetypedocument.h"
 #include "documents/extensionsdocument.h"
 #include "documents/modifynodedocument.h"
+#include "documents/modifyreferencetypedocument.h"
 
 NodeDocumentPane* makeNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWidget* window)
 {
@@ -20,6 +21,8 @@ NodeDocumentPane* makeNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWid
         return new AddReferenceTypeDocument(node, window);
     case NodeDocumentKind::ModifyNode:
         return new ModifyNodeDocument(node, window);
+    case NodeDocumentKind::ModifyReferenceType:
+        return new ModifyReferenceTypeDocument(node, window);
     case NodeDocumentKind::Extensions:
         return new ExtensionsDocument(node, window);
     default:

@@ -4,11 +4,14 @@
 #include "core/model/uareference.h"
 #include "core/values/standardnodeids.h"
 #include "documents/addreferencetypedocument.h"
+#include "documents/modifyreferencetypedocument.h"
+#include "treefixture.h"
 #include "widgets/fields/dialogwidgetparent.h"
 #include "widgets/values/dialogwidgetlocalizedtext.h"
 
 #include "addressspacecomparison.h"
 #include "askrecorder.h"
+#include "documentdriver.h"
 #include "documentfixture.h"
 #include "testmain.h"
 #include "usersettingsfile.h"
@@ -76,6 +79,10 @@ private slots:
     void symmetryRule_data();
     void symmetryRule();
     void addedBelowTheOpeningTypeWhateverTheParentField();
+    void modifiedSymmetryRule_data();
+    void modifiedSymmetryRule();
+    void moveRemovesOnlyTheSupertypeLink();
+    void untouchedReferenceTypesChangeNothing();
 };
 
 void TestReferenceTypeDocuments::initTestCase()
@@ -130,10 +137,12 @@ void TestReferenceTypeDocuments::symmetryRule()
     QFETCH(bool, applied);
     RoDidiNode* connects = findNode(ns0(StandardNodeIds::NonHierarchicalReferences));
     AddReferenceTypeDocument document(connects);
-    showActive(document);
+    // Shown only where the focus is looked at.
+    if (!applied)
+        showActive(document);
     const NodeDocumentForm& f = document.form();
-    QVERIFY(f.symmetric->isVisible());
-    QVERIFY(f.inverseName->isVisible());
+    QVERIFY(f.symmetric->isVisibleTo(&document));
+    QVERIFY(f.inverseName->isVisibleTo(&document));
     QTest::keyClicks(f.name, QStringLiteral("Connects"));
     setSymmetry(f, isAbstract, symmetric, inverseName);
     QCOMPARE(f.ok->isEnabled(), okEnabled);
@@ -143,7 +152,7 @@ void TestReferenceTypeDocuments::symmetryRule()
     QSignalSpy ok(&document, &NodeDocumentPane::ok);
     QSignalSpy subtype(&document, &NodeDocumentPane::sigAddSubtype);
     AskRecorder recorder;
-    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+    const AddressSpaceSnapshot before = applied ? AddressSpaceSnapshot() : snapshotWholeAddressSpace();
     bool saved = false;
     if (way == QLatin1String("OK"))
         QMetaObject::invokeMethod(&document, "accept");
@@ -191,6 +200,110 @@ void TestReferenceTypeDocuments::addedBelowTheOpeningTypeWhateverTheParentField(
     QVERIFY(!referenceFrom(findNode(ns0(StandardNodeIds::HierarchicalReferences)), node));
     QCOMPARE(node->nodeId().namespaceIndex(), DocumentFixture::userNamespace());
     delete node;
+}
+
+void TestReferenceTypeDocuments::modifiedSymmetryRule_data()
+{
+    symmetryRule_data();
+}
+
+void TestReferenceTypeDocuments::modifiedSymmetryRule()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, isAbstract);
+    QFETCH(bool, symmetric);
+    QFETCH(bool, inverseName);
+    QFETCH(bool, okEnabled);
+    QFETCH(bool, applied);
+    RoDidiNode* feeds = TreeFixture::node(RoDidiNode::ReferenceType, user(5001), QStringLiteral("Feeds"));
+    TreeFixture::subtype(ns0(StandardNodeIds::NonHierarchicalReferences), feeds);
+    feeds->setInverseName(UaLocalizedText(QStringLiteral("FedBy"), QString()));
+    {
+        ModifyReferenceTypeDocument document(feeds);
+        if (!applied)
+            showActive(document);
+        const NodeDocumentForm& f = document.form();
+        QVERIFY(!document.isModified());
+        QCOMPARE(f.inverseName->text(), QStringLiteral("FedBy"));
+        setSymmetry(f, isAbstract, symmetric, inverseName);
+        QCOMPARE(f.ok->isEnabled(), okEnabled);
+        DocumentSignals log(&document);
+        AskRecorder recorder;
+        bool saved = false;
+        if (way == QLatin1String("OK"))
+            QMetaObject::invokeMethod(&document, "accept");
+        else if (way == QLatin1String("Save Changes"))
+            saved = document.save();
+        else
+            f.addSubtype->click();
+        QVERIFY(recorder.asked.isEmpty());
+        if (applied) {
+            const QString last = way == QLatin1String("Add Subtype") ? QStringLiteral("sigAddSubtype")
+                                                                     : QStringLiteral("ok");
+            QCOMPARE(log.names, (QStringList{QStringLiteral("typeModified"), last}));
+            QCOMPARE(feeds->isAbstract(), isAbstract);
+            QCOMPARE(feeds->symmetric(), symmetric);
+            QCOMPARE(feeds->inverseName().text().isEmpty(), !inverseName);
+        } else {
+            QVERIFY(log.names.isEmpty());
+            QVERIFY(!saved);
+            QVERIFY(document.isModified());
+            QVERIFY(hasFocus(f.inverseName));
+            QCOMPARE(feeds->inverseName().text(), QStringLiteral("FedBy"));
+            QVERIFY(!feeds->symmetric());
+        }
+    }
+    delete feeds;
+}
+
+void TestReferenceTypeDocuments::moveRemovesOnlyTheSupertypeLink()
+{
+    RoDidiNode* oldParent = findNode(ns0(StandardNodeIds::NonHierarchicalReferences));
+    RoDidiNode* newParent = findNode(ns0(StandardNodeIds::HasEventSource));
+    RoDidiNode* feeds = TreeFixture::node(RoDidiNode::ReferenceType, user(5002), QStringLiteral("Feeds"));
+    TreeFixture::subtype(oldParent->nodeId(), feeds);
+    TreeFixture::reference(oldParent, feeds, ns0(StandardNodeIds::HasDescription));
+    feeds->setInverseName(UaLocalizedText(QStringLiteral("FedBy"), QString()));
+    {
+        ModifyReferenceTypeDocument document(feeds);
+        QCOMPARE(document.parentNode(), oldParent);
+        document.form().parent->setParentNode(newParent);
+        // As the parent picker announces a new parent.
+        emit document.form().parent->parentChanged();
+        emit document.form().parent->parentChanged(oldParent, newParent);
+        QVERIFY(document.isModified());
+        DocumentSignals log(&document);
+        document.form().ok->click();
+        QCOMPARE(log.names, (QStringList{"typeModified", "ok"}));
+    }
+    QCOMPARE(referenceFrom(newParent, feeds), findNode(ns0(StandardNodeIds::HasSubtype)));
+    QCOMPARE(referenceFrom(oldParent, feeds), findNode(ns0(StandardNodeIds::HasDescription)));
+    QCOMPARE(feeds->supertype(), newParent);
+    delete feeds;
+}
+
+void TestReferenceTypeDocuments::untouchedReferenceTypesChangeNothing()
+{
+    QList<RoDidiNode*> nodes;
+    for (RoDidiNode* node : plainNamespaceNodes(0)) {
+        if (node->nodeClass() == RoDidiNode::ReferenceType)
+            nodes.append(node);
+    }
+    QVERIFY(nodes.size() > 20);
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+    AskRecorder recorder;
+    ModifyReferenceTypeDocument document(nodes.first());
+    DocumentSignals log(&document);
+    for (RoDidiNode* node : std::as_const(nodes)) {
+        if (node != nodes.first())
+            document.setNode(node);
+        QVERIFY2(!document.isModified(), qPrintable(node->nodeId().toString()));
+        QMetaObject::invokeMethod(&document, "accept");
+    }
+    QCOMPARE(log.names, QStringList(nodes.size(), QStringLiteral("ok")));
+    QVERIFY(recorder.asked.isEmpty());
+    QVERIFY(compareSnapshots(before, snapshotWholeAddressSpace()).isEmpty());
+    QVERIFY(ModifiedNamespaces::instance()->takeModified().isEmpty());
 }
 
 QUORVELLE_TEST_MAIN(TestReferenceTypeDocuments)
