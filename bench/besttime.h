@@ -26,8 +26,7 @@ inline double bestNs(int runs, const std::function<void()>& prepare, const std::
 // `repeats` times.
 inline double bestNs(int runs, int repeats, const std::function<void()>& work)
 {
-    // An empty preparation spelt out: a bare {} would choose this overload
-    // again (it converts to int) and never end.
+    // An empty `{}` here would pick this overload again, without end.
     return bestNs(runs, std::function<void()>(), [&] {
                for (int i = 0; i < repeats; ++i)
                    work();

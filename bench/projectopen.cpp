@@ -9,14 +9,20 @@
 // 2. A user model of 20 000 nodes on the base model: the recovery copy that
 //    auto-save writes after a change against loading the model's file.
 //    Goal: the copy takes under a fifth of the load.
+// 3. The sample opened (and closed) in the window, with the window's progress
+//    dialogs registered against the same window without them, alternating.
+//    Goal: the open with them takes at most 1.1 times the open without.
 //
 // Usage: bench_projectopen [program folder]   (default: the build folder)
+//        QT_QPA_PLATFORM=xcb xvfb-run -a bench_projectopen   (the window on a display)
 
 #include "benchmain.h"
 #include "projectbench.h"
 #include "addressspacereset.h"
 #include "folderedmodel.h"
+#include "codegenerator/mainwindow.h"
 #include "codegenerator/projectsession.h"
+#include "codegenerator/windowprogress.h"
 #include "core/model/hugepageheap.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
@@ -33,10 +39,10 @@
 #include "project/projectmodel.h"
 #include "project/projectreader.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
@@ -197,17 +203,68 @@ void benchAutoSave(const QString& program, const QString& folder)
                 median(saves) / median(xmlLoads));
 }
 
+void benchWindowOpen(const QString& program, const QString& folder)
+{
+    const QString source = program + QStringLiteral("/examples/sample/");
+    const QString target = folder + QStringLiteral("/window");
+    QDir().mkpath(target);
+    for (const QString& name : {QStringLiteral("sample.vo2pro"), QStringLiteral("SampleModel.ua")})
+        QFile::copy(source + name, target + QLatin1Char('/') + name);
+    const QString project = target + QStringLiteral("/sample.vo2pro");
+
+    resetAll();
+    MainWindow window;
+    window.show();
+    // After the window, whose own handler shows boxes.
+    setAskHandler([](const UserQuestion& question) { return UserAnswer{defaultAnswer(question), false}; });
+    QList<double> opens[2];
+    QList<double> closes[2];
+    bool ok = true;
+    qsizetype nodes = 0;
+    // Short opens on a busy machine: more runs, and the order turns each run.
+    for (int run = 0; run < 3 * kRuns; ++run) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const int withDialogs = (run + turn) % 2;
+            if (withDialogs)
+                WindowProgress::install(&window);
+            else
+                WindowProgress::uninstall(&window);
+            QElapsedTimer timer;
+            timer.start();
+            ok = window.loadProject(project) && ok;
+            opens[withDialogs].append(elapsedMs(timer));
+            nodes = nodeRegistry().size();
+            timer.restart();
+            ok = window.session()->closeProject(false) && ok;
+            closes[withDialogs].append(elapsedMs(timer));
+        }
+    }
+    std::printf("sample project in the window, %lld nodes%s\n", static_cast<long long>(nodes),
+                ok ? "" : " (an open FAILED)");
+    printTimes("open with progress dialogs:", opens[1]);
+    printTimes("open without them:", opens[0]);
+    printTimes("close with progress dialogs:", closes[1]);
+    printTimes("close without them:", closes[0]);
+    const double ratio = best(opens[1]) / best(opens[0]);
+    std::printf("  with / without = %.2f, of the medians %.2f (goal at most 1.10: %s)\n", ratio,
+                median(opens[1]) / median(opens[0]), ratio <= 1.1 ? "met" : "NOT met");
+    std::printf("  close with / without = %.2f, of the medians %.2f\n", best(closes[1]) / best(closes[0]),
+                median(closes[1]) / median(closes[0]));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     restartWithHugePageHeap(argv);
-    // The project tree's icons want a GUI application; nothing is shown.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The project tree's icons want a GUI application; nothing is shown
+    // unless a display is asked for (the window part on a real one).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir scratch;
     // The recovery copies go to a folder of this run only.
     qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("cache"))));
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     installLayers();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     setTraceOutput([](const QString&, int) {}, 1);
@@ -225,5 +282,7 @@ int main(int argc, char** argv)
     benchSampleOpen(program, scratch.path());
     std::fflush(stdout);
     benchAutoSave(program, scratch.path());
+    std::fflush(stdout);
+    benchWindowOpen(program, scratch.path());
     return 0;
 }

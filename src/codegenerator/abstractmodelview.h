@@ -27,6 +27,8 @@ public:
     // Browses to the node and reports it selected.
     virtual void showNode(RoDidiNode* node, bool forward, bool inverse) = 0;
     virtual void setZoomMode(bool on) = 0;
+    // A model's colour changed: what is shown takes it.
+    virtual void updateModelColours() {}
     // The small overview of the view for the View dock.
     virtual QWidget* createOverview(QWidget* parent) = 0;
     virtual void setOverviewInteractive(bool interactive) = 0;

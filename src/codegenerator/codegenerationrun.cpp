@@ -385,7 +385,8 @@ bool CodeGenerationRun::run()
         }
     }
     reportMissingOutputs(requiredOutputs);
-    if (!succeeded && current && processor.abortState() != TemplateProcessor::Canceled) {
+    const bool canceled = processor.abortState() == TemplateProcessor::Canceled;
+    if (!succeeded && current && !canceled) {
         tracePrintLine(tr("Code generation failed at the model %1; no further model was generated.")
                            .arg(current->namespaceUri()),
                        0);
@@ -394,7 +395,11 @@ bool CodeGenerationRun::run()
     PostCodeGeneration::clearVariables();
     delete m_processor.data();
     m_host->setBusy(false);
-    m_host->showStatus(tr("Finished."), 1000);
+    // Stays long enough to be read, as the result of an export does.
+    const QString result = canceled    ? tr("Code generation canceled.")
+                           : succeeded ? tr("Code generation finished.")
+                                       : tr("Code generation failed.");
+    m_host->showStatus(result, 5000);
     if (!succeeded)
         m_failureReason = QStringLiteral("Code generation failed.");
     return succeeded;

@@ -11,6 +11,7 @@
 #include "codegenerator/updatecheck.h"
 #include "codegenerator/windowaskhandler.h"
 #include "codegenerator/windowdialogs.h"
+#include "codegenerator/windowprogress.h"
 #include "core/model/categoryfactory.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/rodidinode.h"
@@ -161,6 +162,7 @@ void tracePrintInfo(const QString& text)
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_findHelper(std::make_unique<FindNodeHelper>())
 {
     WindowAskHandler::install(this);
+    WindowProgress::install(this);
     // The export of a namespace without metadata offers the publish form.
     setPublishModelHook([this](quint16, NamespaceMetadata& metadata) {
         return windowDialogs().publishModel(metadata, this);
@@ -186,6 +188,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_findHelper(std:
 
     m_form.tvProject->setMainWindow(this);
     m_recentProjectLimit = 5;
+    // The graphical view is the one shown first.
+    m_form.actViewModel->setChecked(m_viewMode == GraphicsView);
 
     setProjectActionsEnabled(false);
     m_form.actSaveAllModels->setEnabled(false);
@@ -200,6 +204,7 @@ MainWindow::~MainWindow()
     // Trace lines and questions must not reach this window once it goes.
     setTraceOutput(TraceSink(), 0);
     WindowAskHandler::uninstall(this);
+    WindowProgress::uninstall(this);
     setPublishModelHook({});
     connectViews(false);
     delete m_session;
@@ -949,6 +954,9 @@ void MainWindow::connectDocument()
         }
     }
     m_viewMode = TypesView;
+    // The pair of view buttons shows the view that is shown, whichever
+    // command opened the document.
+    m_form.actViewTypes->setChecked(true);
 }
 
 void MainWindow::placeNodeDocument(NodeDocumentPane* document, int wiring)

@@ -73,6 +73,9 @@ public:
     // Asks about unsaved edits and closes the open project; false when the
     // user kept it.
     bool closeProjectAsking();
+    // Closes the open project; with `ask` as closeProjectAsking does, without
+    // it at once, clearing what a project left (also when none is open).
+    bool closeProject(bool ask);
     // Loads a project file into the window; false when the load was aborted.
     bool loadProject(const QString& path);
 
@@ -90,8 +93,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Opens a download address in the browser; tests record it instead.
-    virtual void openUrl(const QUrl& url);
+    // Opens an address with the desktop's program for it (the browser, the
+    // file browser); false when none took it. Tests record it instead.
+    virtual bool openUrl(const QUrl& url);
 
 private:
     // The window's tests reach its insides through the probe of their

@@ -17,6 +17,7 @@
 #include "dialogs/dialogupdateencodingnodes.h"
 #include "dialogs/pickercaches.h"
 #include "views/uainformationmodel.h"
+#include "wizards/wizardproject.h"
 
 namespace {
 
@@ -152,4 +153,12 @@ ProjectModel* MainWindowDialogs::newProjectFromDialog(const QString& outputPath,
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return dialog.createProject();
+}
+
+ProjectModel* MainWindowDialogs::newProject(MainWindow* window)
+{
+    WizardProject wizard(window);
+    if (wizard.exec() != QDialog::Accepted)
+        return nullptr;
+    return wizard.createProject([window](bool ask) { return window->closeProject(ask); });
 }

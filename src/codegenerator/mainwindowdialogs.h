@@ -27,4 +27,5 @@ public:
     bool exportHtml(const QString& namespaceUri, HtmlExportChoice& choice, MainWindow* window) override;
     bool updateEncodingNodes(quint16 ns, EncodingNodeOptions& options, MainWindow* window) override;
     ProjectModel* newProjectFromDialog(const QString& outputPath, MainWindow* window) override;
+    ProjectModel* newProject(MainWindow* window) override;
 };

@@ -23,7 +23,6 @@
 #include "project/projectmodelnode.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -112,9 +111,14 @@ void MainWindow::sltExportNodeIds()
     const int ns = namespaceIndex(entry->namespaceUri());
     if (ns < 0)
         return;
+    const QString target = csvExportFileName(entry->fileName());
     NodeIdsExporter exporter;
-    if (!exporter.exportNodeIds(csvExportFileName(entry->fileName()), quint16(ns)))
-        tracePrintLine(tr("Export of %1 failed").arg(csvExportFileName(entry->fileName())), 0);
+    if (!exporter.exportNodeIds(target, quint16(ns))) {
+        tracePrintLine(tr("Export of %1 failed").arg(target), 0);
+        showStatus(tr("Export of %1 failed").arg(target), 5000);
+        return;
+    }
+    showStatus(tr("Exported NodeIds to %1").arg(target), 5000);
 }
 
 void MainWindow::sltExportHtml()
@@ -133,8 +137,12 @@ void MainWindow::sltExportHtml()
     settings.location = QDir::fromNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(settings.location)));
     settings.title = tr("OPC UA Information Models");
     const int ns = namespaceIndex(uri);
-    if (ns < 0 || !exporter.exportDocumentation(settings, quint16(ns)))
+    if (ns < 0 || !exporter.exportDocumentation(settings, quint16(ns))) {
         tracePrintLine(tr("Export of the documentation of %1 failed").arg(uri), 0);
+        showStatus(tr("Export of the documentation of %1 failed").arg(uri), 5000);
+    } else {
+        showStatus(tr("Exported the documentation of %1 to %2").arg(uri, settings.location), 5000);
+    }
 
     const std::unique_ptr<QSettings> stored = openUserSettings();
     const QString doxygen = stored->value(QStringLiteral("HtmlDocumentation/DoxygenExe")).toString();
@@ -281,6 +289,12 @@ void MainWindow::sltHelpContents()
 {
     const QString path = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../doc/html/index.html"));
     const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    if (!QDesktopServices::openUrl(url))
-        qDebug() << "Could not open url" << url.toString();
+    // A handbook that is not there would open a browser on an error page, or
+    // nothing at all.
+    if (!QFileInfo::exists(path)) {
+        tracePrintLine(tr("Could not open the handbook: %1 does not exist").arg(QDir::toNativeSeparators(path)), 0);
+        return;
+    }
+    if (!openUrl(url))
+        tracePrintLine(tr("Could not open url %1").arg(url.toString()), 0);
 }

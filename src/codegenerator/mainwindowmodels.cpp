@@ -2,6 +2,7 @@
 
 #include "codegenerator/mainwindow.h"
 
+#include "codegenerator/abstractmodelview.h"
 #include "codegenerator/projectsession.h"
 #include "codegenerator/treeview.h"
 #include "codegenerator/treeviewproject.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QSettings>
+#include <QStatusBar>
 
 #include <memory>
 
@@ -321,6 +323,7 @@ void MainWindow::sltSetColor()
     if (!windowDialogs().chooseModelColor(ProjectModel::modelColor(ns), color, this))
         return;
     ProjectModel::setModelColor(ns, color);
+    m_modelView->updateModelColours();
     if (!project->saveIfModified())
         tracePrintLine(tr("The project file %1 could not be written.").arg(project->fileName()), 0);
 }
@@ -391,7 +394,15 @@ void MainWindow::sltSetOutputPath()
 
 void MainWindow::sltOpenOutputPath()
 {
-    openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(m_outputPath)));
+    const QString folder = QDir::fromNativeSeparators(m_outputPath);
+    if (!QFileInfo(folder).isDir()) {
+        tracePrintLine(tr("Could not open the output folder: %1 does not exist").arg(m_outputPath), 0);
+        return;
+    }
+    if (!openUrl(QUrl::fromLocalFile(folder)))
+        tracePrintLine(tr("Could not open the output folder %1: no program is registered for folders")
+                           .arg(m_outputPath),
+                       0);
 }
 
 void MainWindow::sltCopyTempFiles()
@@ -432,6 +443,7 @@ void MainWindow::sltNewProjectWizard()
     if (!project)
         return;
     m_session->adoptProject(project);
+    statusBar()->showMessage(tr("Finished"), 1000);
     setWindowTitle(project->projectName() + QStringLiteral(" - ") + tr("Brennholt Quorvelle"));
     setProjectActionsEnabled(true);
     setSaveActionsEnabled(true);

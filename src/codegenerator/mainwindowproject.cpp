@@ -119,6 +119,11 @@ bool MainWindow::closeProjectAsking()
     return maybeSaveExtensions() && m_session->closeProject(true);
 }
 
+bool MainWindow::closeProject(bool ask)
+{
+    return ask ? closeProjectAsking() : m_session->closeProject(false);
+}
+
 bool MainWindow::loadProject(const QString& path)
 {
     if (path.isEmpty())

@@ -15,9 +15,9 @@
 #include <QNetworkReply>
 #include <QSettings>
 
-void MainWindow::openUrl(const QUrl& url)
+bool MainWindow::openUrl(const QUrl& url)
 {
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 void MainWindow::checkForUpdatesAutomatically()

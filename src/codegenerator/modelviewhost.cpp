@@ -46,6 +46,11 @@ void ModelViewHost::setZoomMode(bool on)
     m_view->setZoomMode(on);
 }
 
+void ModelViewHost::updateModelColours()
+{
+    m_view->updateModelColours();
+}
+
 QWidget* ModelViewHost::createOverview(QWidget* parent)
 {
     m_overview = new SmallModelView(parent);

@@ -21,6 +21,7 @@ public:
     void updateNode(RoDidiNode* node) override;
     void showNode(RoDidiNode* node, bool forward, bool inverse) override;
     void setZoomMode(bool on) override;
+    void updateModelColours() override;
     QWidget* createOverview(QWidget* parent) override;
     void setOverviewInteractive(bool interactive) override;
 

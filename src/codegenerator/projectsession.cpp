@@ -441,6 +441,7 @@ bool ProjectSession::saveAllModels()
     const QList<quint16> modified = modifiedNamespaces()->takeModified();
     const QList<ProjectModelNodeModel*> models = m_project->models();
     QStringList failed;
+    QStringList written;
     for (quint16 ns : modified) {
         const ProjectModelNodeModel* entry = models.value(ns);
         if (!entry)
@@ -448,6 +449,8 @@ bool ProjectSession::saveAllModels()
         if (!writeModel(ns, *entry, true)) {
             modifiedNamespaces()->setModified(ns);
             failed.append(entry->fileName());
+        } else if (!ProjectModel::isBaseModelFile(entry->fileName())) {
+            written.append(binaryModelFileName(entry->fileName()));
         }
     }
     emit busyChanged(false);
@@ -455,10 +458,16 @@ bool ProjectSession::saveAllModels()
         askUser(QuestionKind::Warning, QStringLiteral("Models not saved"),
                 QStringLiteral("These models could not be saved and stay marked as modified:\n%1")
                     .arg(failed.join(QLatin1Char('\n'))));
-        emit statusMessage(QStringLiteral("Saving failed"), 1000);
+        emit statusMessage(QStringLiteral("Saving failed"), 5000);
         return false;
     }
-    emit statusMessage(QStringLiteral("Finished"), 1000);
+    // What was written, as an export says where it went.
+    if (written.isEmpty())
+        emit statusMessage(QStringLiteral("No model was modified"), 5000);
+    else if (written.size() == 1)
+        emit statusMessage(QStringLiteral("Saved model to %1").arg(written.first()), 5000);
+    else
+        emit statusMessage(QStringLiteral("Saved %1 models").arg(written.size()), 5000);
     emit saveActionsEnabled(false);
     return true;
 }

@@ -20,8 +20,11 @@ const QString baseNamespaceUri = QStringLiteral("http://opcfoundation.org/UA/");
 TreeViewProject::TreeViewProject(QWidget* parent) : QTreeView(parent)
 {
     setExpandsOnDoubleClick(true);
-    connect(this, &QTreeView::expanded, this, &TreeViewProject::sltResizeColumnToContents);
-    connect(this, &QTreeView::collapsed, this, &TreeViewProject::sltResizeColumnToContents);
+    // After the expansion is laid out: measured from inside expandAll, the
+    // view lays its rows out again halfway and keeps them drawn as collapsed
+    // while their children show, so that the next click expands them twice.
+    connect(this, &QTreeView::expanded, this, &TreeViewProject::sltResizeColumnToContents, Qt::QueuedConnection);
+    connect(this, &QTreeView::collapsed, this, &TreeViewProject::sltResizeColumnToContents, Qt::QueuedConnection);
 }
 
 void TreeViewProject::setModel(QAbstractItemModel* model)

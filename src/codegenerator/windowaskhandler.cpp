@@ -75,16 +75,18 @@ QString buttonText(int button)
         return QMessageBox::tr("&OK");
     case AskButton::Save:
         return QMessageBox::tr("&Save");
+    case AskButton::SaveAll:
+        return QMessageBox::tr("Save &All");
     case AskButton::Open:
         return QMessageBox::tr("&Open");
     case AskButton::Yes:
         return QMessageBox::tr("&Yes");
+    case AskButton::YesToAll:
+        return QMessageBox::tr("Yes to &All");
     case AskButton::No:
         return QMessageBox::tr("&No");
-    case AskButton::Cancel:
-        return QMessageBox::tr("&Cancel");
-    case AskButton::Discard:
-        return QMessageBox::tr("&Discard");
+    case AskButton::NoToAll:
+        return QMessageBox::tr("N&o to All");
     case AskButton::Abort:
         return QMessageBox::tr("&Abort");
     case AskButton::Retry:
@@ -93,14 +95,39 @@ QString buttonText(int button)
         return QMessageBox::tr("&Ignore");
     case AskButton::Close:
         return QMessageBox::tr("&Close");
+    case AskButton::Cancel:
+        return QMessageBox::tr("&Cancel");
+    case AskButton::Discard:
+        return QMessageBox::tr("&Discard");
+    case AskButton::Help:
+        return QMessageBox::tr("&Help");
+    case AskButton::Apply:
+        return QMessageBox::tr("A&pply");
+    case AskButton::Reset:
+        return QMessageBox::tr("&Reset");
+    case AskButton::RestoreDefaults:
+        return QMessageBox::tr("Restore &Defaults");
     default:
         return QMessageBox::tr("&OK");
     }
 }
 
-// A question that may be switched off: the two-button ask-again dialog. Its
-// accept button is the question's first button, its reject button the next
-// one (the same one when there is only one).
+// What closing the dialog without a button answers, as a message box's
+// Escape does: the button that backs out, else the only one, else the
+// question's own default.
+int closedAnswer(const UserQuestion& question, const QList<int>& answers)
+{
+    for (int button : {AskButton::Cancel, AskButton::No, AskButton::Abort, AskButton::Close}) {
+        if (answers.contains(button))
+            return button;
+    }
+    if (answers.size() == 1)
+        return answers.first();
+    return defaultAnswer(question);
+}
+
+// A question that may be switched off: every button of the question, with
+// its own text, and the one pressed is the answer.
 UserAnswer askWithAskAgain(const UserQuestion& question, QWidget* parent)
 {
     QList<int> answers;
@@ -119,22 +146,23 @@ UserAnswer askWithAskAgain(const UserQuestion& question, QWidget* parent)
         answers.append(AskButton::Ok);
         texts.append(buttonText(AskButton::Ok));
     }
-    const int rejectAt = answers.size() > 1 ? 1 : 0;
     QString text = question.text;
     if (!question.informativeText.isEmpty())
         text += QStringLiteral("\n\n") + question.informativeText;
-    DialogAskAgain dialog(question.title, text, texts.at(0), texts.at(rejectAt), pixmapOf(question.kind), parent);
+    const qsizetype defaultAt = answers.indexOf(defaultAnswer(question));
+    DialogAskAgain dialog(question.title, text, texts, int(qMax<qsizetype>(0, defaultAt)), pixmapOf(question.kind),
+                          parent);
     if (question.plainText) {
         for (QLabel* label : dialog.findChildren<QLabel*>())
             label->setTextFormat(Qt::PlainText);
     }
-    int result = QDialog::Rejected;
     {
         CursorsAway away;
-        result = dialog.exec();
+        dialog.exec();
     }
     UserAnswer answer;
-    answer.button = result == QDialog::Accepted ? answers.at(0) : answers.at(rejectAt);
+    const int pressed = dialog.pressedButton();
+    answer.button = pressed >= 0 && pressed < answers.size() ? answers.at(pressed) : closedAnswer(question, answers);
     answer.dontAskAgain = !dialog.askAgain();
     return answer;
 }

@@ -5,6 +5,8 @@
 #include "core/model/noderegistry.h"
 #include "core/model/typedictionary.h"
 #include "documentation/argumentdocumentationprinter.h"
+#include "formats/binary/binaryexporter.h"
+#include "formats/binary/dictionarynoderemoval.h"
 #include "project/modellocking.h"
 #include "project/projectmodel.h"
 #include "project/projectupdate.h"
@@ -20,6 +22,8 @@ void installProjectLayer()
 
     setDefaultNodeIdStartHook(&ProjectModel::defaultNodeIdStart);
     setCanEditNamespaceHook([](quint16 ns) { return ModelLocking::instance()->isModelEditable(ns); });
+    setModelLockCheck([](quint16 ns) { return ModelLocking::instance()->canLock(ns); });
+    BinaryExporter::setBaseModelCheck(&ProjectModel::isBaseModelNamespace);
     setTemplateSetPathHook([]() {
         const ProjectModel* project = ProjectModel::currentProject();
         return project ? project->templateSet() : QString();

@@ -5,6 +5,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/usermanagerment.h"
 #include "core/values/askuser.h"
+#include "core/values/debuglog.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
@@ -25,11 +26,9 @@
 #include "templates/engine/templatefileprotection.h"
 
 #include <QColor>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -125,16 +124,6 @@ const char* const kStandardXmlModels[] = {
     "Opc.Ua.Di.NodeSet2.xml", "Opc.Ua.PLCopen.NodeSet.xml", "Opc.Ua.PLCopen.NodeSet2.xml",
 };
 
-const QRegularExpression& versionFolderPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("\\At\\d\\d*\\z"));
-    return pattern;
-}
-
-bool isVersionFolder(const QString& name)
-{
-    return versionFolderPattern().match(name).hasMatch();
-}
 
 // The model entry named by a path; an ".xml" path also finds the entry of
 // its converted ".ua" file.
@@ -571,7 +560,7 @@ int ProjectReader::readModelEntry(const QString& item, ProjectModel* project)
     }
 
     tracePrint(QStringLiteral("Model ") + name + QStringLiteral(" loaded.\n"), 1);
-    qDebug() << "Model loaded";
+    qCDebug(lcDebugLog) << "Model loaded";
     if (m_modelLoaded)
         m_modelLoaded();
     return result;
@@ -783,7 +772,7 @@ TemplateSetInfo* ProjectReader::recoverTemplateSet(const QString& setPath,
 {
     const QStringList parts = setPath.split(QLatin1Char('/'));
     const QString fileName = parts.last();
-    if (parts.size() > 2 && isVersionFolder(parts.at(parts.size() - 2))) {
+    if (parts.size() > 2 && isTemplateVersionFolder(parts.at(parts.size() - 2))) {
         const QString base = parts.mid(0, parts.size() - 2).join(QLatin1Char('/'));
         if (!QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) {
             if (TemplateSetInfo* found = findNewerTemplateSet(nullptr, setPath)) {
@@ -871,7 +860,7 @@ TemplateSetInfo* findNewerTemplateSet(const TemplateSetInfo* current, const QStr
     if (parts.size() < 2)
         return nullptr;
     const QString givenName = parts.takeLast();
-    if (isVersionFolder(parts.last()))
+    if (isTemplateVersionFolder(parts.last()))
         parts.removeLast();
     const QString base = parts.join(QLatin1Char('/'));
     const QString fileName = current ? current->filePath().split(QLatin1Char('/')).last() : givenName;
@@ -880,7 +869,7 @@ TemplateSetInfo* findNewerTemplateSet(const TemplateSetInfo* current, const QStr
     std::unique_ptr<TemplateSetInfo> candidate;
     const QStringList folders = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& folder : folders) {
-        if (!isVersionFolder(folder))
+        if (!isTemplateVersionFolder(folder))
             continue;
         const QString path = base + QLatin1Char('/') + folder + QLatin1Char('/') + fileName;
         if (!QFileInfo::exists(path))

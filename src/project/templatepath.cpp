@@ -3,6 +3,7 @@
 #include "core/values/settingsaccessors.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStringList>
 
 QString resolveTemplatePath(const QString& basePath, const QString& path)
@@ -31,4 +32,10 @@ QString resolveTemplatePath(const QString& basePath, const QString& path)
         parts.removeFirst();
     }
     return QDir::cleanPath((base + parts).join(QLatin1Char('/')));
+}
+
+bool isTemplateVersionFolder(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\At\\d\\d*\\z"));
+    return pattern.match(name).hasMatch();
 }

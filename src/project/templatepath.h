@@ -8,3 +8,7 @@
 // relative path is taken against the folder of basePath, the file naming it,
 // each leading ".." going up one folder.
 QString resolveTemplatePath(const QString& basePath, const QString& path);
+
+// A folder that holds one version of a template set: "t" and digits only,
+// case-sensitive (t1, t07; not T1, t1a).
+bool isTemplateVersionFolder(const QString& name);

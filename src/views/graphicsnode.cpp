@@ -365,6 +365,22 @@ void GraphicsNode::fade(int n)
     update();
 }
 
+void GraphicsNode::updateModelColour()
+{
+    const float fillAlpha = m_fillBrush.color().alphaF();
+    const float penAlpha = m_pen.color().alphaF();
+    setupAppearance();
+    if (m_fillBrush.style() != Qt::NoBrush) {
+        QColor fill = m_fillBrush.color();
+        fill.setAlphaF(qMin(fillAlpha, fill.alphaF()));
+        m_fillBrush.setColor(fill);
+    }
+    QColor line = m_pen.color();
+    line.setAlphaF(qMin(penAlpha, line.alphaF()));
+    m_pen.setColor(line);
+    update();
+}
+
 void GraphicsNode::prependForward(const QList<UaNodeId>& ids, const QList<QList<QPointer<UaReference>>>& references)
 {
     m_forwardQueue.ids = ids + m_forwardQueue.ids;

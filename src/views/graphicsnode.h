@@ -77,6 +77,9 @@ public:
 
     // One fade step of n: fill and pen lose 1/n of full opacity.
     void fade(int n);
+    // Takes the model's colour anew (after it was changed), keeping what a
+    // fade took away.
+    void updateModelColour();
 
     // Paging queues (the batch keeps its order in front of older entries).
     NeighbourQueue& forwardQueue() { return m_forwardQueue; }

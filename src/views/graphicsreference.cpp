@@ -8,6 +8,8 @@
 #include "views/modelview.h"
 #include "views/sinetable.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QKeyEvent>
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
+#include <QTransform>
 #include <QtMath>
 
 namespace {
@@ -61,10 +64,10 @@ GraphicsReference::GraphicsReference(QGraphicsScene* scene, GraphicsNode* source
     target->addReference(this);
     setFlags(ItemIsSelectable | ItemIsFocusable);
     setZValue(0);
-    adjust();
     m_colour = Qt::black;
     if (referenceType)
         m_label = referenceType->displayName().text();
+    adjust();
     if (m_view)
         m_view->referenceItemCreated(this);
 }
@@ -86,7 +89,29 @@ UaNodeId GraphicsReference::referenceTypeId() const
 
 QRectF GraphicsReference::boundingRect() const
 {
-    return QRectF(m_line.p1(), m_line.p2()).normalized().adjusted(-20, -20, 20, 20);
+    const QRectF line = QRectF(m_line.p1(), m_line.p2()).normalized().adjusted(-20, -20, 20, 20);
+    return m_label.isEmpty() ? line : line.united(labelArea().boundingRect().adjusted(-1, -1, 1, 1));
+}
+
+QFont GraphicsReference::labelFont() const
+{
+    return scene() ? scene()->font() : QApplication::font();
+}
+
+QRectF GraphicsReference::labelRect() const
+{
+    // At least the 100 units the lines were drawn with; a longer type name
+    // gets its own width, with room for the antialiased edges.
+    const qreal width = qMax<qreal>(100, QFontMetricsF(labelFont()).horizontalAdvance(m_label) + 6);
+    return QRectF(-width / 2, -18, width, 18);
+}
+
+QPolygonF GraphicsReference::labelArea() const
+{
+    QTransform frame;
+    frame.translate(m_line.center().x(), m_line.center().y());
+    frame.rotate(labelRotation(m_line.angle()));
+    return frame.map(QPolygonF(labelRect()));
 }
 
 QPainterPath GraphicsReference::shape() const
@@ -279,11 +304,12 @@ void GraphicsReference::paint(QPainter* painter, const QStyleOptionGraphicsItem*
         painter->drawLine(m_line);
     }
     painter->drawLine(m_line);
-    if (!m_view || !m_view->layoutRunning()) {
+    if (!m_label.isEmpty() && (!m_view || !m_view->layoutRunning())) {
         painter->save();
+        painter->setFont(labelFont());
         painter->translate(m_line.center());
         painter->rotate(labelRotation(m_line.angle()));
-        painter->drawText(QRectF(-50, -18, 100, 18), Qt::AlignCenter, m_label);
+        painter->drawText(labelRect(), Qt::AlignCenter, m_label);
         painter->restore();
     }
     const Head shape = head();

@@ -5,6 +5,7 @@
 #include "core/values/uanodeid.h"
 
 #include <QColor>
+#include <QFont>
 #include <QGraphicsLineItem>
 #include <QLineF>
 #include <QList>
@@ -66,6 +67,14 @@ public:
     QColor colour() const { return m_colour; }
     QString label() const { return m_label; }
     QLineF drawnLine() const { return m_line; }
+    // The font the label is drawn in: the scene's.
+    QFont labelFont() const;
+    // Where the label is drawn, in the frame at the line's midpoint turned
+    // with the line: above the line and wide enough for the whole text.
+    QRectF labelRect() const;
+    // That rectangle placed on the line, in the item's coordinates; the item
+    // repaints all of it.
+    QPolygonF labelArea() const;
 
     void adjust();
     void fade(int n);

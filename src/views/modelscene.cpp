@@ -63,7 +63,7 @@ void ModelScene::keyReleaseEvent(QKeyEvent* event)
 
 void ModelScene::wheelEvent(QGraphicsSceneWheelEvent* event)
 {
-    if (!m_zoomMode) {
+    if (!m_zoomMode && !(event->modifiers() & Qt::ControlModifier)) {
         QGraphicsScene::wheelEvent(event);
         return;
     }

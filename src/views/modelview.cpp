@@ -135,6 +135,9 @@ QList<QAction*> ModelView::menuActions() const
 void ModelView::createHierarchy()
 {
     m_hierarchy = new HierarchyArea(this);
+    // The row has the top of the view to itself: laid over the picture, it
+    // hid the nodes at the top of what is shown.
+    setViewportMargins(0, hierarchyHeight(), 0, 0);
     connect(m_hierarchy, &HierarchyArea::sigBaseToView, this, &ModelView::sltReceivedBaseNode);
     connect(this, &ModelView::sigSelected, m_hierarchy, &HierarchyArea::sltBaseNode);
 }

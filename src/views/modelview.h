@@ -40,6 +40,8 @@ public:
 
     ModelScene* modelScene() const { return m_scene; }
     HierarchyArea* hierarchyArea() const { return m_hierarchy; }
+    // Pixels of the hierarchy row above the picture.
+    static int hierarchyHeight() { return 40; }
     QMenu* nodeMenu() const { return m_nodeMenu; }
     QMenu* referenceMenu() const { return m_referenceMenu; }
     // In menu order: All References, From, To, Remove Node, Collapse, then
@@ -57,6 +59,8 @@ public:
     void buildNeighbourhood(GraphicsNode* item, bool inverse, bool forward);
     void placeNeighbours(GraphicsNode* centre, const QList<UaNodeId>& ids, const ReferenceGroups& references);
     void updateNode(RoDidiNode* node);
+    // Every node item takes its model's colour anew.
+    void updateModelColours();
     void clearHierarchy();
     void setZoomMode(bool on);
     void centerOnPoint(const QPointF& point, double factor);

@@ -27,10 +27,10 @@
 void ModelView::rebuildFrame()
 {
     delete m_frame;
-    const QRect contents = contentsRect();
+    // The picture's part of the view, below the hierarchy row.
+    const QRect shown = viewport()->rect();
     const double s = m_frameScale;
-    m_frame = new QGraphicsRectItem(contents.x() - 3, contents.y() - 3, contents.width() * s + 3,
-                                    contents.height() * s + 3);
+    m_frame = new QGraphicsRectItem(shown.x() - 3, shown.y() - 3, shown.width() * s + 3, shown.height() * s + 3);
     m_scene->addItem(m_frame);
     m_frame->setPos(mapToScene(QPoint(0, 0)));
 }
@@ -52,7 +52,7 @@ void ModelView::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);
     const QRect contents = contentsRect();
-    m_hierarchy->setGeometry(contents.x(), contents.y(), contents.width(), 40);
+    m_hierarchy->setGeometry(contents.x(), contents.y(), contents.width(), hierarchyHeight());
     rebuildFrame();
 }
 
@@ -65,7 +65,10 @@ void ModelView::scrollContentsBy(int dx, int dy)
 
 void ModelView::wheelEvent(QWheelEvent* event)
 {
-    if (m_zoomMode) {
+    // The wheel says whether Ctrl is held: the key itself reaches the view
+    // only while it has the focus, and a zoom turned into a change of the
+    // springs shortens the lines between boxes that keep their size.
+    if (m_zoomMode || (event->modifiers() & Qt::ControlModifier)) {
         QGraphicsView::wheelEvent(event);
         return;
     }
@@ -78,6 +81,12 @@ void ModelView::wheelEvent(QWheelEvent* event)
         startForceTimer();
     }
     event->accept();
+}
+
+void ModelView::updateModelColours()
+{
+    for (GraphicsNode* item : std::as_const(m_nodeItems))
+        item->updateModelColour();
 }
 
 // --- keys and mouse ---------------------------------------------------------------------

@@ -6,11 +6,11 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
+#include "core/values/debuglog.h"
 #include "core/values/retirednodeids.h"
 #include "core/values/standardnodeids.h"
 #include "views/uainformationmodelnode.h"
 
-#include <QDebug>
 #include <QHash>
 #include <QPair>
 
@@ -49,10 +49,10 @@ QString nameOf(const UaInformationModelNode* item)
 
 void writeBrowseError(const UaNodeId& start, const QString& mode, const UaNodeId& referenceTypeId)
 {
-    qDebug().noquote() << QStringLiteral("Error in browse");
-    qDebug().noquote() << QStringLiteral("Node: ns: %1, id: %2").arg(start.namespaceIndex()).arg(start.numericIdentifier());
-    qDebug().noquote() << QStringLiteral("Direction: %1").arg(mode);
-    qDebug().noquote() << QStringLiteral("ReferencyType: ns: %1, id: %2")
+    qCDebug(lcDebugLog).noquote() << QStringLiteral("Error in browse");
+    qCDebug(lcDebugLog).noquote() << QStringLiteral("Node: ns: %1, id: %2").arg(start.namespaceIndex()).arg(start.numericIdentifier());
+    qCDebug(lcDebugLog).noquote() << QStringLiteral("Direction: %1").arg(mode);
+    qCDebug(lcDebugLog).noquote() << QStringLiteral("ReferencyType: ns: %1, id: %2")
                               .arg(referenceTypeId.namespaceIndex())
                               .arg(referenceTypeId.numericIdentifier());
 }
@@ -177,7 +177,7 @@ BrowseRecordList UaInformationModel::list(const UaNodeId& nodeId, const QString&
     RoDidiNode* node = findNode(nodeId);
     if (listName == QLatin1String("allReferences")) {
         if (!node) {
-            qDebug().noquote() << QStringLiteral("Error in browse");
+            qCDebug(lcDebugLog).noquote() << QStringLiteral("Error in browse");
             return result;
         }
         NodeLookup lookup;
@@ -190,7 +190,7 @@ BrowseRecordList UaInformationModel::list(const UaNodeId& nodeId, const QString&
             RoDidiNode* other = fromNode ? reference->target().data() : reference->source().data();
             RoDidiNode* typeNode = lookup.find(reference->referenceTypeId());
             if (!other || !typeNode) {
-                qDebug().noquote() << QStringLiteral("Error in findModeNode - allReferences");
+                qCDebug(lcDebugLog).noquote() << QStringLiteral("Error in findModeNode - allReferences");
                 continue;
             }
             const UaNodeId typeDefinition = firstTypeDefinitionId(other);
@@ -425,8 +425,8 @@ void UaInformationModel::browseFlatRec(RoDidiNode* start, const UaNodeId& refere
             if (!target)
                 target = reference->target().data();
             if (!target) {
-                qDebug().noquote() << QStringLiteral("UaInformationModel::browseFlatRec: TargetNodeId not found.");
-                qDebug().noquote() << reference->targetId().toString();
+                qCDebug(lcDebugLog).noquote() << QStringLiteral("UaInformationModel::browseFlatRec: TargetNodeId not found.");
+                qCDebug(lcDebugLog).noquote() << reference->targetId().toString();
                 continue;
             }
             typeId = reference->referenceTypeId();

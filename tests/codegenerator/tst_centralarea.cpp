@@ -19,9 +19,11 @@
 #include "usersettingsfile.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -119,6 +121,8 @@ private slots:
     void readOnlyDocumentOffersSubtypes();
     void addTypeWhenEverythingIsLocked();
     void historyIgnoredWhileADocumentIsOpen();
+    void viewButtonsShowTheView_data();
+    void viewButtonsShowTheView();
     void refusedSaveKeepsTheRealDocument();
 };
 
@@ -447,6 +451,63 @@ void TestCentralArea::historyIgnoredWhileADocumentIsOpen()
     QVERIFY(m_window->form()->actForward->isEnabled());
 }
 
+void TestCentralArea::viewButtonsShowTheView_data()
+{
+    // Steps: a click on a tool-bar button ("model", "types"), a command of
+    // the tree's menu ("modify", "add"), or "no documents" from then on.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("pressed");
+    QTest::newRow("types view, graphics view") << QStringList{"types", "model"} << QStringList{"types", "model"};
+    QTest::newRow("types view clicked twice") << QStringList{"types", "types"} << QStringList{"types", "types"};
+    QTest::newRow("types view without a document")
+        << QStringList{"no documents", "types", "types"} << QStringList{"model", "model", "model"};
+    QTest::newRow("Modify Type from the graphics view") << QStringList{"modify", "model"}
+                                                        << QStringList{"types", "model"};
+    QTest::newRow("Add New Type from the graphics view") << QStringList{"add", "model", "types"}
+                                                         << QStringList{"types", "model", "types"};
+}
+
+void TestCentralArea::viewButtonsShowTheView()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, pressed);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const MainWindowForm* f = m_window->form();
+    auto buttonOf = [f](QAction* action) -> QToolButton* {
+        for (QToolButton* button : f->ViewToolbar->findChildren<QToolButton*>()) {
+            if (button->defaultAction() == action)
+                return button;
+        }
+        return nullptr;
+    };
+    QToolButton* model = buttonOf(f->actViewModel);
+    QToolButton* types = buttonOf(f->actViewTypes);
+    QVERIFY(model && types);
+    select(ns1(100));
+    m_answer = AskButton::Discard;
+    for (int i = 0; i < steps.size(); ++i) {
+        const QString& step = steps.at(i);
+        if (step == QLatin1String("no documents"))
+            m_factory->setAvailable(false);
+        else if (step == QLatin1String("model"))
+            QTest::mouseClick(model, Qt::LeftButton);
+        else if (step == QLatin1String("types"))
+            QTest::mouseClick(types, Qt::LeftButton);
+        else if (step == QLatin1String("modify"))
+            probe().sltModifyType();
+        else if (step == QLatin1String("add"))
+            probe().sltAddType();
+        flushDeletes();
+        const bool typesView = pressed.at(i) == QLatin1String("types");
+        QCOMPARE(m_window->viewMode(), int(typesView ? MainWindow::TypesView : MainWindow::GraphicsView));
+        // One button of the pair shows pressed, the one of the view shown.
+        QCOMPARE(f->actViewTypes->isChecked(), typesView);
+        QCOMPARE(f->actViewModel->isChecked(), !typesView);
+        QCOMPARE(types->isChecked(), typesView);
+        QCOMPARE(model->isChecked(), !typesView);
+    }
+}
 
 // A real document under the window: Save under a refusing validation keeps
 // the document, its edit and the tree's last index.

@@ -45,9 +45,12 @@ public:
         return chosen.isEmpty() ? current : chosen;
     }
 
+    void showStatus(const QString& text, int) override { statuses.append(text); }
+
     QString chosen;
     int dialogs = 0;
     int saves = 0;
+    QStringList statuses;
 };
 
 ProcessRun generateWithProgram(const QString& project)
@@ -397,6 +400,7 @@ void TestCodeGenerationRun::runVariables()
     ScriptedHost host;
     QVERIFY2(runGeneration(host), qPrintable(m_failure));
     QCOMPARE(host.saves, 1);
+    QCOMPARE(host.statuses, (QStringList{"Saving changes...", "Generating code...", "Code generation finished."}));
     for (const QString& item : std::as_const(expected)) {
         const qsizetype colon = item.indexOf(QLatin1Char(':'));
         const qsizetype equals = item.indexOf(QLatin1Char('='));
@@ -444,6 +448,7 @@ void TestCodeGenerationRun::cancelStopsTheRun()
     QTimer::singleShot(0, &run, &CodeGenerationRun::cancel);
     TraceCapture trace;
     QVERIFY(!run.run());
+    QCOMPARE(host.statuses.last(), QStringLiteral("Code generation canceled."));
     QVERIFY(trace.lines(1).contains(QStringLiteral("Generating canceled by user.")));
     // Nothing more: not the first model's outputs, its export or its steps,
     // and no second model.
@@ -460,6 +465,7 @@ void TestCodeGenerationRun::aFailedModelEndsTheRun()
     entry(QStringLiteral("Plant"))->setGenerate(true);
     ScriptedHost host;
     QVERIFY(!runGeneration(host));
+    QCOMPARE(host.statuses, (QStringList{"Saving changes...", "Generating code...", "Code generation failed."}));
     // The first model is done; the second one failed and wrote nothing, and
     // the third did not start.
     QStringList written = QDir(fixture(QStringLiteral("out"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);

@@ -299,8 +299,10 @@ void TestModelCommands::failedCloseSaveKeepsEverything()
     QVERIFY(m_window->session()->isProjectOpen());
     QVERIFY(ModifiedNamespaces::instance()->isModified(3));
     QCOMPARE(QDir(m_window->session()->recoveryFolder().path()).entryList({QStringLiteral("*.ua")}), copies);
-    QCOMPARE(m_ask->asked.size(), 2);
-    QCOMPARE(m_ask->asked.at(1).title, QStringLiteral("Model not saved"));
+    // The writer's box, then why the project stays open.
+    QCOMPARE(m_ask->asked.size(), 3);
+    QCOMPARE(m_ask->asked.at(1).title, QStringLiteral("Output error"));
+    QCOMPARE(m_ask->asked.at(2).title, QStringLiteral("Model not saved"));
     QVERIFY(!trace.lines(0).isEmpty());
 }
 
@@ -346,10 +348,11 @@ void TestModelCommands::exportNames()
     selectModel(3);
 
     probe().sltSaveXML();
-    probe().sltExportNodeIds();
-
     const QString target = m_projectFolder + QLatin1Char('/') + xml;
     QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Exported model to %1").arg(target));
+    probe().sltExportNodeIds();
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             QStringLiteral("Exported NodeIds to %1/%2").arg(m_projectFolder, csv));
     QVERIFY(validateXmlData(nodeSetEntrySchema(), contents(target), target));
     const QString base = target.left(target.size() - 3);
     QVERIFY(QFileInfo::exists(base + QStringLiteral("bsd")));

@@ -57,15 +57,6 @@ private:
     QByteArray m_request;
 };
 
-class RecordingWindow : public MainWindow
-{
-public:
-    QList<QUrl> opened;
-
-protected:
-    void openUrl(const QUrl& url) override { opened.append(url); }
-};
-
 } // namespace
 
 class TestUpdateCheck : public QObject
@@ -73,7 +64,7 @@ class TestUpdateCheck : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<RecordingWindow> m_window;
+    std::unique_ptr<UrlRecordingWindow> m_window;
     WindowProbe probe() const { return WindowProbe(m_window.get()); }
     std::unique_ptr<AskRecorder> m_ask;
     QTcpServer m_tcp;
@@ -126,7 +117,7 @@ void TestUpdateCheck::initTestCase()
 void TestUpdateCheck::init()
 {
     setUrl(QString());
-    m_window = std::make_unique<RecordingWindow>();
+    m_window = std::make_unique<UrlRecordingWindow>();
     m_ask = std::make_unique<AskRecorder>();
     m_server->silent = false;
     m_server->requests = 0;

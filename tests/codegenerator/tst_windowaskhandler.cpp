@@ -174,28 +174,67 @@ void TestWindowAskHandler::answers()
 void TestWindowAskHandler::dontAskAgain_data()
 {
     QTest::addColumn<int>("buttons");
+    QTest::addColumn<QStringList>("custom");
+    QTest::addColumn<int>("defaultButton");
     QTest::addColumn<bool>("tick");
-    QTest::addColumn<bool>("accept");
+    // The text of the button pressed; "Enter" presses the default one,
+    // "Escape" closes the dialog without a button.
+    QTest::addColumn<QString>("press");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<int>("answer");
     const int yesNo = AskButton::Yes | AskButton::No;
     const QStringList yesNoTexts{QStringLiteral("&Yes"), QStringLiteral("&No")};
-    QTest::newRow("ticked, Yes") << yesNo << true << true << yesNoTexts << int(AskButton::Yes);
-    QTest::newRow("ticked, No") << yesNo << true << false << yesNoTexts << int(AskButton::No);
-    QTest::newRow("not ticked, No") << yesNo << false << false << yesNoTexts << int(AskButton::No);
-    QTest::newRow("OK and Cancel, Cancel") << int(AskButton::Ok | AskButton::Cancel) << true << false
-                                           << QStringList{QStringLiteral("&OK"), QStringLiteral("&Cancel")}
-                                           << int(AskButton::Cancel);
-    QTest::newRow("one button, closed") << int(AskButton::Ok) << false << false
-                                        << QStringList{QStringLiteral("&OK"), QStringLiteral("&OK")}
-                                        << int(AskButton::Ok);
+    QTest::newRow("newer template set: ticked, Yes")
+        << yesNo << QStringList() << int(AskButton::No) << true << QStringLiteral("&Yes") << yesNoTexts
+        << int(AskButton::Yes);
+    QTest::newRow("newer template set: ticked, No")
+        << yesNo << QStringList() << int(AskButton::No) << true << QStringLiteral("&No") << yesNoTexts
+        << int(AskButton::No);
+    QTest::newRow("newer template set: Enter is its default")
+        << yesNo << QStringList() << int(AskButton::No) << false << QStringLiteral("Enter") << yesNoTexts
+        << int(AskButton::No);
+    QTest::newRow("newer template set: closed")
+        << yesNo << QStringList() << int(AskButton::No) << false << QStringLiteral("Escape") << yesNoTexts
+        << int(AskButton::No);
+
+    const int overwrite = AskButton::Yes | AskButton::YesToAll | AskButton::No | AskButton::NoToAll;
+    const QStringList implementation{QStringLiteral("Yes to All, Implementation Files too")};
+    const QStringList overwriteTexts{QStringLiteral("&Yes"), QStringLiteral("Yes to &All"), QStringLiteral("&No"),
+                                     QStringLiteral("N&o to All"), implementation.first()};
+    QTest::newRow("overwrite: Yes is this file only")
+        << overwrite << implementation << int(AskButton::Close) << false << QStringLiteral("&Yes") << overwriteTexts
+        << int(AskButton::Yes);
+    QTest::newRow("overwrite: Yes to All")
+        << overwrite << implementation << int(AskButton::Close) << true << QStringLiteral("Yes to &All")
+        << overwriteTexts << int(AskButton::YesToAll);
+    QTest::newRow("overwrite: No")
+        << overwrite << implementation << int(AskButton::Close) << false << QStringLiteral("&No") << overwriteTexts
+        << int(AskButton::No);
+    QTest::newRow("overwrite: No to All")
+        << overwrite << implementation << int(AskButton::Close) << true << QStringLiteral("N&o to All")
+        << overwriteTexts << int(AskButton::NoToAll);
+    QTest::newRow("overwrite: implementation files too")
+        << overwrite << implementation << int(AskButton::Close) << true << implementation.first() << overwriteTexts
+        << int(AskButton::Custom);
+    QTest::newRow("overwrite: closed overwrites nothing")
+        << overwrite << implementation << int(AskButton::Close) << false << QStringLiteral("Escape")
+        << overwriteTexts << int(AskButton::No);
+
+    QTest::newRow("OK and Cancel, Cancel")
+        << int(AskButton::Ok | AskButton::Cancel) << QStringList() << int(AskButton::Ok) << true
+        << QStringLiteral("&Cancel") << QStringList{QStringLiteral("&OK"), QStringLiteral("&Cancel")}
+        << int(AskButton::Cancel);
+    QTest::newRow("one button, closed") << int(AskButton::Ok) << QStringList() << 0 << false << QStringLiteral("Escape")
+                                        << QStringList{QStringLiteral("&OK")} << int(AskButton::Ok);
 }
 
 void TestWindowAskHandler::dontAskAgain()
 {
     QFETCH(int, buttons);
+    QFETCH(QStringList, custom);
+    QFETCH(int, defaultButton);
     QFETCH(bool, tick);
-    QFETCH(bool, accept);
+    QFETCH(QString, press);
     QFETCH(QStringList, texts);
     QFETCH(int, answer);
     QWidget window;
@@ -207,36 +246,59 @@ void TestWindowAskHandler::dontAskAgain()
     question.text = QStringLiteral("Use the newer version?");
     question.informativeText = QStringLiteral("It was found beside the old one.");
     question.buttons = buttons;
-    question.defaultButton = AskButton::Yes;
+    question.customButtons = custom;
+    question.defaultButton = defaultButton;
     question.dontAskAgainKey = QStringLiteral("NewerTemplateSet");
 
+    // Read while it is open, compared once it closed: a failed comparison
+    // must not leave the dialog waiting.
     bool seen = false;
+    QString title;
+    QWidget* parent = nullptr;
+    bool cursorAway = false;
+    QStringList labels;
+    QStringList shown;
+    bool unticked = false;
     QTimer::singleShot(0, [&]() {
         auto* dialog = qobject_cast<DialogAskAgain*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
+        if (!dialog)
+            return;
         seen = true;
-        QCOMPARE(dialog->windowTitle(), question.title);
-        QCOMPARE(dialog->parentWidget(), &window);
-        QVERIFY(!QApplication::overrideCursor());
-        QStringList labels;
+        title = dialog->windowTitle();
+        parent = dialog->parentWidget();
+        cursorAway = !QApplication::overrideCursor();
         for (QLabel* label : dialog->findChildren<QLabel*>())
             labels.append(label->text());
-        QVERIFY(labels.contains(QStringLiteral("Use the newer version?\n\nIt was found beside the old one.")));
-        QStringList shown;
         for (QPushButton* button : dialog->findChildren<QPushButton*>())
             shown.append(button->text());
-        QCOMPARE(shown, texts);
         QCheckBox* check = dialog->findChild<QCheckBox*>();
-        QVERIFY(check);
-        QVERIFY(!check->isChecked());
-        check->setChecked(tick);
-        if (accept)
-            dialog->accept();
-        else
-            dialog->reject();
+        unticked = check && !check->isChecked();
+        if (check)
+            check->setChecked(tick);
+        if (press == QLatin1String("Escape")) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        if (press == QLatin1String("Enter")) {
+            QTest::keyClick(dialog, Qt::Key_Return);
+            return;
+        }
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == press) {
+                button->click();
+                return;
+            }
+        }
+        dialog->reject();
     });
     const UserAnswer got = askUser(question);
     QVERIFY(seen);
+    QCOMPARE(title, question.title);
+    QCOMPARE(parent, &window);
+    QVERIFY(cursorAway);
+    QVERIFY(labels.contains(QStringLiteral("Use the newer version?\n\nIt was found beside the old one.")));
+    QCOMPARE(shown, texts);
+    QVERIFY(unticked);
     QCOMPARE(got.button, answer);
     QCOMPARE(got.dontAskAgain, tick);
     QVERIFY(QApplication::overrideCursor());

@@ -3,27 +3,38 @@
 // another project is opened, a recent project that is gone, and closing.
 
 #include "codegenerator/mainwindow.h"
+#include "codegenerator/modelviewhost.h"
 #include "codegenerator/projectsession.h"
 #include "codegenerator/treeview.h"
 #include "codegenerator/treeviewproject.h"
 
 #include "core/model/modifiednamespaces.h"
+#include "core/model/noderegistry.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/traceoutput.h"
+#include "formats/binary/abstractimporter.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "project/projectupdate.h"
 #include "views/attributesmodel.h"
+#include "views/graphicsnode.h"
+#include "views/modelview.h"
 #include "views/treeviewattributes.h"
 #include "testmain.h"
+#include "treefixture.h"
 #include "windowfixture.h"
 #include "usersettingsfile.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +73,12 @@ private slots:
     void recentProjectThatIsGone();
     void unreadableProjectShowsNothing();
     void projectRowsFillTheAttributes();
+    void projectTreeFollowsTheProject();
+    void modifiedMarkFollowsTheModel_data();
+    void modifiedMarkFollowsTheModel();
+    void modelColourReachesTheShownNodes();
+    void statusBarSaysHowWorkEnded_data();
+    void statusBarSaysHowWorkEnded();
 };
 
 void TestWindowProject::initTestCase()
@@ -261,6 +278,273 @@ void TestWindowProject::projectRowsFillTheAttributes()
     // Closing the project empties the panel.
     QVERIFY(m_window->session()->closeProject(false));
     QCOMPARE(attributes->rowCount(), 0);
+}
+
+namespace {
+
+// The rows the tree shows, top to bottom, each with the state of its arrow.
+QStringList shownRows(const QTreeView* tree)
+{
+    QStringList rows;
+    const QAbstractItemModel* model = tree->model();
+    for (QModelIndex index = model->index(0, 0); index.isValid(); index = tree->indexBelow(index))
+        rows.append(index.data().toString()
+                    + (model->hasChildren(index) && tree->isExpanded(index) ? QStringLiteral(" -") : QString()));
+    return rows;
+}
+
+// A click on the arrow in front of the row.
+void clickArrow(QTreeView* tree, const QModelIndex& index)
+{
+    const QRect row = tree->visualRect(index);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+}
+
+} // namespace
+
+void TestWindowProject::projectTreeFollowsTheProject()
+{
+    // Loaded before it shows, as the program opens a project it was given.
+    QVERIFY(m_window->loadProject(copySample(QStringLiteral("tree"))));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    ProjectModel* project = MainWindow::currentProject();
+    QAbstractItemModelTester tester(project, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    TreeViewProject* tree = m_window->form()->tvProject;
+    const QModelIndex models = project->modelsIndex();
+    const QStringList files{"Opc.Ua.NodeSet2.ua", "Opc.Ua.Di.NodeSet2.ua", "Opc.Ua.Machinery.NodeSet2.ua",
+                            "SampleModel.ua"};
+    const QStringList expanded = QStringList{"Sample -", "Models -"} + files + QStringList{"cpp-types"};
+    QCOMPARE(shownRows(tree), expanded);
+
+    // The arrows are drawn as the rows are: one click folds a row, the next
+    // unfolds it with each model once.
+    clickArrow(tree, models);
+    QCOMPARE(shownRows(tree), (QStringList{"Sample -", "Models", "cpp-types"}));
+    clickArrow(tree, models);
+    QCOMPARE(shownRows(tree), expanded);
+    clickArrow(tree, project->index(0, 0));
+    QCOMPARE(shownRows(tree), QStringList{"Sample"});
+    clickArrow(tree, project->index(0, 0));
+    QCOMPARE(shownRows(tree), expanded);
+
+    // A model removed and one added again: the rows follow.
+    const QString user = project->models().last()->namespaceUri();
+    const QString userFile = project->models().last()->fileName();
+    tree->setCurrentIndex(project->index(3, 0, models));
+    probe().sltRemoveModel();
+    QCOMPARE(project->rowCount(models), 3);
+    QStringList removed = expanded;
+    removed.removeAt(5);
+    QCOMPARE(shownRows(tree), removed);
+    ProjectUpdate* update = ProjectUpdate::instance();
+    QVERIFY(update->insertModel(3, user));
+    const std::unique_ptr<AbstractImporter> importer = update->importModel(3, userFile);
+    QVERIFY(importer);
+    QList<UaNodeId> parents;
+    QVERIFY(update->loadModel(3, importer.get(), userFile, parents));
+    project->addModel(3, new ProjectModelNodeModel(QStringLiteral("SampleModel.ua"), userFile, user));
+    QCOMPARE(project->rowCount(models), 4);
+    QStringList added = expanded;
+    added[5] += QLatin1Char('*');
+    QCOMPARE(shownRows(tree), added);
+
+    // Reloaded from its file, then closed and opened again.
+    ScriptedDialogsScope dialogs;
+    dialogs->modelFile = userFile;
+    tree->setCurrentIndex(project->index(3, 0, models));
+    probe().sltExternalUpdate();
+    QCOMPARE(shownRows(tree), added);
+    QVERIFY(m_window->session()->closeProject(false));
+    QVERIFY(m_window->loadProject(copySample(QStringLiteral("tree-again"))));
+    QCOMPARE(shownRows(m_window->form()->tvProject), expanded);
+}
+
+void TestWindowProject::modifiedMarkFollowsTheModel_data()
+{
+    // Each step, then the row of the sample's own model as it reads after it.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("rows");
+    const QString marked = QStringLiteral("SampleModel.ua*");
+    const QString clean = QStringLiteral("SampleModel.ua");
+    QTest::newRow("deleted, saved, deleted again")
+        << QStringList{"delete OperatingMode", "save", "delete SpindleSettings"} << QStringList{marked, clean, marked};
+    QTest::newRow("the project folded and unfolded between")
+        << QStringList{"delete OperatingMode", "save", "fold and unfold", "delete SpindleSettings", "save"}
+        << QStringList{marked, clean, clean, marked, clean};
+    QTest::newRow("saved, nothing left to save, changed") << QStringList{"delete OperatingMode", "save", "save",
+                                                                         "delete SpindleSettings", "save"}
+                                                          << QStringList{marked, clean, clean, marked, clean};
+    QTest::newRow("the close question discarded, the project kept")
+        << QStringList{"delete OperatingMode", "discard", "save"} << QStringList{marked, marked, clean};
+    QTest::newRow("a save that failed") << QStringList{"delete OperatingMode", "failed save", "save"}
+                                        << QStringList{marked, marked, clean};
+    QTest::newRow("reloaded from its file") << QStringList{"save", "reload", "save", "delete OperatingMode"}
+                                            << QStringList{clean, marked, clean, marked};
+}
+
+void TestWindowProject::modifiedMarkFollowsTheModel()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, rows);
+    QVERIFY(m_window->loadProject(copySample(QStringLiteral("mark-%1").arg(QTest::currentDataTag()))));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    ProjectModel* project = MainWindow::currentProject();
+    ProjectModelNodeModel* entry = project->models().last();
+    const QModelIndex row = project->index(3, 0, project->modelsIndex());
+    QCOMPARE(row.data().toString(), QStringLiteral("SampleModel.ua"));
+    const quint16 ns = quint16(namespaceIndex(entry->namespaceUri()));
+    const QString file = entry->fileName();
+    ScriptedDialogs* dialogs = nullptr;
+    ScriptedDialogsScope scope;
+    dialogs = &*scope;
+    dialogs->modelFile = file;
+    QSignalSpy changed(project, &QAbstractItemModel::dataChanged);
+
+    for (int i = 0; i < steps.size(); ++i) {
+        const QString& step = steps.at(i);
+        const QString before = row.data().toString();
+        changed.clear();
+        if (step.startsWith(QLatin1String("delete "))) {
+            const QModelIndex node = TreeFixture::pathRow(*probe().informationModel(),
+                                                          QStringLiteral("Objects/Machines/SampleMill/") + step.mid(7));
+            QVERIFY2(node.isValid(), qPrintable(step));
+            m_window->form()->tvInformationModel->setCurrentIndex(node);
+            m_window->form()->actDeleteNode->trigger();
+        } else if (step == QLatin1String("save")) {
+            m_window->form()->actSaveAll->trigger();
+        } else if (step == QLatin1String("failed save")) {
+            entry->setFileName(m_folder.filePath(QStringLiteral("missing/SampleModel.ua")));
+            m_window->session()->saveAll();
+            entry->setFileName(file);
+        } else if (step == QLatin1String("discard")) {
+            m_answer = AskButton::Discard;
+            QCOMPARE(probe().maybeSaveModels(), int(AskButton::Save));
+            m_answer = AskButton::NoButton;
+        } else if (step == QLatin1String("reload")) {
+            m_window->form()->tvProject->setCurrentIndex(row);
+            probe().sltExternalUpdate();
+        } else if (step == QLatin1String("fold and unfold")) {
+            clickArrow(m_window->form()->tvProject, project->index(0, 0));
+            clickArrow(m_window->form()->tvProject, project->index(0, 0));
+        }
+        const QString shown = row.data().toString();
+        // The tree draws the row once, where the model has it.
+        QCOMPARE(shownRows(m_window->form()->tvProject).count(shown), 1);
+        QVERIFY2(shown == rows.at(i), qPrintable(step + QStringLiteral(": ") + shown));
+        QCOMPARE(shown.endsWith(QLatin1Char('*')), ModifiedNamespaces::instance()->isModified(ns));
+        // Whenever the row reads otherwise, the tree was told to draw it anew.
+        if (shown != before) {
+            bool told = false;
+            for (const QList<QVariant>& signal : std::as_const(changed)) {
+                const QModelIndex from = signal.at(0).toModelIndex();
+                const QModelIndex to = signal.at(1).toModelIndex();
+                told = told || (from.parent() == row.parent() && from.row() <= row.row() && to.row() >= row.row());
+            }
+            QVERIFY2(told, qPrintable(step));
+        }
+    }
+}
+
+void TestWindowProject::modelColourReachesTheShownNodes()
+{
+    QVERIFY(m_window->loadProject(copySample(QStringLiteral("colour"))));
+    ProjectModel* project = MainWindow::currentProject();
+    auto* host = qobject_cast<ModelViewHost*>(probe().modelView());
+    QVERIFY(host);
+    ModelView* view = host->view();
+    const quint16 ns = quint16(namespaceIndex(project->models().last()->namespaceUri()));
+    // A machine of the sample with its neighbours of several models.
+    RoDidiNode* mill = nullptr;
+    for (const QPointer<RoDidiNode>& node : namespaceNodes(ns)) {
+        if (node && node->displayName().text() == QLatin1String("SampleMill"))
+            mill = node;
+    }
+    QVERIFY(mill);
+    view->jumpToNode(mill);
+    const QColor before = ProjectModel::modelColor(ns);
+    QStringList colours;
+    for (GraphicsNode* item : view->nodeItems())
+        colours.append(item->fillBrush().color().name());
+    QVERIFY(colours.contains(before.name()));
+
+    ScriptedDialogsScope dialogs;
+    dialogs->answers.insert(QStringLiteral("color"), true);
+    dialogs->color = QColor(250, 250, 120);
+    m_window->form()->tvProject->setCurrentIndex(project->index(3, 0, project->modelsIndex()));
+    probe().sltSetColor();
+    QCOMPARE(ProjectModel::modelColor(ns), dialogs->color);
+    // Every box of the model takes the colour at once; the others keep theirs.
+    int own = 0;
+    for (GraphicsNode* item : view->nodeItems()) {
+        const quint16 of = item->nodeId().namespaceIndex();
+        const QColor expected = of == ns ? dialogs->color : ProjectModel::modelColor(of);
+        QCOMPARE(item->fillBrush().color(), expected);
+        own += item->nodeId().namespaceIndex() == ns ? 1 : 0;
+    }
+    QVERIFY(own > 1);
+}
+
+void TestWindowProject::statusBarSaysHowWorkEnded_data()
+{
+    // The command, then the status bar afterwards ("%1": the sample's
+    // folder).
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("save after a change") << "change and save" << "Saved model to %1/SampleModel.ua";
+    QTest::newRow("save with nothing changed") << "save" << "No model was modified";
+    QTest::newRow("save that fails") << "change and fail to save" << "Saving failed";
+    QTest::newRow("export NodeIds") << "export NodeIds" << "Exported NodeIds to %1/SampleModel.csv";
+    QTest::newRow("export XML") << "export XML" << "Exported model to %1/SampleModel.xml";
+    QTest::newRow("compile") << "compile" << "Code generation finished.";
+    QTest::newRow("compile cancelled") << "compile and cancel" << "Code generation canceled.";
+}
+
+void TestWindowProject::statusBarSaysHowWorkEnded()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, status);
+    const QString path = copySample(QStringLiteral("status-%1").arg(QTest::currentDataTag()));
+    const QString folder = QFileInfo(path).absolutePath();
+    QVERIFY(m_window->loadProject(path));
+    ProjectModel* project = MainWindow::currentProject();
+    ProjectModelNodeModel* entry = project->models().last();
+    const quint16 ns = quint16(namespaceIndex(entry->namespaceUri()));
+    m_window->form()->tvProject->setCurrentIndex(project->index(3, 0, project->modelsIndex()));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/generated")));
+    const MainWindowForm* f = m_window->form();
+    if (command == QLatin1String("change and save")) {
+        ModifiedNamespaces::instance()->setModified(ns);
+        f->actSaveAll->trigger();
+    } else if (command == QLatin1String("save")) {
+        m_window->session()->saveAll();
+    } else if (command == QLatin1String("change and fail to save")) {
+        ModifiedNamespaces::instance()->setModified(ns);
+        const QString file = entry->fileName();
+        entry->setFileName(m_folder.filePath(QStringLiteral("missing/SampleModel.ua")));
+        m_window->session()->saveAll();
+        entry->setFileName(file);
+    } else if (command == QLatin1String("export NodeIds")) {
+        probe().sltExportNodeIds();
+    } else if (command == QLatin1String("export XML")) {
+        probe().sltSaveXML();
+    } else {
+        // Cancel while the first file is written.
+        const TraceSink previous = traceOutput();
+        if (command == QLatin1String("compile and cancel")) {
+            setTraceOutput(
+                [f](const QString& text, int) {
+                    if (text.contains(QLatin1String(" created")))
+                        f->actCancel->trigger();
+                },
+                1);
+        }
+        f->actCompile->trigger();
+        setTraceOutput(previous, 1);
+    }
+    QCOMPARE(m_window->statusBar()->currentMessage(), status.arg(folder));
 }
 
 QUORVELLE_TEST_MAIN(TestWindowProject)

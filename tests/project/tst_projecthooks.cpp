@@ -1,3 +1,4 @@
+#include "core/model/encodingnodes.h"
 #include "core/model/modelcontentinformation.h"
 #include "core/model/namespaceediting.h"
 #include "core/model/noderegistry.h"
@@ -5,13 +6,18 @@
 #include "core/model/typedictionary.h"
 #include "core/values/namespacetable.h"
 #include "documentation/argumentdocumentationprinter.h"
+#include "encodingfixture.h"
+#include "formats/binary/binaryexporter.h"
+#include "formats/binary/dictionarynoderemoval.h"
 #include "project/modellocking.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "project/projectupdate.h"
 #include "projectfixture.h"
 #include "testmain.h"
+#include "usersettingsfile.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -30,6 +36,7 @@ class TestProjectHooks : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(UserSettingsFile::isolate()); }
     void init() { ProjectFixture::reset(); }
     void cleanup() { ProjectFixture::reset(); }
 
@@ -115,6 +122,78 @@ private slots:
         ModelContentInformation::instance()->existingModelAdded(1);
         ProjectUpdate::instance()->removeModel(1);
         QCOMPARE(ModelContentInformation::instance()->count(), 1);
+    }
+
+    // Imported models lose their dictionary nodes when the settings ask for
+    // it, but never a model that may not be changed.
+    void dictionaryNodesOfLockedModelsStay_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("open model") << QStringLiteral("open") << false;
+        QTest::newRow("locked model") << QStringLiteral("locked") << true;
+        QTest::newRow("base model") << QStringLiteral("base") << true;
+    }
+
+    void dictionaryNodesOfLockedModelsStay()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, kept);
+        EncodingFixture::reset();
+        EncodingFixture::buildBaseModel();
+        ModelContentInformation::instance()->newModelAdded(1);
+        ModelContentInformation::instance()->setHasDictionary(1, true);
+        EncodingFixture::structure(3001, QStringLiteral("Pump"), {EncodingFixture::ns0(6)});
+        updateEncodingNodes(1, EncodingNodeOptions(EncodingNodeOptions::WithDictionaries, EncodingNodeOptions::KeepJson));
+        // The dictionaries are below the two type systems.
+        auto dictionaries = []() {
+            return EncodingFixture::targetNames(findNode(EncodingFixture::ns0(93)), EncodingFixture::ns0(47))
+                   + EncodingFixture::targetNames(findNode(EncodingFixture::ns0(92)), EncodingFixture::ns0(47));
+        };
+        const QStringList built = dictionaries();
+        QVERIFY(!built.isEmpty());
+        ProjectModel project;
+        const QList<ProjectModelNodeModel*> entries = ProjectFixture::addModels(
+            project, QStringLiteral("/p"), {namespaceUri(0), QString::fromLatin1(EncodingFixture::ModelUri)});
+        if (state == QLatin1String("locked"))
+            QVERIFY(ModelLocking::instance()->lock(1));
+        else if (state == QLatin1String("base"))
+            project.markAsBaseModel(entries.at(1));
+        UserSettingsFile::write("[DataTypes]\nDictionaryImport=1\n");
+        removeDataTypeDictionaryNodes(1);
+        UserSettingsFile::remove();
+        QCOMPARE(dictionaries(), kept ? built : QStringList());
+    }
+
+    void baseModelsAreNeverWritten_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("base");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("base model of the open project") << true << true << false;
+        QTest::newRow("own model of the open project") << true << false << true;
+        QTest::newRow("base model of a project that is not open") << false << true << true;
+    }
+
+    void baseModelsAreNeverWritten()
+    {
+        QFETCH(bool, open);
+        QFETCH(bool, base);
+        QFETCH(bool, written);
+        EncodingFixture::reset();
+        EncodingFixture::buildBaseModel();
+        ProjectModel project;
+        const QList<ProjectModelNodeModel*> entries = ProjectFixture::addModels(
+            project, QStringLiteral("/p"), {namespaceUri(0), QString::fromLatin1(EncodingFixture::ModelUri)});
+        if (open)
+            ProjectModel::setCurrentProject(&project);
+        if (base)
+            project.markAsBaseModel(entries.at(0));
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("base.ua"));
+        BinaryExporter exporter;
+        QCOMPARE(exporter.exportModel(file, namespaceUri(0)), written);
+        QCOMPARE(QFileInfo::exists(file), written);
     }
 };
 

@@ -463,6 +463,8 @@ void TestProjectUpdate::savedModelsReimportEqual()
     const AddressSpaceSnapshot renumbered = snapshotNamespaces(uris, binaryModelFileLosses());
     QStringList files;
     BinaryExporter exporter;
+    // The base models too: an open project never writes those.
+    ProjectModel::setCurrentProject(nullptr);
     for (int i = 0; i < uris.size(); ++i) {
         files.append(m_dir.filePath(QStringLiteral("saved%1.ua").arg(i)));
         QVERIFY(exporter.exportModel(files.last(), uris.at(i)));

@@ -8,6 +8,7 @@
 
 #include "testmain.h"
 
+#include <QLoggingCategory>
 #include <QtTest>
 
 using namespace TreeFixture;
@@ -110,6 +111,7 @@ class TestDataModelQueries : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
 
     void value_data();
@@ -134,6 +136,12 @@ private slots:
     void deepChainBrowsesFlat();
     void recordsOfDeletedNodesReadNull();
 };
+
+void TestDataModelQueries::initTestCase()
+{
+    // The debug log is off by default; these cases read it.
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvelle.debug.debug=true"));
+}
 
 void TestDataModelQueries::init()
 {

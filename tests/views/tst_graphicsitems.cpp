@@ -15,6 +15,7 @@
 #include "testmain.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -49,6 +50,9 @@ private slots:
     void labelRotation();
     void heads_data();
     void heads();
+    void newModelColourReachesEveryItem();
+    void labelsAreWhole_data();
+    void labelsAreWhole();
 };
 
 void TestGraphicsItems::init()
@@ -386,6 +390,80 @@ void TestGraphicsItems::heads()
         QCOMPARE(head.filled.first().first(), line.p1());
     if (kind == GraphicsReference::WhiteTriangle || kind == GraphicsReference::SubtypeHead)
         QCOMPARE(head.fill, QColor(Qt::white));
+}
+
+void TestGraphicsItems::newModelColourReachesEveryItem()
+{
+    ProjectModel project;
+    project.appendModel(new ProjectModelNodeModel(QStringLiteral("base"), QStringLiteral("base.ua"),
+                                                  namespaceUri(0)));
+    project.appendModel(new ProjectModelNodeModel(QStringLiteral("own"), QStringLiteral("own.ua"), namespaceUri(1)));
+    const QColor base(200, 60, 60);
+    ProjectModel::setModelColor(0, base);
+    ProjectModel::setModelColor(1, QColor(Qt::blue));
+    RoDidiNode* centre = object(1, QStringLiteral("C"));
+    for (quint32 id = 2; id < 5; ++id)
+        link(centre, object(id, QStringLiteral("N%1").arg(id)), StandardIds::hasComponent());
+    link(findNode(ns0(85)), centre, StandardIds::organizes());
+    ModelView view;
+    view.jumpToNode(centre);
+    QCOMPARE(view.nodeItems().size(), 5);
+    // One item fades away meanwhile: it keeps fading in the new colour.
+    GraphicsNode* fading = view.graphicsNode(ns1(4));
+    fading->fade(2);
+
+    const QColor chosen(250, 250, 120);
+    ProjectModel::setModelColor(1, chosen);
+    view.updateModelColours();
+    for (GraphicsNode* item : view.nodeItems()) {
+        const bool own = item->nodeId().namespaceIndex() == 1;
+        QColor fill = item->fillBrush().color();
+        if (item == fading) {
+            QVERIFY(qAbs(fill.alphaF() - 0.5f) < 0.01f);
+            fill.setAlpha(255);
+        }
+        QCOMPARE(fill, own ? chosen : base);
+        QCOMPARE(item->textColour(), own ? QColor(Qt::black) : QColor(Qt::white));
+    }
+}
+
+void TestGraphicsItems::labelsAreWhole_data()
+{
+    QTest::addColumn<UaNodeId>("type");
+    QTest::addColumn<QPointF>("bAt");
+    QTest::newRow("HasTypeDefinition, level") << ns0(40) << QPointF(300, 0);
+    QTest::newRow("HasTypeDefinition, upright") << ns0(40) << QPointF(0, 300);
+    QTest::newRow("HasTypeDefinition, steep") << ns0(40) << QPointF(120, -300);
+    QTest::newRow("HasTypeDefinition, leftwards") << ns0(40) << QPointF(-300, -60);
+    QTest::newRow("Organizes, upright") << ns0(35) << QPointF(0, -300);
+}
+
+void TestGraphicsItems::labelsAreWhole()
+{
+    QFETCH(UaNodeId, type);
+    QFETCH(QPointF, bAt);
+    Pair pair({type}, {}, bAt);
+    GraphicsReference* reference = pair.a->references().first();
+    QCOMPARE(reference->label(), findNode(type)->displayName().text());
+    QCOMPARE(reference->labelFont(), pair.view.scene()->font());
+
+    // The whole text fits the rectangle it is drawn in...
+    const QRectF rect = reference->labelRect();
+    const qreal text = QFontMetricsF(reference->labelFont()).horizontalAdvance(reference->label());
+    QVERIFY2(rect.width() >= text, qPrintable(QStringLiteral("%1 < %2").arg(rect.width()).arg(text)));
+    QCOMPARE(rect.center().x(), 0.0);
+    QCOMPARE(rect.bottom(), 0.0);
+    // ...which lies at the line's middle, turned with the line...
+    QTransform frame;
+    frame.translate(reference->drawnLine().center().x(), reference->drawnLine().center().y());
+    frame.rotate(GraphicsReference::labelRotation(reference->drawnLine().angle()));
+    const QRectF area = frame.map(QPolygonF(rect)).boundingRect();
+    QVERIFY(near(reference->labelArea().boundingRect().topLeft(), area.topLeft(), 1e-6));
+    // ...and inside what the item repaints and the scene holds.
+    const QRectF repainted = reference->boundingRect();
+    QVERIFY2(repainted.contains(area), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(area.x()).arg(area.y())
+                                                      .arg(area.width()).arg(area.height())));
+    QVERIFY(pair.view.scene()->sceneRect().contains(reference->mapRectToScene(area)));
 }
 
 QUORVELLE_TEST_MAIN(TestGraphicsItems)

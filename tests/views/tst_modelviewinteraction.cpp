@@ -46,6 +46,7 @@ private slots:
     void hierarchyRow_data();
     void hierarchyRow();
     void hierarchyButtonsBrowseTheView();
+    void hierarchyRowLeavesThePictureFree();
 };
 
 void TestModelViewInteraction::init()
@@ -76,11 +77,15 @@ void TestModelViewInteraction::ctrlWheelZooms_data()
     QTest::addColumn<double>("scale");
     QTest::addColumn<int>("delta");
     QTest::addColumn<double>("expected");
-    QTest::newRow("from 1 up") << 1.0 << 120 << M_SQRT2;
-    QTest::newRow("from 7 up") << 7.0 << 120 << 7 * M_SQRT2;
-    QTest::newRow("from 8 up: refused") << 8.0 << 120 << 8.0;
-    QTest::newRow("from 1 down") << 1.0 << -120 << M_SQRT1_2;
-    QTest::newRow("from 0.12 down: refused") << 0.12 << -120 << 0.12;
+    // Whether the view saw Ctrl go down; without, only the wheel tells.
+    QTest::addColumn<bool>("keys");
+    QTest::newRow("from 1 up") << 1.0 << 120 << M_SQRT2 << true;
+    QTest::newRow("from 7 up") << 7.0 << 120 << 7 * M_SQRT2 << true;
+    QTest::newRow("from 8 up: refused") << 8.0 << 120 << 8.0 << true;
+    QTest::newRow("from 1 down") << 1.0 << -120 << M_SQRT1_2 << true;
+    QTest::newRow("from 0.12 down: refused") << 0.12 << -120 << 0.12 << true;
+    QTest::newRow("from 1 up, the keys elsewhere") << 1.0 << 120 << M_SQRT2 << false;
+    QTest::newRow("from 1 down, the keys elsewhere") << 1.0 << -120 << M_SQRT1_2 << false;
 }
 
 void TestModelViewInteraction::ctrlWheelZooms()
@@ -88,22 +93,33 @@ void TestModelViewInteraction::ctrlWheelZooms()
     QFETCH(double, scale);
     QFETCH(int, delta);
     QFETCH(double, expected);
+    QFETCH(bool, keys);
     ModelView view;
     view.resize(600, 400);
     view.show();
     view.jumpToNode(star(3, 0));
     view.scale(scale, scale);
     const double frameScale = view.frameScale();
-    QTest::keyPress(&view, Qt::Key_Control);
-    QVERIFY(view.zoomMode());
-    QVERIFY(view.modelScene()->zoomMode());
+    QList<QPointF> places;
+    for (GraphicsNode* item : view.nodeItems())
+        places.append(item->pos());
+    if (keys) {
+        QTest::keyPress(&view, Qt::Key_Control);
+        QVERIFY(view.zoomMode());
+        QVERIFY(view.modelScene()->zoomMode());
+    }
     wheel(view.viewport(), delta, Qt::ControlModifier);
     QVERIFY2(qAbs(view.transform().m11() - expected) < 1e-9, qPrintable(QString::number(view.transform().m11())));
     QVERIFY(qAbs(view.frameScale() - frameScale * scale / expected) < 1e-9);
+    // Boxes and lines grow alike: the springs and the places stay.
     QCOMPARE(view.springLength(), 250.0);
-    QTest::keyRelease(&view, Qt::Key_Control);
-    QVERIFY(!view.zoomMode());
-    QVERIFY(!view.modelScene()->zoomMode());
+    for (int i = 0; i < places.size(); ++i)
+        QCOMPARE(view.nodeItems().at(i)->pos(), places.at(i));
+    if (keys) {
+        QTest::keyRelease(&view, Qt::Key_Control);
+        QVERIFY(!view.zoomMode());
+        QVERIFY(!view.modelScene()->zoomMode());
+    }
 }
 
 void TestModelViewInteraction::plainWheelStretchesSprings_data()
@@ -133,6 +149,18 @@ void TestModelViewInteraction::plainWheelStretchesSprings()
     QVERIFY(qAbs(view.repulsion() - 200000 * (length / 250) * (length / 250)) < 1e-6);
     QCOMPARE(view.transform().m11(), before);
     QVERIFY(view.forceTimer());
+
+    // Whatever the springs, the laid-out boxes stay apart.
+    view.jumpToNode(star(8, 0));
+    runForce(view);
+    const QList<GraphicsNode*> items = view.nodeItems();
+    for (int i = 0; i < items.size(); ++i) {
+        for (int j = i + 1; j < items.size(); ++j) {
+            const QRectF a = items.at(i)->mapRectToScene(items.at(i)->outline().boundingRect());
+            const QRectF b = items.at(j)->mapRectToScene(items.at(j)->outline().boundingRect());
+            QVERIFY2(!a.intersects(b), qPrintable(items.at(i)->labelText() + QLatin1Char('/') + items.at(j)->labelText()));
+        }
+    }
 }
 
 void TestModelViewInteraction::f5WalksTheItemsAndWraps()
@@ -378,6 +406,36 @@ void TestModelViewInteraction::hierarchyButtonsBrowseTheView()
     view.clearHierarchy();
     QVERIFY(area->buttons().isEmpty());
     QCOMPARE(int(view.nodeItems().size()), shown);
+}
+
+void TestModelViewInteraction::hierarchyRowLeavesThePictureFree()
+{
+    ModelView view;
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    RoDidiNode* centre = star(3, 0);
+    link(findNode(ns0(85)), centre, StandardIds::organizes());
+    view.sltReceivedBaseNode(centre);
+    HierarchyArea* area = view.hierarchyArea();
+    QVERIFY(!area->buttons().isEmpty());
+    QCOMPARE(area->geometry().height(), ModelView::hierarchyHeight());
+    QCOMPARE(area->geometry().top(), view.contentsRect().top());
+    // The picture starts below the row...
+    const QRect picture = view.viewport()->geometry();
+    QVERIFY(!picture.intersects(area->geometry()));
+    QCOMPARE(picture.top(), area->geometry().bottom() + 1);
+    // ...so a node scrolled to the top of the picture shows whole.
+    GraphicsNode* top = view.nodeItems().first();
+    for (GraphicsNode* item : view.nodeItems()) {
+        if (item->scenePos().y() < top->scenePos().y())
+            top = item;
+    }
+    view.ensureVisible(top, 0, 0);
+    const QRect shown = view.mapFromScene(top->sceneBoundingRect()).boundingRect().translated(picture.topLeft());
+    QVERIFY(!shown.intersects(area->geometry()));
+    // The overview's frame marks the picture, not the row.
+    QCOMPARE(view.visibleAreaFrame()->rect().height(), picture.height() * view.frameScale() + 3);
 }
 
 QUORVELLE_TEST_MAIN(TestModelViewInteraction)

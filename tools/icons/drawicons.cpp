@@ -240,6 +240,43 @@ void triangle(QPainter& p, bool down)
     p.drawPath(path);
 }
 
+// The picture at the side of the wizard pages and in the about box: the
+// program's emblem over its name on a band of blue, as a Windows bitmap.
+bool drawWatermark(const QString& path)
+{
+    QImage image(164, 314, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QLinearGradient band(0, 0, 0, 314);
+    band.setColorAt(0, blue);
+    band.setColorAt(1, ink);
+    p.fillRect(image.rect(), band);
+    p.setPen(Qt::NoPen);
+    p.setBrush(paper);
+    p.drawEllipse(QPointF(82, 110), 62, 62);
+    p.save();
+    p.translate(82 - 16 * 3.4, 110 - 16 * 3.4);
+    p.scale(3.4, 3.4);
+    circleNodes(p);
+    p.restore();
+    QFont name(QStringLiteral("DejaVu Sans"));
+    name.setPixelSize(26);
+    name.setBold(true);
+    p.setFont(name);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 196, 164, 36), Qt::AlignCenter, QStringLiteral("Quorvelle"));
+    QFont line(QStringLiteral("DejaVu Sans"));
+    line.setPixelSize(12);
+    p.setFont(line);
+    p.setPen(QColor(220, 228, 240));
+    p.drawText(QRectF(0, 234, 164, 20), Qt::AlignCenter, QStringLiteral("OPC UA models"));
+    p.setPen(pen(amber, 3));
+    p.drawLine(QPointF(40, 268), QPointF(124, 268));
+    p.end();
+    return image.save(path, "BMP");
+}
+
 struct Icon
 {
     const char* name;
@@ -419,6 +456,10 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "Could not write %s\n", icon.name);
             ++failures;
         }
+    }
+    if (!drawWatermark(folder + QStringLiteral("/wizard_quorvelle.bmp"))) {
+        std::fprintf(stderr, "Could not write wizard_quorvelle.bmp\n");
+        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

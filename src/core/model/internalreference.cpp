@@ -5,8 +5,7 @@
 #include "core/model/visitednodes.h"
 #include "core/values/abstractdecoder.h"
 #include "core/values/abstractencoder.h"
-
-#include <QDebug>
+#include "core/values/debuglog.h"
 
 InternalReference::InternalReference()
     : QObject(nullptr)
@@ -80,7 +79,7 @@ InternalDanglingReference::InternalDanglingReference(QPointer<RoDidiNode> source
 {
     m_target = findNode(targetId);
     if (!m_target) {
-        qDebug().noquote() << QStringLiteral("Adding InternalDanglingReference from %1 to %2")
+        qCDebug(lcDebugLog).noquote() << QStringLiteral("Adding InternalDanglingReference from %1 to %2")
                                   .arg(sourceId().toShortString(), this->targetId().toShortString());
     }
 }
@@ -92,7 +91,7 @@ InternalDanglingReference::InternalDanglingReference(const UaNodeId& sourceId, Q
 {
     m_source = findNode(sourceId);
     if (!m_source) {
-        qDebug().noquote() << QStringLiteral("Adding InternalDanglingReference from %1 to %2")
+        qCDebug(lcDebugLog).noquote() << QStringLiteral("Adding InternalDanglingReference from %1 to %2")
                                   .arg(this->sourceId().toShortString(), targetId().toShortString());
     }
 }
@@ -126,17 +125,17 @@ QPointer<RoDidiNode> InternalDanglingReference::target() const
 {
     if (m_target)
         return m_target;
-    qDebug().noquote() << QStringLiteral("trying to find nodeid %1 for target for internal reference from %2 ...")
+    qCDebug(lcDebugLog).noquote() << QStringLiteral("trying to find nodeid %1 for target for internal reference from %2 ...")
                               .arg(m_targetNodeId.toShortString(), sourceId().toShortString());
     m_target = findNode(m_targetNodeId);
     if (RoDidiNode* t = m_target.data()) {
-        qDebug().noquote() << QStringLiteral("Target found");
+        qCDebug(lcDebugLog).noquote() << QStringLiteral("Target found");
         // The source's index counted this entry as unresolved.
         if (RoDidiNode* s = m_source.data())
             s->invalidateInternalIndex();
         t->addInternalReference(const_cast<InternalDanglingReference*>(this));
     } else {
-        qDebug().noquote() << QStringLiteral("Target not found");
+        qCDebug(lcDebugLog).noquote() << QStringLiteral("Target not found");
     }
     return m_target;
 }

@@ -12,9 +12,8 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
+#include "core/values/debuglog.h"
 #include "core/values/traceoutput.h"
-
-#include <QDebug>
 
 #include <algorithm>
 
@@ -84,7 +83,7 @@ bool isTypeClass(int nodeClass)
 
 void debugInstancesNotAvailable()
 {
-    qDebug().noquote() << QStringLiteral("Istantiator::setTypeDefinition: Instances not available");
+    qCDebug(lcDebugLog).noquote() << QStringLiteral("Istantiator::setTypeDefinition: Instances not available");
 }
 
 // The aggregated children of an instance by BrowseName and NodeClass, the

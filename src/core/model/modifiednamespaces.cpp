@@ -1,9 +1,8 @@
 #include "core/model/modifiednamespaces.h"
 
 #include "core/model/namespacestate.h"
+#include "core/values/debuglog.h"
 #include "core/values/traceoutput.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -66,7 +65,7 @@ void ModifiedNamespaces::setModified(quint16 ns)
     // Callers pass registered namespaces; anything else is dropped rather
     // than written past the end of the lists.
     if (ns >= m_modified.size() || ns >= m_changedSinceAutoSave.size()) {
-        qDebug() << "ModifiedNamespaces::setModified: namespace" << ns << "is not registered";
+        qCDebug(lcDebugLog) << "ModifiedNamespaces::setModified: namespace" << ns << "is not registered";
         return;
     }
     if (!m_modified.at(ns)) {
@@ -85,7 +84,7 @@ void ModifiedNamespaces::setModified(const QList<quint16>& namespaces)
 void ModifiedNamespaces::setSaved(quint16 ns)
 {
     if (ns >= m_modified.size() || ns >= m_changedSinceAutoSave.size()) {
-        qDebug() << "ModifiedNamespaces::setSaved: namespace" << ns << "is not registered";
+        qCDebug(lcDebugLog) << "ModifiedNamespaces::setSaved: namespace" << ns << "is not registered";
         return;
     }
     if (m_modified.at(ns)) {

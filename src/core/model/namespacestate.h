@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDebug>
+#include "core/values/debuglog.h"
+
 #include <QMap>
 #include <QtGlobal>
 
@@ -32,7 +33,7 @@ QMap<quint16, T> shiftNamespaceKeys(const QMap<quint16, T>& map, quint16 index, 
             continue;
         const int moved = key + delta;
         if (moved < 0 || moved > 0xFFFF) {
-            qDebug() << "Namespace record" << key << "cannot be renumbered and is dropped";
+            qCDebug(lcDebugLog) << "Namespace record" << key << "cannot be renumbered and is dropped";
             continue;
         }
         result.insert(quint16(moved), it.value());

@@ -5,6 +5,7 @@
 #include "core/model/nodelookuptable.h"
 #include "core/model/rodidinode.h"
 #include "core/model/typenameindex.h"
+#include "core/values/debuglog.h"
 
 #include <QDebug>
 #include <QHash>
@@ -523,7 +524,7 @@ public:
 
     void write(int count, const char* prefix = "Current ")
     {
-        if (!QLoggingCategory::defaultCategory()->isDebugEnabled())
+        if (!lcDebugLog().isDebugEnabled())
             return;
         m_text.resize(0);
         m_text.append(QLatin1StringView(prefix));
@@ -536,7 +537,7 @@ public:
         } while (value);
         while (n > 0)
             m_text.append(QLatin1Char(digits[--n]));
-        const QMessageLogContext context(__FILE__, __LINE__, Q_FUNC_INFO, "default");
+        const QMessageLogContext context(__FILE__, __LINE__, Q_FUNC_INFO, lcDebugLog().categoryName());
         qt_message_output(QtDebugMsg, context, m_text);
     }
 

@@ -7,10 +7,10 @@
 #include "core/model/visitednodes.h"
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
+#include "core/values/debuglog.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
-#include <QDebug>
 #include <QPointer>
 
 namespace {
@@ -137,7 +137,7 @@ void markChildren(RoDidiNode* node, UsedNodeCache& cache, VisitedNodes& path)
             continue;
         RoDidiNode* target = reference->target().data();
         if (!target) {
-            qDebug().noquote() << QStringLiteral("Incomplete Reference from %1 to %2")
+            qCDebug(lcDebugLog).noquote() << QStringLiteral("Incomplete Reference from %1 to %2")
                                       .arg(reference->sourceId().toShortString(),
                                            reference->targetId().toShortString());
             continue;

@@ -8,7 +8,9 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcTrace, "quorvelle.trace")
+// Every line also goes to the debug stream when the rules turn it on
+// ("quorvelle.trace.debug=true"); off by default, as the window shows them.
+Q_LOGGING_CATEGORY(lcTrace, "quorvelle.trace", QtInfoMsg)
 
 // Plain process-wide state: tracing is used on the GUI thread only.
 TraceSink g_sink;
@@ -44,7 +46,8 @@ int traceLevel()
 
 void tracePrint(const QString& text, int level)
 {
-    write(text, text, level);
+    // The debug stream ends every message with a line break of its own.
+    write(text, text.endsWith(QLatin1Char('\n')) ? text.chopped(1) : text, level);
 }
 
 void tracePrintLine(const QString& text, int level)

@@ -34,7 +34,6 @@ void tracePrint(const QString& text, int level);
 void tracePrintLine(const QString& text, int level);
 
 // A sink that writes each text as UTF-8 to standard error, for runs without a
-// window. Qt's default message handler also writes the debug copy of each line
-// there; headless callers that want each line once can silence the
-// "quorvelle.trace" logging category's debug messages.
+// window. The debug copy of each line (the "quorvelle.trace" category, off
+// unless the logging rules turn it on) would go there too.
 TraceSink standardErrorTraceSink();

@@ -3,6 +3,7 @@
 #include "core/values/checkingdecoder.h"
 #include "core/values/dastructure.h"
 #include "core/values/datatypenodeaccess.h"
+#include "core/values/debuglog.h"
 #include "core/values/namespacetable.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/structurebodycodec.h"
@@ -14,7 +15,6 @@
 #include "core/values/uarange.h"
 
 #include <QDataStream>
-#include <QDebug>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QIODevice>
@@ -492,7 +492,7 @@ bool UaExtensionObject::decodeBinaryBody(const QList<quint16>& namespaceTable)
     const StructureBodyCodec& codec = structureBodyCodec();
     const BinaryBodyDecoderFactory factory = binaryBodyDecoderFactory();
     if (!codec.read || !factory) {
-        qDebug() << "No decoder for binary structure bodies registered; body of"
+        qCDebug(lcDebugLog) << "No decoder for binary structure bodies registered; body of"
                  << dataType.toShortString() << "stays raw";
         return false;
     }
@@ -555,7 +555,7 @@ bool UaExtensionObject::decodeXmlBody(const QList<quint16>& namespaceTable)
     const StructureBodyCodec& codec = structureBodyCodec();
     const XmlBodyDecoderFactory factory = xmlBodyDecoderFactory();
     if (!codec.read || !factory) {
-        qDebug() << "No decoder for XML structure bodies registered; body of" << dataType.toShortString()
+        qCDebug(lcDebugLog) << "No decoder for XML structure bodies registered; body of" << dataType.toShortString()
                  << "stays XML";
         return false;
     }
@@ -611,7 +611,7 @@ bool UaExtensionObject::decodeStandardXmlBody(quint32 encodingId, const QDomElem
 
     const XmlBodyDecoderFactory factory = xmlBodyDecoderFactory();
     if (!factory) {
-        qDebug() << "No XML decoder registered;" << elementName << "body stays XML";
+        qCDebug(lcDebugLog) << "No XML decoder registered;" << elementName << "body stays XML";
         return false;
     }
     if (element.isNull() || element.localName() != elementName || element.namespaceURI() != types) {

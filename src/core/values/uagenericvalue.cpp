@@ -25,7 +25,7 @@
 #include <QDomElement>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcGenericValue, "quorvelle.genericvalue")
+Q_LOGGING_CATEGORY(lcGenericValue, "quorvelle.genericvalue", QtInfoMsg)
 
 namespace {
 

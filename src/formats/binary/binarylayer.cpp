@@ -2,6 +2,7 @@
 
 #include "core/model/modellayer.h"
 #include "formats/binary/binarybodycoding.h"
+#include "formats/binary/dictionarynoderemoval.h"
 #include "formats/binary/extensionobjectbinary.h"
 
 void installBinaryLayer()
@@ -13,4 +14,5 @@ void installBinaryLayer()
     installModelLayer();
     installBinaryBodyDecoderFactory();
     installBinaryBodyCoding();
+    installDictionaryNodeRemover();
 }

@@ -1,5 +1,7 @@
 #include "formats/binary/dictionarynoderemoval.h"
 
+#include "core/model/encodingnodes.h"
+#include "core/model/rodidinode.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
@@ -28,6 +30,17 @@ void setDictionaryNodeRemover(DictionaryNodeRemover hook)
 void setModelLockCheck(ModelLockCheck check)
 {
     lockCheck() = std::move(check);
+}
+
+void installDictionaryNodeRemover()
+{
+    setDictionaryNodeRemover([](quint16 ns) {
+        const EncodingNodeOptions options(EncodingNodeOptions::WithoutDictionaries, EncodingNodeOptions::KeepJson);
+        QStringList changed;
+        for (const RoDidiNode* typeSystem : updateEncodingNodes(ns, options))
+            changed.append(typeSystem->nodeId().toShortString());
+        return changed;
+    });
 }
 
 bool canLockModel(quint16 ns)

@@ -15,6 +15,9 @@ void removeDataTypeDictionaryNodes(quint16 ns);
 // The layer that owns the update registers it; unset, nothing is removed.
 using DictionaryNodeRemover = std::function<QStringList(quint16 ns)>;
 void setDictionaryNodeRemover(DictionaryNodeRemover remover);
+// Registers the address-space model's encoding-node update (the binary
+// layer's install function calls it).
+void installDictionaryNodeRemover();
 
 // Whether the model of the namespace may be locked for a change (not locked,
 // lock state not fixed as for base models). The project layer registers its

@@ -5,12 +5,20 @@
 
 #include <QFileInfo>
 
+#include <memory>
+
 namespace {
 
 XmlImporterFactory& xmlFactory()
 {
     static XmlImporterFactory factory;
     return factory;
+}
+
+XmlNamespaceReader& xmlNamespaceReader()
+{
+    static XmlNamespaceReader reader;
+    return reader;
 }
 
 } // namespace
@@ -29,4 +37,20 @@ AbstractImporter* createImporter(const QString& fileName)
         return new BinaryImporter();
     tracePrintLine(QStringLiteral("Could not import file %1").arg(fileName), 0);
     return nullptr;
+}
+
+void setXmlNamespaceReader(XmlNamespaceReader reader)
+{
+    xmlNamespaceReader() = std::move(reader);
+}
+
+bool readModelFileNamespaceUris(const QString& fileName, QStringList& modelUris, QStringList& otherUris)
+{
+    if (fileName.toLower().endsWith(QLatin1String(".xml")) && xmlNamespaceReader())
+        return xmlNamespaceReader()(fileName, modelUris, otherUris);
+    const std::unique_ptr<AbstractImporter> importer(createImporter(fileName));
+    if (!importer)
+        return false;
+    importer->readNamespaceUris(fileName, modelUris, otherUris);
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -17,3 +18,12 @@ AbstractImporter* createImporter(const QString& fileName);
 // names give null.
 using XmlImporterFactory = std::function<AbstractImporter*(const QString& fileName)>;
 void setXmlImporterFactory(XmlImporterFactory factory);
+
+// The namespaces a model file defines and those it needs, read without
+// importing the model: a binary file's list after its header, an XML file's
+// NamespaceUris and Models through the reader the NodeSet layer registers,
+// which reads no further than the first node (unset, the XML reader is made
+// as for an import). False, after a line, when no reader takes the file.
+bool readModelFileNamespaceUris(const QString& fileName, QStringList& modelUris, QStringList& otherUris);
+using XmlNamespaceReader = std::function<bool(const QString& fileName, QStringList& modelUris, QStringList& otherUris)>;
+void setXmlNamespaceReader(XmlNamespaceReader reader);

@@ -1,6 +1,8 @@
 #include "formats/nodeset/nodesetlayer.h"
 
 #include "formats/binary/binarylayer.h"
+#include "formats/binary/importentry.h"
+#include "formats/nodeset/nodesetheader.h"
 #include "formats/nodeset/xmldecoder.h"
 #include "formats/nodeset/xmlmodelinput.h"
 #include "formats/nodeset/xmlschemas.h"
@@ -15,4 +17,5 @@ void installNodesetLayer()
     installXmlResourceLoader();
     installXmlBodyDecoder();
     installXmlReaderFactory();
+    setXmlNamespaceReader(readNodeSetHeaderNamespaceUris);
 }

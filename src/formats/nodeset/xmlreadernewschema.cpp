@@ -35,7 +35,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
-Q_LOGGING_CATEGORY(lcNodeSetReader, "quorvelle.nodesetreader")
+Q_LOGGING_CATEGORY(lcNodeSetReader, "quorvelle.nodesetreader", QtInfoMsg)
 
 namespace {
 

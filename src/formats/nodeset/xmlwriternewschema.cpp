@@ -35,7 +35,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(writerLog, "quorvelle.nodesetwriter")
+Q_LOGGING_CATEGORY(writerLog, "quorvelle.nodesetwriter", QtInfoMsg)
 
 PublishModelHook& publishModelHook()
 {

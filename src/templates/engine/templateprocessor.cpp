@@ -19,7 +19,7 @@
 #include <QSettings>
 #include <QTextStream>
 
-Q_LOGGING_CATEGORY(templateDebug, "quorvelle.templates")
+Q_LOGGING_CATEGORY(templateDebug, "quorvelle.templates", QtInfoMsg)
 
 namespace {
 

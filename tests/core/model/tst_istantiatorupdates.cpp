@@ -10,6 +10,7 @@
 
 #include "testmain.h"
 
+#include <QLoggingCategory>
 #include <QtTest>
 
 using namespace NamespaceFixture;
@@ -69,6 +70,11 @@ class TestIstantiatorUpdates : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The debug log is off by default; these cases read it.
+        QLoggingCategory::setFilterRules(QStringLiteral("quorvelle.debug.debug=true"));
+    }
     void init()
     {
         reset();

@@ -7,6 +7,7 @@
 
 #include "testmain.h"
 
+#include <QLoggingCategory>
 #include <QtTest>
 
 #include <cstdlib>
@@ -80,6 +81,11 @@ class TestNodeRegistry : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // The debug log is off by default; these cases read it.
+        QLoggingCategory::setFilterRules(QStringLiteral("quorvelle.debug.debug=true"));
+    }
     void cleanup()
     {
         setDefaultNodeIdStartHook({});

@@ -11,6 +11,7 @@
 
 #include "testmain.h"
 
+#include <QLoggingCategory>
 #include <QtTest>
 
 using GraphFixture::ns0;
@@ -42,6 +43,11 @@ class TestUsedNodeCache : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The debug log is off by default; these cases read it.
+        QLoggingCategory::setFilterRules(QStringLiteral("quorvelle.debug.debug=true"));
+    }
     void init()
     {
         GraphFixture::reset();

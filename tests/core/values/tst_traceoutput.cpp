@@ -4,6 +4,7 @@
 #include "testmain.h"
 
 #include <QTemporaryFile>
+#include <QLoggingCategory>
 #include <QtTest>
 
 #include <cstdio>
@@ -42,6 +43,7 @@ class TestTraceOutput : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     // Must run first: it needs the state of a fresh process.
     void silentBeforeRegistration();
     void levelsAndLineBreaks_data();
@@ -50,7 +52,14 @@ private slots:
     void sinkMayReplaceItself();
     void captureRestoresPreviousSink();
     void standardErrorSinkWritesUtf8();
+    void echoIsOffUnlessTurnedOn();
 };
+
+void TestTraceOutput::initTestCase()
+{
+    // The echo of the lines is off by default; these cases read it.
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvelle.trace.debug=true"));
+}
 
 void TestTraceOutput::silentBeforeRegistration()
 {
@@ -76,8 +85,9 @@ void TestTraceOutput::levelsAndLineBreaks_data()
     QTest::newRow("line level 2 dropped") << true << t << 2 << QStringList{} << QStringList{};
     QTest::newRow("line level 3 dropped") << true << t << 3 << QStringList{} << QStringList{};
     QTest::newRow("print unchanged") << false << t << 1 << QStringList{t} << QStringList{t};
+    // The debug stream ends each message with its own line break.
     QTest::newRow("print keeps own break") << false << QStringLiteral("a\n") << 0
-                                           << QStringList{"a\n"} << QStringList{"a\n"};
+                                           << QStringList{"a\n"} << QStringList{"a"};
     QTest::newRow("line adds exactly one break") << true << QStringLiteral("a\n") << 1
                                                  << QStringList{"a\n\n"} << QStringList{"a\n"};
     QTest::newRow("empty line") << true << QString() << 1 << QStringList{"\n"} << QStringList{""};
@@ -175,6 +185,19 @@ void TestTraceOutput::standardErrorSinkWritesUtf8()
 
     file.seek(0);
     QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("Fehler: Größe\nélan"));
+}
+
+void TestTraceOutput::echoIsOffUnlessTurnedOn()
+{
+    QLoggingCategory::setFilterRules(QString());
+    {
+        TraceCapture capture(1);
+        DebugCollector debug;
+        tracePrintLine(QStringLiteral("shown, not echoed"), 1);
+        QCOMPARE(capture.lines(), QStringList{"shown, not echoed"});
+        QVERIFY(g_debugTexts.isEmpty());
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvelle.trace.debug=true"));
 }
 
 QUORVELLE_TEST_MAIN(TestTraceOutput)

@@ -10,6 +10,7 @@
 
 #include "testmain.h"
 
+#include <QLoggingCategory>
 #include <QtTest>
 
 using GraphFixture::node;
@@ -64,6 +65,11 @@ class TestInternalReference : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // The debug log is off by default; these cases read it.
+        QLoggingCategory::setFilterRules(QStringLiteral("quorvelle.debug.debug=true"));
+    }
     void init() { GraphFixture::buildReferenceTypes(); }
     void cleanup()
     {

@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
@@ -20,6 +22,25 @@
 
 #include <functional>
 #include <memory>
+
+ProgressWatch::ProgressWatch()
+{
+    qApp->installEventFilter(this);
+}
+
+ProgressWatch::~ProgressWatch()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ProgressWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        if (auto* dialog = qobject_cast<QProgressDialog*>(watched))
+            titles.append(dialog->windowTitle());
+    }
+    return false;
+}
 
 void RecordingModelView::removeGraphicsItem(const UaNodeId& nodeId)
 {
@@ -177,11 +198,13 @@ void chooseInContextMenu(QAbstractItemView* view, const QModelIndex& index, cons
     QApplication::sendEvent(view->viewport(), &event);
 }
 
-int saveScreenGrab(QWidget& window, const QString& path)
+int saveScreenGrab(QWidget& widget, const QString& path)
 {
     for (int i = 0; i < 20; ++i)
         QTest::qWait(10);
-    const QPixmap grab = window.screen()->grabWindow(window.winId());
+    QWidget* window = widget.window();
+    const QPoint at = widget.mapTo(window, QPoint(0, 0));
+    const QPixmap grab = window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget.width(), widget.height());
     if (grab.isNull() || !grab.save(path, "PNG"))
         return 0;
     const QImage image(path);

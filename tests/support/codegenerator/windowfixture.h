@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QList>
 #include <QModelIndex>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -18,6 +19,34 @@
 
 class QTemporaryDir;
 class QWidget;
+
+// A window whose URLs for the desktop (handbook, folders, web pages) reach
+// the test instead: each is remembered and answered with `answer`.
+class UrlRecordingWindow : public MainWindow
+{
+public:
+    bool answer = true;
+    QList<QUrl> opened;
+
+protected:
+    bool openUrl(const QUrl& url) override
+    {
+        opened.append(url);
+        return answer;
+    }
+};
+
+// The titles of the progress dialogs shown while it lives.
+class ProgressWatch : public QObject
+{
+public:
+    ProgressWatch();
+    ~ProgressWatch() override;
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 // A graphical view that only records what the window asks of it, as lines
 // such as "remove 3:5001", "clearHierarchy", "show 3:5001", "zoom 0".
@@ -166,6 +195,7 @@ public:
     void sltCompress() const { m_window->sltCompress(); }
     void sltRemoveModel() const { m_window->sltRemoveModel(); }
     void sltExternalUpdate() const { m_window->sltExternalUpdate(); }
+    void sltSetColor() const { m_window->sltSetColor(); }
     void sltSaveXML() const { m_window->sltSaveXML(); }
     void sltExportNodeIds() const { m_window->sltExportNodeIds(); }
     void sltExportHtml() const { m_window->sltExportHtml(); }
@@ -213,8 +243,9 @@ void chooseInNextMenu(const QString& text);
 // Makes the row current, opens its context menu as a right click on it does
 // and takes the entry with the text (see chooseInNextMenu).
 void chooseInContextMenu(QAbstractItemView* view, const QModelIndex& index, const QString& text);
-// Lets the shown window paint, grabs it from its screen, saves the grab as
-// PNG at the path and reads it back: the number of colours among every third
-// pixel of every third row, 0 when the grab could not be made, saved or read.
-int saveScreenGrab(QWidget& window, const QString& path);
+// Lets the shown window paint, grabs the widget's part of it from its screen
+// (the whole window for the window itself), saves the grab as PNG at the path
+// and reads it back: the number of colours among every third pixel of every
+// third row, 0 when the grab could not be made, saved or read.
+int saveScreenGrab(QWidget& widget, const QString& path);
 } // namespace WindowFixture

@@ -1,0 +1,6 @@
+#include "wizards/abstractprojectwizard.h"
+
+AbstractProjectWizard::AbstractProjectWizard(QWidget* parent)
+    : QWizard(parent, Qt::WindowFlags())
+{
+}

@@ -1,0 +1,1 @@
+not a signature of this file
