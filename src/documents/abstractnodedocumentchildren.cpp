@@ -175,13 +175,8 @@ void AbstractNodeDocument::createDeclaredChildren(RoDidiNode* node, const UaNode
     visited.insert(source);
     const UaNodeId mandatory = ns0(StandardNodeIds::ModellingRule_Mandatory);
     const UaNodeId placeholder = ns0(StandardNodeIds::ModellingRule_MandatoryPlaceholder);
-    for (const QPointer<UaReference>& reference : source->forwardReferences()) {
-        if (!reference || reference->source().data() != source
-            || !m_aggregatingReferenceTypes.contains(reference->referenceTypeId()))
-            continue;
-        RoDidiNode* declaration = reference->target().data();
-        if (!declaration)
-            continue;
+    for (const ChildLink& link : childLinks(source, m_aggregatingReferenceTypes)) {
+        RoDidiNode* declaration = link.child;
         const UaNodeId rule = declaration->modellingRuleId();
         const bool method = declaration->nodeClass() == RoDidiNode::Method;
         const bool taken = rule == mandatory
@@ -191,9 +186,9 @@ void AbstractNodeDocument::createDeclaredChildren(RoDidiNode* node, const UaNode
         if (!taken)
             continue;
         if (declaration->modelParent().data() == source)
-            instantiateDeclaration(node, declaration, reference->referenceTypeId(), inType);
+            instantiateDeclaration(node, declaration, link.referenceType, inType);
         else
-            linkAlongModelPath(node, node, declaration, reference->referenceTypeId());
+            linkAlongModelPath(node, node, declaration, link.referenceType);
     }
     if (!inType)
         instantiatePlaceholdersOf(node, source, inType);
@@ -223,12 +218,8 @@ bool AbstractNodeDocument::isChildNameFree(RoDidiNode* node, const UaQualifiedNa
 {
     if (!node)
         return false;
-    for (const QPointer<UaReference>& reference : node->forwardReferences()) {
-        if (!reference || reference->source().data() != node
-            || !m_aggregatingReferenceTypes.contains(reference->referenceTypeId()))
-            continue;
-        const RoDidiNode* target = reference->target().data();
-        if (target && target->browseName() == name)
+    for (const ChildLink& link : childLinks(node, m_aggregatingReferenceTypes)) {
+        if (link.child->browseName() == name)
             return false;
     }
     return true;

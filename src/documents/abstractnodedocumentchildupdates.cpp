@@ -231,13 +231,8 @@ QList<RoDidiNode*> AbstractNodeDocument::applyOptionalSelection()
             result.append(parent);
     }
     VisitedNodes visited{node};
-    for (const QPointer<UaReference>& reference : node->forwardReferences()) {
-        if (!reference || reference->source().data() != node
-            || !m_aggregatingReferenceTypes.contains(reference->referenceTypeId()))
-            continue;
-        if (RoDidiNode* child = reference->target().data())
-            removeDeselectedOptionals(child, {child->browseName()}, result, visited);
-    }
+    for (const ChildLink& link : childLinks(node, m_aggregatingReferenceTypes))
+        removeDeselectedOptionals(link.child, {link.child->browseName()}, result, visited);
     return result;
 }
 
@@ -277,13 +272,8 @@ void AbstractNodeDocument::removeDeselectedOptionals(RoDidiNode* node, const QLi
     }
     const UaNodeId optional = ns0(StandardNodeIds::ModellingRule_Optional);
     const UaNodeId mandatory = ns0(StandardNodeIds::ModellingRule_Mandatory);
-    for (const QPointer<UaReference>& reference : node->forwardReferences()) {
-        if (!reference || reference->source().data() != node
-            || !m_aggregatingReferenceTypes.contains(reference->referenceTypeId()))
-            continue;
-        RoDidiNode* child = reference->target().data();
-        if (!child)
-            continue;
+    for (const ChildLink& link : childLinks(node, m_aggregatingReferenceTypes)) {
+        RoDidiNode* child = link.child;
         // An instance's children carry their declaration's rule.
         const UaNodeId rule = modellingRuleOf(child);
         if (rule != optional && rule != mandatory)

@@ -4,6 +4,7 @@
 #include "core/model/placeholderqueries.h"
 #include "core/model/uareference.h"
 #include "core/values/standardnodeids.h"
+#include "documents/childoperations.h"
 #include "documents/modelnodeinstance.h"
 #include "documents/nodedocumentmodel.h"
 
@@ -57,20 +58,16 @@ void AbstractNodeDocument::loadDeclarationRows(RoDidiNode* type)
     int row = 0;
     const UaNodeId mandatory = ns0(StandardNodeIds::ModellingRule_Mandatory);
     const UaNodeId placeholder = ns0(StandardNodeIds::ModellingRule_MandatoryPlaceholder);
-    const QList<QPointer<UaReference>> references = type->forwardReferences();
+    const QList<ChildLink> links = childLinks(type, m_aggregatingReferenceTypes);
     for (int pass = 0; pass < 2; ++pass) {
-        for (const QPointer<UaReference>& reference : references) {
-            if (!reference || reference->source().data() != type
-                || !m_aggregatingReferenceTypes.contains(reference->referenceTypeId()))
+        for (const ChildLink& link : links) {
+            if (seen.contains(link.child->browseName()))
                 continue;
-            RoDidiNode* target = reference->target().data();
-            if (!target || seen.contains(target->browseName()))
-                continue;
-            const UaNodeId rule = target->modellingRuleId();
+            const UaNodeId rule = link.child->modellingRuleId();
             if (pass == 0 && rule == mandatory)
-                addDeclarationRow(target, reference->referenceTypeId(), false, m_childModel, &row, &seen);
-            else if (pass == 1 && rule == placeholder && hasNoMatchingRow(target, m_childModel))
-                addDeclarationRow(target, reference->referenceTypeId(), true, m_childModel, &row, &seen);
+                addDeclarationRow(link.child, link.referenceType, false, m_childModel, &row, &seen);
+            else if (pass == 1 && rule == placeholder && hasNoMatchingRow(link.child, m_childModel))
+                addDeclarationRow(link.child, link.referenceType, true, m_childModel, &row, &seen);
         }
     }
     auto* model = qobject_cast<NodeDocumentModel*>(m_childModel);
@@ -93,18 +90,14 @@ void AbstractNodeDocument::addInheritedDeclarationRows(RoDidiNode* type, NodeDoc
         visited->insert(type);
         const UaNodeId mandatory = ns0(StandardNodeIds::ModellingRule_Mandatory);
         const UaNodeId placeholder = ns0(StandardNodeIds::ModellingRule_MandatoryPlaceholder);
-        for (const QPointer<UaReference>& reference : type->forwardReferences()) {
-            if (!reference || reference->source().data() != type
-                || !m_organizingAndChildReferenceTypes.contains(reference->referenceTypeId()))
+        for (const ChildLink& link : childLinks(type, m_organizingAndChildReferenceTypes)) {
+            if (seen->contains(link.child->browseName()))
                 continue;
-            RoDidiNode* target = reference->target().data();
-            if (!target || seen->contains(target->browseName()))
-                continue;
-            const UaNodeId rule = target->modellingRuleId();
+            const UaNodeId rule = link.child->modellingRuleId();
             if (rule == mandatory && model)
-                addDeclarationRow(target, reference->referenceTypeId(), false, model, row, seen);
-            else if (rule == placeholder && m_childModel && hasNoMatchingRow(target, m_childModel))
-                addDeclarationRow(target, reference->referenceTypeId(), true, m_childModel, row, seen);
+                addDeclarationRow(link.child, link.referenceType, false, model, row, seen);
+            else if (rule == placeholder && m_childModel && hasNoMatchingRow(link.child, m_childModel))
+                addDeclarationRow(link.child, link.referenceType, true, m_childModel, row, seen);
         }
     }
 }
@@ -121,13 +114,10 @@ void AbstractNodeDocument::loadOptionalSelection(RoDidiNode* node, const QList<U
     if (!node || visited.contains(node))
         return;
     visited.insert(node);
-    for (const QPointer<UaReference>& reference : node->forwardReferences()) {
-        if (!reference || reference->source().data() != node
-            || !m_aggregatingReferenceTypes.contains(reference->referenceTypeId()))
-            continue;
-        RoDidiNode* child = reference->target().data();
+    for (const ChildLink& link : childLinks(node, m_aggregatingReferenceTypes)) {
+        RoDidiNode* child = link.child;
         // A child reached again through a loop is recorded once.
-        if (!child || visited.contains(child))
+        if (visited.contains(child))
             continue;
         QList<UaQualifiedName> childPath = path;
         childPath.append(child->browseName());

@@ -36,6 +36,20 @@ bool someModelChild(RoDidiNode* node, bool upTheSupertypes, Test test)
 
 } // namespace
 
+QList<ChildLink> childLinks(RoDidiNode* node, const QList<UaNodeId>& referenceTypes)
+{
+    QList<ChildLink> links;
+    if (!node)
+        return links;
+    for (const QPointer<UaReference>& reference : node->forwardReferences()) {
+        if (!reference || reference->source().data() != node || !referenceTypes.contains(reference->referenceTypeId()))
+            continue;
+        if (RoDidiNode* target = reference->target().data())
+            links.append({target, reference->referenceTypeId()});
+    }
+    return links;
+}
+
 bool isChildReference(const QPointer<UaReference>& reference)
 {
     if (!reference)

@@ -2,12 +2,23 @@
 
 #include "core/values/uanodeid.h"
 
+#include <QList>
 #include <QPointer>
 
 class RoDidiNode;
 class UaReference;
 
 // The model operations of the documents' accept that need no document.
+
+// A child reached from a node: the target of one of its forward references.
+struct ChildLink
+{
+    RoDidiNode* child = nullptr;
+    UaNodeId referenceType;
+};
+// The node's forward references of the listed types whose targets are
+// loaded, in list order.
+QList<ChildLink> childLinks(RoDidiNode* node, const QList<UaNodeId>& referenceTypes);
 
 // A HasChild-family reference, or an Organizes-family one to a node that no
 // HasChild-family reference reaches.

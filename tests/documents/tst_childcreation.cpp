@@ -81,6 +81,7 @@ private slots:
     void methodArguments_data();
     void methodArguments();
     void copyEndsAtLoopsAndSharesWhatItDoesNotOwn();
+    void supertypeLoopAboveTheType();
     void loopingReferenceRefused();
     void attributesOfTheForm_data();
     void attributesOfTheForm();
@@ -267,6 +268,29 @@ void TestChildCreation::copyEndsAtLoopsAndSharesWhatItDoesNotOwn()
     QCOMPARE(innerCopy->modelParent().data(), copy);
     QCOMPARE(child(innerCopy, "Copy"), copy);
     QCOMPARE(child(copy, "Shared"), shared);
+}
+
+void TestChildCreation::supertypeLoopAboveTheType()
+{
+    // Each type the other's supertype, as a broken import may leave them.
+    const UaNodeId mandatory = ns0(StandardNodeIds::ModellingRule_Mandatory);
+    RoDidiNode* upper = DocumentFixture::type(RoDidiNode::ObjectType, 180, "UpperType",
+                                              ns0(StandardNodeIds::BaseObjectType));
+    RoDidiNode* lower = DocumentFixture::type(RoDidiNode::ObjectType, 181, "LowerType", upper->nodeId());
+    TreeFixture::subtype(lower->nodeId(), upper);
+    DocumentFixture::declaration(upper, RoDidiNode::Object, 182, "Up", ns0(StandardNodeIds::HasComponent),
+                                 ns0(StandardNodeIds::BaseObjectType), mandatory);
+    DocumentFixture::declaration(lower, RoDidiNode::Object, 183, "Low", ns0(StandardNodeIds::HasComponent),
+                                 ns0(StandardNodeIds::BaseObjectType), mandatory);
+    ProbeDocument document(ProbeDocument::Add, RoDidiNode::Object, m_plant);
+    nameNewNode(document, "Looped");
+    newRow(document, RoDidiNode::Object, "L1", lower->nodeId(), UaNodeId());
+    const qsizetype before = nodeRegistry().size();
+    document.accept();
+    RoDidiNode* made = child(document.node(), "L1");
+    QVERIFY(made);
+    QCOMPARE(ModelQueries::childNames(made), (QStringList{"Low", "Up"}));
+    QCOMPARE(nodeRegistry().size(), before + 4);
 }
 
 void TestChildCreation::loopingReferenceRefused()

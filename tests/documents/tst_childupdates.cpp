@@ -68,6 +68,8 @@ private slots:
     void deleteNodeTreeKeepsWhatOthersHold();
     void optionalSelectionAddsAndDeletes();
     void parentReferenceAndTypeDefinition();
+    void rejectedEditChangesNothing();
+    void nodesDeletedWhileOpen();
 
 private:
     RoDidiNode* tankType();
@@ -309,6 +311,51 @@ void TestChildUpdates::parentReferenceAndTypeDefinition()
     QCOMPARE(node->typeDefinitionId(), m_otherType->nodeId());
     QCOMPARE(trace.lines(0).size(), 1);
     QCOMPARE(ModelQueries::targets(node, ns0(StandardNodeIds::HasTypeDefinition)).size(), 1);
+}
+
+void TestChildUpdates::rejectedEditChangesNothing()
+{
+    RoDidiNode* type = tankType();
+    ProbeDocument document(ProbeDocument::Modify, RoDidiNode::ObjectType, type);
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+    rowNamed(document, "Level")->setDisplayName(UaLocalizedText("Height", QString()));
+    rowNamed(document, "Valve")->setTypeDefinition(m_otherType->nodeId());
+    document.children()->setModified(true);
+    document.sltModified();
+    QVERIFY(document.isModified());
+    document.discard();
+    QCOMPARE(document.rejects(), 1);
+    QVERIFY(!document.isModified());
+    const QStringList differences = compareSnapshots(before, snapshotWholeAddressSpace());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+}
+
+void TestChildUpdates::nodesDeletedWhileOpen()
+{
+    RoDidiNode* type = tankType();
+    RoDidiNode* watched = TreeFixture::node(RoDidiNode::Object, user(m_next++), "Watched");
+    TreeFixture::reference(type, watched, ns0(StandardNodeIds::HasCondition));
+    ProbeDocument document(ProbeDocument::Modify, RoDidiNode::ObjectType, type);
+    QCOMPARE(document.loadedReferences().size(), 1);
+    // Another view deletes a child and the reference's target meanwhile.
+    delete ModelQueries::child(type, "Valve");
+    delete watched;
+    rowNamed(document, "Level")->setDisplayName(UaLocalizedText("Height", QString()));
+    document.children()->setModified(true);
+    document.referencesModel()->setModified(true);
+    const qsizetype nodes = nodeRegistry().size();
+    document.accept();
+    QCOMPARE(document.accepts(), 1);
+    QVERIFY(!ModelQueries::child(type, "Valve"));
+    QCOMPARE(ModelQueries::child(type, "Level")->displayName().text(), QStringLiteral("Height"));
+    QCOMPARE(nodeRegistry().size(), nodes);
+    // The document's own node goes too: accepting changes nothing.
+    ProbeDocument gone(ProbeDocument::Modify, RoDidiNode::ObjectType, type);
+    deleteNodeTree(type);
+    gone.sltModified();
+    gone.children()->setModified(true);
+    gone.accept();
+    QVERIFY(!gone.node());
 }
 
 QUORVELLE_TEST_MAIN(TestChildUpdates)

@@ -47,6 +47,7 @@ void ProbeDocument::installChildTable()
     const quint16 ns = namespaceIndex();
     NodeDocumentModel* model = nullptr;
     m_loadedChildren.clear();
+    m_loadedRows.clear();
     if (m_mode == Modify && m_node) {
         // The existing children, then the trailing row.
         model = new NodeDocumentModel(ns, this);
@@ -54,6 +55,7 @@ void ProbeDocument::installChildTable()
             if (reference && referenceFilter(m_node.data(), reference.data()) == 0) {
                 model->appendNodeRow(reference->target().data(), false);
                 m_loadedChildren.append(reference->target());
+                m_loadedRows.append(static_cast<const ModelNode*>(model->root()->children().last()));
             }
         }
         if (m_nodeClass == RoDidiNode::Object || m_nodeClass == RoDidiNode::ObjectType)
@@ -183,7 +185,7 @@ void ProbeDocument::applyModify()
                     continue;
                 claimed.append(existing);
                 updateChild(existing, row, inType);
-            } else if (!empty) {
+            } else if (!empty && !m_loadedRows.contains(row)) {
                 newRows.append(row);
             }
         }

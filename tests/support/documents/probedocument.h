@@ -2,6 +2,7 @@
 
 #include "documents/abstractnodedocument.h"
 
+class ModelNode;
 class NodeDocumentModel;
 
 // A node document for the tests of the document base: Add and Modify for an
@@ -60,6 +61,8 @@ private:
     int m_accepts = 0;
     int m_rejects = 0;
     int m_loads = 0;
-    // The children the child table was loaded with.
+    // The children the child table was loaded with, and their rows: a row
+    // whose child was deleted meanwhile is not made again.
     QList<QPointer<RoDidiNode>> m_loadedChildren;
+    QList<const ModelNode*> m_loadedRows;
 };
