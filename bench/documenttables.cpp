@@ -14,6 +14,7 @@
 // Each figure is the best of a few runs.
 
 #include "benchmain.h"
+#include "benchhelpers.h"
 #include "besttime.h"
 #include "addressspacereset.h"
 #include "folderedmodel.h"
@@ -28,30 +29,17 @@
 #include "documents/enumerateddatatypemodel.h"
 #include "documents/extensionsdocument.h"
 #include "documents/structuredtypemodel.h"
-#include "formats/binary/abstractimporter.h"
-#include "formats/binary/importentry.h"
 #include "widgets/fields/dialogwidgetnamespace.h"
 
 #include <QApplication>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
 UaNodeId ns0(quint32 id)
 {
     return UaNodeId(id, 0);
-}
-
-bool importModel(const QString& file)
-{
-    std::unique_ptr<AbstractImporter> importer(createImporter(file));
-    if (!importer || !importer->import(file)) {
-        std::fprintf(stderr, "could not import %s\n", qPrintable(file));
-        return false;
-    }
-    return true;
 }
 
 // data() of every cell of every row, as a view painting the whole table.
@@ -196,12 +184,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     installLayers();
     setTraceOutput([](const QString&, int) {}, 0);
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
+    qInstallMessageHandler(dropDebugMessages);
 
-    if (!importModel(QStringLiteral(QUORVELLE_SOURCE_DIR "/models/Opc.Ua.NodeSet2.xml")))
+    if (!importSourceFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml")))
         return 1;
     const TableFigures small = measureTables(100);
     const TableFigures large = measureTables(1000);
@@ -216,7 +201,7 @@ int main(int argc, char** argv)
 
     QList<ModelFigures> all;
     for (int size : {20000, 50000}) {
-        if (!importModel(QStringLiteral(QUORVELLE_SOURCE_DIR "/models/Opc.Ua.NodeSet2.xml")))
+        if (!importSourceFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml")))
             return 1;
         all.append(measureModel(size));
         const ModelFigures& f = all.last();

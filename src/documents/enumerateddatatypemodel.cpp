@@ -74,12 +74,10 @@ qint64 largestPlusOne(const QList<AbstractModelNode*>& rows, int count)
 
 // --- the row --------------------------------------------------------------------
 
-quint64 EnumeratedDataTypeModelNode::s_generation = 0;
-
 EnumeratedDataTypeModelNode::EnumeratedDataTypeModelNode(const QString& name, qint64 value) : m_value(value)
 {
     setName(name);
-    touch();
+    TableCountsStamp::touch();
 }
 
 void EnumeratedDataTypeModelNode::setName(const QString& name)
@@ -94,7 +92,7 @@ void EnumeratedDataTypeModelNode::setName(const QString& name)
         else
             m_symbolicName.clear();
     }
-    touch();
+    TableCountsStamp::touch();
 }
 
 QString EnumeratedDataTypeModelNode::symbolicName() const
@@ -108,13 +106,13 @@ void EnumeratedDataTypeModelNode::setSymbolicName(const QString& symbolicName)
         m_symbolicName.clear();
     else
         m_symbolicName = symbolicName;
-    touch();
+    TableCountsStamp::touch();
 }
 
 void EnumeratedDataTypeModelNode::setValue(qint64 value)
 {
     m_value = value;
-    touch();
+    TableCountsStamp::touch();
 }
 
 void EnumeratedDataTypeModelNode::setDescription(const UaLocalizedText& description)
@@ -188,12 +186,12 @@ void EnumeratedDataTypeModelNode::setModelData(QWidget* editor, QAbstractItemMod
         if (text == m_name) {
             if (!m_symbolicName.isEmpty()) {
                 m_symbolicName.clear();
-                touch();
+                TableCountsStamp::touch();
                 changed = true;
             }
         } else if (text != m_symbolicName) {
             m_symbolicName = text;
-            touch();
+            TableCountsStamp::touch();
             changed = true;
         }
         break;
@@ -311,7 +309,7 @@ EnumeratedDataTypeModel::EnumeratedDataTypeModel(QObject* parent) : AbstractNode
 {
     root()->appendChild(new EnumeratedDataTypeModelNode(QString(), 0));
     // Rows that come, go or move make the duplicate counts stale.
-    const auto stale = [] { EnumeratedDataTypeModelNode::touch(); };
+    const auto stale = [] { TableCountsStamp::touch(); };
     connect(this, &QAbstractItemModel::rowsInserted, this, stale);
     connect(this, &QAbstractItemModel::rowsRemoved, this, stale);
     connect(this, &QAbstractItemModel::rowsMoved, this, stale);
@@ -336,25 +334,9 @@ QVariant EnumeratedDataTypeModel::headerData(int section, Qt::Orientation orient
     }
 }
 
-QList<EnumeratedDataTypeModelNode*> EnumeratedDataTypeModel::rows() const
-{
-    QList<EnumeratedDataTypeModelNode*> result;
-    const QList<AbstractModelNode*> children = root()->children();
-    result.reserve(children.size());
-    for (AbstractModelNode* child : children)
-        result.append(static_cast<EnumeratedDataTypeModelNode*>(child));
-    return result;
-}
-
-EnumeratedDataTypeModelNode* EnumeratedDataTypeModel::rowAt(int row) const
-{
-    return static_cast<EnumeratedDataTypeModelNode*>(root()->child(row));
-}
-
 void EnumeratedDataTypeModel::refreshCounts() const
 {
-    const quint64 generation = EnumeratedDataTypeModelNode::generation();
-    if (generation == m_countsGeneration && m_countsRows == root()->childCount())
+    if (!m_counts.isStale(root()->childCount()))
         return;
     m_nameCounts.clear();
     m_symbolicNameCounts.clear();
@@ -365,8 +347,6 @@ void EnumeratedDataTypeModel::refreshCounts() const
         ++m_symbolicNameCounts[row->symbolicName()];
         ++m_valueCounts[row->value()];
     }
-    m_countsGeneration = generation;
-    m_countsRows = root()->childCount();
 }
 
 QVariant EnumeratedDataTypeModel::duplicateForeground(const EnumeratedDataTypeModelNode* row, int column) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/values/ualocalizedtext.h"
+#include "documents/tablecountsstamp.h"
 #include "views/abstractmodelnode.h"
 #include "views/abstractnodedocumentmodel.h"
 
@@ -46,14 +47,8 @@ public:
     QString uniqueName() override;
     int nameColumn() const override { return 0; }
 
-    // Bumped by every change of a name, symbolic name or value anywhere, so
-    // that the tables know when their duplicate counts are stale.
-    static quint64 generation() { return s_generation; }
-    static void touch() { ++s_generation; }
 
 private:
-    static quint64 s_generation;
-
     QString m_name;
     QString m_symbolicName;
     qint64 m_value;
@@ -80,8 +75,8 @@ public:
     QList<int> iconColumns() const override { return {4, 5, 6, 7}; }
 
     NumberingMode mode() const { return m_mode; }
-    QList<EnumeratedDataTypeModelNode*> rows() const;
-    EnumeratedDataTypeModelNode* rowAt(int row) const;
+    QList<EnumeratedDataTypeModelNode*> rows() const { return rowsAs<EnumeratedDataTypeModelNode>(); }
+    EnumeratedDataTypeModelNode* rowAt(int row) const { return rowAs<EnumeratedDataTypeModelNode>(row); }
 
     void moveRowUp(const QModelIndex& index);
     void moveRowDown(const QModelIndex& index);
@@ -108,8 +103,7 @@ private:
 
     NumberingMode m_mode = NumberingMode::Ascending;
 
-    mutable quint64 m_countsGeneration = ~quint64(0);
-    mutable int m_countsRows = -1;
+    mutable TableCountsStamp m_counts;
     mutable QHash<QString, int> m_nameCounts;
     mutable QHash<QString, int> m_symbolicNameCounts;
     mutable QHash<qint64, int> m_valueCounts;

@@ -37,18 +37,16 @@ QString boolText(bool value)
 
 // --- the row --------------------------------------------------------------------
 
-quint64 StructuredTypeModelNode::s_generation = 0;
-
 StructuredTypeModelNode::StructuredTypeModelNode(quint16 namespaceIndex)
     : m_dataType(StandardNodeIds::Double, 0), m_namespaceIndex(namespaceIndex)
 {
-    touch();
+    TableCountsStamp::touch();
 }
 
 void StructuredTypeModelNode::setFieldName(const QString& name)
 {
     m_fieldName = name;
-    touch();
+    TableCountsStamp::touch();
 }
 
 QString StructuredTypeModelNode::symbolicName() const
@@ -62,7 +60,7 @@ void StructuredTypeModelNode::setSymbolicName(const QString& symbolicName)
         m_symbolicName.clear();
     else
         m_symbolicName = symbolicName;
-    touch();
+    TableCountsStamp::touch();
 }
 
 bool StructuredTypeModelNode::isStringType(const UaNodeId& dataType)
@@ -158,7 +156,7 @@ void StructuredTypeModelNode::setModelData(QWidget* editor, QAbstractItemModel* 
             m_symbolicName = edit->text();
             changed = true;
         }
-        touch();
+        TableCountsStamp::touch();
         break;
     case 2:
         if (auto* chooser = qobject_cast<DialogWidgetType*>(editor)) {
@@ -309,31 +307,13 @@ QVariant StructuredTypeModel::headerData(int section, Qt::Orientation orientatio
     }
 }
 
-QList<StructuredTypeModelNode*> StructuredTypeModel::rows() const
-{
-    QList<StructuredTypeModelNode*> result;
-    const QList<AbstractModelNode*> children = root()->children();
-    result.reserve(children.size());
-    for (AbstractModelNode* child : children)
-        result.append(static_cast<StructuredTypeModelNode*>(child));
-    return result;
-}
-
-StructuredTypeModelNode* StructuredTypeModel::rowAt(int row) const
-{
-    return static_cast<StructuredTypeModelNode*>(root()->child(row));
-}
-
 void StructuredTypeModel::refreshCounts() const
 {
-    const quint64 generation = StructuredTypeModelNode::generation();
-    if (generation == m_countsGeneration && m_countsRows == root()->childCount())
+    if (!m_counts.isStale(root()->childCount()))
         return;
     m_symbolicNameCounts.clear();
     for (const AbstractModelNode* child : root()->children())
         ++m_symbolicNameCounts[static_cast<const StructuredTypeModelNode*>(child)->symbolicName()];
-    m_countsGeneration = generation;
-    m_countsRows = root()->childCount();
 }
 
 int StructuredTypeModel::fieldNameCheck(const StructuredTypeModelNode* row) const

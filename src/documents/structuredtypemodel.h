@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/values/uanodeid.h"
+#include "documents/tablecountsstamp.h"
 #include "views/abstractmodelnode.h"
 #include "views/abstractnodedocumentmodel.h"
 
@@ -53,14 +54,8 @@ public:
 
     // String, ByteString or a subtype of either; a type not loaded is none.
     static bool isStringType(const UaNodeId& dataType);
-    // Bumped by every change of a field or symbolic name anywhere, so that
-    // the tables know when their name counts are stale.
-    static quint64 generation() { return s_generation; }
-    static void touch() { ++s_generation; }
 
 private:
-    static quint64 s_generation;
-
     QString m_symbolicName;
     QString m_fieldName;
     UaNodeId m_dataType;
@@ -104,8 +99,8 @@ public:
     QStringList supertypeFieldNames() const { return m_supertypeFieldNames; }
     void setSupertypeFieldNames(const QStringList& names);
 
-    QList<StructuredTypeModelNode*> rows() const;
-    StructuredTypeModelNode* rowAt(int row) const;
+    QList<StructuredTypeModelNode*> rows() const { return rowsAs<StructuredTypeModelNode>(); }
+    StructuredTypeModelNode* rowAt(int row) const { return rowAs<StructuredTypeModelNode>(row); }
     int fieldNameCheck(const StructuredTypeModelNode* row) const;
     // A scalar mandatory field whose DataType is the structure, one of its
     // subtypes or a structure holding one of those by value; the finding
@@ -126,7 +121,6 @@ private:
     QStringList m_supertypeFieldNames;
     QSet<QString> m_supertypeNameSet;
 
-    mutable quint64 m_countsGeneration = ~quint64(0);
-    mutable int m_countsRows = -1;
+    mutable TableCountsStamp m_counts;
     mutable QHash<QString, int> m_symbolicNameCounts;
 };

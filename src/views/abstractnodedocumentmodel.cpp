@@ -154,6 +154,11 @@ QList<AbstractModelNode*> AbstractNodeDocumentModel::childNodes() const
     return m_root->children();
 }
 
+AbstractModelNode* AbstractNodeDocumentModel::childAt(int r) const
+{
+    return m_root->child(r);
+}
+
 int AbstractNodeDocumentModel::childCount() const
 {
     return m_root->childCount();

@@ -55,6 +55,24 @@ public:
     void removeNode(const QModelIndex& index);
     QList<AbstractModelNode*> childNodes() const;
     int childCount() const;
+    AbstractModelNode* childAt(int r) const;
+    // The root's children as rows of the one class a table holds.
+    template <class Row>
+    QList<Row*> rowsAs() const
+    {
+        QList<Row*> result;
+        const QList<AbstractModelNode*> children = childNodes();
+        result.reserve(children.size());
+        for (AbstractModelNode* child : children)
+            result.append(static_cast<Row*>(child));
+        return result;
+    }
+    // Row r of the root taken as that class; null outside the rows.
+    template <class Row>
+    Row* rowAs(int r) const
+    {
+        return static_cast<Row*>(childAt(r));
+    }
     // Row r of the root and the one above it change places, announced as a
     // move of row r; false when there is no row above or r is out of range.
     bool moveRootChildUp(int r);

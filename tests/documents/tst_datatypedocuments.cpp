@@ -16,6 +16,7 @@
 #include "widgets/fields/dialogwidgettypedoubleroot.h"
 #include "widgets/fields/lumotoolbox.h"
 
+#include "activewindow.h"
 #include "askrecorder.h"
 #include "datatypefixture.h"
 #include "documentfixture.h"
@@ -36,19 +37,6 @@ using DocumentFixture::ns0;
 using DocumentFixture::user;
 
 namespace {
-
-bool hasFocus(QWidget* field)
-{
-    QWidget* focus = QApplication::focusWidget();
-    return focus && (focus == field || field->isAncestorOf(focus));
-}
-
-void showActive(QWidget& document)
-{
-    document.show();
-    QApplication::setActiveWindow(&document);
-    QVERIFY(QTest::qWaitForWindowActive(&document));
-}
 
 // Encoding fields the user can reach: shown, on an open page.
 void openEncodingFields(AbstractDataTypeDocument& document)

@@ -2,6 +2,7 @@
 #include "views/abstractnodedelegate.h"
 #include "widgets/values/dialogwidgetlocalizedtext.h"
 
+#include "delegatetable.h"
 #include "testmain.h"
 
 #include <QAbstractItemModelTester>
@@ -12,35 +13,9 @@
 
 namespace {
 
-// A table in a view with the child delegate, the way the documents show it.
-struct Table
+struct Table : DelegateTable<EnumeratedDataTypeModel>
 {
-    explicit Table(EnumeratedDataTypeModel* m) : model(m), tester(m, QAbstractItemModelTester::FailureReportingMode::Fatal)
-    {
-        view.setModel(model);
-        view.setRootIndex(model->rootIndex());
-        view.expand(model->rootIndex());
-        delegate = new ChildDelegate(true, &view);
-    }
-    QModelIndex cell(int r, int column = 0) const { return model->index(r, column, model->rootIndex()); }
-    // An edit as the delegate makes it: editor made, loaded, changed, stored.
-    template<typename Editor, typename Change>
-    void edit(int r, int column, Change change)
-    {
-        const QModelIndex index = cell(r, column);
-        QWidget* editor = delegate->createEditor(view.viewport(), QStyleOptionViewItem(), index);
-        QVERIFY(editor);
-        delegate->setEditorData(editor, index);
-        auto* typed = qobject_cast<Editor*>(editor);
-        QVERIFY(typed);
-        change(typed);
-        delegate->setModelData(editor, model, index);
-        delete editor;
-    }
-    void type(int r, int column, const QString& text)
-    {
-        edit<QLineEdit>(r, column, [&](QLineEdit* e) { e->setText(text); });
-    }
+    using DelegateTable::DelegateTable;
     void addNames(const QStringList& names)
     {
         for (const QString& name : names)
@@ -59,10 +34,6 @@ struct Table
         for (const EnumeratedDataTypeModelNode* row : model->rows())
             result.append(row->name());
         return result;
-    }
-    bool red(int r, int column) const
-    {
-        return model->data(cell(r, column), Qt::ForegroundRole).value<QBrush>().color() == QColor(Qt::red);
     }
     void click(int r, int column)
     {
@@ -85,10 +56,6 @@ struct Table
         QVERIFY(!name.isEmpty());
         model->insertRootChild(row->clone(name), -1);
     }
-    EnumeratedDataTypeModel* model;
-    QAbstractItemModelTester tester;
-    QTreeView view;
-    ChildDelegate* delegate = nullptr;
 };
 
 void setMode(EnumeratedDataTypeModel& model, int mode)

@@ -11,6 +11,7 @@
 #include "widgets/values/dialogwidgetarraydimensions.h"
 #include "widgets/values/dialogwidgetvaluerank.h"
 
+#include "activewindow.h"
 #include "askrecorder.h"
 #include "documentfixture.h"
 #include "testmain.h"
@@ -50,19 +51,6 @@ public:
     }
     using AbstractInstanceDocument::setModified;
 };
-
-bool hasFocus(QWidget* field)
-{
-    QWidget* focus = QApplication::focusWidget();
-    return focus && (focus == field || field->isAncestorOf(focus));
-}
-
-void showActive(QWidget& document)
-{
-    document.show();
-    QApplication::setActiveWindow(&document);
-    QVERIFY(QTest::qWaitForWindowActive(&document));
-}
 
 } // namespace
 

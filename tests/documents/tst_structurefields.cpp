@@ -8,6 +8,7 @@
 
 #include "datatypefixture.h"
 #include "documentfixture.h"
+#include "delegatetable.h"
 #include "testmain.h"
 #include "tracecapture.h"
 #include "usersettingsfile.h"
@@ -25,33 +26,9 @@ using DocumentFixture::user;
 
 namespace {
 
-struct Table
+struct Table : DelegateTable<StructuredTypeModel>
 {
-    explicit Table(StructuredTypeModel* m) : model(m), tester(m, QAbstractItemModelTester::FailureReportingMode::Fatal)
-    {
-        view.setModel(model);
-        view.setRootIndex(model->rootIndex());
-        view.expand(model->rootIndex());
-        delegate = new ChildDelegate(true, &view);
-    }
-    QModelIndex cell(int r, int column = 0) const { return model->index(r, column, model->rootIndex()); }
-    template<typename Editor, typename Change>
-    void edit(int r, int column, Change change)
-    {
-        const QModelIndex index = cell(r, column);
-        QWidget* editor = delegate->createEditor(view.viewport(), QStyleOptionViewItem(), index);
-        QVERIFY(editor);
-        delegate->setEditorData(editor, index);
-        auto* typed = qobject_cast<Editor*>(editor);
-        QVERIFY(typed);
-        change(typed);
-        delegate->setModelData(editor, model, index);
-        delete editor;
-    }
-    void type(int r, int column, const QString& text)
-    {
-        edit<QLineEdit>(r, column, [&](QLineEdit* e) { e->setText(text); });
-    }
+    using DelegateTable::DelegateTable;
     void tick(int r, int column, bool on)
     {
         edit<QCheckBox>(r, column, [&](QCheckBox* e) { e->setChecked(on); });
@@ -64,14 +41,6 @@ struct Table
     {
         return model->data(cell(r, column), role).toString();
     }
-    bool red(int r, int column) const
-    {
-        return model->data(cell(r, column), Qt::ForegroundRole).value<QBrush>().color() == QColor(Qt::red);
-    }
-    StructuredTypeModel* model;
-    QAbstractItemModelTester tester;
-    QTreeView view;
-    ChildDelegate* delegate = nullptr;
 };
 
 } // namespace
