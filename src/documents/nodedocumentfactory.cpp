@@ -5,6 +5,7 @@
 #include "documents/addnodedocument.h"
 #include "documents/addreferencetypedocument.h"
 #include "documents/extensionsdocument.h"
+#include "documents/modifyinstancedocument.h"
 #include "documents/modifynodedocument.h"
 #include "documents/modifyreferencetypedocument.h"
 
@@ -19,6 +20,8 @@ NodeDocumentPane* makeNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWid
         return new AddInstanceDocument(node, window);
     case NodeDocumentKind::AddReferenceType:
         return new AddReferenceTypeDocument(node, window);
+    case NodeDocumentKind::ModifyInstance:
+        return new ModifyInstanceDocument(node, window);
     case NodeDocumentKind::ModifyNode:
         return new ModifyNodeDocument(node, window);
     case NodeDocumentKind::ModifyReferenceType:
