@@ -192,6 +192,11 @@ bool ModifyNodeDocument::validate()
 
 void ModifyNodeDocument::accept()
 {
+    acceptChecked();
+}
+
+void ModifyNodeDocument::acceptChecked()
+{
     commitPendingEdits();
     if (isModified()) {
         if (!validate())

@@ -25,6 +25,9 @@ signals:
 protected slots:
     void accept() override;
     void sltAddSubtype() override;
+    // OK without the checks of a type: the declaration document runs its
+    // own first.
+    void acceptChecked();
 
 protected:
     void loadFromNode() override;

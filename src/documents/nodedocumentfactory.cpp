@@ -5,6 +5,7 @@
 #include "documents/addnodedocument.h"
 #include "documents/addreferencetypedocument.h"
 #include "documents/extensionsdocument.h"
+#include "documents/modifyinstancedeclarationdocument.h"
 #include "documents/modifyinstancedocument.h"
 #include "documents/modifynodedocument.h"
 #include "documents/modifyreferencetypedocument.h"
@@ -20,6 +21,8 @@ NodeDocumentPane* makeNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWid
         return new AddInstanceDocument(node, window);
     case NodeDocumentKind::AddReferenceType:
         return new AddReferenceTypeDocument(node, window);
+    case NodeDocumentKind::ModifyInstanceDeclaration:
+        return new ModifyInstanceDeclarationDocument(node, window);
     case NodeDocumentKind::ModifyInstance:
         return new ModifyInstanceDocument(node, window);
     case NodeDocumentKind::ModifyNode:
