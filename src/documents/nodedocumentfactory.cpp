@@ -7,6 +7,7 @@
 #include "documents/extensionsdocument.h"
 #include "documents/modifyinstancedeclarationdocument.h"
 #include "documents/modifyinstancedocument.h"
+#include "documents/modifymethoddocument.h"
 #include "documents/modifynodedocument.h"
 #include "documents/modifyreferencetypedocument.h"
 
@@ -25,6 +26,8 @@ NodeDocumentPane* makeNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWid
         return new ModifyInstanceDeclarationDocument(node, window);
     case NodeDocumentKind::ModifyInstance:
         return new ModifyInstanceDocument(node, window);
+    case NodeDocumentKind::ModifyMethod:
+        return new ModifyMethodDocument(node, window);
     case NodeDocumentKind::ModifyNode:
         return new ModifyNodeDocument(node, window);
     case NodeDocumentKind::ModifyReferenceType:
