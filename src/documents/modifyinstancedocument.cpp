@@ -27,12 +27,6 @@ UaNodeId ns0(quint32 id)
     return UaNodeId(id, 0);
 }
 
-bool isPlaceholderRule(const UaNodeId& rule)
-{
-    return rule == ns0(StandardNodeIds::ModellingRule_MandatoryPlaceholder)
-           || rule == ns0(StandardNodeIds::ModellingRule_OptionalPlaceholder);
-}
-
 // The folders of the address space's frame: their tables are not edited.
 bool isFrameFolder(const UaNodeId& id)
 {
@@ -100,7 +94,7 @@ void ModifyInstanceDocument::loadInstance(RoDidiNode* node)
     if (node->nodeClass() == RoDidiNode::Variable)
         restrictValueRank();
     updateNamespaceBounds();
-    loadChildRows(node);
+    loadInstanceChildRows(node);
     buildReferencesTable();
     const bool tables = editable && !isFrameFolder(node->nodeId());
     setChildrenEditable(tables);
@@ -120,37 +114,6 @@ void ModifyInstanceDocument::loadInstance(RoDidiNode* node)
     m_loading = false;
 }
 
-void ModifyInstanceDocument::loadChildRows(RoDidiNode* node)
-{
-    const quint16 ns = namespaceIndex();
-    const quint16 rowNamespace = ModelLocking::instance()->isEditable(node) ? node->nodeId().namespaceIndex()
-                                                                            : defaultNamespaceIndex();
-    auto* model = new NodeDocumentModelInstance(node->nodeClass(), rowNamespace, ns, this);
-    model->setParentNode(node);
-    const QMap<UaQualifiedName, RoDidiNode*> declarations =
-        collectAggregatedChildren(findNode(node->typeDefinitionId()));
-    int row = 0;
-    for (const QPointer<UaReference>& reference : node->references()) {
-        if (!reference || referenceFilter(node, reference.data()) != 0)
-            continue;
-        RoDidiNode* child = reference->target().data();
-        if (!child)
-            continue;
-        auto* line = new ModelNodeInstance(child, false);
-        line->setReferenceType(reference->referenceTypeId());
-        RoDidiNode* declaration = child->instanceDeclaration().data();
-        if (!declaration && child->hasModelParent())
-            declaration = declarations.value(child->browseName());
-        if (declaration && !declaration->modellingRuleId().isNull()) {
-            line->setModellingRule(declaration->modellingRuleId());
-            line->setSelected(isPlaceholderRule(declaration->modellingRuleId()));
-        }
-        model->root()->insertChild(row++, line);
-    }
-    setChildModel(model);
-    model->setModified(false);
-}
-
 void ModifyInstanceDocument::sltTypeDefinitionChanged(const UaNodeId& typeDefinition)
 {
     AbstractInstanceDocument::sltTypeDefinitionChanged(typeDefinition);
@@ -159,7 +122,7 @@ void ModifyInstanceDocument::sltTypeDefinitionChanged(const UaNodeId& typeDefini
         return;
     if (typeDefinition == m_loadedTypeDefinition) {
         // The node's own rows, optional children and choice again.
-        loadChildRows(node);
+        loadInstanceChildRows(node);
         buildReferencesTable();
         m_optionalSelection = m_loadedOptionals;
         m_optionalChanged = false;
@@ -207,68 +170,6 @@ void ModifyInstanceDocument::applyParentLink(RoDidiNode* node)
     m_parentNode = guardOf(chosen);
 }
 
-void ModifyInstanceDocument::applyChildren(RoDidiNode* node, QList<quint16>& touched, QList<RoDidiNode*>& propagate)
-{
-    QHash<RoDidiNode*, ModelNode*> kept;
-    QList<ModelNode*> created;
-    for (AbstractModelNode* child : m_childModel->childNodes()) {
-        auto* row = dynamic_cast<ModelNode*>(child);
-        if (!row)
-            continue;
-        if (RoDidiNode* existing = row->node().data()) {
-            if (!row->displayName().text().isEmpty())
-                kept.insert(existing, row);
-        } else if (row->nodeClass() != 0 && !row->displayName().text().isEmpty()) {
-            created.append(row);
-        }
-    }
-    QList<QPointer<RoDidiNode>> doomed;
-    for (const QPointer<UaReference>& reference : node->references()) {
-        if (reference && referenceFilter(node, reference.data()) == 0 && reference->target()
-            && !kept.contains(reference->target().data()))
-            doomed.append(reference->target());
-    }
-    for (const QPointer<RoDidiNode>& child : std::as_const(doomed)) {
-        if (!child)
-            continue;
-        QList<QPointer<RoDidiNode>> noted;
-        for (const QPointer<UaReference>& reference : child->references()) {
-            RoDidiNode* source = reference ? reference->source().data() : nullptr;
-            if (source && source != node && reference->target() == child && reference->isHierarchical())
-                noted.append(guardOf(source));
-        }
-        appendNamespaceIndex(touched, child->nodeId().namespaceIndex());
-        deleteChildTree(child.data());
-        for (const QPointer<RoDidiNode>& source : std::as_const(noted)) {
-            if (source)
-                emit instanceModified(source.data());
-        }
-    }
-    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
-        const QPointer<RoDidiNode> child = guardOf(it.key());
-        updateChild(it.key(), it.value(), false);
-        if (child && !child->hasModelParent())
-            propagateInstanceDeclaration(child.data());
-    }
-    for (ModelNode* row : std::as_const(created)) {
-        ModelNode* source = row->sourceRow().data();
-        RoDidiNode* sourceNode = source ? source->node().data() : nullptr;
-        RoDidiNode* child = nullptr;
-        if (sourceNode && row->nodeClass() != RoDidiNode::Method
-            && sourceNode->typeDefinitionId() == row->typeDefinition())
-            child = createChildAsCopy(node, row, source, false);
-        else
-            child = createChild(node, row, false);
-        if (!child)
-            continue;
-        appendNamespaceIndex(touched, child->nodeId().namespaceIndex());
-        if (child->nodeClass() != RoDidiNode::Method
-            && (!child->hasModelParent() || isPlaceholderRule(row->modellingRule())))
-            propagate.append(child);
-    }
-    m_childModel->setModified(false);
-}
-
 void ModifyInstanceDocument::accept()
 {
     commitPendingEdits();
@@ -290,7 +191,8 @@ void ModifyInstanceDocument::accept()
     QList<quint16> touched;
     QList<RoDidiNode*> propagate;
     if (m_childModel->isModified())
-        applyChildren(node, touched, propagate);
+        applyInstanceChildRows(node, touched, propagate, true,
+                               [this](RoDidiNode* holder) { emit instanceModified(holder); });
     if (m_referencesModel->isModified())
         applyReferencesTable(touched);
     setModified(false);

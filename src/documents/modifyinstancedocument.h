@@ -29,9 +29,7 @@ protected:
 private:
     void setupForm(RoDidiNode* node);
     void loadInstance(RoDidiNode* node);
-    void loadChildRows(RoDidiNode* node);
     void applyParentLink(RoDidiNode* node);
-    void applyChildren(RoDidiNode* node, QList<quint16>& touched, QList<RoDidiNode*>& propagate);
 
     bool m_loading = false;
     bool m_otherEdit = false;

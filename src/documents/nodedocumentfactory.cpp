@@ -5,6 +5,7 @@
 #include "documents/addnodedocument.h"
 #include "documents/addreferencetypedocument.h"
 #include "documents/extensionsdocument.h"
+#include "documents/modifyhistorydocument.h"
 #include "documents/modifyinstancedeclarationdocument.h"
 #include "documents/modifyinstancedocument.h"
 #include "documents/modifymethoddocument.h"
@@ -22,6 +23,8 @@ NodeDocumentPane* makeNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWid
         return new AddInstanceDocument(node, window);
     case NodeDocumentKind::AddReferenceType:
         return new AddReferenceTypeDocument(node, window);
+    case NodeDocumentKind::ModifyHistory:
+        return new ModifyHistoryDocument(node, window);
     case NodeDocumentKind::ModifyInstanceDeclaration:
         return new ModifyInstanceDeclarationDocument(node, window);
     case NodeDocumentKind::ModifyInstance:
