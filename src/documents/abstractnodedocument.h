@@ -171,7 +171,7 @@ public:
     void removeDeselectedOptionals(RoDidiNode* node, const QList<UaQualifiedName>& path, QList<RoDidiNode*>& result);
     // The BrowseNames of the declarations deleted or re-created since the
     // last clear: the callers bring the instances in line with them.
-    QList<UaQualifiedName> removedDeclarationNames() const { return m_removedDeclarationNames; }
+    QList<UaQualifiedName> removedDeclarationNames() const override { return m_removedDeclarationNames; }
     void clearRemovedDeclarationNames() { m_removedDeclarationNames.clear(); }
 
     // --- the References table -------------------------------------------------

@@ -426,12 +426,7 @@ void AbstractNodeDocument::createArgumentVariables(RoDidiNode* method, ModelNode
         const QString name = group->name();
         if (name != QLatin1String("InputArguments") && name != QLatin1String("OutputArguments"))
             continue;
-        QList<UaExtensionObject> arguments;
-        for (AbstractModelNode* line : group->children()) {
-            auto* argument = dynamic_cast<ArgumentNode*>(line);
-            if (argument && !argument->name().isEmpty())
-                arguments.append(UaExtensionObject(argument->argument()));
-        }
+        const QList<UaExtensionObject> arguments = namedArguments(group);
         if (arguments.isEmpty())
             continue;
         RoDidiNode* variable = createArgumentVariable(method, UaQualifiedName(name, 0), UaValue(arguments), inType);

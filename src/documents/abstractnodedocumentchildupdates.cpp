@@ -146,12 +146,7 @@ void AbstractNodeDocument::updateChild(RoDidiNode* node, ModelNode* row, bool in
             auto* group = dynamic_cast<ArgumentsNode*>(child);
             if (!group)
                 continue;
-            QList<UaExtensionObject> arguments;
-            for (AbstractModelNode* line : group->children()) {
-                auto* argument = dynamic_cast<ArgumentNode*>(line);
-                if (argument && !argument->name().isEmpty())
-                    arguments.append(UaExtensionObject(argument->argument()));
-            }
+            const QList<UaExtensionObject> arguments = namedArguments(group);
             const UaQualifiedName name(group->name(), 0);
             RoDidiNode* property = node->property(name).data();
             if (arguments.isEmpty()) {

@@ -8,6 +8,9 @@
 #include "core/model/visitednodes.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
+#include "core/values/uaargument.h"
+#include "core/values/uaextensionobject.h"
+#include "documents/argumentnode.h"
 
 #include <QDebug>
 
@@ -48,6 +51,19 @@ QList<ChildLink> childLinks(RoDidiNode* node, const QList<UaNodeId>& referenceTy
             links.append({target, reference->referenceTypeId()});
     }
     return links;
+}
+
+QList<UaExtensionObject> namedArguments(const ArgumentsNode* group)
+{
+    QList<UaExtensionObject> arguments;
+    if (!group)
+        return arguments;
+    for (AbstractModelNode* line : group->children()) {
+        const auto* argument = dynamic_cast<const ArgumentNode*>(line);
+        if (argument && !argument->name().isEmpty())
+            arguments.append(UaExtensionObject(argument->argument()));
+    }
+    return arguments;
 }
 
 bool isChildReference(const QPointer<UaReference>& reference)

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QPointer>
 
+class ArgumentsNode;
 class RoDidiNode;
+class UaExtensionObject;
 class UaReference;
 
 // The model operations of the documents' accept that need no document.
@@ -19,6 +21,10 @@ struct ChildLink
 // The node's forward references of the listed types whose targets are
 // loaded, in list order.
 QList<ChildLink> childLinks(RoDidiNode* node, const QList<UaNodeId>& referenceTypes);
+
+// The arguments of the group's named rows, in row order, as the Value of
+// an argument property holds them.
+QList<UaExtensionObject> namedArguments(const ArgumentsNode* group);
 
 // A HasChild-family reference, or an Organizes-family one to a node that no
 // HasChild-family reference reaches.

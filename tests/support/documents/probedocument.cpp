@@ -101,6 +101,7 @@ void ProbeDocument::accept()
     ++m_accepts;
     if (!validate())
         return;
+    clearRemovedDeclarationNames();
     if (m_mode == Add)
         applyAdd();
     else
