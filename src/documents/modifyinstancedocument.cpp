@@ -4,6 +4,7 @@
 #include "core/model/declarationreferences.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
+#include "core/model/standardfolders.h"
 #include "core/model/uareference.h"
 #include "core/values/standardnodeids.h"
 #include "documents/childoperations.h"
@@ -25,26 +26,6 @@ namespace {
 UaNodeId ns0(quint32 id)
 {
     return UaNodeId(id, 0);
-}
-
-// The folders of the address space's frame: their tables are not edited.
-bool isFrameFolder(const UaNodeId& id)
-{
-    if (id.namespaceIndex() != 0 || id.identifierType() != UaNodeId::Numeric)
-        return false;
-    switch (id.numericIdentifier()) {
-    case StandardNodeIds::RootFolder:
-    case StandardNodeIds::TypesFolder:
-    case StandardNodeIds::ViewsFolder:
-    case StandardNodeIds::ObjectTypesFolder:
-    case StandardNodeIds::VariableTypesFolder:
-    case StandardNodeIds::DataTypesFolder:
-    case StandardNodeIds::ReferenceTypesFolder:
-    case StandardNodeIds::EventTypesFolder:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -96,7 +77,7 @@ void ModifyInstanceDocument::loadInstance(RoDidiNode* node)
     updateNamespaceBounds();
     loadInstanceChildRows(node);
     buildReferencesTable();
-    const bool tables = editable && !isFrameFolder(node->nodeId());
+    const bool tables = editable && !isStandardFolder(node->nodeId());
     setChildrenEditable(tables);
     f.referencesView->setEnabled(tables);
     if (RoDidiNode* declaration = node->instanceDeclaration().data()) {

@@ -144,23 +144,8 @@ void TestInstanceDeclarationDocument::untouchedDeclarationsChangeNothing()
             nodes.append(node);
     }
     QVERIFY(nodes.size() > 20);
-    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
-    AskRecorder recorder;
-    TraceCapture trace;
     ModifyInstanceDeclarationDocument document(nodes.first());
-    DocumentSignals log(&document);
-    for (RoDidiNode* node : std::as_const(nodes)) {
-        if (node != nodes.first())
-            document.setNode(node);
-        QVERIFY2(!document.isModified(), qPrintable(node->nodeId().toString()));
-        QMetaObject::invokeMethod(&document, "accept");
-    }
-    QCOMPARE(log.names, QStringList(nodes.size(), QStringLiteral("ok")));
-    QVERIFY(recorder.asked.isEmpty());
-    QVERIFY2(trace.lines(1).isEmpty(), qPrintable(trace.lines(1).join(QLatin1Char('\n'))));
-    const QStringList differences = compareSnapshots(before, snapshotWholeAddressSpace());
-    QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(QLatin1Char('\n'))));
-    QVERIFY(ModifiedNamespaces::instance()->takeModified().isEmpty());
+    DocumentDriver::leaveEachUnchanged(document, nodes, false);
 }
 
 QUORVELLE_TEST_MAIN(TestInstanceDeclarationDocument)

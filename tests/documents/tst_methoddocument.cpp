@@ -86,22 +86,8 @@ void TestMethodDocument::untouchedMethodsChangeNothing()
             nodes.append(node);
     }
     QVERIFY(nodes.size() > 5);
-    ModifiedNamespaces::instance()->takeModified();
-    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
-    AskRecorder recorder;
     ModifyMethodDocument document(nodes.first());
-    DocumentSignals log(&document);
-    for (RoDidiNode* node : std::as_const(nodes)) {
-        if (node != nodes.first())
-            document.setNode(node);
-        QVERIFY2(!document.isModified(), qPrintable(node->nodeId().toString()));
-        QMetaObject::invokeMethod(&document, "accept");
-    }
-    QCOMPARE(log.names, QStringList(nodes.size(), QStringLiteral("ok")));
-    QVERIFY(recorder.asked.isEmpty());
-    const QStringList differences = compareSnapshots(before, snapshotWholeAddressSpace());
-    QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(QLatin1Char('\n'))));
-    QVERIFY(ModifiedNamespaces::instance()->takeModified().isEmpty());
+    DocumentDriver::leaveEachUnchanged(document, nodes, false);
 }
 
 QUORVELLE_TEST_MAIN(TestMethodDocument)

@@ -183,29 +183,8 @@ void TestModifyInstanceDocument::untouchedOrCancelledChangesNothing()
             nodes.append(candidates.at(i));
     }
     QVERIFY(nodes.size() > 5);
-    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
-    AskRecorder recorder;
-    TraceCapture trace;
     ModifyInstanceDocument document(nodes.first());
-    DocumentSignals log(&document);
-    for (RoDidiNode* node : std::as_const(nodes)) {
-        if (node != nodes.first())
-            document.setNode(node);
-        QVERIFY2(!document.isModified(), qPrintable(node->nodeId().toString()));
-        if (edited) {
-            document.form().description->setText(QStringLiteral("changed"));
-            emit document.form().description->textEdited(QStringLiteral("changed"));
-            QMetaObject::invokeMethod(&document, "reject");
-        } else {
-            QMetaObject::invokeMethod(&document, "accept");
-        }
-    }
-    QCOMPARE(log.names, QStringList(nodes.size(), edited ? QStringLiteral("cancel") : QStringLiteral("ok")));
-    QVERIFY2(recorder.asked.isEmpty(), qPrintable(recorder.lines().join(QLatin1Char('\n'))));
-    QVERIFY2(trace.lines(1).isEmpty(), qPrintable(trace.lines(1).join(QLatin1Char('\n'))));
-    const QStringList differences = compareSnapshots(before, snapshotWholeAddressSpace());
-    QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(QLatin1Char('\n'))));
-    QVERIFY(ModifiedNamespaces::instance()->takeModified().isEmpty());
+    DocumentDriver::leaveEachUnchanged(document, nodes, edited);
 }
 
 QUORVELLE_TEST_MAIN(TestModifyInstanceDocument)

@@ -60,6 +60,7 @@ private slots:
     void removedRowDeletesTheDeclarationAndTheInstancesChild();
     void unchangedReferencesRowKeepsItsReference();
     void addSubtypeWhenModified();
+    void typeDeletedWhileShown();
     void untouchedOrCancelledChangesNothing_data();
     void untouchedOrCancelledChangesNothing();
 
@@ -193,6 +194,25 @@ void TestModifyNodeDocument::addSubtypeWhenModified()
     QCOMPARE(m_pumpType->description().text(), QStringLiteral("Moves liquids"));
 }
 
+void TestModifyNodeDocument::typeDeletedWhileShown()
+{
+    RoDidiNode* doomed = DocumentFixture::type(RoDidiNode::ObjectType, 4101, QStringLiteral("DoomedType"),
+                                               m_pumpType->nodeId());
+    DocumentFixture::declaration(doomed, RoDidiNode::Variable, 4102, QStringLiteral("Gone"),
+                                 ns0(StandardNodeIds::HasComponent), ns0(StandardNodeIds::BaseDataVariableType),
+                                 ns0(StandardNodeIds::ModellingRule_Mandatory));
+    ModifyNodeDocument document(doomed);
+    document.form().description->setText(QStringLiteral("edited"));
+    emit document.form().description->textEdited(QStringLiteral("edited"));
+    document.childModel()->setModified(true);
+    document.referencesModel()->setModified(true);
+    deleteNodeTree(doomed);
+    QVERIFY(!document.node());
+    DocumentSignals log(&document);
+    document.form().ok->click();
+    QCOMPARE(log.names, QStringList{QStringLiteral("ok")});
+}
+
 void TestModifyNodeDocument::untouchedOrCancelledChangesNothing_data()
 {
     QTest::addColumn<int>("nodeClass");
@@ -214,29 +234,8 @@ void TestModifyNodeDocument::untouchedOrCancelledChangesNothing()
         }
     }
     QVERIFY(nodes.size() > 5);
-    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
-    AskRecorder recorder;
-    TraceCapture trace;
     ModifyNodeDocument document(nodes.first());
-    DocumentSignals log(&document);
-    for (RoDidiNode* node : std::as_const(nodes)) {
-        if (node != nodes.first())
-            document.setNode(node);
-        QVERIFY2(!document.isModified(), qPrintable(node->nodeId().toString()));
-        if (edited) {
-            document.form().description->setText(QStringLiteral("changed"));
-            emit document.form().description->textEdited(QStringLiteral("changed"));
-            QMetaObject::invokeMethod(&document, "reject");
-        } else {
-            document.form().ok->click();
-        }
-    }
-    QCOMPARE(log.names, QStringList(nodes.size(), edited ? QStringLiteral("cancel") : QStringLiteral("ok")));
-    QVERIFY2(recorder.asked.isEmpty(), qPrintable(recorder.lines().join(QLatin1Char('\n'))));
-    QVERIFY2(trace.lines(1).isEmpty(), qPrintable(trace.lines(1).join(QLatin1Char('\n'))));
-    const QStringList differences = compareSnapshots(before, snapshotWholeAddressSpace());
-    QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(QLatin1Char('\n'))));
-    QVERIFY(ModifiedNamespaces::instance()->takeModified().isEmpty());
+    DocumentDriver::leaveEachUnchanged(document, nodes, edited);
 }
 
 QUORVELLE_TEST_MAIN(TestModifyNodeDocument)

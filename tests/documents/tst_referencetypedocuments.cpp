@@ -290,20 +290,8 @@ void TestReferenceTypeDocuments::untouchedReferenceTypesChangeNothing()
             nodes.append(node);
     }
     QVERIFY(nodes.size() > 20);
-    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
-    AskRecorder recorder;
     ModifyReferenceTypeDocument document(nodes.first());
-    DocumentSignals log(&document);
-    for (RoDidiNode* node : std::as_const(nodes)) {
-        if (node != nodes.first())
-            document.setNode(node);
-        QVERIFY2(!document.isModified(), qPrintable(node->nodeId().toString()));
-        QMetaObject::invokeMethod(&document, "accept");
-    }
-    QCOMPARE(log.names, QStringList(nodes.size(), QStringLiteral("ok")));
-    QVERIFY(recorder.asked.isEmpty());
-    QVERIFY(compareSnapshots(before, snapshotWholeAddressSpace()).isEmpty());
-    QVERIFY(ModifiedNamespaces::instance()->takeModified().isEmpty());
+    DocumentDriver::leaveEachUnchanged(document, nodes, false);
 }
 
 QUORVELLE_TEST_MAIN(TestReferenceTypeDocuments)

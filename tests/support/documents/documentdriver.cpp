@@ -1,6 +1,15 @@
 #include "documentdriver.h"
 
+#include "core/model/modifiednamespaces.h"
+#include "core/model/rodidinode.h"
 #include "documents/modelnode.h"
+#include "widgets/values/dialogwidgetlocalizedtext.h"
+
+#include "addressspacecomparison.h"
+#include "askrecorder.h"
+#include "tracecapture.h"
+
+#include <QPushButton>
 #include "views/abstractnodedocumentmodel.h"
 
 namespace DocumentDriver {
@@ -14,6 +23,34 @@ int childRow(const AbstractNodeDocument& document, const QString& browseName)
             return row;
     }
     return -1;
+}
+
+void leaveEachUnchanged(AbstractNodeDocument& document, const QList<RoDidiNode*>& nodes, bool editAndCancel)
+{
+    QVERIFY(!nodes.isEmpty());
+    ModifiedNamespaces::instance()->takeModified();
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+    AskRecorder recorder;
+    TraceCapture trace;
+    DocumentSignals log(&document);
+    for (RoDidiNode* node : nodes) {
+        if (node != document.node())
+            document.setNode(node);
+        QVERIFY2(!document.isModified(), qPrintable(node->nodeId().toString()));
+        if (editAndCancel) {
+            document.form().description->setText(QStringLiteral("changed"));
+            emit document.form().description->textEdited(QStringLiteral("changed"));
+            QMetaObject::invokeMethod(&document, "reject");
+        } else {
+            QMetaObject::invokeMethod(&document, "accept");
+        }
+    }
+    QCOMPARE(log.names, QStringList(nodes.size(), editAndCancel ? QStringLiteral("cancel") : QStringLiteral("ok")));
+    QVERIFY2(recorder.asked.isEmpty(), qPrintable(recorder.lines().join(QLatin1Char('\n'))));
+    QVERIFY2(trace.lines(1).isEmpty(), qPrintable(trace.lines(1).join(QLatin1Char('\n'))));
+    const QStringList differences = compareSnapshots(before, snapshotWholeAddressSpace());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(QLatin1Char('\n'))));
+    QVERIFY(ModifiedNamespaces::instance()->takeModified().isEmpty());
 }
 
 } // namespace DocumentDriver

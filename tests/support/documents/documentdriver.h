@@ -32,6 +32,12 @@ void editChildCell(AbstractNodeDocument& document, int row, int column, Change c
 // The row of the child table whose BrowseName has the name; -1 when none.
 int childRow(const AbstractNodeDocument& document, const QString& browseName);
 
+// Shows node after node in the one document (made for the first), as the
+// window reuses it, and leaves each: OK unedited, or a Description edit and
+// Cancel. Each gives only ok() or cancel(); nothing is asked or traced, the
+// address space is as it was and no namespace is marked.
+void leaveEachUnchanged(AbstractNodeDocument& document, const QList<RoDidiNode*>& nodes, bool editAndCancel);
+
 } // namespace DocumentDriver
 
 // The signals of a document by name, in order, with the nodes they carried.
