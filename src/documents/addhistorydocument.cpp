@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -33,6 +34,8 @@ AddHistoryDocument::AddHistoryDocument(RoDidiNode* variable, QWidget* parentWidg
     : AbstractHistoryDocument(parentWidget), m_variable(guardOf(variable))
 {
     setupForm();
+    // A configuration has no subtypes.
+    m_form.addSubtype->hide();
 }
 
 void AddHistoryDocument::setupForm()

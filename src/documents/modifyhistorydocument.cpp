@@ -18,6 +18,7 @@
 #include "widgets/fields/dialogwidgettypedoubleroot.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -34,6 +35,8 @@ ModifyHistoryDocument::ModifyHistoryDocument(RoDidiNode* configuration, QWidget*
     : AbstractHistoryDocument(parentWidget)
 {
     m_node = guardOf(configuration);
+    // A configuration has no subtypes.
+    m_form.addSubtype->hide();
     loadFromNode();
 }
 

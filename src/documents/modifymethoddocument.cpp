@@ -46,6 +46,8 @@ void ModifyMethodDocument::setupForm(RoDidiNode* method)
 {
     NodeDocumentForm& f = m_form;
     f.overrideButton->hide();
+    // A Method has no subtypes.
+    f.addSubtype->hide();
     f.childrenView->setEnabled(false);
     f.childrenView->setToolTip(tr("To modify the method's arguments you have to edit the parent"));
     sltNodeClassChanged(RoDidiNode::Method);

@@ -97,12 +97,29 @@ void TestWindowTypeDocuments::openedAcceptedAndCancelled_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("name");
-    QTest::newRow("Add New Type") << "i=1001" << "Add New Type" << "AddNodeDocument" << "LatheComponentsType";
-    QTest::newRow("Modify Type") << "i=1001" << "Modify Type" << "ModifyNodeDocument" << "";
-    QTest::newRow("Add Instance") << "i=5002" << "Add Instance" << "AddInstanceDocument" << "Chuck";
-    QTest::newRow("Modify Instance") << "i=5002" << "Modify Instance" << "ModifyInstanceDocument" << "";
-    QTest::newRow("Add HistoricalConfiguration")
-        << "s=SampleMill.Temperature" << "Add HistoricalConfiguration" << "AddHistoryDocument" << "Archive";
+    QTest::addColumn<bool>("accept");
+    const struct
+    {
+        const char* node;
+        const char* entry;
+        const char* document;
+        const char* name;
+    } cases[] = {
+        {"i=1001", "Add New Type", "AddNodeDocument", "LatheComponentsType"},
+        {"i=1001", "Modify Type", "ModifyNodeDocument", ""},
+        {"i=5002", "Add Instance", "AddInstanceDocument", "Chuck"},
+        {"i=5002", "Modify Instance", "ModifyInstanceDocument", ""},
+        {"s=SampleMill.Temperature", "Add HistoricalConfiguration", "AddHistoryDocument", "Archive"},
+    };
+    // Each accepted first (with its screen grab), then opened again and
+    // cancelled.
+    for (const auto& c : cases) {
+        for (const bool accept : {true, false}) {
+            QTest::addRow("%s, %s", c.entry, accept ? "OK" : "Cancel")
+                << QString::fromLatin1(c.node) << QString::fromLatin1(c.entry) << QString::fromLatin1(c.document)
+                << QString::fromLatin1(c.name) << accept;
+        }
+    }
 }
 
 void TestWindowTypeDocuments::openedAcceptedAndCancelled()
@@ -111,32 +128,33 @@ void TestWindowTypeDocuments::openedAcceptedAndCancelled()
     QFETCH(QString, entry);
     QFETCH(QString, document);
     QFETCH(QString, name);
+    QFETCH(bool, accept);
     const UaNodeId id = sampleId(node);
     QVERIFY(findNode(id));
-    for (const bool accept : {true, false}) {
-        fromContextMenu(id, entry);
-        auto* shown = qobject_cast<AbstractNodeDocument*>(WindowProbe(m_window.get()).nodeDocument());
-        QVERIFY2(shown, qPrintable(entry));
-        QCOMPARE(QString::fromLatin1(shown->metaObject()->className()), document);
-        QVERIFY(shown->isVisible());
-        if (accept) {
-            const QString grab = QStringLiteral("/window-%1.png").arg(document);
-            const int colours = WindowFixture::saveScreenGrab(*shown, m_buildFolder + grab);
-            QVERIFY2(colours > 20, qPrintable(QString::number(colours)));
-        }
-        if (!name.isEmpty())
-            shown->form().name->setText(name);
-        QSignalSpy done(shown, accept ? &NodeDocumentPane::ok : &NodeDocumentPane::cancel);
-        QTest::mouseClick(accept ? shown->form().ok : shown->form().cancel, Qt::LeftButton);
-        QCOMPARE(done.count(), 1);
-        QCoreApplication::processEvents();
-        if (accept && !name.isEmpty()) {
-            bool made = false;
-            for (RoDidiNode* added : plainNamespaceNodes(id.namespaceIndex()))
-                made = made || added->displayName().text() == name;
-            QVERIFY2(made, qPrintable(name));
-        }
+    fromContextMenu(id, entry);
+    auto* shown = qobject_cast<AbstractNodeDocument*>(WindowProbe(m_window.get()).nodeDocument());
+    QVERIFY2(shown, qPrintable(entry));
+    QCOMPARE(QString::fromLatin1(shown->metaObject()->className()), document);
+    QVERIFY(shown->isVisible());
+    if (accept) {
+        const QString grab = QStringLiteral("/window-%1.png").arg(document);
+        const int colours = WindowFixture::saveScreenGrab(*shown, m_buildFolder + grab);
+        QVERIFY2(colours > 20, qPrintable(QString::number(colours)));
     }
+    if (!name.isEmpty())
+        shown->form().name->setText(accept ? name : name + QLatin1String("Dropped"));
+    QSignalSpy done(shown, accept ? &NodeDocumentPane::ok : &NodeDocumentPane::cancel);
+    QTest::mouseClick(accept ? shown->form().ok : shown->form().cancel, Qt::LeftButton);
+    QCOMPARE(done.count(), 1);
+    QCoreApplication::processEvents();
+    if (name.isEmpty())
+        return;
+    // OK made the named node; Cancel made nothing.
+    const QString expected = accept ? name : name + QLatin1String("Dropped");
+    bool made = false;
+    for (RoDidiNode* added : plainNamespaceNodes(id.namespaceIndex()))
+        made = made || added->displayName().text() == expected;
+    QVERIFY2(made == accept, qPrintable(expected));
 }
 
 QUORVELLE_TEST_MAIN(TestWindowTypeDocuments)

@@ -3,11 +3,13 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/namespacetable.h"
 #include "core/values/standardnodeids.h"
 #include "documents/addinstancedocument.h"
 #include "documents/childoperations.h"
 #include "documents/modelnode.h"
 #include "views/abstractnodedocumentmodel.h"
+#include "widgets/fields/dialogwidgetnamespace.h"
 #include "widgets/fields/dialogwidgetnodeclass.h"
 #include "widgets/fields/dialogwidgettypedoubleroot.h"
 
@@ -15,6 +17,7 @@
 #include "askrecorder.h"
 #include "documentfixture.h"
 #include "testmain.h"
+#include "treefixture.h"
 #include "usersettingsfile.h"
 
 #include <QComboBox>
@@ -22,6 +25,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <memory>
 
 using DocumentFixture::ns0;
 using DocumentFixture::user;
@@ -62,6 +68,10 @@ private slots:
     void cleanupTestCase();
     void init();
     void underAnObjectOrNot();
+    void rowsOfTheType_data();
+    void rowsOfTheType();
+    void marksTheHigherNamespace_data();
+    void marksTheHigherNamespace();
     void abstractTypeAsked_data();
     void abstractTypeAsked();
     void optionalChildTwoLevelsDeep_data();
@@ -117,6 +127,67 @@ void TestAddInstanceDocument::underAnObjectOrNot()
     QCOMPARE(g.nodeClass->nodeClass(), int(RoDidiNode::Variable));
     QCOMPARE(g.typeDefinition->nodeId(), ns0(StandardNodeIds::BaseDataVariableType));
     QCOMPARE(g.reference->nodeId(), ns0(StandardNodeIds::HasComponent));
+}
+
+void TestAddInstanceDocument::rowsOfTheType_data()
+{
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("optionalShown");
+    // TopologyElementType declares only Optional children and a placeholder.
+    QTest::newRow("TopologyElementType") << 1001u << QStringList() << true;
+    QTest::newRow("DeviceType") << 1002u
+                                << QStringList{"DeviceManual", "DeviceRevision", "HardwareRevision", "Manufacturer",
+                                               "Model", "RevisionCounter", "SerialNumber", "SoftwareRevision"}
+                                << true;
+}
+
+void TestAddInstanceDocument::rowsOfTheType()
+{
+    QFETCH(quint32, type);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, optionalShown);
+    AddInstanceDocument document(findNode(ns0(StandardNodeIds::ObjectsFolder)));
+    const UaNodeId typeId(type, DocumentFixture::diNamespace());
+    document.form().typeDefinition->setNodeId(typeId);
+    QMetaObject::invokeMethod(&document, "sltTypeDefinitionChanged", Q_ARG(UaNodeId, typeId));
+    QStringList names = rowNames(document);
+    names.sort();
+    QCOMPARE(names, rows);
+    QCOMPARE(!document.form().selectOptional->isHidden(), optionalShown);
+}
+
+void TestAddInstanceDocument::marksTheHigherNamespace_data()
+{
+    QTest::addColumn<bool>("higherParent");
+    QTest::newRow("below a higher namespace") << true;
+    QTest::newRow("below a lower namespace") << false;
+}
+
+void TestAddInstanceDocument::marksTheHigherNamespace()
+{
+    QFETCH(bool, higherParent);
+    const quint16 own = DocumentFixture::userNamespace();
+    static const quint16 higher = quint16(addNamespace(QStringLiteral("urn:test:documents:higher")));
+    QVERIFY(higher > own && DocumentFixture::diNamespace() < own);
+    std::unique_ptr<RoDidiNode> plant;
+    if (higherParent)
+        plant.reset(TreeFixture::node(RoDidiNode::Object, UaNodeId(2101, higher), QStringLiteral("Plant")));
+    RoDidiNode* parent = higherParent ? plant.get() : findNode(UaNodeId(5001, DocumentFixture::diNamespace()));
+    QVERIFY(parent);
+    AddInstanceDocument document(parent);
+    document.form().namespaceField->setNamespaceIndex(own);
+    QMetaObject::invokeMethod(&document, "sltNamespaceChanged", Q_ARG(quint16, own));
+    document.form().name->setText(QStringLiteral("Cell"));
+    QSignalSpy added(&document, &NodeDocumentPane::instanceAdded);
+    document.form().ok->click();
+    QCOMPARE(added.count(), 1);
+    auto* cell = added.first().at(1).value<RoDidiNode*>();
+    QCOMPARE(cell->nodeId().namespaceIndex(), own);
+    QList<quint16> marked = ModifiedNamespaces::instance()->takeModified();
+    std::sort(marked.begin(), marked.end());
+    QCOMPARE(marked, higherParent ? (QList<quint16>{own, higher}) : QList<quint16>{own});
+    deleteNodeTree(cell);
 }
 
 void TestAddInstanceDocument::abstractTypeAsked_data()

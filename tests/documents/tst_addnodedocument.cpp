@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <memory>
+
 using DocumentFixture::ns0;
 using DocumentFixture::user;
 
@@ -62,6 +64,7 @@ private slots:
     void typeNameCheck();
     void variableTypeFollowsItsSupertype_data();
     void variableTypeFollowsItsSupertype();
+    void addSubtypeReportsTheOpeningType_data();
     void addSubtypeReportsTheOpeningType();
     void cancelLeavesNothing();
 
@@ -260,29 +263,33 @@ void TestAddNodeDocument::variableTypeFollowsItsSupertype()
     delete supertype;
 }
 
+void TestAddNodeDocument::addSubtypeReportsTheOpeningType_data()
+{
+    QTest::addColumn<bool>("subtype");
+    QTest::newRow("OK") << false;
+    QTest::newRow("Add Subtype") << true;
+}
+
 void TestAddNodeDocument::addSubtypeReportsTheOpeningType()
 {
-    RoDidiNode* other = DocumentFixture::type(RoDidiNode::ObjectType, 1200, QStringLiteral("MotorType"),
-                                              ns0(StandardNodeIds::BaseObjectType));
-    for (const bool subtype : {false, true}) {
-        AddNodeDocument document(m_pumpType);
-        const NodeDocumentForm& f = document.form();
-        f.parent->setParentNode(other);
-        f.name->setText(subtype ? QStringLiteral("SubType") : QStringLiteral("OkType"));
-        DocumentSignals log(&document);
-        (subtype ? f.addSubtype : f.ok)->click();
-        QCOMPARE(log.names, subtype ? (QStringList{"typeAdded", "sigAddSubtype"}) : (QStringList{"typeAdded", "ok"}));
-        // The reference starts at the Parent field's type; Add Subtype
-        // names the type the document was opened for.
-        QCOMPARE(log.firsts.first(), subtype ? m_pumpType : other);
-        RoDidiNode* added = log.seconds.first();
-        bool fromOther = false;
-        for (const QPointer<UaReference>& reference : other->references())
-            fromOther = fromOther || (reference && reference->target() == added);
-        QVERIFY(fromOther);
-        delete added;
-    }
-    delete other;
+    QFETCH(bool, subtype);
+    std::unique_ptr<RoDidiNode> other(DocumentFixture::type(RoDidiNode::ObjectType, 1200, QStringLiteral("MotorType"),
+                                                            ns0(StandardNodeIds::BaseObjectType)));
+    AddNodeDocument document(m_pumpType);
+    const NodeDocumentForm& f = document.form();
+    f.parent->setParentNode(other.get());
+    f.name->setText(QStringLiteral("SubType"));
+    DocumentSignals log(&document);
+    (subtype ? f.addSubtype : f.ok)->click();
+    QCOMPARE(log.names, subtype ? (QStringList{"typeAdded", "sigAddSubtype"}) : (QStringList{"typeAdded", "ok"}));
+    // The reference starts at the Parent field's type; Add Subtype names
+    // the type the document was opened for.
+    QCOMPARE(log.firsts.first(), subtype ? m_pumpType : other.get());
+    std::unique_ptr<RoDidiNode> added(log.seconds.first());
+    bool fromOther = false;
+    for (const QPointer<UaReference>& reference : other->references())
+        fromOther = fromOther || (reference && reference->target() == added.get());
+    QVERIFY(fromOther);
 }
 
 void TestAddNodeDocument::cancelLeavesNothing()

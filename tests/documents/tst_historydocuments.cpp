@@ -33,19 +33,6 @@ namespace {
 
 constexpr quint8 historyRead = 0x04;
 
-// A configuration added below the Variable as a user adds it.
-RoDidiNode* addConfiguration(RoDidiNode* variable, const QString& name)
-{
-    AddHistoryDocument document(variable);
-    QTest::keyClicks(document.form().name, name);
-    QSignalSpy added(&document, &NodeDocumentPane::nodeAdded);
-    QSignalSpy ok(&document, &NodeDocumentPane::ok);
-    document.form().ok->click();
-    if (added.count() != 1 || ok.count() != 1 || added.first().at(0).value<RoDidiNode*>() != variable)
-        return nullptr;
-    return added.first().at(1).value<RoDidiNode*>();
-}
-
 // The optional choice made as the optional-children dialog makes it.
 class ProbeHistoryDocument : public ModifyHistoryDocument
 {
@@ -107,10 +94,11 @@ void TestHistoryDocuments::firstAndSecondConfiguration()
         AddHistoryDocument document(m_level);
         const NodeDocumentForm& f = document.form();
         QVERIFY(!f.browseName->isEnabled());
+        QVERIFY(f.addSubtype->isHidden());
         QCOMPARE(f.browseName->qualifiedName(), UaQualifiedName(QStringLiteral("HA Configuration"), 0));
         QVERIFY(!document.isModified());
     }
-    RoDidiNode* first = addConfiguration(m_level, QStringLiteral("Archive"));
+    RoDidiNode* first = DocumentDriver::addConfiguration(m_level, QStringLiteral("Archive"));
     QVERIFY(first);
     QCOMPARE(first->browseName(), UaQualifiedName(QStringLiteral("HA Configuration"), 0));
     QCOMPARE(first->displayName().text(), QStringLiteral("Archive"));
@@ -129,31 +117,20 @@ void TestHistoryDocuments::firstAndSecondConfiguration()
         AddHistoryDocument document(m_level);
         QVERIFY(document.form().browseName->isEnabled());
     }
-    RoDidiNode* second = addConfiguration(m_level, QStringLiteral("Fast"));
+    RoDidiNode* second = DocumentDriver::addConfiguration(m_level, QStringLiteral("Fast"));
     QVERIFY(second);
     QCOMPARE(second->browseName(), UaQualifiedName(QStringLiteral("Fast"), DocumentFixture::userNamespace()));
 
-    // Opened and accepted unedited, or edited and cancelled: nothing changes.
-    ModifiedNamespaces::instance()->takeModified();
-    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+    // The first one's BrowseName stays locked in its Modify document.
     for (RoDidiNode* configuration : {first, second}) {
-        for (const bool edited : {false, true}) {
-            ModifyHistoryDocument document(configuration);
-            QVERIFY(!document.isModified());
-            QVERIFY(!document.form().browseName->isEnabled() || configuration == second);
-            DocumentSignals log(&document);
-            if (edited) {
-                document.form().description->setText(QStringLiteral("changed"));
-                emit document.form().description->textEdited(QStringLiteral("changed"));
-                QMetaObject::invokeMethod(&document, "reject");
-            } else {
-                document.form().ok->click();
-            }
-            QCOMPARE(log.names, QStringList{edited ? QStringLiteral("cancel") : QStringLiteral("ok")});
-        }
+        ModifyHistoryDocument document(configuration);
+        QCOMPARE(document.form().browseName->isEnabled(), configuration == second);
+        QVERIFY(document.form().addSubtype->isHidden());
     }
-    QVERIFY(compareSnapshots(before, snapshotWholeAddressSpace()).isEmpty());
-    QVERIFY(ModifiedNamespaces::instance()->takeModified().isEmpty());
+    // Opened and accepted unedited, or edited and cancelled: nothing changes.
+    ModifyHistoryDocument document(first);
+    DocumentDriver::leaveEachUnchanged(document, {first, second}, false);
+    DocumentDriver::leaveEachUnchanged(document, {first, second}, true);
     deleteNodeTree(second);
     deleteNodeTree(first);
 }
@@ -173,7 +150,7 @@ void TestHistoryDocuments::movingTheOnlyOrOneOfTwo()
     pressure->setAccessLevel(0x01);
     QList<RoDidiNode*> made;
     for (int i = 0; i < configurations; ++i)
-        made.append(addConfiguration(m_level, QStringLiteral("Config%1").arg(i)));
+        made.append(DocumentDriver::addConfiguration(m_level, QStringLiteral("Config%1").arg(i)));
     QVERIFY(!made.contains(nullptr));
     QVERIFY(m_level->accessLevel() & historyRead);
     {
@@ -197,7 +174,7 @@ void TestHistoryDocuments::movingTheOnlyOrOneOfTwo()
 
 void TestHistoryDocuments::referenceClosingALoopIsDropped()
 {
-    RoDidiNode* configuration = addConfiguration(m_level, QStringLiteral("Looped"));
+    RoDidiNode* configuration = DocumentDriver::addConfiguration(m_level, QStringLiteral("Looped"));
     QVERIFY(configuration);
     {
         ModifyHistoryDocument document(configuration);
@@ -229,7 +206,7 @@ void TestHistoryDocuments::deeperOptionalChildrenAreMade()
                                                     ns0(StandardNodeIds::HasComponent),
                                                     ns0(StandardNodeIds::BaseDataVariableType),
                                                     ns0(StandardNodeIds::ModellingRule_Optional));
-    RoDidiNode* configuration = addConfiguration(m_level, QStringLiteral("Limited"));
+    RoDidiNode* configuration = DocumentDriver::addConfiguration(m_level, QStringLiteral("Limited"));
     QVERIFY(configuration);
     replaceTypeDefinition(configuration, type->nodeId());
     RoDidiNode* limitsChild = TreeFixture::child(configuration, RoDidiNode::Object, user(3204), QStringLiteral("Limits"),

@@ -1,10 +1,14 @@
+#include "core/model/childnodeids.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/namespacetable.h"
 #include "core/values/standardnodeids.h"
 #include "documents/childoperations.h"
+#include "core/model/hierarchyqueries.h"
 #include "documents/modifymethoddocument.h"
+#include "widgets/fields/dialogwidgetnamespace.h"
 #include "widgets/fields/dialogwidgetparent.h"
 #include "widgets/values/dialogwidgetlocalizedtext.h"
 
@@ -32,6 +36,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void parentChangeRemovesOnlyComponentLinks();
+    void namespaceMoveRekeysTheArguments_data();
+    void namespaceMoveRekeysTheArguments();
     void untouchedMethodsChangeNothing();
 };
 
@@ -56,6 +62,7 @@ void TestMethodDocument::parentChangeRemovesOnlyComponentLinks()
     {
         ModifyMethodDocument document(start);
         QVERIFY(!document.form().childrenView->isEnabled());
+        QVERIFY(document.form().addSubtype->isHidden());
         QCOMPARE(document.parentNode(), pump);
         QVERIFY(!document.isModified());
         document.form().parent->setParentNode(motor);
@@ -75,6 +82,59 @@ void TestMethodDocument::parentChangeRemovesOnlyComponentLinks()
     QVERIFY(ModifiedNamespaces::instance()->isModified(DocumentFixture::userNamespace()));
     delete start;
     delete motor;
+    delete pump;
+}
+
+void TestMethodDocument::namespaceMoveRekeysTheArguments_data()
+{
+    QTest::addColumn<QString>("methodId");
+    QTest::newRow("numeric") << QStringLiteral("i=8101");
+    QTest::newRow("string") << QStringLiteral("s=Pump.Stop");
+}
+
+void TestMethodDocument::namespaceMoveRekeysTheArguments()
+{
+    QFETCH(QString, methodId);
+    const quint16 own = DocumentFixture::userNamespace();
+    static const quint16 other = quint16(addNamespace(QStringLiteral("urn:test:documents:methods")));
+    const UaNodeId id = UaNodeId::fromString(QStringLiteral("ns=%1;%2").arg(own).arg(methodId));
+    RoDidiNode* pump = TreeFixture::node(RoDidiNode::Object, user(8100), QStringLiteral("Pump"));
+    RoDidiNode* stop = TreeFixture::child(pump, RoDidiNode::Method, id, QStringLiteral("Stop"),
+                                          ns0(StandardNodeIds::HasComponent));
+    QList<RoDidiNode*> arguments;
+    quint32 next = 8102;
+    for (const QString& name : {QStringLiteral("InputArguments"), QStringLiteral("OutputArguments")}) {
+        RoDidiNode* property = TreeFixture::child(stop, RoDidiNode::Variable, user(next++), name,
+                                                  ns0(StandardNodeIds::HasProperty),
+                                                  ns0(StandardNodeIds::PropertyType));
+        property->setBrowseName(UaQualifiedName(name, 0));
+        property->setModelParent(stop);
+        arguments.append(property);
+    }
+    {
+        ModifyMethodDocument document(stop);
+        document.form().namespaceField->setNamespaceIndex(other);
+        QMetaObject::invokeMethod(&document, "sltNamespaceChanged", Q_ARG(quint16, other));
+        DocumentSignals log(&document);
+        document.form().ok->click();
+        QCOMPARE(log.names, (QStringList{"typeModified", "ok"}));
+    }
+    QCOMPARE(stop->nodeId().namespaceIndex(), other);
+    QCOMPARE(stop->nodeId().identifierType(), id.identifierType());
+    for (RoDidiNode* property : std::as_const(arguments)) {
+        const UaNodeId moved = property->nodeId();
+        QCOMPARE(moved.namespaceIndex(), other);
+        QCOMPARE(findNode(moved), property);
+        // A numeric method's arguments take free numbers; a string one's
+        // are named after it.
+        QCOMPARE(moved.identifierType(), id.identifierType());
+        if (id.identifierType() == UaNodeId::String)
+            QCOMPARE(moved.toString(), QStringLiteral("ns=%1;s=Pump.Stop.%2").arg(other).arg(property->browseName().name()));
+        QCOMPARE(property->modelParent().data(), stop);
+    }
+    QVERIFY(arguments.first()->nodeId() != arguments.last()->nodeId());
+    QVERIFY(ModifiedNamespaces::instance()->isModified(other));
+    deleteNodeTree(stop);
     delete pump;
 }
 

@@ -1,5 +1,6 @@
 #include "core/model/hierarchyqueries.h"
 #include "core/model/modifiednamespaces.h"
+#include "core/model/nodeaccessinfo.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
@@ -16,6 +17,7 @@
 #include "documentdriver.h"
 #include "documentfixture.h"
 #include "testmain.h"
+#include "treefixture.h"
 #include "tracecapture.h"
 #include "usersettingsfile.h"
 
@@ -56,6 +58,7 @@ private slots:
     void typeDefinitionAwayAndBackChangesNothing();
     void newTypeDefinitionReplacesTheChildren();
     void clearedRowDeletesTheChild();
+    void copiedRowCopiesTheChild();
     void untouchedOrCancelledChangesNothing_data();
     void untouchedOrCancelledChangesNothing();
 
@@ -108,6 +111,7 @@ void TestModifyInstanceDocument::cleanup()
 
 void TestModifyInstanceDocument::typeDefinitionAwayAndBackChangesNothing()
 {
+    const QByteArray exported = DocumentDriver::exportedModels();
     const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
     ModifyInstanceDocument document(m_tank);
     QVERIFY(!document.isModified());
@@ -124,6 +128,7 @@ void TestModifyInstanceDocument::typeDefinitionAwayAndBackChangesNothing()
     QCOMPARE(log.names.last(), QStringLiteral("ok"));
     const QStringList differences = compareSnapshots(before, snapshotWholeAddressSpace());
     QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(QLatin1Char('\n'))));
+    QVERIFY(DocumentDriver::exportedModels() == exported);
 }
 
 void TestModifyInstanceDocument::newTypeDefinitionReplacesTheChildren()
@@ -153,6 +158,43 @@ void TestModifyInstanceDocument::clearedRowDeletesTheChild()
     document.form().ok->click();
     QVERIFY(!volume);
     QVERIFY(findModelChildByPath(m_tank, {userName(QStringLiteral("Level"))}));
+}
+
+void TestModifyInstanceDocument::copiedRowCopiesTheChild()
+{
+    // The tank's Level holds a Unit of its own and its own access information.
+    RoDidiNode* level = findModelChildByPath(m_tank, {userName(QStringLiteral("Level"))});
+    QVERIFY(level);
+    RoDidiNode* unit = TreeFixture::child(level, RoDidiNode::Variable, user(6101), QStringLiteral("Unit"),
+                                          ns0(StandardNodeIds::HasProperty), ns0(StandardNodeIds::PropertyType));
+    unit->setModelParent(level);
+    NodeAccessInfo access;
+    access.setSigningRequired(true);
+    level->setNodeAccessInfo(access);
+    ModifyInstanceDocument document(m_tank);
+    const int row = DocumentDriver::childRow(document, QStringLiteral("Level"));
+    QVERIFY(row >= 0);
+    const int rows = document.childModel()->childNodes().size();
+    AbstractNodeDocumentModel* model = document.childModel();
+    QMetaObject::invokeMethod(&document, "sltClicked", Q_ARG(QModelIndex, model->index(row, 5, model->rootIndex())));
+    QCOMPARE(document.childModel()->childNodes().size(), rows + 1);
+    DocumentSignals log(&document);
+    document.form().ok->click();
+    QCOMPARE(log.names.last(), QStringLiteral("ok"));
+    QVERIFY(findModelChildByPath(m_tank, {userName(QStringLiteral("Level"))}) == level);
+    RoDidiNode* copy = nullptr;
+    for (const QPointer<UaReference>& reference : m_tank->forwardReferences()) {
+        RoDidiNode* child = reference ? reference->target().data() : nullptr;
+        if (child && child != level && child->browseName().name().startsWith(QLatin1String("Level")))
+            copy = child;
+    }
+    QVERIFY(copy);
+    QCOMPARE(copy->typeDefinitionId(), level->typeDefinitionId());
+    QCOMPARE(copy->nodeAccessInfo(), access);
+    RoDidiNode* copiedUnit = findModelChildByPath(copy, {userName(QStringLiteral("Unit"))});
+    QVERIFY(copiedUnit);
+    QVERIFY(copiedUnit != unit);
+    QCOMPARE(copiedUnit->modelParent().data(), copy);
 }
 
 void TestModifyInstanceDocument::untouchedOrCancelledChangesNothing_data()

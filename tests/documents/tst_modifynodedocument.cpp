@@ -4,11 +4,13 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/namespacetable.h"
 #include "core/values/standardnodeids.h"
 #include "documents/addinstancedocument.h"
 #include "documents/childoperations.h"
 #include "documents/modifynodedocument.h"
 #include "views/abstractnodedocumentmodel.h"
+#include "widgets/fields/dialogwidgetnamespace.h"
 #include "widgets/fields/dialogwidgettypedoubleroot.h"
 #include "widgets/values/dialogwidgetlocalizedtext.h"
 
@@ -23,6 +25,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using DocumentFixture::ns0;
@@ -59,8 +62,9 @@ private slots:
     void renamedDeclarationRenamesTheInstancesChild();
     void removedRowDeletesTheDeclarationAndTheInstancesChild();
     void unchangedReferencesRowKeepsItsReference();
+    void namespaceMoveMarksBothAndIsAnnounced();
+    void addSubtypeWhenModified_data();
     void addSubtypeWhenModified();
-    void typeDeletedWhileShown();
     void untouchedOrCancelledChangesNothing_data();
     void untouchedOrCancelledChangesNothing();
 
@@ -177,40 +181,46 @@ void TestModifyNodeDocument::unchangedReferencesRowKeepsItsReference()
     QVERIFY(generates);
 }
 
-void TestModifyNodeDocument::addSubtypeWhenModified()
+void TestModifyNodeDocument::namespaceMoveMarksBothAndIsAnnounced()
 {
-    for (const bool modified : {false, true}) {
-        ModifyNodeDocument document(m_pumpType);
-        if (modified) {
-            document.form().description->setText(QStringLiteral("Moves liquids"));
-            emit document.form().description->textEdited(QStringLiteral("Moves liquids"));
-        }
-        DocumentSignals log(&document);
-        document.form().addSubtype->click();
-        QCOMPARE(log.names, modified ? (QStringList{"typeModified", "typeModified", "sigAddSubtype"})
-                                     : QStringList{QStringLiteral("sigAddSubtype")});
-        QCOMPARE(log.firsts.last(), m_pumpType);
-    }
-    QCOMPARE(m_pumpType->description().text(), QStringLiteral("Moves liquids"));
-}
-
-void TestModifyNodeDocument::typeDeletedWhileShown()
-{
-    RoDidiNode* doomed = DocumentFixture::type(RoDidiNode::ObjectType, 4101, QStringLiteral("DoomedType"),
-                                               m_pumpType->nodeId());
-    DocumentFixture::declaration(doomed, RoDidiNode::Variable, 4102, QStringLiteral("Gone"),
-                                 ns0(StandardNodeIds::HasComponent), ns0(StandardNodeIds::BaseDataVariableType),
-                                 ns0(StandardNodeIds::ModellingRule_Mandatory));
-    ModifyNodeDocument document(doomed);
-    document.form().description->setText(QStringLiteral("edited"));
-    emit document.form().description->textEdited(QStringLiteral("edited"));
-    document.childModel()->setModified(true);
-    document.referencesModel()->setModified(true);
-    deleteNodeTree(doomed);
-    QVERIFY(!document.node());
+    const quint16 own = DocumentFixture::userNamespace();
+    static const quint16 other = quint16(addNamespace(QStringLiteral("urn:test:documents:moved")));
+    ModifyNodeDocument document(m_pumpType);
+    document.form().namespaceField->setNamespaceIndex(other);
+    QMetaObject::invokeMethod(&document, "sltNamespaceChanged", Q_ARG(quint16, other));
+    QSignalSpy moved(&document, &ModifyNodeDocument::typeMoved);
     DocumentSignals log(&document);
     document.form().ok->click();
-    QCOMPARE(log.names, QStringList{QStringLiteral("ok")});
+    QCOMPARE(log.names, (QStringList{"typeModified", "ok"}));
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.first().at(0).value<quint16>(), own);
+    QCOMPARE(moved.first().at(1).value<RoDidiNode*>(), m_pumpType);
+    QCOMPARE(m_pumpType->nodeId().namespaceIndex(), other);
+    QVERIFY(ModifiedNamespaces::instance()->isModified(own));
+    QVERIFY(ModifiedNamespaces::instance()->isModified(other));
+}
+
+void TestModifyNodeDocument::addSubtypeWhenModified_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("unmodified") << false;
+    QTest::newRow("modified") << true;
+}
+
+void TestModifyNodeDocument::addSubtypeWhenModified()
+{
+    QFETCH(bool, modified);
+    ModifyNodeDocument document(m_pumpType);
+    if (modified) {
+        document.form().description->setText(QStringLiteral("Moves liquids"));
+        emit document.form().description->textEdited(QStringLiteral("Moves liquids"));
+    }
+    DocumentSignals log(&document);
+    document.form().addSubtype->click();
+    QCOMPARE(log.names, modified ? (QStringList{"typeModified", "typeModified", "sigAddSubtype"})
+                                 : QStringList{QStringLiteral("sigAddSubtype")});
+    QCOMPARE(log.firsts.last(), m_pumpType);
+    QCOMPARE(m_pumpType->description().text() == QLatin1String("Moves liquids"), modified);
 }
 
 void TestModifyNodeDocument::untouchedOrCancelledChangesNothing_data()

@@ -2,15 +2,22 @@
 
 #include "core/model/modifiednamespaces.h"
 #include "core/model/rodidinode.h"
+#include "core/values/namespacetable.h"
+#include "documents/addhistorydocument.h"
 #include "documents/modelnode.h"
 #include "widgets/values/dialogwidgetlocalizedtext.h"
 
 #include "addressspacecomparison.h"
 #include "askrecorder.h"
+#include "formats/nodeset/shippedmodels.h"
 #include "tracecapture.h"
 
-#include <QPushButton>
 #include "views/abstractnodedocumentmodel.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace DocumentDriver {
 
@@ -25,10 +32,50 @@ int childRow(const AbstractNodeDocument& document, const QString& browseName)
     return -1;
 }
 
+RoDidiNode* addConfiguration(RoDidiNode* variable, const QString& name)
+{
+    AddHistoryDocument document(variable);
+    QTest::keyClicks(document.form().name, name);
+    QSignalSpy added(&document, &NodeDocumentPane::nodeAdded);
+    QSignalSpy ok(&document, &NodeDocumentPane::ok);
+    document.form().ok->click();
+    if (added.count() != 1 || ok.count() != 1 || added.first().at(0).value<RoDidiNode*>() != variable)
+        return nullptr;
+    return added.first().at(1).value<RoDidiNode*>();
+}
+
+void markEverythingEdited(AbstractNodeDocument& document, const QString& description)
+{
+    document.form().description->setText(description);
+    emit document.form().description->textEdited(description);
+    if (document.childModel())
+        document.childModel()->setModified(true);
+    if (document.referencesModel())
+        document.referencesModel()->setModified(true);
+}
+
+QByteArray exportedModels()
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return QByteArrayLiteral("<no folder>");
+    QByteArray bytes;
+    for (int ns = 1; ns < namespaceCount(); ++ns) {
+        QStringList files;
+        if (writeNodeSets(folder.path(), {namespaceUri(quint16(ns))}, QStringLiteral("ns%1").arg(ns), files)
+            && files.size() == 1)
+            bytes += fileContents(files.first());
+        else
+            bytes += QByteArrayLiteral("<namespace ") + QByteArray::number(ns) + QByteArrayLiteral(" not written>\n");
+    }
+    return bytes;
+}
+
 void leaveEachUnchanged(AbstractNodeDocument& document, const QList<RoDidiNode*>& nodes, bool editAndCancel)
 {
     QVERIFY(!nodes.isEmpty());
     ModifiedNamespaces::instance()->takeModified();
+    const QByteArray exported = exportedModels();
     const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
     AskRecorder recorder;
     TraceCapture trace;
@@ -50,6 +97,7 @@ void leaveEachUnchanged(AbstractNodeDocument& document, const QList<RoDidiNode*>
     QVERIFY2(trace.lines(1).isEmpty(), qPrintable(trace.lines(1).join(QLatin1Char('\n'))));
     const QStringList differences = compareSnapshots(before, snapshotWholeAddressSpace());
     QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(QLatin1Char('\n'))));
+    QVERIFY(exportedModels() == exported);
     QVERIFY(ModifiedNamespaces::instance()->takeModified().isEmpty());
 }
 
@@ -71,19 +119,19 @@ DocumentSignals::DocumentSignals(NodeDocumentPane* document)
             seconds.append(nullptr);
         };
     };
-    QObject::connect(document, &NodeDocumentPane::typeAdded, two("typeAdded"));
-    QObject::connect(document, &NodeDocumentPane::referenceTypeAdded, two("referenceTypeAdded"));
-    QObject::connect(document, &NodeDocumentPane::instanceAdded, two("instanceAdded"));
-    QObject::connect(document, &NodeDocumentPane::nodeAdded, two("nodeAdded"));
-    QObject::connect(document, &NodeDocumentPane::typeModified, one("typeModified"));
-    QObject::connect(document, &NodeDocumentPane::instanceModified, one("instanceModified"));
-    QObject::connect(document, &NodeDocumentPane::sigAddSubtype, one("sigAddSubtype"));
-    QObject::connect(document, &NodeDocumentPane::ok, [this] {
+    QObject::connect(document, &NodeDocumentPane::typeAdded, &m_listener, two("typeAdded"));
+    QObject::connect(document, &NodeDocumentPane::referenceTypeAdded, &m_listener, two("referenceTypeAdded"));
+    QObject::connect(document, &NodeDocumentPane::instanceAdded, &m_listener, two("instanceAdded"));
+    QObject::connect(document, &NodeDocumentPane::nodeAdded, &m_listener, two("nodeAdded"));
+    QObject::connect(document, &NodeDocumentPane::typeModified, &m_listener, one("typeModified"));
+    QObject::connect(document, &NodeDocumentPane::instanceModified, &m_listener, one("instanceModified"));
+    QObject::connect(document, &NodeDocumentPane::sigAddSubtype, &m_listener, one("sigAddSubtype"));
+    QObject::connect(document, &NodeDocumentPane::ok, &m_listener, [this] {
         names.append(QStringLiteral("ok"));
         firsts.append(nullptr);
         seconds.append(nullptr);
     });
-    QObject::connect(document, &NodeDocumentPane::cancel, [this] {
+    QObject::connect(document, &NodeDocumentPane::cancel, &m_listener, [this] {
         names.append(QStringLiteral("cancel"));
         firsts.append(nullptr);
         seconds.append(nullptr);
