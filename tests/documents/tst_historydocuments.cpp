@@ -129,8 +129,7 @@ void TestHistoryDocuments::firstAndSecondConfiguration()
     }
     // Opened and accepted unedited, or edited and cancelled: nothing changes.
     ModifyHistoryDocument document(first);
-    DocumentDriver::leaveEachUnchanged(document, {first, second}, false);
-    DocumentDriver::leaveEachUnchanged(document, {first, second}, true);
+    DocumentDriver::leaveEachUnchangedBothWays(document, {first, second});
     deleteNodeTree(second);
     deleteNodeTree(first);
 }

@@ -129,50 +129,44 @@ RoDidiNode* TestUntouchedDocuments::nodeFor(const QString& what)
 
 void TestUntouchedDocuments::leftUnchanged_data()
 {
-    QTest::addColumn<QString>("what");
+    QTest::addColumn<QStringList>("whats");
     QTest::addColumn<NodeDocumentKind>("kind");
     QTest::addColumn<QString>("document");
-    QTest::addColumn<bool>("editAndCancel");
-    const struct
-    {
-        const char* what;
-        NodeDocumentKind kind;
-        const char* document;
-    } cases[] = {
-        {"DI ObjectType", NodeDocumentKind::ModifyNode, "ModifyNodeDocument"},
-        {"Machinery ObjectType", NodeDocumentKind::ModifyNode, "ModifyNodeDocument"},
-        {"DI VariableType", NodeDocumentKind::ModifyNode, "ModifyNodeDocument"},
-        {"DI ReferenceType", NodeDocumentKind::ModifyReferenceType, "ModifyReferenceTypeDocument"},
-        {"DI Method with arguments", NodeDocumentKind::ModifyMethod, "ModifyMethodDocument"},
-        {"DI declaration", NodeDocumentKind::ModifyInstanceDeclaration, "ModifyInstanceDeclarationDocument"},
-        {"Machinery declaration", NodeDocumentKind::ModifyInstanceDeclaration, "ModifyInstanceDeclarationDocument"},
-        {"DI instance", NodeDocumentKind::ModifyInstance, "ModifyInstanceDocument"},
-        {"Machinery instance", NodeDocumentKind::ModifyInstance, "ModifyInstanceDocument"},
-        {"configuration", NodeDocumentKind::ModifyHistory, "ModifyHistoryDocument"},
-    };
-    for (const auto& c : cases) {
-        for (const bool editAndCancel : {false, true}) {
-            QTest::addRow("%s, %s", c.what, editAndCancel ? "edited and cancelled" : "OK")
-                << QString::fromLatin1(c.what) << c.kind << QString::fromLatin1(c.document) << editAndCancel;
-        }
-    }
+    // The window reuses one document for nodes of one kind.
+    QTest::newRow("ObjectTypes") << QStringList{"DI ObjectType", "Machinery ObjectType"}
+                                 << NodeDocumentKind::ModifyNode << "ModifyNodeDocument";
+    QTest::newRow("VariableType") << QStringList{"DI VariableType"} << NodeDocumentKind::ModifyNode
+                                  << "ModifyNodeDocument";
+    QTest::newRow("ReferenceType") << QStringList{"DI ReferenceType"} << NodeDocumentKind::ModifyReferenceType
+                                   << "ModifyReferenceTypeDocument";
+    QTest::newRow("Method") << QStringList{"DI Method with arguments"} << NodeDocumentKind::ModifyMethod
+                            << "ModifyMethodDocument";
+    QTest::newRow("declarations") << QStringList{"DI declaration", "Machinery declaration"}
+                                  << NodeDocumentKind::ModifyInstanceDeclaration
+                                  << "ModifyInstanceDeclarationDocument";
+    QTest::newRow("instances") << QStringList{"DI instance", "Machinery instance"} << NodeDocumentKind::ModifyInstance
+                               << "ModifyInstanceDocument";
+    QTest::newRow("configuration") << QStringList{"configuration"} << NodeDocumentKind::ModifyHistory
+                                   << "ModifyHistoryDocument";
 }
 
 void TestUntouchedDocuments::leftUnchanged()
 {
-    QFETCH(QString, what);
+    QFETCH(QStringList, whats);
     QFETCH(NodeDocumentKind, kind);
     QFETCH(QString, document);
-    QFETCH(bool, editAndCancel);
-    RoDidiNode* node = nodeFor(what);
-    QVERIFY2(node, qPrintable(what));
-    std::unique_ptr<NodeDocumentPane> pane(createNodeDocument(kind, node, nullptr));
+    QList<RoDidiNode*> nodes;
+    for (const QString& what : std::as_const(whats)) {
+        nodes.append(nodeFor(what));
+        QVERIFY2(nodes.last(), qPrintable(what));
+    }
+    std::unique_ptr<NodeDocumentPane> pane(createNodeDocument(kind, nodes.first(), nullptr));
     QVERIFY(pane);
     QCOMPARE(QString::fromLatin1(pane->metaObject()->className()), document);
     auto* shown = qobject_cast<AbstractNodeDocument*>(pane.get());
     QVERIFY(shown);
-    QCOMPARE(shown->node(), node);
-    DocumentDriver::leaveEachUnchanged(*shown, {node}, editAndCancel);
+    QCOMPARE(shown->node(), nodes.first());
+    DocumentDriver::leaveEachUnchangedBothWays(*shown, nodes);
 }
 
 void TestUntouchedDocuments::deletedWhileShown_data()

@@ -71,7 +71,11 @@ QByteArray exportedModels()
     return bytes;
 }
 
-void leaveEachUnchanged(AbstractNodeDocument& document, const QList<RoDidiNode*>& nodes, bool editAndCancel)
+namespace {
+
+// Each node shown and left each way in turn (false: OK unedited, true: a
+// Description edit and Cancel).
+void leave(AbstractNodeDocument& document, const QList<RoDidiNode*>& nodes, const QList<bool>& ways)
 {
     QVERIFY(!nodes.isEmpty());
     ModifiedNamespaces::instance()->takeModified();
@@ -80,25 +84,41 @@ void leaveEachUnchanged(AbstractNodeDocument& document, const QList<RoDidiNode*>
     AskRecorder recorder;
     TraceCapture trace;
     DocumentSignals log(&document);
+    QStringList expected;
     for (RoDidiNode* node : nodes) {
         if (node != document.node())
             document.setNode(node);
-        QVERIFY2(!document.isModified(), qPrintable(node->nodeId().toString()));
-        if (editAndCancel) {
-            document.form().description->setText(QStringLiteral("changed"));
-            emit document.form().description->textEdited(QStringLiteral("changed"));
-            QMetaObject::invokeMethod(&document, "reject");
-        } else {
-            QMetaObject::invokeMethod(&document, "accept");
+        for (const bool editAndCancel : ways) {
+            QVERIFY2(!document.isModified(), qPrintable(node->nodeId().toString()));
+            if (editAndCancel) {
+                document.form().description->setText(QStringLiteral("changed"));
+                emit document.form().description->textEdited(QStringLiteral("changed"));
+                QMetaObject::invokeMethod(&document, "reject");
+            } else {
+                QMetaObject::invokeMethod(&document, "accept");
+            }
+            expected.append(editAndCancel ? QStringLiteral("cancel") : QStringLiteral("ok"));
         }
     }
-    QCOMPARE(log.names, QStringList(nodes.size(), editAndCancel ? QStringLiteral("cancel") : QStringLiteral("ok")));
+    QCOMPARE(log.names, expected);
     QVERIFY2(recorder.asked.isEmpty(), qPrintable(recorder.lines().join(QLatin1Char('\n'))));
     QVERIFY2(trace.lines(1).isEmpty(), qPrintable(trace.lines(1).join(QLatin1Char('\n'))));
     const QStringList differences = compareSnapshots(before, snapshotWholeAddressSpace());
     QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(QLatin1Char('\n'))));
     QVERIFY(exportedModels() == exported);
     QVERIFY(ModifiedNamespaces::instance()->takeModified().isEmpty());
+}
+
+} // namespace
+
+void leaveEachUnchanged(AbstractNodeDocument& document, const QList<RoDidiNode*>& nodes, bool editAndCancel)
+{
+    leave(document, nodes, {editAndCancel});
+}
+
+void leaveEachUnchangedBothWays(AbstractNodeDocument& document, const QList<RoDidiNode*>& nodes)
+{
+    leave(document, nodes, {false, true});
 }
 
 } // namespace DocumentDriver

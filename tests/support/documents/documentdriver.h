@@ -50,6 +50,9 @@ QByteArray exportedModels();
 // address space is as it was, every model's export is byte-identical and no
 // namespace is marked.
 void leaveEachUnchanged(AbstractNodeDocument& document, const QList<RoDidiNode*>& nodes, bool editAndCancel);
+// The same with each node left both ways: OK unedited, then edited and
+// cancelled.
+void leaveEachUnchangedBothWays(AbstractNodeDocument& document, const QList<RoDidiNode*>& nodes);
 
 } // namespace DocumentDriver
 
