@@ -6,6 +6,7 @@
 #include "core/model/instancedeclarations.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
+#include "core/model/standardfolders.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
@@ -32,25 +33,6 @@ QSet<UaNodeId> subtypeSet(quint32 number, bool includeSelf)
 {
     const QList<UaNodeId> ids = RoDidiNode::subtypeIds(UaNodeId(number, 0), includeSelf);
     return QSet<UaNodeId>(ids.begin(), ids.end());
-}
-
-bool isStandardFolder(const UaNodeId& id)
-{
-    if (id.namespaceIndex() != 0 || id.identifierType() != UaNodeId::Numeric)
-        return false;
-    switch (id.numericIdentifier()) {
-    case StandardNodeIds::RootFolder:
-    case StandardNodeIds::TypesFolder:
-    case StandardNodeIds::ViewsFolder:
-    case StandardNodeIds::ObjectTypesFolder:
-    case StandardNodeIds::VariableTypesFolder:
-    case StandardNodeIds::DataTypesFolder:
-    case StandardNodeIds::ReferenceTypesFolder:
-    case StandardNodeIds::EventTypesFolder:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QMap>
 #include <QModelIndex>
 #include <QPointer>
+
+#include <functional>
 #include <QSet>
 
 class AbstractNodeDocumentModel;
@@ -193,6 +195,27 @@ public:
     // Makes the node the document's and fills the form from it: attributes,
     // the choosers' roots that its declaration allows, the parent reference.
     void fillFormFromNode(RoDidiNode* node);
+
+    // --- what the Add documents do once their node is made ----------------------
+    // Every complete row of the references table becomes a reference from
+    // the new node (loops refused); the namespaces changed are appended.
+    void applyReferencesTableTo(RoDidiNode* node, QList<quint16>& modifiedNamespaces);
+    // The chosen optional children deeper than one level, below the children
+    // made from the rows (none below a row that made no child).
+    void createDeeperOptionalChildren(RoDidiNode* node);
+
+    // --- what the Modify instance and history documents share -------------------
+    // The instance table of an existing node: one row per child, linked to
+    // the child's declaration (or the type's of that BrowseName) and rule.
+    void loadInstanceChildRows(RoDidiNode* node);
+    // The children after the table: a child no row stands for any more is
+    // deleted (the other nodes that held it are handed to `changed`), kept
+    // ones follow their rows, new rows are made (a copied row from its
+    // source's node when the types agree). New children that need it are
+    // appended to `propagate`, as are kept ones without a model parent when
+    // `propagateKept`.
+    void applyInstanceChildRows(RoDidiNode* node, QList<quint16>& touched, QList<RoDidiNode*>& propagate,
+                                bool propagateKept, const std::function<void(RoDidiNode*)>& changed);
 
 public slots:
     // Display only: every field, both tables, OK and Cancel are disabled.

@@ -1,7 +1,7 @@
 #include "documents/documentslayer.h"
 
 #include "dialogs/dialogslayer.h"
-#include "documents/extensionsdocument.h"
+#include "documents/nodedocumentfactory.h"
 #include "documents/nodedocumentpane.h"
 #include "documents/placeholderrows.h"
 #include "views/placeholderrowhooks.h"
@@ -15,9 +15,5 @@ void installDocumentsLayer()
     installDialogsLayer();
     setPlaceholderRowHooks(documentPlaceholderRowHooks());
     // The kinds not built yet answer null.
-    setNodeDocumentFactory([](NodeDocumentKind kind, RoDidiNode* node, QWidget* window) -> NodeDocumentPane* {
-        if (kind == NodeDocumentKind::Extensions)
-            return new ExtensionsDocument(node, window);
-        return nullptr;
-    });
+    setNodeDocumentFactory(makeNodeDocument);
 }

@@ -77,6 +77,9 @@ void TestWindowAttributes::initTestCase()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs a display (ctest runs this test under xvfb-run)");
     QVERIFY(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+    // The sample opens on a node's document, the types view, whose panel
+    // is shown as the user last left it.
+    UserSettingsFile::write("[MainWindow]\nDockWidgets\\Type\\AttributesWindow=true\n");
     m_buildFolder = QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath();
     setProgramFolder(m_buildFolder);
     QVERIFY(m_copy.isValid());

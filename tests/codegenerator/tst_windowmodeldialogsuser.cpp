@@ -528,6 +528,9 @@ void TestWindowModelDialogsUser::compress()
 
 void TestWindowModelDialogsUser::findNode()
 {
+    // The sample opens on a node's document; nodes are found in the model view.
+    WindowFixture::chooseFromMenuBar(m_window->menuBar(), m_window->form()->menu_View, QStringLiteral("View &Model"));
+    QTRY_VERIFY(m_window->form()->actFind->isEnabled());
     WindowFixture::chooseFromMenuBar(m_window->menuBar(), m_window->form()->menu_Edit, QStringLiteral("&Find Node..."));
     QTRY_VERIFY(WindowProbe(m_window.get()).findDialog() && WindowProbe(m_window.get()).findDialog()->isVisible());
     auto* dialog = qobject_cast<DialogFindGraphicsNode*>(WindowProbe(m_window.get()).findDialog());

@@ -98,6 +98,8 @@ private slots:
     void lastMandatoryPlaceholderStays();
     void nodeClassEditorOffersTheParentsClasses_data();
     void nodeClassEditorOffersTheParentsClasses();
+    void nodeClassChangeGivesTheClassesType_data();
+    void nodeClassChangeGivesTheClassesType();
     void activationCopiesTheRowAbove();
     void activationInABaseModelUsesTheCurrentNamespace();
     void placeholderRuleBracketsTheName();
@@ -303,6 +305,48 @@ void TestChildRowEditing::nodeClassEditorOffersTheParentsClasses()
     property->setEditorData(cell.data(), model.index(0, 0, model.rootIndex()));
     QCOMPARE(qobject_cast<DialogWidgetNodeClassProperty*>(cell.data())->selectedNodeClass(),
              int(RoDidiNode::Variable));
+}
+
+void TestChildRowEditing::nodeClassChangeGivesTheClassesType_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<quint32>("fromType");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<quint32>("toType");
+    QTest::newRow("Method to Object") << int(RoDidiNode::Method) << 0u << int(RoDidiNode::Object)
+                                      << quint32(StandardNodeIds::BaseObjectType);
+    QTest::newRow("Method to Variable") << int(RoDidiNode::Method) << 0u << int(RoDidiNode::Variable)
+                                        << quint32(StandardNodeIds::BaseDataVariableType);
+    QTest::newRow("property to Object") << int(RoDidiNode::Variable) << quint32(StandardNodeIds::PropertyType)
+                                        << int(RoDidiNode::Object) << quint32(StandardNodeIds::BaseObjectType);
+    QTest::newRow("Object to Variable") << int(RoDidiNode::Object) << quint32(StandardNodeIds::FolderType)
+                                        << int(RoDidiNode::Variable)
+                                        << quint32(StandardNodeIds::BaseDataVariableType);
+    // The same class again keeps the row's type.
+    QTest::newRow("Object to Object") << int(RoDidiNode::Object) << quint32(StandardNodeIds::FolderType)
+                                      << int(RoDidiNode::Object) << quint32(StandardNodeIds::FolderType);
+}
+
+void TestChildRowEditing::nodeClassChangeGivesTheClassesType()
+{
+    QFETCH(int, from);
+    QFETCH(quint32, fromType);
+    QFETCH(int, to);
+    QFETCH(quint32, toType);
+    const quint16 ns = DocumentFixture::userNamespace();
+    auto* model = new NodeDocumentModel(RoDidiNode::ObjectType, ns, ns);
+    Table table(model);
+    table.edit<DialogWidgetNodeClassProperty>(table.row(0), [from](auto* e) { e->selectByData(from); });
+    auto* row = dynamic_cast<ModelNode*>(model->itemFromIndex(table.row(0)));
+    QVERIFY(row);
+    if (fromType)
+        row->setTypeDefinition(ns0(fromType));
+    model->setModified(false);
+    table.edit<DialogWidgetNodeClassProperty>(table.row(0), [to](auto* e) { e->selectByData(to); });
+    QCOMPARE(row->nodeClass(), to);
+    QCOMPARE(row->typeDefinition(), ns0(toType));
+    QCOMPARE(model->isModified(), from != to);
+    delete model;
 }
 
 void TestChildRowEditing::activationCopiesTheRowAbove()

@@ -47,6 +47,7 @@ private slots:
     void recentTargetsByUse();
     void targetsOfTheOwnNamespaceAreNotOffered();
     void setTargetAndChoose();
+    void countsOutliveTheEditorAndADeletedTargetLeaves();
     void browseForAnotherTarget_data();
     void browseForAnotherTarget();
 };
@@ -143,6 +144,41 @@ void TestDialogWidgetTarget::setTargetAndChoose()
     QCOMPARE(field.comboBox()->currentIndex(), 0);
     QCOMPARE(entries(field).size(), 2);
     QCOMPARE(field.targetNodeId(), server->nodeId());
+}
+
+void TestDialogWidgetTarget::countsOutliveTheEditorAndADeletedTargetLeaves()
+{
+    RoDidiNode* organizes = findNode(ns0(StandardNodeIds::Organizes));
+    RoDidiNode* shared = TreeFixture::node(RoDidiNode::Object, UaNodeId(990001, 0), QStringLiteral("Shared"));
+    RoDidiNode* server = findNode(ns0(StandardNodeIds::Server));
+    {
+        DialogWidgetTarget field(DocumentFixture::userNamespace(), organizes);
+        field.setTarget(shared);
+        field.setTarget(server);
+        // Chosen from the list: one more use.
+        field.comboBox()->setCurrentIndex(field.comboBox()->findText(QStringLiteral("Server")));
+    }
+    {
+        // A new editor for the same reference type lists both, the one
+        // used more last.
+        DialogWidgetTarget field(DocumentFixture::userNamespace(), organizes);
+        QCOMPARE(entries(field), (QStringList{"Shared", "Server", "< Add another target >"}));
+        // Another reference type keeps its own list.
+        DialogWidgetTarget other(DocumentFixture::userNamespace(), findNode(ns0(StandardNodeIds::HasComponent)));
+        QCOMPARE(entries(other), QStringList{QStringLiteral("< Add another target >")});
+    }
+    const QString sharedId = shared->nodeId().toString();
+    delete shared;
+    {
+        DialogWidgetTarget field(DocumentFixture::userNamespace(), organizes);
+        QCOMPARE(entries(field), (QStringList{"Server", "< Add another target >"}));
+        QCOMPARE(field.target(), nullptr);
+    }
+    // The count of the deleted target stays in the settings.
+    QSettings ini(UserSettingsFile::path(), QSettings::IniFormat);
+    const QVariantMap counts = ini.value(QStringLiteral("Target/Organizes")).toMap();
+    QCOMPARE(counts.value(sharedId).toInt(), 1);
+    QCOMPARE(counts.value(server->nodeId().toString()).toInt(), 2);
 }
 
 void TestDialogWidgetTarget::browseForAnotherTarget_data()

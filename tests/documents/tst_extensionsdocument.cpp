@@ -332,7 +332,8 @@ void TestExtensionsDocument::factoryMakesThePane()
     std::unique_ptr<NodeDocumentPane> pane(createNodeDocument(NodeDocumentKind::Extensions, m_top, nullptr));
     QVERIFY(qobject_cast<ExtensionsDocument*>(pane.get()));
     QCOMPARE(pane->node(), m_top);
-    QVERIFY(!createNodeDocument(NodeDocumentKind::ModifyNode, m_top, nullptr));
+    // A kind not built yet answers null.
+    QVERIFY(!createNodeDocument(NodeDocumentKind::ModifyStructure, m_top, nullptr));
 }
 
 QUORVELLE_TEST_MAIN(TestExtensionsDocument)
