@@ -68,17 +68,6 @@ void AddInstanceDocument::setupForm(RoDidiNode* parent)
     setModified(false);
 }
 
-void AddInstanceDocument::sltTypeDefinitionChanged(const UaNodeId& typeDefinition)
-{
-    AbstractInstanceDocument::sltTypeDefinitionChanged(typeDefinition);
-    RoDidiNode* type = findNode(typeDefinition);
-    loadDeclarationRows(type);
-    if (type)
-        setReferencesModel(new ReferencesModel(type, this));
-    else
-        setReferencesModel(new ReferencesModel(namespaceIndex(), this));
-}
-
 bool AddInstanceDocument::validate()
 {
     commitPendingEdits();

@@ -21,7 +21,6 @@ protected slots:
     void reject() override;
     // The base's new table, filled with the type's Mandatory and placeholder
     // declarations; the references table starts from the type's.
-    void sltTypeDefinitionChanged(const UaNodeId& typeDefinition) override;
 
 private:
     void setupForm(RoDidiNode* parent);

@@ -111,9 +111,7 @@ void ModifyInstanceDocument::sltTypeDefinitionChanged(const UaNodeId& typeDefini
             setModified(false);
         return;
     }
-    RoDidiNode* type = findNode(typeDefinition);
-    loadDeclarationRows(type);
-    setReferencesModel(type ? new ReferencesModel(type, this) : new ReferencesModel(namespaceIndex(), this));
+    // Another type: the base has made that type's rows and references.
 }
 
 void ModifyInstanceDocument::sltModified()
