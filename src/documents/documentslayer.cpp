@@ -1,6 +1,7 @@
 #include "documents/documentslayer.h"
 
 #include "dialogs/dialogslayer.h"
+#include "documents/datatypedocumentfactory.h"
 #include "documents/extensionsdocument.h"
 #include "documents/nodedocumentpane.h"
 #include "documents/placeholderrows.h"
@@ -18,6 +19,6 @@ void installDocumentsLayer()
     setNodeDocumentFactory([](NodeDocumentKind kind, RoDidiNode* node, QWidget* window) -> NodeDocumentPane* {
         if (kind == NodeDocumentKind::Extensions)
             return new ExtensionsDocument(node, window);
-        return nullptr;
+        return makeDataTypeDocument(kind, node, window);
     });
 }
