@@ -1,6 +1,8 @@
 #include "documents/datatypedocumentfactory.h"
 
+#include "documents/addenumerateddatatypedocument.h"
 #include "documents/addsimpledatatypedocument.h"
+#include "documents/modifyenumerateddatatypedocument.h"
 #include "documents/modifysimpledatatypedocument.h"
 
 NodeDocumentPane* makeDataTypeDocument(NodeDocumentKind kind, RoDidiNode* node, QWidget* window)
@@ -10,6 +12,10 @@ NodeDocumentPane* makeDataTypeDocument(NodeDocumentKind kind, RoDidiNode* node, 
         return new AddSimpleDataTypeDocument(node, window);
     case NodeDocumentKind::ModifySimpleDataType:
         return new ModifySimpleDataTypeDocument(node, window);
+    case NodeDocumentKind::AddEnumeratedDataType:
+        return new AddEnumeratedDataTypeDocument(node, window);
+    case NodeDocumentKind::ModifyEnumeratedDataType:
+        return new ModifyEnumeratedDataTypeDocument(node, window);
     default:
         return nullptr;
     }
