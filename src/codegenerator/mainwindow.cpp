@@ -268,6 +268,9 @@ void MainWindow::createMenus()
                                        &MainWindow::sltCopyTempFiles);
     overwrite->setWhatsThis(tr("If there are files generated but not overwritten in the code generation "
                                "destination folder, you can select these files and overwrite them."));
+    addMenuAction(f.menuProject, "actAddDocumentation", tr("Add Documentation..."), &MainWindow::sltAddDocumentation)
+        ->setWhatsThis(tr("Imports a documentation file with the namespace of each of its prefixes and records it in "
+                          "the project."));
 
     m_modelsMenu = new QMenu(tr("Models Menu"), this);
     m_actAddStandardModel = addMenuEntry(m_modelsMenu, ModelsEntry::AddStandardModel, tr("Add Standard Model..."),
@@ -513,9 +516,6 @@ void MainWindow::connectActions()
     f.menuHelp->insertSeparator(f.actHelpAbout);
     f.actBack->setEnabled(false);
     f.actForward->setEnabled(false);
-
-    // Not built yet: its place is kept, disabled.
-    markPending({f.actHelpAbout});
 }
 
 void MainWindow::markPending(const QList<QAction*>& actions)

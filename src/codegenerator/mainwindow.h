@@ -229,6 +229,7 @@ private slots:
     void sltSetOutputPath();
     void sltOpenOutputPath();
     void sltCopyTempFiles();
+    void sltAddDocumentation();
     void sltChangeTemplateSet();
     void sltNewProjectWizard();
     // The plain "New Project" dialog; no menu entry opens it.

@@ -1,10 +1,20 @@
 #include "codegenerator/mainwindowdialogs.h"
 
 #include "codegenerator/mainwindow.h"
+#include "dialogs/dialogabout.h"
+#include "dialogs/dialogadddocumentation.h"
+#include "dialogs/dialogaddexistingmodel.h"
+#include "dialogs/dialogaddmodel.h"
 #include "dialogs/dialogaddreference.h"
 #include "dialogs/dialogchangenode.h"
+#include "dialogs/dialogcompress.h"
+#include "dialogs/dialogconsistencycheck.h"
+#include "dialogs/dialogcopytempfiles.h"
+#include "dialogs/dialogdeletereferencednodes.h"
+#include "dialogs/dialogeditsettings.h"
 #include "dialogs/dialogexporthtml.h"
 #include "dialogs/dialogexportmultiplemodels.h"
+#include "dialogs/dialogfindgraphicsnode.h"
 #include "dialogs/dialogmodelextensions.h"
 #include "dialogs/dialognewproject.h"
 #include "dialogs/dialognodeaccessinfonames.h"
@@ -65,6 +75,76 @@ void MainWindowDialogs::updateNodeInPickers(RoDidiNode* node)
 void MainWindowDialogs::rebuildPickers()
 {
     ::rebuildPickers();
+}
+
+bool MainWindowDialogs::deleteReferencedNodes(MainWindow* window)
+{
+    DialogDeleteReferencedNodes dialog(window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+DialogFindGraphicsNode* MainWindowDialogs::createFindDialog(MainWindow* window)
+{
+    return new DialogFindGraphicsNode(window);
+}
+
+// The model and application dialogs open without a parent.
+bool MainWindowDialogs::addModel(ProjectModel* project, MainWindow*)
+{
+    DialogAddModel dialog(project);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::addExistingModel(ProjectModel* project, bool projectHasNoModel, const QString& startFolder,
+                                         const QString& information, MainWindow*)
+{
+    DialogAddExistingModel dialog(project, projectHasNoModel, startFolder);
+    dialog.showInformation(information);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::compress(quint16 ns, quint32& firstIdentifier, bool& startAtOne, MainWindow*)
+{
+    DialogCompress dialog(ns);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    firstIdentifier = quint32(dialog.identifier());
+    startAtOne = dialog.startAtOne();
+    return true;
+}
+
+bool MainWindowDialogs::copyTempFiles(const QString& outputPath, MainWindow*)
+{
+    DialogCopyTempFiles dialog(outputPath);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::consistencyCheck(quint16 ns, MainWindow*)
+{
+    DialogConsistencyCheck dialog(ns);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::editSettings(MainWindow*)
+{
+    DialogEditSettings dialog;
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindowDialogs::addDocumentation(QString& file, QMap<QString, quint16>& prefixes, MainWindow*)
+{
+    DialogAddDocumentation dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    file = dialog.filePath();
+    prefixes = dialog.namespacePrefixes();
+    return true;
+}
+
+void MainWindowDialogs::about(MainWindow*)
+{
+    DialogAbout dialog;
+    dialog.exec();
 }
 
 bool MainWindowDialogs::publishModel(NamespaceMetadata& metadata, MainWindow* window)

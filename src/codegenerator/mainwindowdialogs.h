@@ -14,8 +14,19 @@ public:
     bool addReference(const QModelIndex& item, MainWindow* window) override;
     void updateNodeInPickers(RoDidiNode* node) override;
     void rebuildPickers() override;
+    bool deleteReferencedNodes(MainWindow* window) override;
+    DialogFindGraphicsNode* createFindDialog(MainWindow* window) override;
 
     // --- models and the application ------------------------------------------
+    bool addModel(ProjectModel* project, MainWindow* window) override;
+    bool addExistingModel(ProjectModel* project, bool projectHasNoModel, const QString& startFolder,
+                          const QString& information, MainWindow* window) override;
+    bool compress(quint16 ns, quint32& firstIdentifier, bool& startAtOne, MainWindow* window) override;
+    bool copyTempFiles(const QString& outputPath, MainWindow* window) override;
+    bool consistencyCheck(quint16 ns, MainWindow* window) override;
+    bool editSettings(MainWindow* window) override;
+    bool addDocumentation(QString& file, QMap<QString, quint16>& prefixes, MainWindow* window) override;
+    void about(MainWindow* window) override;
     bool publishModel(NamespaceMetadata& metadata, MainWindow* window) override;
     bool renameModel(ProjectModel* project, ProjectModelNodeModel* entry, MainWindow* window) override;
     bool modelExtensions(quint16 ns, MainWindow* window) override;

@@ -17,6 +17,7 @@
 #include "core/values/settingsaccessors.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
+#include "documentation/io/documentationimporter.h"
 #include "project/modellocking.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
@@ -33,12 +34,6 @@
 #include <memory>
 
 namespace {
-
-QString folderOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : path.left(slash);
-}
 
 int namespaceOf(const ProjectModelNodeModel* entry)
 {
@@ -102,18 +97,8 @@ void MainWindow::sltAddExistingModel()
     ProjectModel* project = currentProject();
     if (!maybeSaveEdits() || !project)
         return;
-    QString folder;
-    const QList<ProjectModelNodeModel*> models = project->models();
-    for (const ProjectModelNodeModel* entry : models) {
-        if (!ProjectModel::isBaseModelFile(entry->fileName())) {
-            folder = folderOf(entry->fileName());
-            break;
-        }
-    }
-    if (folder.isEmpty())
-        folder = folderOf(project->fileName());
-    if (windowDialogs().addExistingModel(project, models.isEmpty(), folder, tr("Add an existing user defined model."),
-                                         this))
+    if (windowDialogs().addExistingModel(project, project->models().isEmpty(), project->userModelFolder(),
+                                         tr("Add an existing user defined model."), this))
         modelAdded();
     prepareModelChange();
 }
@@ -123,7 +108,7 @@ void MainWindow::sltAddStandardModel()
     ProjectModel* project = currentProject();
     if (!maybeSaveEdits() || !project)
         return;
-    if (windowDialogs().addExistingModel(project, project->models().isEmpty(), programFolder() + QStringLiteral("/models"),
+    if (windowDialogs().addExistingModel(project, false, programFolder() + QStringLiteral("/models"),
                                          tr("Add a model that is provided by Quorvelle."), this))
         modelAdded();
     prepareModelChange();
@@ -409,6 +394,29 @@ void MainWindow::sltCopyTempFiles()
 {
     if (currentProject())
         windowDialogs().copyTempFiles(m_outputPath, this);
+}
+
+void MainWindow::sltAddDocumentation()
+{
+    ProjectModel* project = currentProject();
+    QString file;
+    QMap<QString, quint16> prefixes;
+    if (!project || !windowDialogs().addDocumentation(file, prefixes, this))
+        return;
+    NodeDocumentation::Importer importer;
+    if (!importer.importFile(file, prefixes)) {
+        UserQuestion question;
+        question.kind = QuestionKind::Warning;
+        question.title = tr("Documentation not imported");
+        question.text = tr("The documentation file %1 could not be imported; the output window says why.").arg(file);
+        question.plainText = true;
+        askUser(question);
+        return;
+    }
+    project->addDocumentation(file, prefixes);
+    if (!project->saveIfModified())
+        tracePrintLine(tr("The project file %1 could not be written.").arg(project->fileName()), 0);
+    refreshView();
 }
 
 void MainWindow::sltChangeTemplateSet()

@@ -19,6 +19,7 @@
 #include "core/model/uareference.h"
 #include "core/values/askuser.h"
 #include "core/values/standardnodeids.h"
+#include "dialogs/dialogfindgraphicsnode.h"
 #include "views/uainformationmodel.h"
 #include "views/uainformationmodelnode.h"
 
@@ -415,9 +416,9 @@ void MainWindow::sltFind()
         m_findDialog->show();
         m_findDialog->activateWindow();
         m_findDialog->setFocus();
-    } else if (FindNodeDialog* dialog = windowDialogs().createFindDialog(this)) {
+    } else if (DialogFindGraphicsNode* dialog = windowDialogs().createFindDialog(this)) {
         m_findDialog = dialog;
-        connect(dialog, &FindNodeDialog::sigResult, this, &MainWindow::sltFindNode);
+        connect(dialog, &DialogFindGraphicsNode::sigResult, this, &MainWindow::sltFindNode);
         dialog->show();
     }
     m_modelView->setZoomMode(false);

@@ -1,10 +1,11 @@
 // The window's side of the check for a newer version: when the automatic
 // check is due, and what the user is told of the answer. The request and the
-// reading of the answer are UpdateCheck's.
+// reading of the answer are UpdateCheck's. Beside it, the about box.
 
 #include "codegenerator/mainwindow.h"
 
 #include "codegenerator/updatecheck.h"
+#include "codegenerator/windowdialogs.h"
 #include "core/values/askuser.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
@@ -18,6 +19,11 @@
 bool MainWindow::openUrl(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+void MainWindow::sltHelpAbout()
+{
+    windowDialogs().about(this);
 }
 
 void MainWindow::checkForUpdatesAutomatically()

@@ -13,7 +13,6 @@
 
 namespace {
 
-const char* const ProgramVersion = "1.6.3";
 // A reply larger than this is no version file.
 const qint64 ReplyLimit = 64 * 1024;
 const char* const TooLargeProperty = "quorvelleTooLarge";
@@ -58,7 +57,7 @@ void UpdateCheck::setTimeout(int milliseconds)
 
 QString UpdateCheck::programVersion()
 {
-    return QString::fromLatin1(ProgramVersion);
+    return QStringLiteral(QUORVELLE_VERSION_STRING);
 }
 
 bool UpdateCheck::start(bool quiet)

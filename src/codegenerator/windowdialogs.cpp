@@ -25,7 +25,7 @@ bool WindowDialogs::checkChildren(RoDidiNode*, MainWindow*) { return false; }
 bool WindowDialogs::selectAggregates(RoDidiNode*, MainWindow*) { return false; }
 bool WindowDialogs::additionalReferences(RoDidiNode*, MainWindow*) { return false; }
 bool WindowDialogs::deleteReferencedNodes(MainWindow*) { return false; }
-FindNodeDialog* WindowDialogs::createFindDialog(MainWindow*) { return nullptr; }
+DialogFindGraphicsNode* WindowDialogs::createFindDialog(MainWindow*) { return nullptr; }
 void WindowDialogs::updateNodeInPickers(RoDidiNode*) {}
 void WindowDialogs::rebuildPickers() {}
 
@@ -54,6 +54,8 @@ bool WindowDialogs::nodeAccessInfoNames(MainWindow*) { return false; }
 bool WindowDialogs::exportMultipleModels(ProjectModel*, MainWindow*) { return false; }
 bool WindowDialogs::exportHtml(const QString&, HtmlExportChoice&, MainWindow*) { return false; }
 bool WindowDialogs::consistencyCheck(quint16, MainWindow*) { return false; }
+bool WindowDialogs::addDocumentation(QString&, QMap<QString, quint16>&, MainWindow*) { return false; }
+void WindowDialogs::about(MainWindow*) {}
 bool WindowDialogs::updateEncodingNodes(quint16, EncodingNodeOptions&, MainWindow*) { return false; }
 
 QString WindowDialogs::selectModelFile(const QString& title, const QString& start, const QString& filter,

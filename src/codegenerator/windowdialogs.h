@@ -7,27 +7,17 @@
 #include <QColor>
 #include <QDialog>
 #include <QList>
+#include <QMap>
 #include <QModelIndex>
 #include <QString>
 
 #include <memory>
 
+class DialogFindGraphicsNode;
 class MainWindow;
 class ProjectModel;
 class ProjectModelNodeModel;
 class RoDidiNode;
-
-// The modeless "Find what" dialog: each text the user sends arrives as
-// sigResult.
-class FindNodeDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit FindNodeDialog(QWidget* parent = nullptr) : QDialog(parent) {}
-
-signals:
-    void sigResult(const QString& text);
-};
 
 // What the export dialog of the HTML documentation hands back.
 struct HtmlExportChoice
@@ -58,7 +48,7 @@ public:
     // Whether the hierarchically referenced nodes go too.
     virtual bool deleteReferencedNodes(MainWindow* window);
     // The find dialog, parented to the window; null when none is built.
-    virtual FindNodeDialog* createFindDialog(MainWindow* window);
+    virtual DialogFindGraphicsNode* createFindDialog(MainWindow* window);
     // The node pickers' cached trees.
     virtual void updateNodeInPickers(RoDidiNode* node);
     virtual void rebuildPickers();
@@ -82,6 +72,11 @@ public:
     virtual bool exportMultipleModels(ProjectModel* project, MainWindow* window);
     virtual bool exportHtml(const QString& namespaceUri, HtmlExportChoice& choice, MainWindow* window);
     virtual bool consistencyCheck(quint16 ns, MainWindow* window);
+    // Accepted: the documentation file and the namespace index each of its
+    // prefixes stands for.
+    virtual bool addDocumentation(QString& file, QMap<QString, quint16>& prefixes, MainWindow* window);
+    // The about box; it has no result.
+    virtual void about(MainWindow* window);
     virtual bool updateEncodingNodes(quint16 ns, EncodingNodeOptions& options, MainWindow* window);
     // The open-file dialog "Select model"; empty when nothing was chosen.
     virtual QString selectModelFile(const QString& title, const QString& start, const QString& filter,

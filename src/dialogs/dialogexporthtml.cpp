@@ -1,8 +1,8 @@
 #include "dialogs/dialogexporthtml.h"
 
-#include "dialogs/dialogbuttonrow.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "widgets/fields/dialogrows.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 
 #include <QDir>

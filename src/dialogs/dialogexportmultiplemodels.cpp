@@ -1,12 +1,12 @@
 #include "dialogs/dialogexportmultiplemodels.h"
 
-#include "dialogs/dialogbuttonrow.h"
 #include "core/values/askuser.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
 #include "formats/nodeset/xmlwriternewschema.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "widgets/fields/dialogrows.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "widgets/fields/filedialogs.h"
 

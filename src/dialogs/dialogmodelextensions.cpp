@@ -1,12 +1,12 @@
 #include "dialogs/dialogmodelextensions.h"
 
-#include "dialogs/dialogbuttonrow.h"
 #include "core/model/modelcontentinformation.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/nodeaccessinfo.h"
 #include "core/values/featureswitches.h"
 #include "core/values/settingsaccessors.h"
 #include "project/projectmodel.h"
+#include "widgets/fields/dialogrows.h"
 #include "widgets/fields/dialogwidgetnodeaccessinfo.h"
 #include "widgets/fields/dialogwidgetsimpleextensions.h"
 #include "widgets/fields/lumotoolbox.h"

@@ -1,11 +1,11 @@
 #include "dialogs/dialognewproject.h"
 
-#include "dialogs/dialogbuttonrow.h"
 #include "project/projectmodel.h"
 #include "project/projecttemplatereader.h"
 #include "project/templatepath.h"
 #include "project/templatesetinfo.h"
 #include "project/templatesetreader.h"
+#include "widgets/fields/dialogrows.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "widgets/fields/dialogwidgettemplatesetbox.h"
 #include "widgets/fields/filedialogs.h"

@@ -1,6 +1,6 @@
 #include "dialogs/dialogoutputpath.h"
 
-#include "dialogs/dialogbuttonrow.h"
+#include "widgets/fields/dialogrows.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "dialogs/dialogoverwritefiles.h"
 
-#include "dialogs/dialogbuttonrow.h"
+#include "widgets/fields/dialogrows.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "dialogs/dialogpublishmodel.h"
 
-#include "dialogs/dialogbuttonrow.h"
+#include "widgets/fields/dialogrows.h"
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "dialogs/dialogselectnamespaces.h"
 
-#include "dialogs/dialogbuttonrow.h"
 #include "core/values/namespacetable.h"
+#include "widgets/fields/dialogrows.h"
 
 #include <QCheckBox>
 #include <QFrame>

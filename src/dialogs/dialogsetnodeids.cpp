@@ -1,8 +1,8 @@
 #include "dialogs/dialogsetnodeids.h"
 
-#include "dialogs/dialogbuttonrow.h"
 #include "core/model/rodidinode.h"
 #include "project/projectmodel.h"
+#include "widgets/fields/dialogrows.h"
 #include "widgets/fields/fieldpalette.h"
 #include "widgets/values/dialogwidgetnumber.h"
 

@@ -295,6 +295,15 @@ ProjectModelNodeModel* ProjectModel::findModel(const QString& file) const
     return nullptr;
 }
 
+ProjectModelNodeModel* ProjectModel::modelOfFile(const QString& path) const
+{
+    for (ProjectModelNodeModel* entry : models()) {
+        if (!entry->fileName().isEmpty() && sameFile(entry->fileName(), path))
+            return entry;
+    }
+    return nullptr;
+}
+
 void ProjectModel::addModel(int index, ProjectModelNodeModel* entry)
 {
     if (!entry)
@@ -407,6 +416,20 @@ QString ProjectModel::additionalModelFileName(const QString& filePath, const QSt
     while (findModel(proposal))
         proposal += QStringLiteral("ex");
     return proposal;
+}
+
+QString ProjectModel::userModelFolder() const
+{
+    auto folderOf = [](const QString& path) {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        return slash < 0 ? QString() : path.left(slash);
+    };
+    const QList<ProjectModelNodeModel*> entries = models();
+    for (const ProjectModelNodeModel* entry : entries) {
+        if (!isBaseModelFile(entry->fileName()))
+            return folderOf(entry->fileName());
+    }
+    return folderOf(m_fileName);
 }
 
 bool ProjectModel::saveIfModified()
@@ -612,7 +635,10 @@ void ProjectModel::sltLockingChanged(quint16 ns)
 void ProjectModel::sltModelRemoved(quint16 ns)
 {
     const QList<ProjectModelNode*> children = m_models->children();
-    if (ns < children.size()) {
+    // A namespace that never got an entry (a failed import taken back)
+    // leaves the entry of the next model, whose URI the table still holds.
+    const auto* model = ns < children.size() ? qobject_cast<ProjectModelNodeModel*>(children.at(ns)) : nullptr;
+    if (ns < children.size() && !(model && namespaceIndex(model->namespaceUri()) >= 0)) {
         ProjectModelNode* entry = children.at(ns);
         beginRemoveRows(modelsIndex(), ns, ns);
         m_models->removeChild(entry);

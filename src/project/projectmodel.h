@@ -95,6 +95,9 @@ public:
     QList<ProjectModelNodeModel*> models() const;
     QList<ProjectModelNodeModel*> modelsToGenerate() const;
     ProjectModelNodeModel* findModel(const QString& file) const;
+    // The entry whose file is the same file as the path, however either is
+    // written (relative, through links); null when none is.
+    ProjectModelNodeModel* modelOfFile(const QString& path) const;
     // The project takes the entry, at row index (the model of namespace
     // index). A second entry of the same file (other than .csv and .bsd) is
     // refused with a line and stays the caller's.
@@ -107,6 +110,9 @@ public:
     // template set, whose options it then fills.
     bool templateSetModelOptions(const QString& file, QMap<QString, QString>& options) const;
     QString additionalModelFileName(const QString& filePath, const QString& namespaceUri) const;
+    // Where a user's next model goes: the folder of the first model that is
+    // no base model, else the project file's folder (without a trailing "/").
+    QString userModelFolder() const;
     // Writes the project to its file when it is marked modified. False when
     // that fails: the mark and the old file stay, and a line says why.
     [[nodiscard]] bool saveIfModified();

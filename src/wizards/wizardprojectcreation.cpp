@@ -7,6 +7,7 @@
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
+#include "dialogs/waitcursor.h"
 #include "formats/binary/abstractimporter.h"
 #include "formats/binary/binaryexporter.h"
 #include "formats/binary/dictionarynoderemoval.h"
@@ -24,23 +25,12 @@
 #include "wizards/wizardpageprojectname.h"
 #include "wizards/wizardwidgetmodel.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <memory>
 
 namespace {
-
-// The wait cursor for as long as the import runs, whichever way it ends.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 bool cannotRead(const QString& file)
 {

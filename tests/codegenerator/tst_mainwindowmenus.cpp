@@ -112,7 +112,7 @@ void TestMainWindowMenus::menus_data()
     QTest::newRow("Project") << "menuProject"
                              << QStringList{"actAddStandardModel", "actAddExistingModel", "actAddNewModel", "-",
                                             "actChange_TemplateSet", "actSetOutputPath", "actOpenOutputPath", "-",
-                                            "actCopyTempFiles"};
+                                            "actCopyTempFiles", "actAddDocumentation"};
     QTest::newRow("Window") << "menu_View"
                             << QStringList{"actViewModel",        "actViewTypes",         "actEditExtensions",
                                            "-",                   "dock:dwInformationModel", "dock:dwProject",
@@ -423,9 +423,9 @@ void TestMainWindowMenus::startState()
     // What needs no project works at once.
     for (QAction* action : {f->actQuit, f->actLoadProject, f->actWhatsThis})
         QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
-    // Commands that are not built are in place but off, and stay off when a
-    // project enables its actions.
-    QVERIFY(probe().isPending(f->actHelpAbout));
+    // Every command is built: none waits for its work.
+    QVERIFY(!probe().isPending(f->actHelpAbout));
+    QVERIFY(f->actHelpAbout->isEnabled());
     // The tree menu's entries that follow the project, by their ids.
     const QList<TreeEntry> projectEntries{TreeEntry::AddNewType, TreeEntry::ModifyType, TreeEntry::AddInstance,
                                           TreeEntry::AddRemoveChildren};

@@ -117,6 +117,8 @@ private slots:
     void failedExportKeepsTheOldFile();
     void unreferencedNodes();
     void methodTypeDefinitionsAreRemoved();
+    void addDocumentation_data();
+    void addDocumentation();
 };
 
 void TestModelCommands::initTestCase()
@@ -439,6 +441,58 @@ void TestModelCommands::methodTypeDefinitionsAreRemoved()
     QVERIFY(ModifiedNamespaces::instance()->isModified(3));
     QVERIFY(trace.lines(1).contains(QStringLiteral("Removed reference from Start (%1) to Other (%2))")
                                         .arg(method->nodeId().toShortString(), other->nodeId().toShortString())));
+}
+
+void TestModelCommands::addDocumentation_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("imported");
+    QTest::newRow("accepted") << true << QByteArray("/** \\node s:i=5002\n * \\brief The mill.\n */\n") << true;
+    QTest::newRow("a file that cannot be imported")
+        << true << QByteArray("/** \\node q:i=5002\n * \\brief Unknown prefix.\n */\n") << false;
+    QTest::newRow("cancelled") << false << QByteArray("/** \\node s:i=5002\n * \\brief Not read.\n */\n") << false;
+}
+
+void TestModelCommands::addDocumentation()
+{
+    QFETCH(bool, accepted);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, imported);
+    const QString file = m_projectFolder + QStringLiteral("/mill.dox");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    RoDidiNode* mill = findNode(UaNodeId(5002u, 3));
+    QVERIFY(mill);
+    QVERIFY(!mill->documentation());
+    const QString projectFile = project()->fileName();
+    const QByteArray before = contents(projectFile);
+    dialogs().answers.insert(QStringLiteral("addDocumentation"), accepted);
+    dialogs().documentationFile = file;
+    dialogs().documentationPrefixes = {{QStringLiteral("s"), 3}};
+
+    probe().sltAddDocumentation();
+
+    QCOMPARE(dialogs().calls, QStringList{QStringLiteral("addDocumentation")});
+    QCOMPARE(mill->documentation() != nullptr, imported);
+    const QList<DocumentationFile> recorded = project()->documentations();
+    if (imported) {
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(recorded.first().path, file);
+        QCOMPARE(recorded.first().mappings, (QMap<QString, quint16>{{"s", 3}}));
+        // Recorded in the project file at once.
+        QVERIFY(contents(projectFile).contains("DOCUMENTATIONS = mill.dox"));
+        QVERIFY(m_ask->asked.isEmpty());
+    } else {
+        QVERIFY(recorded.isEmpty());
+        QCOMPARE(contents(projectFile), before);
+        QStringList titles;
+        for (const UserQuestion& question : std::as_const(m_ask->asked))
+            titles.append(question.title);
+        QCOMPARE(titles, accepted ? QStringList{"Documentation not imported"} : QStringList{});
+    }
 }
 
 QUORVELLE_TEST_MAIN(TestModelCommands)

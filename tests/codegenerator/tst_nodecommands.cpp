@@ -16,6 +16,7 @@
 #include "core/model/uareference.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "dialogs/dialogfindgraphicsnode.h"
 #include "hierarchyfixture.h"
 #include "nodetreemodel.h"
 #include "project/modellocking.h"
@@ -30,6 +31,7 @@
 #include "windowfixture.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -373,6 +375,13 @@ void TestNodeCommands::findCyclesThroughMatches()
     QCOMPARE(dialogs().calls, QStringList{QStringLiteral("createFindDialog")});
     QCOMPARE(view()->callsOf(QStringLiteral("zoom")), (QStringList(2, QStringLiteral("zoom 0"))));
     QVERIFY(probe().findDialog());
+    // What the user sends from it is looked for.
+    auto* find = qobject_cast<DialogFindGraphicsNode*>(probe().findDialog());
+    QVERIFY(find);
+    view()->calls.clear();
+    find->lineEdit()->setText(QStringLiteral("BaseObjectType"));
+    find->accept();
+    QCOMPARE(view()->callsOf(QStringLiteral("show")), QStringList{QStringLiteral("show ") + BaseObjectType.toShortString()});
 }
 
 void TestNodeCommands::findByNodeIdAndSkipsDeleted()

@@ -11,11 +11,22 @@
 #include "codegenerator/treeviewproject.h"
 #include "codegenerator/windowaskhandler.h"
 
+#include "codegenerator/outputedit.h"
 #include "core/model/namespacemetadata.h"
+#include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "dialogs/dialogabout.h"
+#include "dialogs/dialogadddocumentation.h"
+#include "dialogs/dialogaddexistingmodel.h"
+#include "dialogs/dialogaddmodel.h"
+#include "dialogs/dialogcompress.h"
+#include "dialogs/dialogconsistencycheck.h"
+#include "dialogs/dialogeditsettings.h"
 #include "dialogs/dialogexporthtml.h"
+#include "dialogs/dialogfindgraphicsnode.h"
 #include "dialogs/dialogmodelextensions.h"
 #include "dialogs/dialogoutputpath.h"
 #include "dialogs/dialogoverwritefiles.h"
@@ -30,6 +41,8 @@
 #include "testmain.h"
 #include "usersettingsfile.h"
 #include "widgets/fields/dialogwidgetfilename.h"
+#include "widgets/fields/filedialogs.h"
+#include "widgets/fields/lumotoolbox.h"
 #include "widgets/values/dialogwidgetnumber.h"
 #include "windowfixture.h"
 
@@ -44,6 +57,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -53,6 +68,22 @@
 #include <functional>
 #include <memory>
 
+namespace {
+
+void click(QWidget* dialog, const QString& text)
+{
+    QPushButton* target = FieldProbe::button(dialog, text);
+    QVERIFY2(target, qPrintable(text));
+    QTest::mouseClick(target, Qt::LeftButton);
+}
+
+// Ends the next modal dialog without accepting it.
+ModalDriver escape()
+{
+    return ModalDriver([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+}
+
+} // namespace
 
 class TestWindowModelDialogsUser : public QObject
 {
@@ -67,6 +98,9 @@ private:
 
     ProjectModel* project() const { return MainWindow::currentProject(); }
     static constexpr int Sample = 3;
+    QString projectFolder() const { return QFileInfo(m_project).absolutePath(); }
+    int sampleNamespace() const { return namespaceIndex(project()->models().at(Sample)->namespaceUri()); }
+    QString output() const { return WindowProbe(m_window.get()).outputEdit()->toPlainText(); }
 
     void grab(QWidget* dialog, const QString& name)
     {
@@ -76,8 +110,7 @@ private:
     // Opens a menu of the menu bar and takes the entry.
     void fromMenuBar(QMenu* menu, const QString& entry, const ModalDriver& driver)
     {
-        WindowFixture::chooseInNextMenu(entry);
-        m_window->menuBar()->setActiveAction(menu->menuAction());
+        WindowFixture::chooseFromMenuBar(m_window->menuBar(), menu, entry);
         QTRY_VERIFY_WITH_TIMEOUT(driver.ran(), 5000);
         // The dialog is gone again once the entry's command returned.
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -87,6 +120,11 @@ private:
     {
         WindowFixture::chooseInContextMenu(m_window->form()->tvProject,
                                            project()->index(Sample, 0, project()->modelsIndex()), entry);
+    }
+    void fromModelMenu(const QString& entry, const ModalDriver& driver)
+    {
+        fromModelMenu(entry);
+        QTRY_VERIFY2(driver.ran(), qPrintable(entry));
     }
 
 private slots:
@@ -99,6 +137,14 @@ private slots:
     void modelExtensions();
     void nodeIds();
     void overwritePrompt();
+    void addNewModel();
+    void addExistingModel();
+    void checkConsistency();
+    void addDocumentation();
+    void editSettings();
+    void compress();
+    void findNode();
+    void about();
 };
 
 void TestWindowModelDialogsUser::initTestCase()
@@ -113,11 +159,9 @@ void TestWindowModelDialogsUser::initTestCase()
         settings->setValue(QStringLiteral("SimpleExtensionsView/Enabled"), true);
     }
     m_buildFolder = QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath();
-    setProgramFolder(m_buildFolder);
     QVERIFY(m_copy.isValid());
-    m_project = WindowFixture::copySample(m_buildFolder, m_copy, QStringLiteral("sample"));
-    setWindowDialogs(std::make_unique<MainWindowDialogs>());
-    m_window = std::make_unique<MainWindow>();
+    m_window = WindowFixture::openSample(m_buildFolder, m_copy, m_project);
+    QVERIFY(m_window);
     // A question with a form is the window's to show; every other one gets
     // its default answer and is remembered.
     const WindowAskHandler window(m_window.get());
@@ -127,18 +171,12 @@ void TestWindowModelDialogsUser::initTestCase()
         m_asked.append(question);
         return UserAnswer{defaultAnswer(question), false};
     });
-    m_window->resize(1200, 800);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(m_window->loadProject(m_project));
 }
 
 void TestWindowModelDialogsUser::cleanupTestCase()
 {
-    m_window.reset();
-    setWindowDialogs(nullptr);
-    setAskHandler({});
-    setProgramFolder(QString());
+    WindowFixture::closeSample(m_window);
+    setFileDialogFunction(FileDialogFunction());
 }
 
 void TestWindowModelDialogsUser::outputPath()
@@ -335,6 +373,192 @@ void TestWindowModelDialogsUser::overwritePrompt()
     QVERIFY(shown.first().startsWith(QLatin1String("Do you want to overwrite the file ")));
     QVERIFY(!shown.first().contains(QLatin1Char('/')));
     QCOMPARE(ProjectFixture::fileContents(changed), handWritten);
+}
+
+void TestWindowModelDialogsUser::addNewModel()
+{
+    const qsizetype models = project()->models().size();
+    ModalDriver driver([this](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogAddModel*>(modal);
+        if (!dialog)
+            return;
+        // The model name is the form's first field; the file goes beside the
+        // project, not among the program's models where the sample's first
+        // models lie.
+        QTest::keyClicks(dialog->findChildren<QLineEdit*>().first(), QStringLiteral("Tank"));
+        dialog->findChild<DialogWidgetDirectory*>()->setText(projectFolder());
+        grab(dialog, QStringLiteral("window-add-new-model"));
+        click(dialog, QStringLiteral("&Ok"));
+    });
+    fromMenuBar(m_window->form()->menuProject, QStringLiteral("Add &New Model..."), driver);
+    QCOMPARE(project()->models().size(), models + 1);
+    QCOMPARE(project()->models().last()->namespaceUri(), QStringLiteral("http://example.com/Tank/"));
+    // The window saved the project and the new model.
+    QVERIFY(QFileInfo(projectFolder() + QStringLiteral("/tank.ua")).isFile());
+    QFile written(m_project);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("tank.ua"));
+
+    fromMenuBar(m_window->form()->menuProject, QStringLiteral("Add &New Model..."), escape());
+    QCOMPARE(project()->models().size(), models + 1);
+}
+
+void TestWindowModelDialogsUser::addExistingModel()
+{
+    const QString file = projectFolder() + QStringLiteral("/Opc.Ua.IA.NodeSet2.ua");
+    QVERIFY(QFile::copy(m_buildFolder + QStringLiteral("/models/Opc.Ua.IA.NodeSet2.ua"), file));
+    setFileDialogFunction([file](const FileDialogRequest&) { return file; });
+    ModalDriver driver([this](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogAddExistingModel*>(modal);
+        if (!dialog)
+            return;
+        click(dialog, QStringLiteral("..."));
+        grab(dialog, QStringLiteral("window-add-existing-model"));
+        click(dialog, QStringLiteral("&Ok"));
+    });
+    fromMenuBar(m_window->form()->menuProject, QStringLiteral("Add &Existing Model..."), driver);
+    setFileDialogFunction(FileDialogFunction());
+    QCOMPARE(project()->models().last()->fileName(), file);
+    QVERIFY(namespaceIndex(QStringLiteral("http://opcfoundation.org/UA/IA/")) > 0);
+
+    const int models = int(project()->models().size());
+    fromMenuBar(m_window->form()->menuProject, QStringLiteral("Add &Existing Model..."), escape());
+    QCOMPARE(project()->models().size(), models);
+}
+
+void TestWindowModelDialogsUser::checkConsistency()
+{
+    ModalDriver driver([this](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogConsistencyCheck*>(modal);
+        if (!dialog)
+            return;
+        grab(dialog, QStringLiteral("window-check-consistency"));
+        click(dialog, QStringLiteral("&Ok"));
+    });
+    fromModelMenu(QStringLiteral("Check Consistency..."), driver);
+    QVERIFY(output().contains(QLatin1String("Test Congruency")));
+    QVERIFY(output().contains(QLatin1String("Test TypesAreInherited")));
+
+    const QString before = output();
+    fromModelMenu(QStringLiteral("Check Consistency..."), escape());
+    QCOMPARE(output(), before);
+}
+
+void TestWindowModelDialogsUser::addDocumentation()
+{
+    const QString file = projectFolder() + QStringLiteral("/mill.dox");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("/** \\node s:i=5002\n * \\brief The mill grinds.\n */\n");
+    out.close();
+    RoDidiNode* mill = ::findNode(UaNodeId(5002u, quint16(sampleNamespace())));
+    QVERIFY(mill);
+    const QString ns = QString::number(sampleNamespace());
+    ModalDriver driver([this, file, ns](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogAddDocumentation*>(modal);
+        if (!dialog)
+            return;
+        dialog->findChild<DialogWidgetDirectory*>()->setText(projectFolder());
+        QTest::keyClicks(dialog->findChildren<QLineEdit*>().first(), QStringLiteral("mill.dox"));
+        auto* table = dialog->findChild<QTableWidget*>();
+        table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("s")));
+        table->setItem(0, 1, new QTableWidgetItem(ns));
+        grab(dialog, QStringLiteral("window-add-documentation"));
+        click(dialog, QStringLiteral("&Ok"));
+    });
+    fromMenuBar(m_window->form()->menuProject, QStringLiteral("Add Documentation..."), driver);
+    QVERIFY(mill->documentation());
+    QCOMPARE(project()->documentations().size(), 1);
+
+    fromMenuBar(m_window->form()->menuProject, QStringLiteral("Add Documentation..."), escape());
+    QCOMPARE(project()->documentations().size(), 1);
+}
+
+void TestWindowModelDialogsUser::editSettings()
+{
+    QMenu* settings = m_window->findChild<QMenu*>(QStringLiteral("menuSettings"));
+    QVERIFY(settings);
+    ModalDriver driver([this](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogEditSettings*>(modal);
+        if (!dialog)
+            return;
+        // The author's name on the "Code Generation" page, opened first.
+        LumoToolBoxPage* page = dialog->toolBox()->page(1);
+        QTest::mouseClick(page->button(), Qt::LeftButton);
+        QVERIFY(page->isExpanded());
+        QTest::keyClicks(page->content()->findChildren<QLineEdit*>().first(), QStringLiteral("Ada"));
+        grab(dialog, QStringLiteral("window-edit-settings"));
+        click(dialog, QStringLiteral("&Ok"));
+    });
+    fromMenuBar(settings, QStringLiteral("Edit Settings..."), driver);
+    QVERIFY(output().contains(QLatin1String("Settings saved.")));
+    QCOMPARE(openUserSettings()->value(QStringLiteral("Author/AuthorName")).toString(), QStringLiteral("Ada"));
+
+    fromMenuBar(settings, QStringLiteral("Edit Settings..."), escape());
+    QCOMPARE(openUserSettings()->value(QStringLiteral("Author/AuthorName")).toString(), QStringLiteral("Ada"));
+}
+
+void TestWindowModelDialogsUser::compress()
+{
+    const UaNodeId mill(5002u, quint16(sampleNamespace()));
+    QVERIFY(::findNode(mill));
+    ModalDriver driver([this](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogCompress*>(modal);
+        if (!dialog)
+            return;
+        dialog->findChild<QSpinBox*>()->setValue(5001);
+        grab(dialog, QStringLiteral("window-compress"));
+        click(dialog, QStringLiteral("&Ok"));
+    });
+    fromModelMenu(QStringLiteral("Compress Numeric NodeIds..."), driver);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    // Renumbered from 1: the identifiers from 5001 up moved down.
+    QVERIFY(!::findNode(mill));
+
+    ModalDriver cancel([](QWidget* modal) {
+        if (auto* dialog = qobject_cast<DialogCompress*>(modal))
+            click(dialog, QStringLiteral("&Cancel"));
+    });
+    const int nodes = int(plainNamespaceNodes(quint16(sampleNamespace())).size());
+    const UaNodeId first = plainNamespaceNodes(quint16(sampleNamespace())).last()->nodeId();
+    fromModelMenu(QStringLiteral("Compress Numeric NodeIds..."), cancel);
+    QCOMPARE(int(plainNamespaceNodes(quint16(sampleNamespace())).size()), nodes);
+    QVERIFY(::findNode(first));
+}
+
+void TestWindowModelDialogsUser::findNode()
+{
+    WindowFixture::chooseFromMenuBar(m_window->menuBar(), m_window->form()->menu_Edit, QStringLiteral("&Find Node..."));
+    QTRY_VERIFY(WindowProbe(m_window.get()).findDialog() && WindowProbe(m_window.get()).findDialog()->isVisible());
+    auto* dialog = qobject_cast<DialogFindGraphicsNode*>(WindowProbe(m_window.get()).findDialog());
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QTest::keyClicks(dialog->lineEdit(), QStringLiteral("Objects"));
+    click(dialog, QStringLiteral("&Find"));
+    grab(dialog, QStringLiteral("window-find-node"));
+    QVERIFY(dialog->isVisible());
+    click(dialog, QStringLiteral("&Cancel"));
+    QVERIFY(!dialog->isVisible());
+
+    // Opened again it is the same window with the last text.
+    WindowFixture::chooseFromMenuBar(m_window->menuBar(), m_window->form()->menu_Edit, QStringLiteral("&Find Node..."));
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->lineEdit()->text(), QStringLiteral("Objects"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QVERIFY(!dialog->isVisible());
+}
+
+void TestWindowModelDialogsUser::about()
+{
+    ModalDriver driver([this](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogAbout*>(modal);
+        if (!dialog)
+            return;
+        grab(dialog, QStringLiteral("window-about"));
+        click(dialog, QStringLiteral("OK"));
+    });
+    fromMenuBar(m_window->form()->menuHelp, QStringLiteral("About Quorvelle..."), driver);
+    fromMenuBar(m_window->form()->menuHelp, QStringLiteral("About Quorvelle..."), escape());
 }
 
 QUORVELLE_TEST_MAIN(TestWindowModelDialogsUser)

@@ -56,23 +56,6 @@ UaNodeId ns0(quint32 id)
     return UaNodeId(id, 0);
 }
 
-// Runs the action on the next modal dialog of the class, once it shows.
-template <class Dialog>
-void whenShown(const std::function<void(Dialog*)>& action)
-{
-    auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [action, poll](int left) {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible()) {
-            action(dialog);
-            return;
-        }
-        if (left > 0)
-            QTimer::singleShot(5, [poll, left] { (*poll)(left - 1); });
-    };
-    QTimer::singleShot(0, [poll] { (*poll)(1000); });
-}
-
 } // namespace
 
 class TestWindowNodeDialogs : public QObject
@@ -130,25 +113,15 @@ void TestWindowNodeDialogs::initTestCase()
         QSKIP("needs a display (ctest runs this test under xvfb-run)");
     QVERIFY(UserSettingsFile::isolate() || qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
     m_buildFolder = QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath();
-    setProgramFolder(m_buildFolder);
     QVERIFY(m_copy.isValid());
-    m_project = WindowFixture::copySample(m_buildFolder, m_copy, QStringLiteral("sample"));
-    setWindowDialogs(std::make_unique<MainWindowDialogs>());
-    setAskHandler([](const UserQuestion& question) { return UserAnswer{defaultAnswer(question), false}; });
-    m_window = std::make_unique<MainWindow>();
-    m_window->resize(1200, 800);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(m_window->loadProject(m_project));
+    m_window = WindowFixture::openSample(m_buildFolder, m_copy, m_project);
+    QVERIFY(m_window);
     QVERIFY(userFolder());
 }
 
 void TestWindowNodeDialogs::cleanupTestCase()
 {
-    m_window.reset();
-    setWindowDialogs(nullptr);
-    setAskHandler({});
-    setProgramFolder(QString());
+    WindowFixture::closeSample(m_window);
 }
 
 void TestWindowNodeDialogs::addNode()
@@ -163,7 +136,7 @@ void TestWindowNodeDialogs::addNode()
         dialog->referenceTypeField()->setNodeId(ns0(StandardNodeIds::Organizes));
         dialog->nodeClassField()->setNodeClass(RoDidiNode::Object);
         // The type through the picker: its Add entry, then a row and OK.
-        whenShown<DialogBrowseNode>([&chosenType](DialogBrowseNode* browse) {
+        WindowFixture::whenShown<DialogBrowseNode>([&chosenType](DialogBrowseNode* browse) {
             const QModelIndex row = TreeFixture::pathRow(*browse->view()->model(), QStringLiteral("FolderType"));
             browse->view()->scrollTo(row);
             QTest::mouseClick(browse->view()->viewport(), Qt::LeftButton, Qt::NoModifier,

@@ -363,6 +363,21 @@ private slots:
         QCOMPARE(ProjectModel::modelColors().size(), 3);
         QCOMPARE(ProjectModel::modelVariableMaps().size(), 3);
     }
+
+    // A namespace taken back before it got an entry (a failed import) leaves
+    // the entries of the models above it, and their colours.
+    void removedNamespaceWithoutEntry()
+    {
+        ProjectModel project;
+        ProjectModel::setCurrentProject(&project);
+        ProjectFixture::addModels(project, QStringLiteral("/p"), uris(3));
+        ProjectModel::setModelColor(2, QColor(20, 0, 0));
+        QVERIFY(ProjectUpdate::instance()->insertModel(1, QStringLiteral("http://quorvelle.test/Failed/")));
+        ProjectUpdate::instance()->removeModel(1);
+        QCOMPARE(entryFiles(project), (QStringList{QStringLiteral("/p/UA.ua"), QStringLiteral("/p/M1.ua"),
+                                                   QStringLiteral("/p/M2.ua")}));
+        QCOMPARE(ProjectModel::modelColor(2), QColor(20, 0, 0));
+    }
 };
 
 QUORVELLE_TEST_MAIN(TestProjectModel)

@@ -1,9 +1,8 @@
 #include "widgets/fields/dialogbase.h"
 
 #include "core/values/settingsaccessors.h"
+#include "widgets/fields/dialogrows.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -18,15 +17,7 @@ void DialogBase::setupDialog()
     setLayout(layout);
     createContents(layout);
 
-    auto* ok = new QPushButton(tr("&Ok"), this);
-    auto* cancel = new QPushButton(tr("&Cancel"), this);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    addOkCancelRow(this, layout);
 
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     restoreWindowGeometry();

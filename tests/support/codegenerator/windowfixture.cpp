@@ -1,7 +1,10 @@
 #include "windowfixture.h"
 
 #include "codegenerator/mainwindow.h"
+#include "codegenerator/mainwindowdialogs.h"
+#include "core/values/settingsaccessors.h"
 #include "core/model/rodidinode.h"
+#include "dialogs/dialogfindgraphicsnode.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -11,6 +14,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QProgressDialog>
 #include <QScreen>
@@ -136,10 +140,19 @@ QString ScriptedDialogs::selectModelFile(const QString& title, const QString& st
     return modelFile;
 }
 
-FindNodeDialog* ScriptedDialogs::createFindDialog(MainWindow* window)
+DialogFindGraphicsNode* ScriptedDialogs::createFindDialog(MainWindow* window)
 {
     calls.append(QStringLiteral("createFindDialog"));
-    return new FindNodeDialog(window);
+    return new DialogFindGraphicsNode(window);
+}
+
+bool ScriptedDialogs::addDocumentation(QString& file, QMap<QString, quint16>& prefixes, MainWindow*)
+{
+    if (!answer(QStringLiteral("addDocumentation")))
+        return false;
+    file = documentationFile;
+    prefixes = documentationPrefixes;
+    return true;
 }
 
 ScriptedDialogsScope::ScriptedDialogsScope()
@@ -166,6 +179,28 @@ QString copySample(const QString& programFolder, const QTemporaryDir& folder, co
     return target + QStringLiteral("/sample.vo2pro");
 }
 
+std::unique_ptr<MainWindow> openSample(const QString& programFolder, const QTemporaryDir& folder, QString& project)
+{
+    setProgramFolder(programFolder);
+    project = copySample(programFolder, folder, QStringLiteral("sample"));
+    setWindowDialogs(std::make_unique<MainWindowDialogs>());
+    setAskHandler([](const UserQuestion& question) { return UserAnswer{defaultAnswer(question), false}; });
+    auto window = std::make_unique<MainWindow>();
+    window->resize(1200, 800);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()) || !window->loadProject(project))
+        window.reset();
+    return window;
+}
+
+void closeSample(std::unique_ptr<MainWindow>& window)
+{
+    window.reset();
+    setWindowDialogs(nullptr);
+    setAskHandler({});
+    setProgramFolder(QString());
+}
+
 void chooseInNextMenu(const QString& text)
 {
     auto poll = std::make_shared<std::function<void(int)>>();
@@ -186,6 +221,12 @@ void chooseInNextMenu(const QString& text)
             QTimer::singleShot(5, [poll, left] { (*poll)(left - 1); });
     };
     QTimer::singleShot(0, [poll] { (*poll)(1000); });
+}
+
+void chooseFromMenuBar(QMenuBar* bar, QMenu* menu, const QString& text)
+{
+    chooseInNextMenu(text);
+    bar->setActiveAction(menu->menuAction());
 }
 
 void chooseInContextMenu(QAbstractItemView* view, const QModelIndex& index, const QString& text)

@@ -7,16 +7,20 @@
 #include "core/values/askuser.h"
 #include "askrecorder.h"
 
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
+class QMenuBar;
 class QTemporaryDir;
 class QWidget;
 
@@ -103,6 +107,8 @@ public:
     QString modelFile;
     QColor color;
     std::function<void()> onAddModel;
+    QString documentationFile;
+    QMap<QString, quint16> documentationPrefixes;
 
     bool deleteReferencedNodes(MainWindow*) override { return answer(QStringLiteral("deleteReferencedNodes")); }
     bool addModel(ProjectModel*, MainWindow*) override;
@@ -112,7 +118,8 @@ public:
     bool exportHtml(const QString& uri, HtmlExportChoice& choice, MainWindow*) override;
     bool chooseModelColor(const QColor&, QColor& chosen, MainWindow*) override;
     QString selectModelFile(const QString& title, const QString& start, const QString& filter, MainWindow*) override;
-    FindNodeDialog* createFindDialog(MainWindow* window) override;
+    DialogFindGraphicsNode* createFindDialog(MainWindow* window) override;
+    bool addDocumentation(QString& file, QMap<QString, quint16>& prefixes, MainWindow*) override;
     bool checkChildren(RoDidiNode*, MainWindow*) override { return answer(QStringLiteral("checkChildren")); }
 
     bool answer(const QString& name, const QString& detail = QString());
@@ -193,6 +200,7 @@ public:
     void sltChangeNode() const { m_window->sltChangeNode(); }
     void sltFind() const { m_window->sltFind(); }
     void sltCompress() const { m_window->sltCompress(); }
+    void sltAddDocumentation() const { m_window->sltAddDocumentation(); }
     void sltRemoveModel() const { m_window->sltRemoveModel(); }
     void sltExternalUpdate() const { m_window->sltExternalUpdate(); }
     void sltSetColor() const { m_window->sltSetColor(); }
@@ -236,6 +244,13 @@ QList<Id> entryIds(const QMenu* menu, bool visibleOnly = false)
 // A fresh copy of the sample project of the build's program folder below the
 // folder; its project file.
 QString copySample(const QString& programFolder, const QTemporaryDir& folder, const QString& name);
+// The window of the display tests: a fresh copy of the sample below the
+// folder, opened in a shown window with the program's real dialogs and every
+// question answered by its default; `project` receives the project file.
+// Null when the window did not show or the project did not open.
+std::unique_ptr<MainWindow> openSample(const QString& programFolder, const QTemporaryDir& folder, QString& project);
+// Closes the window and takes back what openSample set up.
+void closeSample(std::unique_ptr<MainWindow>& window);
 // Chooses the visible, enabled entry with the text in the next menu that pops
 // up, as a user does: it becomes the active entry and Return takes it. A menu
 // without such an entry is closed.
@@ -243,6 +258,27 @@ void chooseInNextMenu(const QString& text);
 // Makes the row current, opens its context menu as a right click on it does
 // and takes the entry with the text (see chooseInNextMenu).
 void chooseInContextMenu(QAbstractItemView* view, const QModelIndex& index, const QString& text);
+// Opens the menu of the window's menu bar and takes the entry, as a user
+// does; the command runs from the menu, a modal dialog inside it.
+void chooseFromMenuBar(QMenuBar* bar, QMenu* menu, const QString& text);
+
+// Runs the action on the next modal dialog of the class, once it shows.
+template <class Dialog>
+void whenShown(const std::function<void(Dialog*)>& action)
+{
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [action, poll](int left) {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible()) {
+            action(dialog);
+            return;
+        }
+        if (left > 0)
+            QTimer::singleShot(5, [poll, left] { (*poll)(left - 1); });
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(1000); });
+}
+
 // Lets the shown window paint, grabs the widget's part of it from its screen
 // (the whole window for the window itself), saves the grab as PNG at the path
 // and reads it back: the number of colours among every third pixel of every

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "widgets/fields/abstractdialogmodel.h"
+
+class ProjectModel;
+
+// "Add New Model": a new, empty model (one namespace) of the open project.
+// While the user has not typed them, the file name follows the model name
+// and the NamespaceUri follows both. Accepting places the namespace and the
+// project's entry; no file is written and no node is made.
+class DialogAddModel : public AbstractDialogModel
+{
+    Q_OBJECT
+
+public:
+    explicit DialogAddModel(ProjectModel* project, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~DialogAddModel() override;
+
+    // The default NamespaceUri of a model whose name is the segment.
+    static QString defaultNamespaceUri(const QString& segment);
+
+public slots:
+    void sltOkButtonClicked() override;
+    void sltModelNameChanged();
+    void sltFilenameChanged();
+    void sltUriChanged();
+
+protected:
+    // A file name and a valid absolute NamespaceUri; the model name may stay
+    // empty.
+    bool isComplete() const override;
+
+private:
+    // Nothing may take the file of a project's model, and an existing file
+    // is replaced only when the user says so.
+    bool mayUseFile(const QString& path);
+    void refuse(const QString& text, const QString& informativeText, QWidget* focus);
+
+    bool m_fileNameEdited = false;
+    bool m_modelNameEdited = false;
+    bool m_uriEdited = false;
+};
