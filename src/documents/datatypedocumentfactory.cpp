@@ -1,6 +1,8 @@
 #include "documents/datatypedocumentfactory.h"
 
+#include "documents/addbitfielddocument.h"
 #include "documents/addenumerateddatatypedocument.h"
+#include "documents/modifybitfielddocument.h"
 #include "documents/addsimpledatatypedocument.h"
 #include "documents/modifyenumerateddatatypedocument.h"
 #include "documents/modifysimpledatatypedocument.h"
@@ -16,6 +18,10 @@ NodeDocumentPane* makeDataTypeDocument(NodeDocumentKind kind, RoDidiNode* node, 
         return new AddEnumeratedDataTypeDocument(node, window);
     case NodeDocumentKind::ModifyEnumeratedDataType:
         return new ModifyEnumeratedDataTypeDocument(node, window);
+    case NodeDocumentKind::AddBitfield:
+        return new AddBitfieldDocument(node, window);
+    case NodeDocumentKind::ModifyBitfield:
+        return new ModifyBitfieldDocument(node, window);
     default:
         return nullptr;
     }
