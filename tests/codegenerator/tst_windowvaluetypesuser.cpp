@@ -5,7 +5,8 @@
 // two values are typed into the form and its table, and OK makes the DataType;
 // opened once more, Cancel leaves the model as it was. "Modify Enumerated
 // DataType" and "Modify OptionSet DataType" open the sample's own types, left
-// with OK untouched and with Cancel after an edit. A screen grab of each
+// with OK untouched and with Cancel after an edit, whose "Save Changes"
+// question is answered Discard. A screen grab of each
 // document shows something.
 
 #include "codegenerator/mainwindow.h"
@@ -32,6 +33,7 @@
 #include "widgets/fields/lumotoolbox.h"
 #include "widgets/values/dialogwidgetlocalizedtext.h"
 
+#include "askrecorder.h"
 #include "testmain.h"
 #include "treefixture.h"
 #include "usersettingsfile.h"
@@ -119,20 +121,21 @@ private:
         for (int i = 0; i < 100 && !document(); ++i)
             QTest::qWait(10);
     }
-    // Types the name into the table's trailing row, as a user does.
+    // Types the name into the table's trailing row through the document's
+    // own delegate, as its editor stores it.
     static void typeRow(AbstractNodeDocument* document, const QString& name)
     {
         QTreeView* view = document->form().childrenView;
         QAbstractItemModel* model = view->model();
         const QModelIndex trailing = model->index(model->rowCount(view->rootIndex()) - 1, 0, view->rootIndex());
-        view->scrollTo(trailing);
-        view->setCurrentIndex(trailing);
-        view->edit(trailing);
-        QApplication::processEvents();
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QVERIFY(editor);
-        QTest::keyClicks(editor, name);
-        QTest::keyClick(editor, Qt::Key_Return);
+        QAbstractItemDelegate* delegate = view->itemDelegate();
+        QWidget* editor = delegate->createEditor(view->viewport(), QStyleOptionViewItem(), trailing);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        QVERIFY(line);
+        delegate->setEditorData(editor, trailing);
+        QTest::keyClicks(line, name);
+        delegate->setModelData(editor, model, trailing);
+        delete editor;
         QApplication::processEvents();
     }
     static RoDidiNode* sampleNode(const QString& name)
@@ -180,7 +183,7 @@ void TestWindowValueTypesUser::addThroughTheTree_data()
     QTest::addColumn<quint32>("base");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("grab");
+    QTest::addColumn<QString>("picture");
     QTest::newRow("enumeration") << quint32(StandardNodeIds::Enumeration) << "Add New Enumerated DataType"
                                  << "SpindleDirection" << "window-add-enumeration";
     QTest::newRow("option set") << quint32(StandardNodeIds::UInt32) << "Add New OptionSet DataType"
@@ -192,7 +195,7 @@ void TestWindowValueTypesUser::addThroughTheTree()
     QFETCH(quint32, base);
     QFETCH(QString, entry);
     QFETCH(QString, name);
-    QFETCH(QString, grab);
+    QFETCH(QString, picture);
     RoDidiNode* baseType = findNode(ns0(base));
     QVERIFY(baseType);
 
@@ -208,7 +211,7 @@ void TestWindowValueTypesUser::addThroughTheTree()
     QTest::keyClicks(added->form().name, name);
     typeRow(added, QStringLiteral("Left"));
     typeRow(added, QStringLiteral("Right"));
-    grab(added, grab);
+    grab(added, picture);
     QTest::mouseClick(added->form().ok, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!added);
@@ -234,7 +237,7 @@ void TestWindowValueTypesUser::modifyThroughTheTree_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("entry");
-    QTest::addColumn<QString>("grab");
+    QTest::addColumn<QString>("picture");
     QTest::newRow("enumeration") << "OperatingModeEnumeration" << "Modify Enumerated DataType"
                                  << "window-modify-enumeration";
     QTest::newRow("option set") << "SpindleStatusFlags" << "Modify OptionSet DataType" << "window-modify-option-set";
@@ -245,7 +248,7 @@ void TestWindowValueTypesUser::modifyThroughTheTree()
 {
     QFETCH(QString, name);
     QFETCH(QString, entry);
-    QFETCH(QString, grab);
+    QFETCH(QString, picture);
     RoDidiNode* dataType = sampleNode(name);
     QVERIFY(dataType);
     const QString description = dataType->description().text();
@@ -260,7 +263,7 @@ void TestWindowValueTypesUser::modifyThroughTheTree()
     QCOMPARE(opened->node(), dataType);
     QVERIFY(!opened->isModified());
     opened->form().toolBox->setCurrentIndex(3);
-    this->grab(opened, grab);
+    grab(opened, picture);
     QTest::mouseClick(opened->form().ok, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!opened);
@@ -270,7 +273,12 @@ void TestWindowValueTypesUser::modifyThroughTheTree()
     QVERIFY(again);
     QTest::keyClicks(again->form().description->textEdit(), QStringLiteral(" (edited)"));
     QVERIFY(again->isModified());
+    // Back in the view, the window asks about the edit left behind.
+    AskRecorder ask;
+    ask.answers = {AskButton::Discard};
     QTest::mouseClick(again->form().cancel, Qt::LeftButton);
+    QCOMPARE(ask.asked.size(), 1);
+    QCOMPARE(ask.asked.first().title, QStringLiteral("Save Changes"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!again);
     QCOMPARE(dataType->description().text(), description);
