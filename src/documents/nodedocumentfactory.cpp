@@ -4,6 +4,7 @@
 #include "documents/addinstancedocument.h"
 #include "documents/addnodedocument.h"
 #include "documents/addreferencetypedocument.h"
+#include "documents/datatypedocumentfactory.h"
 #include "documents/extensionsdocument.h"
 #include "documents/modifyhistorydocument.h"
 #include "documents/modifyinstancedeclarationdocument.h"
@@ -38,6 +39,6 @@ NodeDocumentPane* makeNodeDocument(NodeDocumentKind kind, RoDidiNode* node, QWid
     case NodeDocumentKind::Extensions:
         return new ExtensionsDocument(node, window);
     default:
-        return nullptr;
+        return makeDataTypeDocument(kind, node, window);
     }
 }

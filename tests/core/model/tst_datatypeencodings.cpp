@@ -7,6 +7,8 @@
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
 #include "core/model/valueextensionobjects.h"
+#include "core/model/nodefactory.h"
+#include "core/values/standardnodeids.h"
 #include "core/values/uaextensionobject.h"
 #include "encodingfixture.h"
 
@@ -31,7 +33,19 @@ UaDataType* pumpWithEncodings()
     return pump;
 }
 
+// An encoding object of the DataType made by hand, with the BrowseName given.
+RoDidiNode* encodingObject(UaDataType* dataType, quint32 id, const UaQualifiedName& name)
+{
+    RoDidiNode* node = createNode(RoDidiNode::Object, ns1(id));
+    node->setBrowseName(name);
+    node->setDisplayName(UaLocalizedText(name.name(), QString()));
+    node->setTypeDefinitionId(ns0(StandardNodeIds::DataTypeEncodingType));
+    dataType->addForwardReference(node->nodeId(), UaNodeId(StandardNodeIds::HasEncoding, 0));
+    return node;
+}
+
 } // namespace
+
 
 class TestDataTypeEncodings : public QObject
 {
@@ -40,6 +54,9 @@ class TestDataTypeEncodings : public QObject
 private slots:
     void init();
     void encodingIds();
+    void encodingIdsByBrowseName_data();
+    void encodingIdsByBrowseName();
+    void createFromJsonOnlyRecord();
     void applyEncodingIds_data();
     void applyEncodingIds();
     void deleteEncodingNodes();
@@ -67,6 +84,61 @@ void TestDataTypeEncodings::encodingIds()
     QCOMPARE(ids.xml(), xml->nodeId());
     QVERIFY(ids.json().isNull());
     QVERIFY(encodingIdsOfDataType(structure(3002, QStringLiteral("Bare"))).binary().isNull());
+}
+
+// Objects are matched by their BrowseName in namespace 0 only.
+void TestDataTypeEncodings::encodingIdsByBrowseName_data()
+{
+    QTest::addColumn<UaQualifiedName>("name");
+    QTest::addColumn<int>("member"); // 0 binary, 1 XML, 2 JSON, -1 none
+
+    QTest::newRow("only Default XML") << UaQualifiedName(QStringLiteral("Default XML"), 0) << 1;
+    QTest::newRow("only Default JSON") << UaQualifiedName(QStringLiteral("Default JSON"), 0) << 2;
+    QTest::newRow("Default Binary outside namespace 0") << UaQualifiedName(QStringLiteral("Default Binary"), 1)
+                                                        << -1;
+    QTest::newRow("another name") << UaQualifiedName(QStringLiteral("Default Bin"), 0) << -1;
+}
+
+void TestDataTypeEncodings::encodingIdsByBrowseName()
+{
+    QFETCH(UaQualifiedName, name);
+    QFETCH(int, member);
+
+    UaDataType* valve = structure(3005, QStringLiteral("Valve"));
+    encodingObject(valve, 9100, name);
+    const EncodingIds ids = encodingIdsOfDataType(valve);
+    QCOMPARE(ids.binary(), member == 0 ? ns1(9100) : UaNodeId());
+    QCOMPARE(ids.xml(), member == 1 ? ns1(9100) : UaNodeId());
+    QCOMPARE(ids.json(), member == 2 ? ns1(9100) : UaNodeId());
+
+    // A record of the nulls it gave back moves nothing.
+    ModifiedNamespaces::instance()->takeModified();
+    ::applyEncodingIds(valve, EncodingIds());
+    QVERIFY(findNode(ns1(9100)));
+    QCOMPARE(encodingIdsOfDataType(valve).binary(), ids.binary());
+    QVERIFY(!ModifiedNamespaces::instance()->isModified(1));
+}
+
+// A namespace without JSON encodings gets no JSON object from a record
+// that names only one; the two others get ids of their own.
+void TestDataTypeEncodings::createFromJsonOnlyRecord()
+{
+    ModelContentInformation::instance()->newModelAdded(1);
+    ModelContentInformation::instance()->setHasJsonEncoding(1, false);
+    ModelContentInformation::instance()->setHasDictionary(1, false);
+    UaDataType* motor = structure(3010, QStringLiteral("Motor"));
+
+    ::createEncodingNodes(motor, EncodingIds(UaNodeId(), UaNodeId(), ns1(9003)));
+    const EncodingIds ids = encodingIdsOfDataType(motor);
+    QVERIFY(ids.json().isNull());
+    QVERIFY(!findNode(ns1(9003)));
+    QVERIFY(!ids.binary().isNull() && !ids.xml().isNull());
+    QVERIFY(ids.binary() != ids.xml());
+    for (const UaNodeId& id : {ids.binary(), ids.xml()}) {
+        QCOMPARE(id.namespaceIndex(), quint16(1));
+        QVERIFY(id != motor->nodeId());
+        QVERIFY(id != ns1(9003));
+    }
 }
 
 void TestDataTypeEncodings::applyEncodingIds_data()
