@@ -2,8 +2,10 @@
 
 #include "documents/addenumerateddatatypedocument.h"
 #include "documents/addsimpledatatypedocument.h"
+#include "documents/addstructuredocument.h"
 #include "documents/modifyenumerateddatatypedocument.h"
 #include "documents/modifysimpledatatypedocument.h"
+#include "documents/modifystructuredocument.h"
 
 NodeDocumentPane* makeDataTypeDocument(NodeDocumentKind kind, RoDidiNode* node, QWidget* window)
 {
@@ -16,6 +18,10 @@ NodeDocumentPane* makeDataTypeDocument(NodeDocumentKind kind, RoDidiNode* node, 
         return new AddEnumeratedDataTypeDocument(node, window);
     case NodeDocumentKind::ModifyEnumeratedDataType:
         return new ModifyEnumeratedDataTypeDocument(node, window);
+    case NodeDocumentKind::AddStructure:
+        return new AddStructureDocument(node, window);
+    case NodeDocumentKind::ModifyStructure:
+        return new ModifyStructureDocument(node, window);
     default:
         return nullptr;
     }
