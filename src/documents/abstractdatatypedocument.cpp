@@ -1,11 +1,13 @@
 #include "documents/abstractdatatypedocument.h"
 
 #include "core/model/datatypeencodings.h"
+#include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
 #include "core/model/uadatatype.h"
 #include "core/values/daenumeration.h"
 #include "core/values/daenumvalue.h"
 #include "core/values/symbolicnamevalidator.h"
+#include "documents/datatypeattributes.h"
 #include "documents/enumerateddatatypemodel.h"
 #include "core/values/askuser.h"
 #include "core/values/dafield.h"
@@ -328,4 +330,31 @@ void AbstractDataTypeDocument::buildValueDefinition(UaDataType* dataType) const
         value->setDescription(row->description());
         definition->addChild(value);
     }
+}
+
+// --- what every Add document of a DataType ends with ----------------------------------
+
+void AbstractDataTypeDocument::finishNewDataType(quint16 ns, const RoDidiNode* supertype)
+{
+    if (m_childModel)
+        m_childModel->setModified(false);
+    if (m_referencesModel)
+        m_referencesModel->setModified(false);
+    setModified(false);
+    ModifiedNamespaces* modified = ModifiedNamespaces::instance();
+    modified->setModified(ns);
+    if (supertype && supertype->nodeId().namespaceIndex() > ns)
+        modified->setModified(supertype->nodeId().namespaceIndex());
+}
+
+void AbstractDataTypeDocument::addMissingTypeDictionaries(quint16 ns)
+{
+    RoDidiNode* binary = nullptr;
+    RoDidiNode* xml = nullptr;
+    if (!createMissingTypeDictionaries(ns, binary, xml))
+        return;
+    if (binary)
+        emit dataTypeAdded(findNode(ns0(StandardNodeIds::OPCBinarySchema_TypeSystem)), binary);
+    if (xml)
+        emit dataTypeAdded(findNode(ns0(StandardNodeIds::XmlSchema_TypeSystem)), xml);
 }

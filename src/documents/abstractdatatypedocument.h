@@ -55,6 +55,14 @@ protected:
     // name, its symbolic name made valid where it is not.
     void buildValueDefinition(UaDataType* dataType) const;
 
+    // After an accepted Add: the flags of the document and both tables are
+    // cleared, the namespace is marked, and the supertype's when it is the
+    // higher one (the HasSubtype reference joins them).
+    void finishNewDataType(quint16 namespaceIndex, const RoDidiNode* supertype);
+    // Missing type dictionaries of the namespace are made and announced as
+    // added below their type systems.
+    void addMissingTypeDictionaries(quint16 namespaceIndex);
+
 private:
     // The field's NodeId in the Namespace field's namespace; null when empty.
     UaNodeId encodingFieldId(const DialogWidgetNodeIdIdentifier* field) const;

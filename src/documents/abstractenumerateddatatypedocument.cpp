@@ -1,5 +1,7 @@
 #include "documents/abstractenumerateddatatypedocument.h"
 
+#include "documents/datatypeattributes.h"
+
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/uadatatype.h"
@@ -116,26 +118,7 @@ void AbstractEnumeratedDataTypeDocument::createValuesProperty(RoDidiNode* dataTy
                                                               const UaNodeId& valueDataType, const UaValue& value,
                                                               int count)
 {
-    if (!dataType)
-        return;
-    RoDidiNode* variable = createNode(RoDidiNode::Variable, uniqueNodeId(RoDidiNode::Variable, namespaceIndex()));
-    if (!variable)
-        return;
-    variable->setDisplayName(UaLocalizedText(name, QString()));
-    variable->setBrowseName(UaQualifiedName(name, 0));
-    variable->setDataType(valueDataType);
-    variable->setValueRank(1);
-    variable->setAccessLevel(1);
-    variable->setMinimumSamplingInterval(0.0);
-    variable->setHistorizing(false);
-    variable->setWriteMask(0);
-    variable->setValue(value);
-    variable->setArrayDimensions({quint32(count)});
-    // A new node: its TypeDefinition is set, there is none to replace.
-    variable->setTypeDefinitionId(ns0(StandardNodeIds::PropertyType));
-    addReferenceChecked(dataType, variable, ns0(StandardNodeIds::HasProperty));
-    variable->setModelParent(dataType);
-    variable->setModellingRule(ns0(StandardNodeIds::ModellingRule_Mandatory));
+    createDataTypeProperty(dataType, name, valueDataType, value, count, namespaceIndex());
 }
 
 void AbstractEnumeratedDataTypeDocument::createEnumStringsProperty(RoDidiNode* dataType,

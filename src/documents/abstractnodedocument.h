@@ -3,16 +3,20 @@
 #include "core/model/rodidinode.h"
 #include "core/values/uanodeid.h"
 #include "core/values/uaqualifiedname.h"
+#include "core/values/uavalue.h"
 #include "documents/nodedocumentform.h"
 #include "documents/nodedocumentpane.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QModelIndex>
 #include <QPointer>
+#include <QSet>
 
 class AbstractNodeDocumentModel;
 class ModelNode;
+class NodeDocumentModel;
 class UaReference;
 
 // The base of every node document: the pane in which one node is added or
@@ -93,6 +97,103 @@ public:
     static QPointer<UaReference> addReferenceChecked(RoDidiNode* source, RoDidiNode* target,
                                                      const UaNodeId& referenceType);
 
+    // --- applying an accepted edit -------------------------------------------
+    // Writes the form's attribute fields into the node: names, DisplayName,
+    // DataType, ValueRank, ArrayDimensions and Value through the setters that
+    // carry them on, the rest directly.
+    void applyAttributes(RoDidiNode* node);
+    // Before a Modify document changes anything: the namespaces the edit
+    // touches are marked modified.
+    void markModifiedNamespaces();
+    // The node of a child row with every attribute of the row; no references.
+    RoDidiNode* createNodeFromRow(const UaNodeId& parentId, ModelNode* row);
+    // The InputArguments or OutputArguments property of a method.
+    RoDidiNode* createArgumentVariable(RoDidiNode* method, const UaQualifiedName& name, const UaValue& value,
+                                       bool mandatory);
+    // Null, with an information line, when the reference would close a loop.
+    QPointer<UaReference> addReferenceWithLoopCheck(RoDidiNode* source, RoDidiNode* target,
+                                                    const UaNodeId& referenceType);
+    // No row of the model stands for the node yet (same class and a type of
+    // its TypeDefinition's family; a Method by BrowseName).
+    bool hasNoMatchingRow(RoDidiNode* node, AbstractNodeDocumentModel* model) const;
+    static void moveInstanceToNamespace(RoDidiNode* node, ModelNode* row);
+    static void moveChildToNamespace(RoDidiNode* node, ModelNode* row);
+
+    // --- child rows and children on accept --------------------------------------
+    // The rows of the Mandatory declarations of the type and its supertypes
+    // and of its MandatoryPlaceholders that no row stands for yet.
+    void loadDeclarationRows(RoDidiNode* type);
+    void addInheritedDeclarationRows(RoDidiNode* type, NodeDocumentModel* model, int* row,
+                                     QList<UaQualifiedName>* seen, VisitedNodes* visited = nullptr);
+    // The optional children below the node, by their paths below `path`.
+    void loadOptionalSelection(RoDidiNode* node, const QList<UaQualifiedName>& path);
+    const QMap<QList<UaQualifiedName>, QPointer<RoDidiNode>>& optionalSelection() const
+    {
+        return m_optionalSelection;
+    }
+    void setOptionalSelection(const QMap<QList<UaQualifiedName>, QPointer<RoDidiNode>>& selection)
+    {
+        m_optionalSelection = selection;
+    }
+
+    // The node of the row under the parent, linked, with what its declaration
+    // or type prescribes; the row then stands for it.
+    RoDidiNode* createChild(RoDidiNode* parent, ModelNode* row, bool inType);
+    // A row copied from a row of an existing child: that child's subtree is
+    // copied.
+    RoDidiNode* createChildAsCopy(RoDidiNode* parent, ModelNode* row, ModelNode* sourceRow, bool inType);
+    void linkChild(RoDidiNode* parent, RoDidiNode* node, ModelNode* row, bool inType);
+    void createDeclaredChildren(RoDidiNode* node, const UaNodeId& sourceId, bool inType);
+    // The instance of one declaration (and of what it prescribes) under the
+    // parent; nothing when the parent has a child of that name.
+    RoDidiNode* instantiateDeclaration(RoDidiNode* parent, RoDidiNode* declaration, const UaNodeId& referenceType,
+                                       bool inType);
+    void addDeclarationInstance(QPointer<RoDidiNode> parent, QPointer<RoDidiNode> declaration);
+    // Copies what the source owns below it, each node once; what it only
+    // references is referenced from the copy.
+    void copyNodeChildren(RoDidiNode* node, RoDidiNode* source, bool inType);
+    bool isChildNameFree(RoDidiNode* node, const UaQualifiedName& name) const;
+    void createArgumentVariables(RoDidiNode* method, ModelNode* row, bool inType);
+    void copyMethodChildren(RoDidiNode* method, RoDidiNode* source, bool inType);
+
+    // Changes the existing child after its row: in place when its kind
+    // stayed, else deleted and created again from the row.
+    void updateChild(RoDidiNode* node, ModelNode* row, bool inType);
+    // The reference from the parent gets the type; true when it changed.
+    bool changeParentReferenceType(RoDidiNode* node, const UaNodeId& referenceType);
+    // deleteNodeTree, noting the BrowseName of a declaration that goes.
+    void deleteChildTree(RoDidiNode* node);
+    // Adds the chosen optional children that are missing and deletes the
+    // deselected ones; answers the nodes whose children changed.
+    QList<RoDidiNode*> applyOptionalSelection();
+    void removeDeselectedOptionals(RoDidiNode* node, const QList<UaQualifiedName>& path, QList<RoDidiNode*>& result);
+    // The BrowseNames of the declarations deleted or re-created since the
+    // last clear: the callers bring the instances in line with them.
+    QList<UaQualifiedName> removedDeclarationNames() const override { return m_removedDeclarationNames; }
+    void clearRemovedDeclarationNames() { m_removedDeclarationNames.clear(); }
+
+    // --- the References table -------------------------------------------------
+    // Installs the references table's model (owned; the previous one is
+    // deleted), its modified flag cleared.
+    void setReferencesModel(AbstractNodeDocumentModel* model);
+    // The node's additional references as the table's rows.
+    void buildReferencesTable();
+    // Deletes the loaded references that no row keeps (not between two
+    // models that cannot change: those stay and show again) and adds the
+    // new rows' references; the namespaces changed are appended.
+    void applyReferencesTable(QList<quint16>& modifiedNamespaces);
+    QList<QPointer<UaReference>> loadedReferences() const { return m_loadedReferences; }
+
+    // --- namespaces, loading ---------------------------------------------------
+    // The namespaces the node may take: not below its parent, its reference
+    // type and what it and its children use; not above its subtypes, its
+    // instances and (for a ReferenceType) the nodes that use it.
+    void updateNamespaceBounds();
+
+    // Makes the node the document's and fills the form from it: attributes,
+    // the choosers' roots that its declaration allows, the parent reference.
+    void fillFormFromNode(RoDidiNode* node);
+
 public slots:
     // Display only: every field, both tables, OK and Cancel are disabled.
     void disableAll() override;
@@ -170,9 +271,21 @@ protected:
     void duplicateChildRow(const QModelIndex& index);
 
 private:
+    void createDeclaredChildren(RoDidiNode* node, const UaNodeId& sourceId, bool inType, VisitedNodes& visited);
+    void instantiatePlaceholdersOf(RoDidiNode* parent, RoDidiNode* declaration, bool inType);
+    RoDidiNode* instantiateDeclaration(RoDidiNode* parent, RoDidiNode* declaration, const UaNodeId& referenceType,
+                                       bool inType, VisitedNodes& visited);
+    void copyNodeChildren(RoDidiNode* node, RoDidiNode* source, bool inType, const QSet<RoDidiNode*>& owned,
+                          QHash<RoDidiNode*, RoDidiNode*>& copies);
+    void loadOptionalSelection(RoDidiNode* node, const QList<UaQualifiedName>& path, VisitedNodes& visited);
+    void addDeclarationRow(RoDidiNode* declaration, const UaNodeId& referenceType, bool placeholder,
+                           AbstractNodeDocumentModel* model, int* row, QList<UaQualifiedName>* seen);
+    void removeDeselectedOptionals(RoDidiNode* node, const QList<UaQualifiedName>& path,
+                                   QList<RoDidiNode*>& result, VisitedNodes& visited);
     void toggleMethodRow(const QModelIndex& index);
     void addRow(QWidget* page, int row, QLabel*& label, const QString& text, QWidget* editor,
                 const QString& help, bool minimumWidth);
 
     bool m_modified = false;
+    QList<UaQualifiedName> m_removedDeclarationNames;
 };

@@ -146,13 +146,21 @@ void AbstractNodeDocument::sltTypeDefinitionChanged(const UaNodeId& typeDefiniti
     } else if (nodeClass == RoDidiNode::Object) {
         m_objectTypeDefinition = typeDefinition;
     }
+    if (nodeClass == RoDidiNode::Object || nodeClass == RoDidiNode::Variable)
+        updateNamespaceBounds();
 }
 
-void AbstractNodeDocument::sltReferenceTypeChanged(const UaNodeId&) {}
+void AbstractNodeDocument::sltReferenceTypeChanged(const UaNodeId&)
+{
+    updateNamespaceBounds();
+}
 
 void AbstractNodeDocument::sltDataTypeChanged(const UaNodeId& dataType)
 {
     setValueDataType(dataType);
+    const int nodeClass = m_form.nodeClass->nodeClass();
+    if (nodeClass == RoDidiNode::Variable || nodeClass == RoDidiNode::VariableType)
+        updateNamespaceBounds();
 }
 
 void AbstractNodeDocument::sltValueChanged()

@@ -65,26 +65,8 @@ RoDidiNode* AddEnumeratedDataTypeDocument::createNode()
         createEnumStringsProperty(node, enumStrings());
     buildEnumDefinition(asDataType(node));
 
-    if (!hasBinaryDictionaryNode(ns) && ModelContentInformation::instance()->hasDictionary(ns)) {
-        RoDidiNode* binary = nullptr;
-        RoDidiNode* xml = nullptr;
-        createTypeDictionary(ns, binary, xml);
-        if (binary)
-            emit dataTypeAdded(findNode(UaNodeId(StandardNodeIds::OPCBinarySchema_TypeSystem, 0)), binary);
-        if (xml)
-            emit dataTypeAdded(findNode(UaNodeId(StandardNodeIds::XmlSchema_TypeSystem, 0)), xml);
-    }
-
-    if (childModel())
-        childModel()->setModified(false);
-    if (m_referencesModel)
-        m_referencesModel->setModified(false);
-    setModified(false);
-    ModifiedNamespaces* modified = ModifiedNamespaces::instance();
-    modified->setModified(ns);
-    // A reference between two namespaces marks the higher one.
-    if (supertype->nodeId().namespaceIndex() > ns)
-        modified->setModified(supertype->nodeId().namespaceIndex());
+    addMissingTypeDictionaries(ns);
+    finishNewDataType(ns, supertype);
     return node;
 }
 

@@ -1,6 +1,5 @@
 #include "documents/addsimpledatatypedocument.h"
 
-#include "core/model/modifiednamespaces.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/values/standardnodeids.h"
@@ -43,20 +42,12 @@ RoDidiNode* AddSimpleDataTypeDocument::create()
         return nullptr;
     applyDataTypeAttributes(m_form, dataType, id);
 
-    ModifiedNamespaces* modified = ModifiedNamespaces::instance();
-    modified->setModified(ns);
-    const quint16 supertypeNs = supertype->nodeId().namespaceIndex();
-    if (ns < supertypeNs)
-        modified->setModified(supertypeNs);
-
     UaNodeId referenceType = m_form.reference->nodeId();
     if (referenceType.isNull())
         referenceType = UaNodeId(StandardNodeIds::HasSubtype, 0);
     addReferenceChecked(supertype, dataType, referenceType);
 
-    setModified(false);
-    if (m_referencesModel)
-        m_referencesModel->setModified(false);
+    finishNewDataType(ns, supertype);
     return dataType;
 }
 

@@ -1,6 +1,8 @@
 #include "documents/datatypedocumentfactory.h"
 
+#include "documents/addbitfielddocument.h"
 #include "documents/addenumerateddatatypedocument.h"
+#include "documents/modifybitfielddocument.h"
 #include "documents/addsimpledatatypedocument.h"
 #include "documents/addstructuredocument.h"
 #include "documents/modifyenumerateddatatypedocument.h"
@@ -18,6 +20,10 @@ NodeDocumentPane* makeDataTypeDocument(NodeDocumentKind kind, RoDidiNode* node, 
         return new AddEnumeratedDataTypeDocument(node, window);
     case NodeDocumentKind::ModifyEnumeratedDataType:
         return new ModifyEnumeratedDataTypeDocument(node, window);
+    case NodeDocumentKind::AddBitfield:
+        return new AddBitfieldDocument(node, window);
+    case NodeDocumentKind::ModifyBitfield:
+        return new ModifyBitfieldDocument(node, window);
     case NodeDocumentKind::AddStructure:
         return new AddStructureDocument(node, window);
     case NodeDocumentKind::ModifyStructure:

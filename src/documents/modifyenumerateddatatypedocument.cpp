@@ -238,12 +238,8 @@ void ModifyEnumeratedDataTypeDocument::writeValues(RoDidiNode* dataType)
 
 void ModifyEnumeratedDataTypeDocument::announceDictionaries(quint16 ns)
 {
-    if (!ModelContentInformation::instance()->hasDictionary(ns))
-        return;
-    for (RoDidiNode* dictionary : {binaryTypeDictionaryNode(ns), xmlTypeDictionaryNode(ns)}) {
-        if (dictionary)
-            emit typeModified(dictionary);
-    }
+    for (RoDidiNode* dictionary : keptTypeDictionaries(ns))
+        emit typeModified(dictionary);
 }
 
 bool ModifyEnumeratedDataTypeDocument::applyChanges()
@@ -275,10 +271,9 @@ bool ModifyEnumeratedDataTypeDocument::applyChanges()
             RoDidiNode* property = enumStringsProperty();
             moveProperty(property ? property : enumValuesProperty(), dataType);
         }
-        if (!hasBinaryDictionaryNode(ns) && ModelContentInformation::instance()->hasDictionary(ns)) {
-            RoDidiNode* binary = nullptr;
-            RoDidiNode* xml = nullptr;
-            createTypeDictionary(ns, binary, xml);
+        RoDidiNode* binary = nullptr;
+        RoDidiNode* xml = nullptr;
+        if (createMissingTypeDictionaries(ns, binary, xml)) {
             for (quint32 system : {StandardNodeIds::OPCBinarySchema_TypeSystem, StandardNodeIds::XmlSchema_TypeSystem}) {
                 if (RoDidiNode* node = findNode(ns0(system)))
                     emit typeModified(node);

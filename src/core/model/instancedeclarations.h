@@ -40,6 +40,10 @@ inline UaNodeId effectiveModellingRuleId(RoDidiNode* node) { return modellingRul
 // modellingRuleOf, with the placeholder rules of a Method read as the plain
 // Mandatory and Optional.
 UaNodeId effectiveModellingRule(RoDidiNode* node);
+// The rule an instance of the declaration made inside a type gets: a Method
+// placeholder becomes plain Mandatory or Optional, as effectiveModellingRule
+// reads it.
+inline UaNodeId instanceModellingRule(RoDidiNode* declaration) { return effectiveModellingRule(declaration); }
 bool modellingRuleIs(RoDidiNode* node, const UaNodeId& rule);
 // Mandatory (i=78) only: a Method with MandatoryPlaceholder is not.
 bool isMandatory(RoDidiNode* node);

@@ -20,6 +20,7 @@ public:
     void setMinimumNamespaceIndex(quint16 start);
     // 65535: no maximum.
     void setMaximumNamespaceIndex(quint16 end);
+    quint16 maximumNamespaceIndex() const { return m_maximum; }
 
 signals:
     void sigNamespaceChanged(quint16 namespaceIndex);

@@ -20,6 +20,8 @@ public:
     // The node whose parent is edited; none for a node not made yet.
     void setNode(RoDidiNode* node);
     void setParentNode(RoDidiNode* parentNode);
+    // The parent shown: the one set or the one the user picked since.
+    RoDidiNode* parentNode() const { return m_parentNode.data(); }
 
 public slots:
     void sltSetReferenceType(UaNodeId referenceTypeId);

@@ -1,9 +1,15 @@
 #include "probedocument.h"
 
+#include "core/model/instancedeclarations.h"
+#include "core/model/modifiednamespaces.h"
+#include "core/model/nodefactory.h"
+#include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/standardnodeids.h"
 #include "documents/modelnode.h"
 #include "documents/nodedocumentmodel.h"
+#include "documents/referencesmodel.h"
 #include "widgets/fields/dialogwidgetnamespace.h"
 #include "widgets/fields/dialogwidgetnodeclass.h"
 #include "widgets/fields/dialogwidgetnodeididentifier.h"
@@ -26,6 +32,8 @@ ProbeDocument::ProbeDocument(Mode mode, int nodeClass, RoDidiNode* node, QWidget
     selectDefaultNamespace();
     sltNodeClassChanged(RoDidiNode::NodeClass(nodeClass));
     installChildTable();
+    setReferencesModel(new ReferencesModel(namespaceIndex(), this));
+    updateNamespaceBounds();
     setModified(false);
 }
 
@@ -38,12 +46,17 @@ void ProbeDocument::installChildTable()
 {
     const quint16 ns = namespaceIndex();
     NodeDocumentModel* model = nullptr;
+    m_loadedChildren.clear();
+    m_loadedRows.clear();
     if (m_mode == Modify && m_node) {
         // The existing children, then the trailing row.
         model = new NodeDocumentModel(ns, this);
         for (const QPointer<UaReference>& reference : m_node->references()) {
-            if (reference && referenceFilter(m_node.data(), reference.data()) == 0)
+            if (reference && referenceFilter(m_node.data(), reference.data()) == 0) {
                 model->appendNodeRow(reference->target().data(), false);
+                m_loadedChildren.append(reference->target());
+                m_loadedRows.append(static_cast<const ModelNode*>(model->root()->children().last()));
+            }
         }
         if (m_nodeClass == RoDidiNode::Object || m_nodeClass == RoDidiNode::ObjectType)
             model->root()->appendChild(new ModelNode(m_nodeClass, ns, false));
@@ -63,18 +76,10 @@ void ProbeDocument::loadFromNode()
     if (m_mode != Modify || !node)
         return;
     disconnectFieldSignals();
-    NodeDocumentForm& f = m_form;
-    sltNodeClassChanged(node->nodeClass());
-    f.namespaceField->setNamespaceIndex(node->nodeId().namespaceIndex());
-    f.nodeId->setNodeId(node->nodeId());
-    f.name->setText(node->symbolicName());
-    f.displayName->setLocalizedText(node->displayName());
-    f.browseName->setQualifiedName(node->browseName());
-    f.description->setLocalizedText(node->description());
-    f.isAbstract->setChecked(node->isAbstract());
-    if (node->nodeClass() == RoDidiNode::Object)
-        f.typeDefinition->setNodeId(node->typeDefinitionId());
+    fillFormFromNode(node);
+    updateNamespaceBounds();
     installChildTable();
+    buildReferencesTable();
     connectNameCoupling();
     setModified(false);
 }
@@ -96,6 +101,15 @@ void ProbeDocument::accept()
     ++m_accepts;
     if (!validate())
         return;
+    clearRemovedDeclarationNames();
+    if (m_mode == Add)
+        applyAdd();
+    else
+        applyModify();
+    QList<quint16> namespaces;
+    applyReferencesTable(namespaces);
+    if (!namespaces.isEmpty())
+        ModifiedNamespaces::instance()->setModified(namespaces);
     setModified(false);
     if (childModel())
         childModel()->setModified(false);
@@ -109,4 +123,82 @@ void ProbeDocument::reject()
     if (childModel())
         childModel()->setModified(false);
     emit cancel();
+}
+
+bool ProbeDocument::childrenInType(RoDidiNode* node)
+{
+    return isInstanceDeclaration(node);
+}
+
+RoDidiNode* ProbeDocument::applyAdd()
+{
+    const int nodeClass = m_form.nodeClass->nodeClass();
+    const quint16 ns = namespaceIndex();
+    RoDidiNode* node = createNode(nodeClass, nodeIdFromFields(nodeClass, ns));
+    if (!node)
+        return nullptr;
+    applyAttributes(node);
+    RoDidiNode* parent = parentNode();
+    if (nodeClass == RoDidiNode::ObjectType) {
+        addReferenceWithLoopCheck(parent, node, UaNodeId(StandardNodeIds::HasSubtype, 0));
+    } else {
+        addReferenceWithLoopCheck(parent, node, m_form.reference->nodeId());
+        if (parent && isInstanceDeclaration(parent))
+            node->setModelParent(parent);
+        if (nodeClass == RoDidiNode::Object) {
+            if (RoDidiNode* type = findNode(m_form.typeDefinition->nodeId()))
+                addReferenceChecked(node, type, UaNodeId(StandardNodeIds::HasTypeDefinition, 0));
+        }
+    }
+    ModifiedNamespaces::instance()->setModified(ns);
+    if (NodeDocumentModel* table = children()) {
+        const bool inType = childrenInType(node);
+        for (AbstractModelNode* child : table->childNodes()) {
+            auto* row = dynamic_cast<ModelNode*>(child);
+            if (row && row->nodeClass() != 0 && !row->browseName().name().isEmpty())
+                createChild(node, row, inType);
+        }
+    }
+    m_node = guardOf(node);
+    return node;
+}
+
+void ProbeDocument::applyModify()
+{
+    RoDidiNode* node = m_node.data();
+    if (!node)
+        return;
+    markModifiedNamespaces();
+    if (modifiedFlag())
+        applyAttributes(node);
+    NodeDocumentModel* table = children();
+    if (table && table->isModified()) {
+        const bool inType = childrenInType(node);
+        QList<RoDidiNode*> claimed;
+        QList<ModelNode*> newRows;
+        for (AbstractModelNode* child : table->childNodes()) {
+            auto* row = dynamic_cast<ModelNode*>(child);
+            if (!row)
+                continue;
+            const bool empty = row->nodeClass() == 0 || row->browseName().name().isEmpty();
+            if (RoDidiNode* existing = row->node().data()) {
+                if (empty)
+                    continue;
+                claimed.append(existing);
+                updateChild(existing, row, inType);
+            } else if (!empty && !m_loadedRows.contains(row)) {
+                newRows.append(row);
+            }
+        }
+        for (const QPointer<RoDidiNode>& loaded : m_loadedChildren) {
+            if (loaded && !claimed.contains(loaded.data()))
+                deleteChildTree(loaded.data());
+        }
+        for (ModelNode* row : newRows)
+            createChild(node, row, inType);
+    }
+    if (m_optionalChanged) {
+        applyOptionalSelection();
+        m_optionalChanged = false;
+    }
 }

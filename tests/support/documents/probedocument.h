@@ -2,13 +2,18 @@
 
 #include "documents/abstractnodedocument.h"
 
+class ModelNode;
 class NodeDocumentModel;
 
 // A node document for the tests of the document base: Add and Modify for an
 // Object, an ObjectType or a Method. It fills its form and child table the
 // way the concrete documents do and validates with the base's checks in
-// their order (open editors closed, names, type name, NodeId); accepting
-// applies nothing and emits ok(). It counts what was asked of it.
+// their order (open editors closed, names, type name, NodeId). Accepting
+// applies the edit as the concrete documents do: Add creates the node below
+// its parent with the children of its rows; Modify writes the attributes,
+// brings the existing children in line with their rows (deleting those no
+// row claims), creates the new ones and applies the optional selection.
+// It counts what was asked of it.
 class ProbeDocument : public AbstractNodeDocument
 {
     Q_OBJECT
@@ -28,6 +33,13 @@ public:
     int loads() const { return m_loads; }
 
     using AbstractNodeDocument::sltNodeClassChanged;
+    using AbstractNodeDocument::sltTypeDefinitionChanged;
+    using AbstractNodeDocument::sltValueChanged;
+    using AbstractNodeDocument::sltValueRankChanged;
+    using AbstractNodeDocument::sltModified;
+    int referenceFilterOf(RoDidiNode* node, UaReference* reference) { return referenceFilter(node, reference); }
+    // As the optional-children dialog leaves it.
+    void setOptionalChanged(bool changed) { m_optionalChanged = changed; }
 
     // The chain of checks, in the order the documents run them.
     bool validate() override;
@@ -39,10 +51,18 @@ protected:
 
 private:
     void installChildTable();
+    RoDidiNode* applyAdd();
+    void applyModify();
+    // Children of a type, or of a node inside one, are declarations.
+    static bool childrenInType(RoDidiNode* node);
 
     Mode m_mode;
     int m_nodeClass;
     int m_accepts = 0;
     int m_rejects = 0;
     int m_loads = 0;
+    // The children the child table was loaded with, and their rows: a row
+    // whose child was deleted meanwhile is not made again.
+    QList<QPointer<RoDidiNode>> m_loadedChildren;
+    QList<const ModelNode*> m_loadedRows;
 };
