@@ -2,10 +2,8 @@
 
 #include "core/model/datatypehelpers.h"
 #include "core/model/istantiator.h"
-#include "core/model/modelcontentinformation.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
-#include "core/model/typedictionary.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
 #include "core/values/dafield.h"
@@ -407,23 +405,4 @@ void AbstractStructuredDataTypeDocument::typeFieldVariable(RoDidiNode* variable,
     } else {
         variable->setTypeDefinitionId(ns0(StandardNodeIds::BaseDataVariableType));
     }
-}
-
-QList<RoDidiNode*> AbstractStructuredDataTypeDocument::createMissingDictionaries(quint16 ns)
-{
-    if (hasBinaryDictionaryNode(ns) || !ModelContentInformation::instance()->hasDictionary(ns))
-        return {};
-    RoDidiNode* binary = nullptr;
-    RoDidiNode* xml = nullptr;
-    createTypeDictionary(ns, binary, xml);
-    QList<RoDidiNode*> made;
-    if (binary) {
-        emit dataTypeAdded(findNode(ns0(StandardNodeIds::OPCBinarySchema_TypeSystem)), binary);
-        made.append(binary);
-    }
-    if (xml) {
-        emit dataTypeAdded(findNode(ns0(StandardNodeIds::XmlSchema_TypeSystem)), xml);
-        made.append(xml);
-    }
-    return made;
 }

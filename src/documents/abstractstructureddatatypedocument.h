@@ -71,9 +71,6 @@ protected:
     // type definition, with its declarations below it; BaseDataVariableType
     // when there is none.
     void typeFieldVariable(RoDidiNode* variable, const StructuredTypeModelNode* row);
-    // Missing type dictionaries of the namespace, made and announced with
-    // dataTypeAdded below their type systems; the new ones come back.
-    QList<RoDidiNode*> createMissingDictionaries(quint16 namespaceIndex);
     // The field table's column widths: IsArray 60, and Optional, Readable and
     // Writeable hidden for a union.
     void setFieldColumnWidths(bool isUnion);

@@ -2,7 +2,6 @@
 
 #include "core/model/datatypehelpers.h"
 #include "core/model/encodingnodes.h"
-#include "core/model/modifiednamespaces.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/uadatatype.h"
@@ -68,20 +67,10 @@ RoDidiNode* AddStructureDocument::createNode()
         referenceType = UaNodeId(StandardNodeIds::HasSubtype, 0);
     addReferenceChecked(supertype, node, referenceType);
 
-    ModifiedNamespaces* modified = ModifiedNamespaces::instance();
-    modified->setModified(ns);
-    const quint16 supertypeNs = supertype->nodeId().namespaceIndex();
-    if (ns < supertypeNs)
-        modified->setModified(supertypeNs);
-    if (m_referencesModel)
-        m_referencesModel->setModified(false);
-    setModified(false);
-
-    createMissingDictionaries(ns);
+    addMissingTypeDictionaries(ns);
     createEncodingNodes(node, encodingIds());
     buildDefinition(node);
-    if (childModel())
-        childModel()->setModified(false);
+    finishNewDataType(ns, supertype);
     return node;
 }
 

@@ -9,7 +9,6 @@
 #include "core/model/noderegistry.h"
 #include "core/model/structurefieldchanges.h"
 #include "core/model/subtreedeletion.h"
-#include "core/model/typedictionary.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
 #include "core/values/dafield.h"
@@ -335,11 +334,9 @@ bool ModifyStructureDocument::changeSupertype(RoDidiNode* dataType)
 void ModifyStructureDocument::moveToNamespace(RoDidiNode* dataType, quint16 oldNs, quint16 ns, bool tableModified)
 {
     dataType->setNodeId(uniqueNodeId(RoDidiNode::DataType, ns));
-    ModelContentInformation* content = ModelContentInformation::instance();
-    if (!hasBinaryDictionaryNode(ns) && content->hasDictionary(ns)) {
-        RoDidiNode* binary = nullptr;
-        RoDidiNode* xml = nullptr;
-        createTypeDictionary(ns, binary, xml);
+    RoDidiNode* binary = nullptr;
+    RoDidiNode* xml = nullptr;
+    if (createMissingTypeDictionaries(ns, binary, xml)) {
         for (quint32 system : {StandardNodeIds::OPCBinarySchema_TypeSystem, StandardNodeIds::XmlSchema_TypeSystem}) {
             if (RoDidiNode* node = findNode(ns0(system)))
                 emit typeModified(node);
@@ -348,19 +345,11 @@ void ModifyStructureDocument::moveToNamespace(RoDidiNode* dataType, quint16 oldN
     // The values follow the DataType's new NodeId already; their type ids
     // must name the new encodings, not the deleted ones.
     recreateEncodingNodes(dataType, dataType->nodeId(), encodingIds(), !tableModified);
-    announceDictionaries(oldNs);
-    announceDictionaries(ns);
-    refreshValuesOfDataType(dataType->nodeId());
-}
-
-void ModifyStructureDocument::announceDictionaries(quint16 ns)
-{
-    if (!ModelContentInformation::instance()->hasDictionary(ns))
-        return;
-    for (RoDidiNode* dictionary : {binaryTypeDictionaryNode(ns), xmlTypeDictionaryNode(ns)}) {
-        if (dictionary)
+    for (quint16 touched : {oldNs, ns}) {
+        for (RoDidiNode* dictionary : keptTypeDictionaries(touched))
             emit typeModified(dictionary);
     }
+    refreshValuesOfDataType(dataType->nodeId());
 }
 
 void ModifyStructureDocument::renameDescriptions(RoDidiNode* dataType, bool moved)

@@ -48,7 +48,6 @@ private:
     void renameDescriptions(RoDidiNode* dataType, bool moved);
     void applyVariableType(RoDidiNode* dataType, bool tableModified);
     void updateFieldVariable(RoDidiNode* variable, const StructuredTypeModelNode* row);
-    void announceDictionaries(quint16 namespaceIndex);
 
     bool m_rebuild = false;
 };
