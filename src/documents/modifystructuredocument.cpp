@@ -99,8 +99,9 @@ void ModifyStructureDocument::loadFromNode()
     m_form.isUnion->setChecked(isUnion);
     showWidgetSet(isUnion);
     restrictNamespaceToUsers();
-    setFieldColumnWidths(isUnion);
     loadFields(dataType);
+    // After the new table: a new model resets the header's sections.
+    setFieldColumnWidths(isUnion);
     if (m_referencesModel)
         m_referencesModel->setModified(false);
 
@@ -278,9 +279,12 @@ void ModifyStructureDocument::apply(RoDidiNode* dataType)
     const quint16 ns = namespaceIndex();
     const bool tableModified = childModel() && childModel()->isModified();
     QList<quint16> touched{oldNs, ns};
-    for (RoDidiNode* parent : {parentNode(), chosenParent()}) {
-        if (parent && parent->nodeId().namespaceIndex() > ns)
-            touched.append(parent->nodeId().namespaceIndex());
+    // A parent it leaves or joins is marked when its namespace is the higher.
+    if (chosenParent() != parentNode()) {
+        for (RoDidiNode* parent : {parentNode(), chosenParent()}) {
+            if (parent && parent->nodeId().namespaceIndex() > ns)
+                touched.append(parent->nodeId().namespaceIndex());
+        }
     }
     ModifiedNamespaces::instance()->setModified(touched);
 

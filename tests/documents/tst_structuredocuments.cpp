@@ -151,6 +151,7 @@ RoDidiNode* variableOf(quint32 id, const QString& name, const UaNodeId& dataType
     RoDidiNode* variable = TreeFixture::node(RoDidiNode::Variable, user(id), name);
     variable->setDataType(dataType);
     variable->setValue(value);
+    variable->setTypeDefinitionId(ns0(StandardNodeIds::BaseDataVariableType));
     return variable;
 }
 
@@ -200,7 +201,6 @@ private slots:
     void addRefusals();
     void addSubtypeOpensNext();
     void namespaceFollowsFieldTypes();
-    void exportValidates();
 
     void untouched_data();
     void untouched();
@@ -215,7 +215,10 @@ private slots:
     void modifyRefusals();
     void variableTypeUnchecked();
     void lockedReadOnly();
+    void badInputSurvives();
     void factoryMakesThem();
+    // Last: it reloads the address space from the export.
+    void exportValidatesAndReimportsEqual();
 
 private:
     quint16 m_upper = 0;
@@ -564,19 +567,6 @@ void TestStructureDocuments::namespaceFollowsFieldTypes()
     QVERIFY(document.form().namespaceField->findData(DocumentFixture::userNamespace()) < 0);
 }
 
-void TestStructureDocuments::exportValidates()
-{
-    QVERIFY(addStructure(QStringLiteral("Exported"), {{QStringLiteral("a")}, {QStringLiteral("b"), ns0(StandardNodeIds::String), true}}));
-    QVERIFY(addStructure(QStringLiteral("ExportedUnion"), {{QStringLiteral("a")}}, ns0(StandardNodeIds::Union)));
-    QStringList files;
-    QVERIFY(writeNodeSets(m_folder.path(), {namespaceUri(DocumentFixture::userNamespace())}, QStringLiteral("export"),
-                          files));
-    QCOMPARE(files.size(), 1);
-    QFile file(files.first());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(validateXmlFile(nodeSetEntrySchema(), file));
-}
-
 // --- the Modify document ---------------------------------------------------------------
 
 void TestStructureDocuments::untouched_data()
@@ -606,6 +596,7 @@ void TestStructureDocuments::untouched()
     ModifyStructureDocument document(node);
     DocumentSignals signalLog(&document);
     QVERIFY(!document.isModified());
+    QCOMPARE(document.form().childrenView->isColumnHidden(5), which == QLatin1String("union"));
     if (edit) {
         typeDescription(document, QStringLiteral("changed"));
         addFields(document, {{QStringLiteral("extra")}});
@@ -640,7 +631,10 @@ void TestStructureDocuments::realStructuresUntouched()
         ++structures;
         {
             ModifyStructureDocument document(type);
+            QVERIFY(document.form().ok->isEnabled());
+            DocumentSignals signalLog(&document);
             document.form().ok->click();
+            QCOMPARE(signalLog.log, QStringList{"ok"});
         }
         ModifyStructureDocument document(type);
         typeDescription(document, QStringLiteral("changed"));
@@ -854,6 +848,46 @@ void TestStructureDocuments::lockedReadOnly()
     QVERIFY(!document.form().addVariableType->isEnabled());
 }
 
+// A field of a DataType that is not loaded, and supertypes that loop: the
+// documents open, check and accept without hanging or crashing.
+void TestStructureDocuments::badInputSurvives()
+{
+    // In the namespace without dictionaries, whose export is not read back.
+    const UaNodeId missing(62900, m_plain);
+    AddStructureDocument document(findNode(ns0(StandardNodeIds::Structure)));
+    document.form().namespaceField->setNamespaceIndex(m_plain);
+    emit document.form().namespaceField->sigNamespaceChanged(m_plain);
+    DocumentSignals signalLog(&document);
+    typeName(document, QStringLiteral("Dangling"));
+    document.form().addVariableType->click();
+    addFields(document, {{QStringLiteral("ghost"), missing, false, false, true}});
+    document.form().ok->click();
+    QCOMPARE(signalLog.log, QStringList({"dataTypeAdded:DanglingType", "dataTypeAdded:Dangling", "ok"}));
+    RoDidiNode* variableType = AbstractStructuredDataTypeDocument::findVariableTypeOfDataType(
+        UaQualifiedName(QStringLiteral("DanglingType"), m_plain), signalLog.last->nodeId(),
+        nullptr);
+    QVERIFY(variableType);
+    QCOMPARE(targetsOf(variableType, HasComponent).first()->typeDefinitionId(),
+             ns0(StandardNodeIds::BaseDataVariableType));
+
+    UaDataType* first = TreeFixture::structure(user(62901), QStringLiteral("LoopA"), ns0(StandardNodeIds::Structure),
+                                               {{QStringLiteral("a"), ns0(StandardNodeIds::Double)}});
+    UaDataType* second = TreeFixture::structure(user(62902), QStringLiteral("LoopB"), first->nodeId(),
+                                                {{QStringLiteral("b"), ns0(StandardNodeIds::Double)}});
+    // LoopA below LoopB too: the supertype walks meet LoopA again.
+    TreeFixture::subtype(second->nodeId(), first);
+    AddStructureDocument below(second);
+    typeName(below, QStringLiteral("BelowLoop"));
+    QVERIFY(below.form().ok->isEnabled());
+    ModifyStructureDocument modify(second);
+    DocumentSignals modifyLog(&modify);
+    addFields(modify, {{QStringLiteral("c"), first->nodeId(), true}});
+    modify.form().ok->click();
+    QCOMPARE(modifyLog.log.last(), QStringLiteral("ok"));
+    // The walk up ends at LoopA met again: no VariableType of LoopA exists.
+    QVERIFY(!AbstractStructuredDataTypeDocument::supertypeVariableType(second));
+}
+
 void TestStructureDocuments::factoryMakesThem()
 {
     installDocumentsLayer();
@@ -865,6 +899,34 @@ void TestStructureDocuments::factoryMakesThem()
         createNodeDocument(NodeDocumentKind::ModifyStructure, findNode(ns0(StandardNodeIds::Range)), &window);
     QVERIFY(qobject_cast<ModifyStructureDocument*>(modify));
     QCOMPARE(modify->node(), findNode(ns0(StandardNodeIds::Range)));
+}
+
+// Every structure and union the documents made in the user model: its
+// export validates and, imported again over the base model alone, exports
+// the same bytes.
+void TestStructureDocuments::exportValidatesAndReimportsEqual()
+{
+    QVERIFY(addStructure(QStringLiteral("Exported"), {{QStringLiteral("a")}, {QStringLiteral("b"), ns0(StandardNodeIds::String), true}}));
+    QVERIFY(addStructure(QStringLiteral("ExportedUnion"), {{QStringLiteral("a")}}, ns0(StandardNodeIds::Union)));
+    const QString uri = namespaceUri(DocumentFixture::userNamespace());
+    QStringList files;
+    QVERIFY(writeNodeSets(m_folder.path(), {uri}, QStringLiteral("export"), files));
+    QCOMPARE(files.size(), 1);
+    {
+        QFile file(files.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(validateXmlFile(nodeSetEntrySchema(), file));
+    }
+    const QByteArray exported = fileContents(files.first());
+
+    DocumentFixture::unload();
+    QVERIFY(importModelFile(shippedModelFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml"))));
+    QString imported;
+    QVERIFY(importModelFile(files.first(), &imported));
+    QCOMPARE(imported, uri);
+    QStringList again;
+    QVERIFY(writeNodeSets(m_folder.path(), {uri}, QStringLiteral("again"), again));
+    QCOMPARE(fileContents(again.first()), exported);
 }
 
 QUORVELLE_TEST_MAIN(TestStructureDocuments)
