@@ -115,6 +115,16 @@ void AbstractStructuredDataTypeDocument::sltModelChanged()
     m_form.ok->setEnabled(enable);
 }
 
+void AbstractStructuredDataTypeDocument::reject()
+{
+    setModified(false);
+    if (m_childModel)
+        m_childModel->setModified(false);
+    if (m_referencesModel)
+        m_referencesModel->setModified(false);
+    emit cancel();
+}
+
 void AbstractStructuredDataTypeDocument::sltVariableTypeChanged()
 {
     if (StructuredTypeModel* model = fieldModel())

@@ -118,12 +118,3 @@ void AddStructureDocument::sltAddSubtype()
         emit sigAddSubtype(node);
 }
 
-void AddStructureDocument::reject()
-{
-    setModified(false);
-    if (childModel())
-        childModel()->setModified(false);
-    if (m_referencesModel)
-        m_referencesModel->setModified(false);
-    emit cancel();
-}

@@ -17,7 +17,6 @@ public:
 
 protected slots:
     void accept() override;
-    void reject() override;
     // As OK, but the window is asked for an Add document below the new
     // structure instead of closing this one.
     void sltAddSubtype() override;

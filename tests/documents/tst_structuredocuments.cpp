@@ -602,6 +602,8 @@ void TestStructureDocuments::untouched()
         addFields(document, {{QStringLiteral("extra")}});
         document.form().cancel->click();
         QCOMPARE(signalLog.log, QStringList{QStringLiteral("cancel")});
+        // Nothing left for a "Save Changes" question.
+        QVERIFY(!document.isModified());
     } else {
         document.form().ok->click();
         QCOMPARE(signalLog.log, QStringList{QStringLiteral("ok")});
