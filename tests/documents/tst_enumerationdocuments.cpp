@@ -4,6 +4,7 @@
 #include "core/model/uareference.h"
 #include "core/values/daenumeration.h"
 #include "core/values/daenumvalue.h"
+#include "core/values/namespacetable.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/uaenumvaluetype.h"
 #include "core/values/uavalue.h"
@@ -18,6 +19,7 @@
 #include "askrecorder.h"
 #include "documentfixture.h"
 #include "documentsignals.h"
+#include "formats/nodeset/shippedmodels.h"
 #include "testmain.h"
 #include "treefixture.h"
 #include "usersettingsfile.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using DocumentFixture::ns0;
@@ -236,6 +239,13 @@ void TestEnumerationDocuments::wideValuesKept()
     tableOf(document)->setModified(true);
     document.form().ok->click();
     QCOMPARE(storedValues(node), QList<qint64>({big, negative, 3}));
+
+    // And saved: the NodeSet holds them whole.
+    QTemporaryDir folder;
+    const QByteArray saved =
+        exportedNodeSets(folder.path(), {namespaceUri(DocumentFixture::userNamespace())});
+    QVERIFY(saved.contains("<uax:Value>8589934592</uax:Value>"));
+    QVERIFY(saved.contains("<uax:Value>-1099511627776</uax:Value>"));
 }
 
 void TestEnumerationDocuments::propertySwitched()

@@ -1,4 +1,5 @@
 #include "core/model/datatypeencodings.h"
+#include "core/model/encodingnodes.h"
 #include "core/model/modelcontentinformation.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
@@ -12,6 +13,7 @@
 #include "documents/documentslayer.h"
 #include "documents/enumerateddatatypemodel.h"
 #include "documents/modifybitfielddocument.h"
+#include "widgets/fields/dialogwidgetnamespace.h"
 #include "widgets/fields/dialogwidgetparent.h"
 #include "widgets/values/dialogwidgetlocalizedtext.h"
 
@@ -129,6 +131,7 @@ private slots:
     void structureBases();
     void reparented_data();
     void reparented();
+    void moved();
     void storedBitsKept();
     void eventNotifierCopyKeepsItsBits();
     void untouched_data();
@@ -146,6 +149,8 @@ void TestOptionSetDocuments::initTestCase()
     const quint16 ns = DocumentFixture::userNamespace();
     ModelContentInformation::instance()->setHasDictionary(ns, true);
     ModelContentInformation::instance()->setHasJsonEncoding(ns, false);
+    TreeFixture::ensureNamespace(quint16(ns + 1));
+    ModelContentInformation::instance()->setHasDictionary(quint16(ns + 1), true);
 }
 
 void TestOptionSetDocuments::cleanupTestCase()
@@ -217,6 +222,8 @@ void TestOptionSetDocuments::structureBases()
     QVERIFY(hasEncodings(node));
     QVERIFY(encodingIdsOfDataType(node).json().isNull());
     QVERIFY(hasBinaryDictionaryNode(DocumentFixture::userNamespace()));
+    QVERIFY(descriptionNode(findNode(encodingIdsOfDataType(node).binary())));
+    QVERIFY(descriptionNode(findNode(encodingIdsOfDataType(node).xml())));
     // Dictionaries made here are announced before the new type.
     QCOMPARE(log.size(), hadDictionary ? 2 : 4);
     QCOMPARE(log.at(log.size() - 2), "dataTypeAdded:" + node->browseName().name());
@@ -259,6 +266,32 @@ void TestOptionSetDocuments::reparented()
     QCOMPARE(hasEncodings(node), encodingsAfter);
     if (encodingsBefore && encodingsAfter)
         QCOMPARE(encodingIdsOfDataType(node).binary(), before.binary());
+}
+
+// To another namespace: the DataType, its encodings and OptionSetValues
+// are keyed there, and the new namespace gets its dictionaries.
+void TestOptionSetDocuments::moved()
+{
+    RoDidiNode* node = addOptionSet(findNode(ns0(StandardNodeIds::OptionSet)), QStringLiteral("Travelling"),
+                                    {QStringLiteral("A"), QStringLiteral("B")});
+    QVERIFY(node);
+    const quint16 oldNs = DocumentFixture::userNamespace();
+    const quint16 upper = quint16(oldNs + 1);
+    ModifyBitfieldDocument document(node);
+    DocumentSignals signalLog(&document);
+    document.form().namespaceField->setCurrentIndex(document.form().namespaceField->findData(upper));
+    QCOMPARE(document.namespaceIndex(), upper);
+    document.form().ok->click();
+    QVERIFY(signalLog.log.contains(QStringLiteral("typeMoved:%1:Travelling").arg(oldNs)));
+    QCOMPARE(signalLog.log.last(), QStringLiteral("ok"));
+    QCOMPARE(node->nodeId().namespaceIndex(), upper);
+    const EncodingIds ids = encodingIdsOfDataType(node);
+    QCOMPARE(ids.binary().namespaceIndex(), upper);
+    QCOMPARE(ids.xml().namespaceIndex(), upper);
+    QVERIFY(descriptionNode(findNode(ids.binary())));
+    QCOMPARE(optionSetValues(node)->nodeId().namespaceIndex(), upper);
+    QCOMPARE(optionSetValues(node)->value().localizedTexts().size(), 2);
+    QVERIFY(hasBinaryDictionaryNode(upper));
 }
 
 // A set with unused bits keeps them: the stored bits 3, 5 and 9 are not

@@ -165,16 +165,10 @@ void TestUntouchedDataTypes::cleanupTestCase()
 
 QByteArray TestUntouchedDataTypes::exportModels()
 {
-    static int round = 0;
-    QByteArray bytes;
-    for (quint16 ns : m_namespaces) {
-        QStringList files;
-        if (!writeNodeSets(m_folder.path(), {namespaceUri(ns)}, QStringLiteral("m%1").arg(round++), files)
-            || files.size() != 1)
-            return QByteArray("<export failed>");
-        bytes += fileContents(files.first());
-    }
-    return bytes;
+    QStringList uris;
+    for (quint16 ns : m_namespaces)
+        uris.append(namespaceUri(ns));
+    return exportedNodeSets(m_folder.path(), uris);
 }
 
 void TestUntouchedDataTypes::enumerations_data()

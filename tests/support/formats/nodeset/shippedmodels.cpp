@@ -79,6 +79,18 @@ bool writeNodeSets(const QString& directory, const QStringList& uris, const QStr
     return true;
 }
 
+QByteArray exportedNodeSets(const QString& directory, const QStringList& uris)
+{
+    static int round = 0;
+    QStringList files;
+    if (!writeNodeSets(directory, uris, QStringLiteral("export%1").arg(round++), files))
+        return QByteArray("<export failed>");
+    QByteArray bytes;
+    for (const QString& file : files)
+        bytes += fileContents(file);
+    return bytes;
+}
+
 QStringList designToolOnlyNodeIds()
 {
     return {QStringLiteral("i=3062"), QStringLiteral("i=3063"), QStringLiteral("i=15085")};

@@ -27,6 +27,10 @@ QByteArray fileContents(const QString& fileName);
 // "<prefix>-<position>.xml", appending the file names to `files`; false at
 // the first that fails.
 bool writeNodeSets(const QString& directory, const QStringList& uris, const QString& prefix, QStringList& files);
+// The namespaces' NodeSet2 XML, written into `directory` under names of
+// their own each call and joined, to compare one export with a later one;
+// "<export failed>" when one fails.
+QByteArray exportedNodeSets(const QString& directory, const QStringList& uris);
 
 // The shipped base model as its current editions mark some instances: the
 // attribute DesignToolOnly="true" on the encoding objects "Default Binary"
