@@ -4,8 +4,10 @@
 #include "documents/addenumerateddatatypedocument.h"
 #include "documents/modifybitfielddocument.h"
 #include "documents/addsimpledatatypedocument.h"
+#include "documents/addstructuredocument.h"
 #include "documents/modifyenumerateddatatypedocument.h"
 #include "documents/modifysimpledatatypedocument.h"
+#include "documents/modifystructuredocument.h"
 
 NodeDocumentPane* makeDataTypeDocument(NodeDocumentKind kind, RoDidiNode* node, QWidget* window)
 {
@@ -22,6 +24,10 @@ NodeDocumentPane* makeDataTypeDocument(NodeDocumentKind kind, RoDidiNode* node, 
         return new AddBitfieldDocument(node, window);
     case NodeDocumentKind::ModifyBitfield:
         return new ModifyBitfieldDocument(node, window);
+    case NodeDocumentKind::AddStructure:
+        return new AddStructureDocument(node, window);
+    case NodeDocumentKind::ModifyStructure:
+        return new ModifyStructureDocument(node, window);
     default:
         return nullptr;
     }
