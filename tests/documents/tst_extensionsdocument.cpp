@@ -332,8 +332,6 @@ void TestExtensionsDocument::factoryMakesThePane()
     std::unique_ptr<NodeDocumentPane> pane(createNodeDocument(NodeDocumentKind::Extensions, m_top, nullptr));
     QVERIFY(qobject_cast<ExtensionsDocument*>(pane.get()));
     QCOMPARE(pane->node(), m_top);
-    // A kind not built yet answers null.
-    QVERIFY(!createNodeDocument(NodeDocumentKind::ModifyStructure, m_top, nullptr));
 }
 
 QUORVELLE_TEST_MAIN(TestExtensionsDocument)
