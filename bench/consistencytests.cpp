@@ -20,6 +20,7 @@
 
 #include "benchmain.h"
 #include "benchhelpers.h"
+#include "plainwalk.h"
 #include "generatedmodel.h"
 #include "core/model/checkedreferences.h"
 #include "core/model/consistencytests.h"
@@ -107,43 +108,6 @@ Tree buildTree(int nodes)
     tree.outside = b.add(RoDidiNode::Object, QStringLiteral("Outside"), baseObjectType);
     addReferenceChecked(holder, tree.outside, StandardIds::hasComponent());
     return tree;
-}
-
-// Each reference of the node read once: its type and its other end.
-qint64 readReferences(const RoDidiNode* node)
-{
-    qint64 sum = 0;
-    const QList<QPointer<UaReference>> references = node->references();
-    for (const QPointer<UaReference>& entry : references) {
-        const UaReference* reference = entry.data();
-        if (!reference)
-            continue;
-        sum += reference->referenceTypeId().numericIdentifier();
-        sum += reference->target().data() == node ? 1 : 2;
-    }
-    return sum;
-}
-
-// The floor: every node of the namespace with its reference list read once.
-qint64 plainWalk(quint16 ns)
-{
-    qint64 sum = 0;
-    const QList<RoDidiNode*> nodes = plainNamespaceNodes(ns);
-    for (const RoDidiNode* node : nodes)
-        sum += readReferences(node);
-    return sum;
-}
-
-// The same over every node of the registry, the floor of test 13.
-qint64 plainWalkOfAll()
-{
-    qint64 sum = 0;
-    const NodeRegistry& registry = nodeRegistry();
-    for (auto it = registry.constBegin(); it != registry.constEnd(); ++it) {
-        if (const RoDidiNode* node = it.value().data())
-            sum += readReferences(node);
-    }
-    return sum;
 }
 
 void deleteNamespaceNodes(quint16 ns)
