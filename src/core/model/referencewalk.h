@@ -7,9 +7,9 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 
 #include <functional>
+#include <utility>
 
 class RoDidiNode;
 class UaReference;
@@ -43,7 +43,9 @@ private:
     Direction m_direction = Forward;
     bool m_internal = false;
     int m_kind = ModelParent;
-    QSet<UaNodeId> m_types;
+    // Sorted, each once: the walk asks for every reference it passes, and a
+    // few compares cost less than a hash.
+    QList<UaNodeId> m_types;
     std::function<bool(const UaReference&)> m_test;
 };
 
@@ -97,8 +99,30 @@ public:
     // The nodes from the start down to the `from` of the step being visited.
     QList<RoDidiNode*> path() const;
 
-    // Walks from the start; true when the visitor stopped the walk.
-    bool run(RoDidiNode* start, const Visitor& visit);
+    // Walks from the start; true when the visitor stopped the walk. Any
+    // callable taking a WalkStep and answering a WalkAnswer will do.
+    template <class Visit>
+    bool run(RoDidiNode* start, Visit&& visit)
+    {
+        if (!begin(start))
+            return false;
+        WalkStep step;
+        while (advance(step)) {
+            switch (visit(std::as_const(step))) {
+            case WalkAnswer::Stop:
+                stop(step.node);
+                return true;
+            case WalkAnswer::Prune:
+                unreach(step.node);
+                break;
+            case WalkAnswer::Enter:
+                if (step.node)
+                    push(step.node);
+                break;
+            }
+        }
+        return false;
+    }
 
     // Whether the walk from the start reaches a node that isGoal accepts,
     // with the answers of earlier walks kept in `answers`: a node known to
@@ -119,6 +143,14 @@ private:
         // through a loop already stands there).
         bool onPath = false;
     };
+    // False when there is no start.
+    bool begin(RoDidiNode* start);
+    // The next step for the visitor: false once the walk is done. Its node
+    // already counts as reached: one look-up of the set per step instead of
+    // two; a pruned or stopping node is taken out again.
+    bool advance(WalkStep& step);
+    void unreach(RoDidiNode* node);
+    void stop(RoDidiNode* node);
     void push(RoDidiNode* node);
     void pop();
     // The next step of the top frame: false when its list is done.
