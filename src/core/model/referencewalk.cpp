@@ -196,20 +196,22 @@ bool ReferenceWalk::advance(WalkStep& step)
                 m_revisit(step, m_onPath.contains(step.node));
             continue;
         }
+        m_offered = step.node;
         return true;
     }
     return false;
 }
 
-void ReferenceWalk::unreach(RoDidiNode* node)
+void ReferenceWalk::unreach()
 {
-    if (node)
-        m_reached.remove(node);
+    if (m_offered)
+        m_reached.remove(m_offered);
+    m_offered = nullptr;
 }
 
-void ReferenceWalk::stop(RoDidiNode* node)
+void ReferenceWalk::stop()
 {
-    unreach(node);
+    unreach();
     m_stack.clear();
     m_onPath = VisitedNodes();
 }

@@ -94,7 +94,12 @@ public:
     // offers it once more, like any other node.
     void setStartReachable(bool reachable) { m_startReachable = reachable; }
     // Counts the node as reached before the walk starts.
-    void markReached(const RoDidiNode* node) { m_reached.insert(node); }
+    void markReached(const RoDidiNode* node)
+    {
+        m_reached.insert(node);
+        if (node == m_offered)
+            m_offered = nullptr;
+    }
 
     // The nodes from the start down to the `from` of the step being visited.
     QList<RoDidiNode*> path() const;
@@ -110,12 +115,13 @@ public:
         while (advance(step)) {
             switch (visit(std::as_const(step))) {
             case WalkAnswer::Stop:
-                stop(step.node);
+                stop();
                 return true;
             case WalkAnswer::Prune:
-                unreach(step.node);
+                unreach();
                 break;
             case WalkAnswer::Enter:
+                m_offered = nullptr;
                 if (step.node)
                     push(step.node);
                 break;
@@ -146,11 +152,11 @@ private:
     // False when there is no start.
     bool begin(RoDidiNode* start);
     // The next step for the visitor: false once the walk is done. Its node
-    // already counts as reached: one look-up of the set per step instead of
-    // two; a pruned or stopping node is taken out again.
+    // already counts as reached (one look-up of the set per step instead of
+    // two); pruned, or where the walk stops, it is taken out again.
     bool advance(WalkStep& step);
-    void unreach(RoDidiNode* node);
-    void stop(RoDidiNode* node);
+    void unreach();
+    void stop();
     void push(RoDidiNode* node);
     void pop();
     // The next step of the top frame: false when its list is done.
@@ -162,6 +168,9 @@ private:
     bool m_offersMissingEnds = false;
     bool m_startReachable = false;
     VisitedNodes m_reached;
+    // The node of the step being visited, counted as reached ahead of the
+    // visitor's answer; null once the visitor marked it reached itself.
+    const RoDidiNode* m_offered = nullptr;
     VisitedNodes m_onPath;
     QList<Frame> m_stack;
 };
