@@ -3,6 +3,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 
+#include <algorithm>
 #include <utility>
 
 WalkedReferences WalkedReferences::ofTypes(const QList<UaNodeId>& types, Subtypes subtypes, Direction direction)
@@ -10,14 +11,13 @@ WalkedReferences WalkedReferences::ofTypes(const QList<UaNodeId>& types, Subtype
     WalkedReferences walked;
     walked.m_direction = direction;
     for (const UaNodeId& type : types) {
-        if (subtypes == ExactTypes) {
-            walked.m_types.insert(type);
-            continue;
-        }
-        const QList<UaNodeId> family = RoDidiNode::subtypeIds(type, true);
-        for (const UaNodeId& id : family)
-            walked.m_types.insert(id);
+        if (subtypes == ExactTypes)
+            walked.m_types.append(type);
+        else
+            walked.m_types.append(RoDidiNode::subtypeIds(type, true));
     }
+    std::sort(walked.m_types.begin(), walked.m_types.end());
+    walked.m_types.erase(std::unique(walked.m_types.begin(), walked.m_types.end()), walked.m_types.end());
     return walked;
 }
 
@@ -50,7 +50,13 @@ WalkedReferences WalkedReferences::internal(InternalReferenceKind kind, Directio
 
 bool WalkedReferences::follows(const UaReference& reference) const
 {
-    return m_test ? m_test(reference) : m_types.contains(reference.referenceTypeId());
+    if (m_test)
+        return m_test(reference);
+    const UaNodeId& type = reference.referenceTypeId();
+    // Most walks follow one type or a handful.
+    if (m_types.size() <= 8)
+        return std::find(m_types.cbegin(), m_types.cend(), type) != m_types.cend();
+    return std::binary_search(m_types.cbegin(), m_types.cend(), type);
 }
 
 namespace {
@@ -168,40 +174,46 @@ bool ReferenceWalk::nextStep(Frame& frame, WalkStep& step)
     return step.reference != nullptr;
 }
 
-bool ReferenceWalk::run(RoDidiNode* start, const Visitor& visit)
+bool ReferenceWalk::begin(RoDidiNode* start)
 {
     if (!start)
         return false;
     if (!m_startReachable)
         m_reached.insert(start);
     push(start);
-    WalkStep step;
+    return true;
+}
+
+bool ReferenceWalk::advance(WalkStep& step)
+{
     while (!m_stack.isEmpty()) {
         if (!nextStep(m_stack.last(), step)) {
             pop();
             continue;
         }
-        if (step.node && m_reached.contains(step.node)) {
+        if (step.node && !m_reached.insertNew(step.node)) {
             if (m_revisit)
                 m_revisit(step, m_onPath.contains(step.node));
             continue;
         }
-        switch (visit(step)) {
-        case WalkAnswer::Stop:
-            m_stack.clear();
-            m_onPath = VisitedNodes();
-            return true;
-        case WalkAnswer::Prune:
-            break;
-        case WalkAnswer::Enter:
-            if (step.node) {
-                m_reached.insert(step.node);
-                push(step.node);
-            }
-            break;
-        }
+        m_offered = step.node;
+        return true;
     }
     return false;
+}
+
+void ReferenceWalk::unreach()
+{
+    if (m_offered)
+        m_reached.remove(m_offered);
+    m_offered = nullptr;
+}
+
+void ReferenceWalk::stop()
+{
+    unreach();
+    m_stack.clear();
+    m_onPath = VisitedNodes();
 }
 
 bool ReferenceWalk::reaches(RoDidiNode* start, QHash<const RoDidiNode*, bool>& answers,

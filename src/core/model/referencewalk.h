@@ -7,9 +7,9 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 
 #include <functional>
+#include <utility>
 
 class RoDidiNode;
 class UaReference;
@@ -43,7 +43,9 @@ private:
     Direction m_direction = Forward;
     bool m_internal = false;
     int m_kind = ModelParent;
-    QSet<UaNodeId> m_types;
+    // Sorted, each once: the walk asks for every reference it passes, and a
+    // few compares cost less than a hash.
+    QList<UaNodeId> m_types;
     std::function<bool(const UaReference&)> m_test;
 };
 
@@ -92,13 +94,41 @@ public:
     // offers it once more, like any other node.
     void setStartReachable(bool reachable) { m_startReachable = reachable; }
     // Counts the node as reached before the walk starts.
-    void markReached(const RoDidiNode* node) { m_reached.insert(node); }
+    void markReached(const RoDidiNode* node)
+    {
+        m_reached.insert(node);
+        if (node == m_offered)
+            m_offered = nullptr;
+    }
 
     // The nodes from the start down to the `from` of the step being visited.
     QList<RoDidiNode*> path() const;
 
-    // Walks from the start; true when the visitor stopped the walk.
-    bool run(RoDidiNode* start, const Visitor& visit);
+    // Walks from the start; true when the visitor stopped the walk. Any
+    // callable taking a WalkStep and answering a WalkAnswer will do.
+    template <class Visit>
+    bool run(RoDidiNode* start, Visit&& visit)
+    {
+        if (!begin(start))
+            return false;
+        WalkStep step;
+        while (advance(step)) {
+            switch (visit(std::as_const(step))) {
+            case WalkAnswer::Stop:
+                stop();
+                return true;
+            case WalkAnswer::Prune:
+                unreach();
+                break;
+            case WalkAnswer::Enter:
+                m_offered = nullptr;
+                if (step.node)
+                    push(step.node);
+                break;
+            }
+        }
+        return false;
+    }
 
     // Whether the walk from the start reaches a node that isGoal accepts,
     // with the answers of earlier walks kept in `answers`: a node known to
@@ -119,6 +149,14 @@ private:
         // through a loop already stands there).
         bool onPath = false;
     };
+    // False when there is no start.
+    bool begin(RoDidiNode* start);
+    // The next step for the visitor: false once the walk is done. Its node
+    // already counts as reached (one look-up of the set per step instead of
+    // two); pruned, or where the walk stops, it is taken out again.
+    bool advance(WalkStep& step);
+    void unreach();
+    void stop();
     void push(RoDidiNode* node);
     void pop();
     // The next step of the top frame: false when its list is done.
@@ -130,6 +168,9 @@ private:
     bool m_offersMissingEnds = false;
     bool m_startReachable = false;
     VisitedNodes m_reached;
+    // The node of the step being visited, counted as reached ahead of the
+    // visitor's answer; null once the visitor marked it reached itself.
+    const RoDidiNode* m_offered = nullptr;
     VisitedNodes m_onPath;
     QList<Frame> m_stack;
 };

@@ -30,23 +30,29 @@ public:
         return false;
     }
 
-    void insert(const RoDidiNode* node)
+    void insert(const RoDidiNode* node) { insertNew(node); }
+
+    // Inserts the node; false when it was there already. One look-up where
+    // contains() and insert() take two.
+    bool insertNew(const RoDidiNode* node)
     {
         if (m_spilled) {
+            const qsizetype before = m_set.size();
             m_set.insert(node);
-            return;
+            return m_set.size() != before;
         }
         if (contains(node))
-            return;
+            return false;
         if (m_count < InPlace) {
             m_inPlace[m_count++] = node;
-            return;
+            return true;
         }
         m_set.reserve(2 * InPlace);
         for (int i = 0; i < m_count; ++i)
             m_set.insert(m_inPlace[i]);
         m_set.insert(node);
         m_spilled = true;
+        return true;
     }
 
     void remove(const RoDidiNode* node)
