@@ -231,48 +231,81 @@ void TestDataTypeDocuments::newEncodingIds()
 
 void TestDataTypeDocuments::changedEncodingIds_data()
 {
-    QTest::addColumn<quint32>("binary");
-    QTest::addColumn<quint32>("xml");
+    // The type has the binary encoding 5101 and none for XML or JSON; 5000
+    // is taken and 5100 is the DataType itself.
+    QTest::addColumn<QList<quint32>>("ids"); // binary, xml, json; 0 leaves the field as loaded
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("unchanged, existing") << 5101u << 0u << QString() << QString();
-    QTest::newRow("new and free") << 7101u << 7102u << QString() << QString();
+    QTest::addColumn<int>("focus");
+    const QString choose = QStringLiteral(" Choose another identifier.");
+    QTest::newRow("unchanged, existing") << QList<quint32>{0, 0, 0} << QString() << QString() << -1;
+    QTest::newRow("new and free") << QList<quint32>{7101, 7102, 7103} << QString() << QString() << -1;
     // The DataType comparison comes first and has no period.
     QTest::newRow("binary is the DataType")
-        << 5100u << 0u << "Binary Encoding Id and DataType Id are equal"
-        << "The Binary Encoding Id you have chosen is the same than the DataType Id Choose another identifier.";
-    QTest::newRow("binary exists") << 5000u << 0u << "Binary Encoding Id exists"
-                                   << "The Binary Encoding Id you have chosen already exists in the current model. "
-                                      "Choose another identifier.";
+        << QList<quint32>{5100, 0, 0} << "Binary Encoding Id and DataType Id are equal"
+        << "The Binary Encoding Id you have chosen is the same than the DataType Id" + choose << 0;
+    QTest::newRow("binary exists") << QList<quint32>{5000, 0, 0} << "Binary Encoding Id exists"
+                                   << "The Binary Encoding Id you have chosen already exists in the current model."
+                                          + choose
+                                   << 0;
+    QTest::newRow("xml is the DataType")
+        << QList<quint32>{0, 5100, 0} << "XML Encoding Id and DataType Id are equal"
+        << "The XML Encoding Id you have chosen is the same than the DataType Id" + choose << 1;
     QTest::newRow("xml is the unchanged binary")
-        << 5101u << 5101u << "XML Encoding Id exists"
-        << "The XML Encoding Id you have chosen already exists in the current model. Choose another identifier.";
+        << QList<quint32>{0, 5101, 0} << "XML Encoding Id exists"
+        << "The XML Encoding Id you have chosen already exists in the current model." + choose << 1;
     QTest::newRow("xml is the new binary")
-        << 7101u << 7101u << "XML Encoding Id and Binary Encoding Id are equal"
-        << "The XML Encoding Id you have chosen is the same than the Binary Encoding Id. Choose another identifier.";
+        << QList<quint32>{7101, 7101, 0} << "XML Encoding Id and Binary Encoding Id are equal"
+        << "The XML Encoding Id you have chosen is the same than the Binary Encoding Id." + choose << 1;
+    QTest::newRow("json is the DataType")
+        << QList<quint32>{0, 0, 5100} << "JSON Encoding Id and DataType Id are equal"
+        << "The JSON Encoding Id you have chosen is the same than the DataType Id" + choose << 2;
+    // Unlike the new-id check, this text writes "Encoding Id" in two words.
+    QTest::newRow("json exists") << QList<quint32>{0, 0, 5000} << "JSON Encoding Id exists"
+                                 << "The JSON Encoding Id you have chosen already exists in the current model."
+                                        + choose
+                                 << 2;
+    QTest::newRow("json is the unchanged binary")
+        << QList<quint32>{0, 0, 5101} << "JSON Encoding Id exists"
+        << "The JSON Encoding Id you have chosen already exists in the current model." + choose << 2;
+    QTest::newRow("json is the new binary")
+        << QList<quint32>{7101, 0, 7101} << "JSON Encoding Id and Binary Encoding Id are equal"
+        << "The JSON Encoding Id you have chosen is the same than the Binary Encoding Id." + choose << 2;
+    QTest::newRow("json is xml") << QList<quint32>{0, 7102, 7102} << "JSON Encoding Id and XML Encoding Id are equal"
+                                 << "The JSON Encoding Id you have chosen is the same than the XML Encoding Id."
+                                        + choose
+                                 << 2;
 }
 
 void TestDataTypeDocuments::changedEncodingIds()
 {
-    QFETCH(quint32, binary);
-    QFETCH(quint32, xml);
+    QFETCH(QList<quint32>, ids);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    QFETCH(int, focus);
     ProbeDataTypeDocument document(ProbeDataTypeDocument::Modify, m_withEncoding);
     openEncodingFields(document);
+    showActive(document);
     document.setEncodingIds(encodingIdsOfDataType(m_withEncoding));
     const NodeDocumentForm& f = document.form();
     QCOMPARE(document.encodingIds().binary(), m_binaryEncoding->nodeId());
-    f.binaryEncoding->setNumeric(binary);
-    if (xml)
-        f.xmlEncoding->setNumeric(xml);
+    DialogWidgetNodeIdIdentifier* fields[] = {f.binaryEncoding, f.xmlEncoding, f.jsonEncoding};
+    for (int i = 0; i < 3; ++i) {
+        if (ids.at(i))
+            fields[i]->setNumeric(ids.at(i));
+    }
+    f.ok->setFocus();
     AskRecorder ask;
     QCOMPARE(document.validateChangedEncodingIds(), title.isEmpty());
-    QCOMPARE(ask.asked.size(), title.isEmpty() ? 0 : 1);
-    if (!title.isEmpty()) {
-        QCOMPARE(ask.asked.first().title, title);
-        QCOMPARE(ask.asked.first().text, text);
+    if (title.isEmpty()) {
+        QVERIFY(ask.asked.isEmpty());
+        QVERIFY(hasFocus(f.ok));
+        return;
     }
+    QCOMPARE(ask.asked.size(), 1);
+    QCOMPARE(ask.asked.first().title, title);
+    QCOMPARE(ask.asked.first().text, text);
+    QVERIFY(hasFocus(fields[focus]));
 }
 
 void TestDataTypeDocuments::takenEncodingIdsAreCleared()

@@ -144,6 +144,10 @@ void TestHistoryDocument::configurationCount_data()
     QTest::newRow("two") << QStringList{"forward:HistoricalDataConfigurationType", "forward:Subtype"} << 2;
     QTest::newRow("another type") << QStringList{"forward:FolderType"} << 0;
     QTest::newRow("inverse") << QStringList{"inverse:HistoricalDataConfigurationType"} << 0;
+    // Two types each the other's supertype: the walk up ends, and only the
+    // real configuration counts.
+    QTest::newRow("a looping type") << QStringList{"forward:Loop"} << 0;
+    QTest::newRow("a looping type beside one") << QStringList{"forward:Loop", "forward:Subtype"} << 1;
 }
 
 void TestHistoryDocument::configurationCount()
@@ -155,6 +159,13 @@ void TestHistoryDocument::configurationCount()
         subtype = TreeFixture::node(RoDidiNode::ObjectType, user(3999), QStringLiteral("MyHistoryConfigurationType"));
         TreeFixture::subtype(ns0(StandardNodeIds::HistoricalDataConfigurationType), subtype);
     }
+    static RoDidiNode* loop = nullptr;
+    if (!loop) {
+        loop = TreeFixture::node(RoDidiNode::ObjectType, user(3998), QStringLiteral("LoopType"));
+        RoDidiNode* other = TreeFixture::node(RoDidiNode::ObjectType, user(3997), QStringLiteral("OtherLoopType"));
+        TreeFixture::subtype(loop->nodeId(), other);
+        TreeFixture::subtype(other->nodeId(), loop);
+    }
     RoDidiNode* variable = TreeFixture::child(m_objects, RoDidiNode::Variable, user(m_next++), QStringLiteral("Level"),
                                               ns0(StandardNodeIds::Organizes),
                                               ns0(StandardNodeIds::BaseDataVariableType));
@@ -162,6 +173,7 @@ void TestHistoryDocument::configurationCount()
     for (const QString& entry : configurations) {
         const QString typeName = entry.section(QLatin1Char(':'), 1);
         const UaNodeId type = typeName == QLatin1String("Subtype") ? subtype->nodeId()
+                              : typeName == QLatin1String("Loop")   ? loop->nodeId()
                               : typeName == QLatin1String("FolderType")
                                   ? ns0(StandardNodeIds::FolderType)
                                   : ns0(StandardNodeIds::HistoricalDataConfigurationType);

@@ -156,6 +156,7 @@ private slots:
     void abstractTypes_data();
     void abstractTypes();
     void abstractChildRows();
+    void supertypeLoop();
 
 private:
     RoDidiNode* m_objects = nullptr;
@@ -713,6 +714,7 @@ void TestInstanceDocument::abstractTypes()
 void TestInstanceDocument::abstractChildRows()
 {
     ProbeInstanceDocument document(RoDidiNode::Object, m_objects);
+    showActive(document);
     document.chooseType(ns0(StandardNodeIds::FolderType));
     document.setModified(false);
     AbstractNodeDocumentModel* model = document.childModel();
@@ -735,11 +737,92 @@ void TestInstanceDocument::abstractChildRows()
     QCOMPARE(texts.filter(QStringLiteral("abstract DataType")),
              (QStringList{"Child First has abstract DataType (Number)", "Child Second has abstract DataType (Number)"}));
     QCOMPARE(ask.asked.first().title, QStringLiteral("Abstract Child"));
-    // Cancel ends at the first.
+    // Cancel ends at the first, with the focus on the child table; an
+    // abstract TypeDefinition of a row the same.
+    document.form().name->setFocus();
     AskRecorder cancel;
     cancel.answers = {AskButton::Cancel};
     QVERIFY(!document.checkAbstractTypes());
     QCOMPARE(cancel.asked.size(), 1);
+    QVERIFY(hasFocus(document.form().childrenView));
+    auto* typed = userRow(RoDidiNode::Object, QStringLiteral("Third"), m_abstractType->nodeId());
+    typed->setDisplayName(UaLocalizedText(QStringLiteral("Third"), QString()));
+    model->insertRootChild(typed, 0);
+    document.form().name->setFocus();
+    AskRecorder typeCancel;
+    typeCancel.answers = {AskButton::Cancel};
+    QVERIFY(!document.checkAbstractTypes());
+    QCOMPARE(typeCancel.asked.size(), 1);
+    QCOMPARE(typeCancel.asked.first().text, QStringLiteral("Child Third has abstract TypeDefinition (MachineType)"));
+    QVERIFY(hasFocus(document.form().childrenView));
+}
+
+void TestInstanceDocument::supertypeLoop()
+{
+    // Each type the other's supertype, as a broken import may leave them.
+    const UaNodeId component = ns0(StandardNodeIds::HasComponent);
+    RoDidiNode* upper = DocumentFixture::type(RoDidiNode::ObjectType, 1300, QStringLiteral("UpperLoopType"),
+                                              ns0(StandardNodeIds::BaseObjectType));
+    RoDidiNode* lower = DocumentFixture::type(RoDidiNode::ObjectType, 1301, QStringLiteral("LowerLoopType"),
+                                              upper->nodeId());
+    TreeFixture::subtype(lower->nodeId(), upper);
+    QCOMPARE(upper->supertype(), lower);
+    DocumentFixture::declaration(upper, RoDidiNode::Object, 1302, QStringLiteral("Up"), component,
+                                 ns0(StandardNodeIds::BaseObjectType), ns0(StandardNodeIds::ModellingRule_Mandatory));
+    DocumentFixture::declaration(upper, RoDidiNode::Variable, 1303, QStringLiteral("Extra"), component,
+                                 ns0(StandardNodeIds::BaseDataVariableType),
+                                 ns0(StandardNodeIds::ModellingRule_Optional));
+    RoDidiNode* part = DocumentFixture::declaration(upper, RoDidiNode::Object, 1304, QStringLiteral("<Part>"),
+                                                    component, ns0(StandardNodeIds::FolderType),
+                                                    ns0(StandardNodeIds::ModellingRule_OptionalPlaceholder));
+    DocumentFixture::declaration(lower, RoDidiNode::Object, 1305, QStringLiteral("Low"), component,
+                                 ns0(StandardNodeIds::BaseObjectType), ns0(StandardNodeIds::ModellingRule_Mandatory));
+
+    // A declaration in the subtype, typed by the subtype itself.
+    ProbeInstanceDocument document(RoDidiNode::Object, lower);
+    document.chooseType(lower->nodeId());
+    AbstractNodeDocumentModel* model = document.childModel();
+    QCOMPARE(rowNames(model), (QStringList{"Low", "Up"}));
+    const NodeDocumentForm& f = document.form();
+    QVERIFY(!f.selectOptional->isHidden());
+    QVERIFY(!f.selectPlaceholder->isHidden());
+
+    // What the subtype has and inherits, each once: the walk up ends where
+    // it comes back.
+    QStringList offered;
+    QVERIFY(inDialog<DialogOverride>(f.overrideButton, [&offered](DialogOverride* dialog) {
+        for (QCheckBox* box : dialog->checkBoxes())
+            box->setChecked(true);
+        offered = namesOf(dialog->checkedDeclarations());
+        dialog->okButton()->click();
+    }));
+    offered.sort();
+    const QStringList declared{"<Part>", "Extra", "Low", "Up"};
+    QCOMPARE(offered, declared);
+    QStringList overridden;
+    for (const ModelNode* row : document.overrideRows())
+        overridden.append(row->browseName().name());
+    overridden.sort();
+    QCOMPARE(overridden, declared);
+
+    const QStringList before = rowNames(model);
+    QVERIFY(inDialog<DialogAddPlaceholder>(f.selectPlaceholder, [part](DialogAddPlaceholder* dialog) {
+        PlaceHolderModel* parts = dialog->model(part->browseName());
+        QVERIFY(parts);
+        PlaceholderFixture::typeName(*parts, parts->childCount() - 1, QStringLiteral("Part1"));
+        dialog->okButton()->click();
+    }));
+    QCOMPARE(rowNames(model), before + QStringList{"Part1"});
+
+    // The looping type made abstract is found, asked about once.
+    lower->setIsAbstract(true);
+    document.setModified(true);
+    AskRecorder ask;
+    ask.answers = {AskButton::Ignore, AskButton::Ignore};
+    QVERIFY(document.checkAbstractTypes());
+    lower->setIsAbstract(false);
+    QCOMPARE(ask.asked.size(), 1);
+    QCOMPARE(ask.asked.first().title, QStringLiteral("TypeDefinition is abstract"));
 }
 
 QUORVELLE_TEST_MAIN(TestInstanceDocument)

@@ -5,6 +5,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/standardnodeids.h"
+#include "dialogs/dialogaddoptional.h"
 #include "documents/addinstancedocument.h"
 #include "documents/childoperations.h"
 #include "documents/modifyinstancedocument.h"
@@ -16,6 +17,7 @@
 #include "askrecorder.h"
 #include "documentdriver.h"
 #include "documentfixture.h"
+#include "modaldriver.h"
 #include "testmain.h"
 #include "treefixture.h"
 #include "tracecapture.h"
@@ -59,12 +61,14 @@ private slots:
     void newTypeDefinitionReplacesTheChildren();
     void clearedRowDeletesTheChild();
     void copiedRowCopiesTheChild();
+    void optionalChoiceAppliedOnOk();
     void untouchedOrCancelledChangesNothing_data();
     void untouchedOrCancelledChangesNothing();
 
 private:
     RoDidiNode* m_tankType = nullptr;
     RoDidiNode* m_valveType = nullptr;
+    RoDidiNode* m_pumpType = nullptr;
     QPointer<RoDidiNode> m_tank;
 };
 
@@ -83,6 +87,20 @@ void TestModifyInstanceDocument::initTestCase()
     DocumentFixture::declaration(m_valveType, RoDidiNode::Variable, 6005, QStringLiteral("Position"),
                                  ns0(StandardNodeIds::HasComponent), ns0(StandardNodeIds::BaseDataVariableType),
                                  ns0(StandardNodeIds::ModellingRule_Mandatory));
+    // A pump with an Optional Filter and a Mandatory Motor that declares an
+    // Optional Temperature.
+    m_pumpType = DocumentFixture::type(RoDidiNode::ObjectType, 6010, QStringLiteral("PumpType"),
+                                       ns0(StandardNodeIds::BaseObjectType));
+    DocumentFixture::declaration(m_pumpType, RoDidiNode::Object, 6011, QStringLiteral("Filter"),
+                                 ns0(StandardNodeIds::HasComponent), ns0(StandardNodeIds::BaseObjectType),
+                                 ns0(StandardNodeIds::ModellingRule_Optional));
+    RoDidiNode* motor = DocumentFixture::declaration(m_pumpType, RoDidiNode::Object, 6012, QStringLiteral("Motor"),
+                                                     ns0(StandardNodeIds::HasComponent),
+                                                     ns0(StandardNodeIds::BaseObjectType),
+                                                     ns0(StandardNodeIds::ModellingRule_Mandatory));
+    DocumentFixture::declaration(motor, RoDidiNode::Variable, 6013, QStringLiteral("Temperature"),
+                                 ns0(StandardNodeIds::HasComponent), ns0(StandardNodeIds::BaseDataVariableType),
+                                 ns0(StandardNodeIds::ModellingRule_Optional));
 }
 
 void TestModifyInstanceDocument::cleanupTestCase()
@@ -195,6 +213,72 @@ void TestModifyInstanceDocument::copiedRowCopiesTheChild()
     QVERIFY(copiedUnit);
     QVERIFY(copiedUnit != unit);
     QCOMPARE(copiedUnit->modelParent().data(), copy);
+}
+
+void TestModifyInstanceDocument::optionalChoiceAppliedOnOk()
+{
+    AddInstanceDocument add(findNode(ns0(StandardNodeIds::ObjectsFolder)));
+    chooseType(add, m_pumpType->nodeId());
+    add.form().name->setText(QStringLiteral("Pump1"));
+    DocumentSignals added(&add);
+    add.form().ok->click();
+    QCOMPARE(added.names, (QStringList{"instanceAdded", "ok"}));
+    RoDidiNode* pump = added.seconds.first();
+    const QList<UaQualifiedName> filterPath{userName(QStringLiteral("Filter"))};
+    const QList<UaQualifiedName> temperaturePath{userName(QStringLiteral("Motor")),
+                                                 userName(QStringLiteral("Temperature"))};
+    RoDidiNode* motor = findModelChildByPath(pump, {userName(QStringLiteral("Motor"))});
+    QVERIFY(motor);
+    QVERIFY(!findModelChildByPath(pump, filterPath));
+    QVERIFY(!findModelChildByPath(pump, temperaturePath));
+    ModifiedNamespaces::instance()->takeModified();
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+
+    ModifyInstanceDocument document(pump);
+    // Both ticked in the real dialog, then the document's own OK.
+    ModalDriver driver([](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogAddOptional*>(modal);
+        QVERIFY(dialog);
+        for (const QString& path : {QStringLiteral("PumpType/Filter"), QStringLiteral("PumpType/Motor/Temperature")})
+            QVERIFY(dialog->model()->setData(TreeFixture::pathRow(*dialog->model(), path), Qt::Checked,
+                                             Qt::CheckStateRole));
+        dialog->okButton()->click();
+    });
+    QVERIFY(!document.form().selectOptional->isHidden());
+    document.form().selectOptional->click();
+    QVERIFY(driver.ran());
+    DocumentSignals log(&document);
+    AskRecorder ask;
+    document.form().ok->click();
+    QVERIFY(ask.asked.isEmpty());
+    QCOMPARE(log.names.last(), QStringLiteral("ok"));
+    QVERIFY(log.names.contains(QStringLiteral("instanceModified")));
+
+    RoDidiNode* filter = findModelChildByPath(pump, filterPath);
+    RoDidiNode* temperature = findModelChildByPath(pump, temperaturePath);
+    QVERIFY(filter && temperature);
+    QCOMPARE(filter->instanceDeclaration()->modelParent().data(), m_pumpType);
+    QCOMPARE(temperature->instanceDeclaration()->browseName().name(), QStringLiteral("Temperature"));
+    QCOMPARE(temperature->modelParent().data(), motor);
+    QCOMPARE(findModelChildByPath(pump, {userName(QStringLiteral("Motor"))}), motor);
+    QVERIFY(ModifiedNamespaces::instance()->isModified(DocumentFixture::userNamespace()));
+
+    // Nothing else: every difference is one of the two new nodes, their
+    // references, the registry's size or the modified flag.
+    const AddressSpaceSnapshot after = snapshotWholeAddressSpace();
+    QStringList made;
+    for (auto it = after.nodes.cbegin(); it != after.nodes.cend(); ++it) {
+        if (!before.nodes.contains(it.key()))
+            made.append(it.key());
+    }
+    QCOMPARE(made.size(), 2);
+    for (const QString& line : compareSnapshots(before, after)) {
+        const bool ours = line.contains(made.first()) || line.contains(made.last());
+        const bool state = line.startsWith(QLatin1String("process"))
+                           && (line.contains(QLatin1String("registry size")) || line.contains(QLatin1String("modified")));
+        QVERIFY2(state || (ours && !line.contains(QLatin1String("only in first"))), qPrintable(line));
+    }
+    deleteNodeTree(pump);
 }
 
 void TestModifyInstanceDocument::untouchedOrCancelledChangesNothing_data()
