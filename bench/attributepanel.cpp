@@ -10,7 +10,7 @@
 //   view attached, and the ratio of the two.
 // Each figure is the best of a few runs.
 
-#include "benchmain.h"
+#include "quietapplication.h"
 #include "besttime.h"
 #include "addressspacereset.h"
 #include "folderedmodel.h"
@@ -34,17 +34,6 @@
 #include <memory>
 
 namespace {
-
-bool importBaseModel()
-{
-    const QString file = QStringLiteral(QUORVELLE_SOURCE_DIR "/models/Opc.Ua.NodeSet2.xml");
-    std::unique_ptr<AbstractImporter> importer(createImporter(file));
-    if (!importer || !importer->import(file)) {
-        std::fprintf(stderr, "could not import %s\n", qPrintable(file));
-        return false;
-    }
-    return true;
-}
 
 void runArrays(quint16 ns)
 {
@@ -134,16 +123,8 @@ void runOrdinary(quint16 ns)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    installLayers();
-    setTraceOutput([](const QString&, int) {}, 0);
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
-    if (!importBaseModel())
+    QuietBenchApplication application(argc, argv);
+    if (!importSourceFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml")))
         return 1;
     const quint16 ns = quint16(addNamespace(QStringLiteral("urn:bench:attributepanel")));
     runArrays(ns);

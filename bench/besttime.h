@@ -22,6 +22,12 @@ inline double bestNs(int runs, const std::function<void()>& prepare, const std::
     return double(best);
 }
 
+// Nanoseconds of the work, the best of `runs`, with nothing to prepare.
+inline double bestNs(int runs, const std::function<void()>& work)
+{
+    return bestNs(runs, std::function<void()>(), work);
+}
+
 // Nanoseconds of one run of the work, the best of `runs`, each run doing it
 // `repeats` times.
 inline double bestNs(int runs, int repeats, const std::function<void()>& work)

@@ -11,7 +11,8 @@
 // few runs.
 
 #include "benchhelpers.h"
-#include "benchmain.h"
+#include "quietapplication.h"
+#include "eachsize.h"
 #include "besttime.h"
 #include "addressspacereset.h"
 #include "core/model/encodingnodes.h"
@@ -132,21 +133,11 @@ void print(const Figures& figures, int nodeCount)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    installLayers();
-    setTraceOutput([](const QString&, int) {}, 0);
-    qInstallMessageHandler(dropDebugMessages);
-    QList<Figures> all;
+    QuietBenchApplication application(argc, argv);
     const QList<int> sizes{500, 5000, 50000};
-    for (int size : sizes) {
-        if (!importSourceFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml")))
-            return 1;
-        all.append(measure(size));
-        print(all.last(), size);
-        resetAddressSpace();
-    }
+    const QList<Figures> all = measureEachSize(sizes, {QStringLiteral("models/Opc.Ua.NodeSet2.xml")}, measure, print);
+    if (all.isEmpty())
+        return 1;
     for (int i = 1; i < all.size(); ++i) {
         std::printf("Growth from %d to %d user nodes: open x%.2f, OK x%.2f\n", sizes.at(i - 1), sizes.at(i),
                     all.at(i).open / all.at(i - 1).open, all.at(i).accept / all.at(i - 1).accept);

@@ -13,7 +13,7 @@
 //   plain pass over the node registry.
 // Each figure is the best of a few runs.
 
-#include "benchmain.h"
+#include "quietapplication.h"
 #include "benchhelpers.h"
 #include "besttime.h"
 #include "addressspacereset.h"
@@ -179,12 +179,7 @@ ModelFigures measureModel(int nodeCount)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    installLayers();
-    setTraceOutput([](const QString&, int) {}, 0);
-    qInstallMessageHandler(dropDebugMessages);
+    QuietBenchApplication application(argc, argv);
 
     if (!importSourceFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml")))
         return 1;

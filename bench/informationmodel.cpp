@@ -16,8 +16,9 @@
 //   and cold as a generation run meets the model).
 // Each figure is the best of a few runs.
 
-#include "benchmain.h"
+#include "quietapplication.h"
 #include "benchhelpers.h"
+#include "besttime.h"
 #include "addressspacereset.h"
 #include "folderedmodel.h"
 #include "core/model/checkedreferences.h"
@@ -101,20 +102,6 @@ UserModel buildUserModel(int nodes)
     }
     model.nextId = id;
     return model;
-}
-
-double bestNs(int runs, const std::function<void()>& work)
-{
-    qint64 best = -1;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        const qint64 elapsed = timer.nsecsElapsed();
-        if (best < 0 || elapsed < best)
-            best = elapsed;
-    }
-    return double(best);
 }
 
 QModelIndex rowOf(UaInformationModel& model, const QModelIndex& parent, const RoDidiNode* node)
@@ -424,16 +411,8 @@ void runExpansion()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    installLayers();
-    setTraceOutput([](const QString&, int) {}, 0);
     // The registry's clear reports its progress on the debug stream.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
+    QuietBenchApplication application(argc, argv);
 
     // Sizes may be given as arguments (the per-row costs run at 50 000).
     QList<int> sizes{10000, 50000, 100000};

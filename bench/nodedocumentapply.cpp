@@ -11,7 +11,8 @@
 // of 20 000 and of 50 000 nodes, five references per node, and the growth
 // between the two. Each figure is the best of a few runs.
 
-#include "benchmain.h"
+#include "quietapplication.h"
+#include "eachsize.h"
 #include "benchhelpers.h"
 #include "besttime.h"
 #include "addressspacereset.h"
@@ -189,22 +190,14 @@ void print(const Figures& f, int userNodes)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    installLayers();
-    setTraceOutput([](const QString&, int) {}, 0);
-    qInstallMessageHandler(dropDebugMessages);
-    QList<Figures> all;
-    const QList<int> sizes{20000, 50000};
-    for (int size : sizes) {
-        if (!importSourceFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml"))
-            || !importSourceFile(QStringLiteral("tests/data/nodesets/DI/Opc.Ua.Di.NodeSet2.xml")))
-            return 1;
-        all.append(measure(size));
-        print(all.last(), size);
-        resetAddressSpace();
-    }
+    QuietBenchApplication application(argc, argv);
+    const QList<Figures> all =
+        measureEachSize({20000, 50000},
+                        {QStringLiteral("models/Opc.Ua.NodeSet2.xml"),
+                         QStringLiteral("tests/data/nodesets/DI/Opc.Ua.Di.NodeSet2.xml")},
+                        measure, print);
+    if (all.isEmpty())
+        return 1;
     const Figures& small = all.at(0);
     const Figures& large = all.at(1);
     std::printf("Growth from 20 000 to 50 000 user nodes: ServerType rows x%.2f, user type rows x%.2f, "

@@ -13,7 +13,8 @@
 // and the growth of each from 20 000 to 50 000 nodes.
 // Each figure is the best of a few runs.
 
-#include "benchmain.h"
+#include "quietapplication.h"
+#include "eachsize.h"
 #include "besttime.h"
 #include "addressspacereset.h"
 #include "folderedmodel.h"
@@ -49,16 +50,6 @@ namespace {
 UaNodeId ns0(quint32 id)
 {
     return UaNodeId(id, 0);
-}
-
-bool importModel(const QString& file)
-{
-    std::unique_ptr<AbstractImporter> importer(createImporter(file));
-    if (!importer || !importer->import(file)) {
-        std::fprintf(stderr, "could not import %s\n", qPrintable(file));
-        return false;
-    }
-    return true;
 }
 
 // The Modify document of a type as the type documents will fill it: the
@@ -224,25 +215,14 @@ void print(const Figures& f, int userNodes)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    installLayers();
-    setTraceOutput([](const QString&, int) {}, 0);
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
-    QList<Figures> all;
-    const QList<int> sizes{20000, 50000};
-    for (int size : sizes) {
-        if (!importModel(QStringLiteral(QUORVELLE_SOURCE_DIR "/models/Opc.Ua.NodeSet2.xml"))
-            || !importModel(QStringLiteral(QUORVELLE_SOURCE_DIR "/tests/data/nodesets/DI/Opc.Ua.Di.NodeSet2.xml")))
-            return 1;
-        all.append(measure(size));
-        print(all.last(), size);
-        resetAddressSpace();
-    }
+    QuietBenchApplication application(argc, argv);
+    const QList<Figures> all =
+        measureEachSize({20000, 50000},
+                        {QStringLiteral("models/Opc.Ua.NodeSet2.xml"),
+                         QStringLiteral("tests/data/nodesets/DI/Opc.Ua.Di.NodeSet2.xml")},
+                        measure, print);
+    if (all.isEmpty())
+        return 1;
     const Figures& small = all.at(0);
     const Figures& large = all.at(1);
     std::printf("Growth from 20 000 to 50 000 user nodes: open x%.2f, Name key x%.2f, BrowseName key x%.2f, "

@@ -8,7 +8,7 @@
 // (a linear cost grows about ten times). Each figure is the best of a few
 // runs.
 
-#include "benchmain.h"
+#include "quietapplication.h"
 #include "benchhelpers.h"
 #include "besttime.h"
 #include "addressspacereset.h"
@@ -118,12 +118,7 @@ Figures measure(int userNodes)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    installLayers();
-    setTraceOutput([](const QString&, int) {}, 0);
-    qInstallMessageHandler(dropDebugMessages);
+    QuietBenchApplication application(argc, argv);
     QList<Figures> all;
     for (int size : {500, 5000, 50000}) {
         if (!importSourceFile(QStringLiteral("models/Opc.Ua.NodeSet2.xml")))
