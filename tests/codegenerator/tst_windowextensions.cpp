@@ -53,7 +53,7 @@ private:
 
     UaInformationModel* tree() const
     {
-        return dynamic_cast<UaInformationModel*>(WindowProbe(m_window.get()).informationModel());
+        return WindowFixture::informationTree(m_window.get());
     }
     // A click on the node's row in the information-model tree.
     void clickNode(RoDidiNode* node)

@@ -112,8 +112,7 @@ private:
     }
     void grab(QWidget* dialog, const QString& name)
     {
-        const int colours = WindowFixture::saveScreenGrab(*dialog, m_buildFolder + QStringLiteral("/%1.png").arg(name));
-        QVERIFY2(colours > 20, qPrintable(name + QLatin1Char(' ') + QString::number(colours)));
+        WindowFixture::verifyScreenGrab(*dialog, m_buildFolder, name);
     }
     // Opens the entry again and leaves the dialog the way given; nothing in
     // the address space changes.

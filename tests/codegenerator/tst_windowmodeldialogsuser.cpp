@@ -104,8 +104,7 @@ private:
 
     void grab(QWidget* dialog, const QString& name)
     {
-        const int colours = WindowFixture::saveScreenGrab(*dialog, m_buildFolder + QStringLiteral("/%1.png").arg(name));
-        QVERIFY2(colours > 20, qPrintable(name + QLatin1Char(' ') + QString::number(colours)));
+        WindowFixture::verifyScreenGrab(*dialog, m_buildFolder, name);
     }
     // Opens a menu of the menu bar and takes the entry.
     void fromMenuBar(QMenu* menu, const QString& entry, const ModalDriver& driver)

@@ -70,7 +70,7 @@ private:
 
     UaInformationModel* tree() const
     {
-        return dynamic_cast<UaInformationModel*>(WindowProbe(m_window.get()).informationModel());
+        return WindowFixture::informationTree(m_window.get());
     }
     // Opens the context menu of the node's row and takes the entry.
     void fromContextMenu(RoDidiNode* node, const QString& entry)
@@ -85,8 +85,7 @@ private:
     }
     void grab(QWidget* dialog, const QString& name)
     {
-        const int colours = WindowFixture::saveScreenGrab(*dialog, m_buildFolder + QStringLiteral("/%1.png").arg(name));
-        QVERIFY2(colours > 20, qPrintable(name + QLatin1Char(' ') + QString::number(colours)));
+        WindowFixture::verifyScreenGrab(*dialog, m_buildFolder, name);
     }
     RoDidiNode* userFolder() const
     {

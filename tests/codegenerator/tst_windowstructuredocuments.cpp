@@ -71,8 +71,7 @@ private:
     }
     void grab(QWidget* document, const QString& name)
     {
-        const int colours = WindowFixture::saveScreenGrab(*document, m_buildFolder + QStringLiteral("/%1.png").arg(name));
-        QVERIFY2(colours > 20, qPrintable(name + QLatin1Char(' ') + QString::number(colours)));
+        WindowFixture::verifyScreenGrab(*document, m_buildFolder, name);
     }
     // The sample's user structure.
     RoDidiNode* sampleStructure() const

@@ -42,7 +42,7 @@ private:
 
     UaInformationModel* tree() const
     {
-        return dynamic_cast<UaInformationModel*>(WindowProbe(m_window.get()).informationModel());
+        return WindowFixture::informationTree(m_window.get());
     }
     UaNodeId sampleId(const QString& id) const
     {

@@ -93,7 +93,7 @@ private:
 
     UaInformationModel* tree() const
     {
-        return dynamic_cast<UaInformationModel*>(WindowProbe(m_window.get()).informationModel());
+        return WindowFixture::informationTree(m_window.get());
     }
     AbstractNodeDocument* document() const
     {
@@ -151,8 +151,7 @@ private:
     }
     void grab(QWidget* pane, const QString& name)
     {
-        const int colours = WindowFixture::saveScreenGrab(*pane, m_buildFolder + QStringLiteral("/%1.png").arg(name));
-        QVERIFY2(colours > 20, qPrintable(name + QLatin1Char(' ') + QString::number(colours)));
+        WindowFixture::verifyScreenGrab(*pane, m_buildFolder, name);
     }
 
 private slots:

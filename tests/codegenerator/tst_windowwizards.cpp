@@ -67,8 +67,7 @@ private:
     }
     void grab(QWidget* wizard, const QString& name)
     {
-        const int colours = WindowFixture::saveScreenGrab(*wizard, m_buildFolder + QStringLiteral("/%1.png").arg(name));
-        QVERIFY2(colours > 20, qPrintable(name + QLatin1Char(' ') + QString::number(colours)));
+        WindowFixture::verifyScreenGrab(*wizard, m_buildFolder, name);
     }
 
 private slots:

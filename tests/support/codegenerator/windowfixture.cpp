@@ -7,6 +7,7 @@
 #include "usersettingsfile.h"
 #include "core/model/rodidinode.h"
 #include "dialogs/dialogfindgraphicsnode.h"
+#include "views/uainformationmodel.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -277,6 +278,18 @@ int saveScreenGrab(QWidget& widget, const QString& path)
             colours.insert(image.pixel(x, y));
     }
     return int(colours.size());
+}
+
+
+void verifyScreenGrab(QWidget& widget, const QString& folder, const QString& name)
+{
+    const int colours = saveScreenGrab(widget, folder + QStringLiteral("/%1.png").arg(name));
+    QVERIFY2(colours > 20, qPrintable(name + QLatin1Char(' ') + QString::number(colours)));
+}
+
+UaInformationModel* informationTree(MainWindow* window)
+{
+    return dynamic_cast<UaInformationModel*>(WindowProbe(window).informationModel());
 }
 
 } // namespace WindowFixture

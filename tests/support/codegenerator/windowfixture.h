@@ -23,6 +23,7 @@
 class QMenuBar;
 class QTemporaryDir;
 class QWidget;
+class UaInformationModel;
 
 // A window whose URLs for the desktop (handbook, folders, web pages) reach
 // the test instead: each is remembered and answered with `answer`.
@@ -293,4 +294,9 @@ void whenShown(const std::function<void(Dialog*)>& action)
 // and reads it back: the number of colours among every third pixel of every
 // third row, 0 when the grab could not be made, saved or read.
 int saveScreenGrab(QWidget& widget, const QString& path);
+// Saves the widget's grab as <folder>/<name>.png and fails the test unless
+// it shows more than 20 colours: a grab of a blank or unpainted widget.
+void verifyScreenGrab(QWidget& widget, const QString& folder, const QString& name);
+// The window's information-model tree, as the tree view shows it.
+UaInformationModel* informationTree(MainWindow* window);
 } // namespace WindowFixture
