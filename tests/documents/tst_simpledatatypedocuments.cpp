@@ -15,6 +15,7 @@
 #include "addressspacecomparison.h"
 #include "askrecorder.h"
 #include "documentfixture.h"
+#include "modelqueries.h"
 #include "documentsignals.h"
 #include "testmain.h"
 #include "treefixture.h"
@@ -38,17 +39,6 @@ RoDidiNode* simpleType(const UaNodeId& id, const QString& name, const UaNodeId& 
     RoDidiNode* node = TreeFixture::node(RoDidiNode::DataType, id, name);
     TreeFixture::subtype(supertype, node);
     return node;
-}
-
-// The sources of the HasSubtype references that end at the node.
-QList<RoDidiNode*> supertypesOf(RoDidiNode* node)
-{
-    QList<RoDidiNode*> result;
-    for (const QPointer<UaReference>& reference : node->references()) {
-        if (reference && reference->target().data() == node && reference->referenceTypeId() == HasSubtype)
-            result.append(reference->source().data());
-    }
-    return result;
 }
 
 void typeName(AbstractNodeDocument& document, const QString& name)
@@ -158,7 +148,7 @@ void TestSimpleDataTypeDocuments::addBelowSupertype()
     QCOMPARE(added->nodeClass(), RoDidiNode::DataType);
     QCOMPARE(added->browseName(), UaQualifiedName(name, DocumentFixture::userNamespace()));
     QCOMPARE(added->displayName().text(), name);
-    QCOMPARE(supertypesOf(added), QList<RoDidiNode*>{super});
+    QCOMPARE(ModelQueries::supertypes(added), QList<RoDidiNode*>{super});
     // Nothing but the node: no definition, encodings or children.
     QCOMPARE(added->references().size(), 1);
     QCOMPARE(signalLog.log, QStringList({"dataTypeAdded:" + name, QStringLiteral("ok")}));
@@ -218,7 +208,7 @@ void TestSimpleDataTypeDocuments::addSubtypeOpensNext()
     document.form().addSubtype->click();
     QCOMPARE(signalLog.log, QStringList({"dataTypeAdded:Blob", "sigAddSubtype:Blob"}));
     QVERIFY(signalLog.last);
-    QCOMPARE(supertypesOf(signalLog.last), QList<RoDidiNode*>{findNode(ns0(StandardNodeIds::ByteString))});
+    QCOMPARE(ModelQueries::supertypes(signalLog.last), QList<RoDidiNode*>{findNode(ns0(StandardNodeIds::ByteString))});
 }
 
 void TestSimpleDataTypeDocuments::untouched_data()
@@ -341,7 +331,7 @@ void TestSimpleDataTypeDocuments::reparented()
     emit document.form().parent->parentChanged(findNode(ns0(StandardNodeIds::String)), localeId);
     document.form().ok->click();
     QCOMPARE(signalLog.log, QStringList({"typeModified:Reparented", "ok"}));
-    QCOMPARE(supertypesOf(node), QList<RoDidiNode*>{localeId});
+    QCOMPARE(ModelQueries::supertypes(node), QList<RoDidiNode*>{localeId});
     QCOMPARE(document.currentParent(), localeId);
     QVERIFY(!findNode(ns0(StandardNodeIds::String))->findReference(node->nodeId(), HasSubtype, false));
 }

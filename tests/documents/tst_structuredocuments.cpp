@@ -31,6 +31,7 @@
 #include "addressspacecomparison.h"
 #include "askrecorder.h"
 #include "documentfixture.h"
+#include "modelqueries.h"
 #include "documentsignals.h"
 #include "formats/nodeset/shippedmodels.h"
 #include "testmain.h"
@@ -51,7 +52,6 @@ using DocumentFixture::user;
 
 namespace {
 
-const UaNodeId HasSubtype(StandardNodeIds::HasSubtype, 0);
 const UaNodeId HasComponent(StandardNodeIds::HasComponent, 0);
 
 struct FieldRow
@@ -106,16 +106,6 @@ QList<RoDidiNode*> targetsOf(RoDidiNode* node, const UaNodeId& referenceType)
     for (const QPointer<UaReference>& reference : node->references()) {
         if (reference && reference->source().data() == node && reference->referenceTypeId() == referenceType)
             result.append(reference->target().data());
-    }
-    return result;
-}
-
-QList<RoDidiNode*> supertypesOf(RoDidiNode* node)
-{
-    QList<RoDidiNode*> result;
-    for (const QPointer<UaReference>& reference : node->references()) {
-        if (reference && reference->target().data() == node && reference->referenceTypeId() == HasSubtype)
-            result.append(reference->source().data());
     }
     return result;
 }
@@ -302,7 +292,7 @@ void TestStructureDocuments::addKinds()
 
     RoDidiNode* added = signalLog.last;
     QVERIFY(added);
-    QCOMPARE(supertypesOf(added), QList<RoDidiNode*>{super});
+    QCOMPARE(ModelQueries::supertypes(added), QList<RoDidiNode*>{super});
     DaStructure* definition = definitionOf(added);
     QVERIFY(definition);
     QCOMPARE(definition->definitionType(), isUnion ? int(DaAbstractEncoding::Union) : int(DaAbstractEncoding::Structure));
@@ -410,7 +400,7 @@ void TestStructureDocuments::variableTypeWithOneComponent()
         UaQualifiedName(QStringLiteral("PointType"), DocumentFixture::userNamespace()), dataType->nodeId(), nullptr);
     QVERIFY(variableType);
     QCOMPARE(variableType->nodeClass(), RoDidiNode::VariableType);
-    QCOMPARE(supertypesOf(variableType), QList<RoDidiNode*>{findNode(ns0(StandardNodeIds::BaseDataVariableType))});
+    QCOMPARE(ModelQueries::supertypes(variableType), QList<RoDidiNode*>{findNode(ns0(StandardNodeIds::BaseDataVariableType))});
     const QList<RoDidiNode*> components = targetsOf(variableType, HasComponent);
     QCOMPARE(components.size(), 1);
     RoDidiNode* x = components.first();
@@ -449,7 +439,7 @@ void TestStructureDocuments::variableTypeBoxFollowsParent()
     addFields(document, {{QStringLiteral("Side"), ns0(StandardNodeIds::Double), false, false, true}});
     document.form().ok->click();
     QCOMPARE(signalLog.log, QStringList({"dataTypeAdded:Square", "ok"}));
-    QCOMPARE(supertypesOf(signalLog.last), QList<RoDidiNode*>{without});
+    QCOMPARE(ModelQueries::supertypes(signalLog.last), QList<RoDidiNode*>{without});
     QCOMPARE(fieldNames(signalLog.last), QStringList{"Side"});
 
     AddStructureDocument again(without);
@@ -739,7 +729,7 @@ void TestStructureDocuments::supertypeChange()
     pickParent(document, oldBase, base);
     QVERIFY(!document.form().isUnion->isChecked());
     document.form().ok->click();
-    QCOMPARE(supertypesOf(node), QList<RoDidiNode*>{base});
+    QCOMPARE(ModelQueries::supertypes(node), QList<RoDidiNode*>{base});
     QCOMPARE(definitionOf(node)->definitionType(), int(DaAbstractEncoding::Structure));
     QCOMPARE(fieldNames(node), QStringList{"own"});
     // The old body is gone: a default of the new definition took its place.

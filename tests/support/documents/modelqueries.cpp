@@ -2,6 +2,7 @@
 
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/standardnodeids.h"
 
 #include <QStringList>
 
@@ -64,6 +65,17 @@ QStringList childNames(RoDidiNode* node)
     }
     names.sort();
     return names;
+}
+
+QList<RoDidiNode*> supertypes(RoDidiNode* node)
+{
+    const UaNodeId hasSubtype(StandardNodeIds::HasSubtype, 0);
+    QList<RoDidiNode*> result;
+    for (const QPointer<UaReference>& reference : node->references()) {
+        if (reference && reference->target().data() == node && reference->referenceTypeId() == hasSubtype)
+            result.append(reference->source().data());
+    }
+    return result;
 }
 
 } // namespace ModelQueries

@@ -22,5 +22,7 @@ QList<RoDidiNode*> targets(RoDidiNode* node, const UaNodeId& referenceType);
 // The BrowseName texts of the node's forward references' targets of an
 // aggregating or organizing type, sorted.
 QStringList childNames(RoDidiNode* node);
+// The sources of the HasSubtype references that end at the node.
+QList<RoDidiNode*> supertypes(RoDidiNode* node);
 
 } // namespace ModelQueries
