@@ -379,6 +379,9 @@ void MainWindow::createAttributesDock()
     m_attributesDock->show();
 
     connect(m_form.tvProject, &TreeViewProject::sigCurrentChanged, this, &MainWindow::sltProjectClicked);
+    // A click on the row that is already current shows its attributes again
+    // after the panel has shown a node.
+    connect(m_form.tvProject, &QAbstractItemView::clicked, this, &MainWindow::sltProjectClicked);
     connect(m_modelView, &AbstractModelView::sigSelected, this, &MainWindow::sltNodeSelecetd);
     connect(m_modelView, &AbstractModelView::backEnabledChanged, this, &MainWindow::setBackEnabled);
     connect(m_modelView, &AbstractModelView::forwardEnabledChanged, this, &MainWindow::setForwardEnabled);

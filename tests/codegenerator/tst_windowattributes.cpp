@@ -138,9 +138,14 @@ void TestWindowAttributes::clicksFillThePanel()
     QCOMPARE(panel->index(1, 1, panel->indexOfKind(AttributeItem::NodeIdKind)).data().toString(),
              QStringLiteral("87"));
 
-    // The project row.
+    // The project row, already current from an earlier visit while the
+    // panel shows a node.
     ProjectModel* project = MainWindow::currentProject();
     QVERIFY(project);
+    window.form()->tvProject->setCurrentIndex(project->index(0, 0));
+    QTRY_COMPARE(panel->contentKind(), int(AttributesModel::ProjectContent));
+    click(nodes, types);
+    QTRY_COMPARE(panel->index(0, 1).data().toString(), QStringLiteral("0:86"));
     click(window.form()->tvProject, project->index(0, 0));
     QTRY_COMPARE(panel->contentKind(), int(AttributesModel::ProjectContent));
     const QStringList projectRows = panelRows(panel);
