@@ -142,8 +142,9 @@ void TestWindowAttributes::clicksFillThePanel()
     // panel shows a node.
     ProjectModel* project = MainWindow::currentProject();
     QVERIFY(project);
-    window.form()->tvProject->setCurrentIndex(project->index(0, 0));
+    click(window.form()->tvProject, project->index(0, 0));
     QTRY_COMPARE(panel->contentKind(), int(AttributesModel::ProjectContent));
+    QCOMPARE(window.form()->tvProject->currentIndex(), project->index(0, 0));
     click(nodes, types);
     QTRY_COMPARE(panel->index(0, 1).data().toString(), QStringLiteral("0:86"));
     click(window.form()->tvProject, project->index(0, 0));
