@@ -83,9 +83,9 @@ void warn(const QString& title, const QString& text)
 QString dictionaryNote()
 {
     return DialogEditSettings::tr(
-        "These nodes are required for generic clients that are based on OPC UA specification 1.03 or lower to read "
+        "These nodes are required for generic clients that are based on OPC UA 1.03 or lower to read "
         "values of structured DataTypes. Dictionary nodes are replaced by the DataTypeDefinition attribute, that was "
-        "defined in OPC UA specification 1.04.\nSee the documentation for more detail.");
+        "defined in OPC UA 1.04.\nSee the documentation for more detail.");
 }
 
 QWidget* newPage(QWidget* parent, QVBoxLayout*& layout)
@@ -250,7 +250,7 @@ QWidget* DialogEditSettings::buildExportPage()
                                           QStringLiteral("XmlExport/UserAccessLevel"), false, page);
     m_exportUserAccessLevel->setWhatsThis(
         tr("The XML attributes UserAccessLevel and UserExecutable should not be exported according to OPC UA "
-           "specification 1.04. However some XML importers are checking these attributes.\nYou can enable exporting "
+           "version 1.04. However some XML importers are checking these attributes.\nYou can enable exporting "
            "these attributes to be able to load the XML files to some products."));
     return page;
 }
@@ -273,7 +273,7 @@ QWidget* DialogEditSettings::buildModelingPage()
     m_json = addCheckBox(layout, tr("Add JSON encoding nodes for new models"), *settings, QStringLiteral("DataTypes/Json"),
                          true, page);
     m_json->setWhatsThis(
-        tr("JSON encoding for values of structured DataTypes has been defined in OPC UA specification 1.04. If the "
+        tr("JSON encoding for values of structured DataTypes has been defined in OPC UA 1.04. If the "
            "application shall support JSON encoding, there must be a JSON encoding node defined for the structured "
            "DataType.\nThis setting is evaluated when the first structured DataType is added to a model. You can add "
            "and remove JSON encoding nodes for existing models with the \"Update Encoding Nodes...\" dialog"));
