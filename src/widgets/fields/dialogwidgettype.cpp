@@ -452,7 +452,14 @@ void DialogWidgetType::createCompleter(RoDidiNode* root, RoDidiNode* secondRoot)
     const bool filling = m_filling;
     m_filling = true;
     const bool firstCompleter = !m_combo->isEditable();
-    m_combo->setEditable(true);
+    if (firstCompleter) {
+        // Editable through a line that already holds this completer: the
+        // box then makes no completer of its own only to have it replaced
+        // below, nor its popup before it is opened.
+        auto* edit = new QLineEdit(m_combo);
+        edit->setCompleter(completer);
+        m_combo->setLineEdit(edit);
+    }
     m_combo->setCompleter(completer);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_filling = filling;

@@ -59,6 +59,7 @@ private slots:
     void restoreStored();
     void typedNames();
     void completionPopupChoice();
+    void oneCompleterAndTheEditableList();
     void sharedBrowseName();
     void namespaceLimit();
     void pickers();
@@ -301,6 +302,36 @@ void TestDialogWidgetType::completionPopupChoice()
     QCOMPARE(comboOf(chooser)->currentText(), QStringLiteral("ByteString"));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<UaNodeId>(), ns0(15));
+}
+
+// The line, the box and the chooser know one completer, the list's, after
+// each fill; the drop-down list looks as an editable box's does.
+void TestDialogWidgetType::oneCompleterAndTheEditableList()
+{
+    DialogWidgetType chooser(findNode(ns0(24)));
+    QComboBox* combo = comboOf(chooser);
+    const auto onlyCompleter = [&] {
+        const QList<QCompleter*> all = chooser.findChildren<QCompleter*>();
+        return all.size() == 1 && combo->completer() == all.first() && combo->lineEdit()->completer() == all.first()
+            && all.first()->model() == chooser.completerModel();
+    };
+    QVERIFY(combo->isEditable());
+    QVERIFY(onlyCompleter());
+    chooser.setRootNode(findNode(ns0(58)));
+    QVERIFY(onlyCompleter());
+
+    QComboBox reference;
+    reference.addItem(QStringLiteral("x"));
+    reference.setEditable(true);
+    QCOMPARE(QByteArray(combo->view()->itemDelegate()->metaObject()->className()),
+             QByteArray(reference.view()->itemDelegate()->metaObject()->className()));
+    QCOMPARE(combo->view()->verticalScrollBarPolicy(), reference.view()->verticalScrollBarPolicy());
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    combo->showPopup();
+    QVERIFY(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
+    QCOMPARE(combo->view()->model()->rowCount(), combo->count());
+    combo->hidePopup();
 }
 
 void TestDialogWidgetType::sharedBrowseName()
