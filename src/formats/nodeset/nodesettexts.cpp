@@ -121,10 +121,25 @@ quint32 permissionsFromText(const QString& text, bool* ok)
 
 QString byteStringText(const QByteArray& bytes)
 {
-    QString text = QString::fromLatin1(bytes.toBase64());
-    const QString lineBreak = QStringLiteral("\n        ");
-    for (int position = 81; position < text.size(); position += 81)
-        text.insert(position, lineBreak);
+    // The lines of the files written so far: 81 characters, then 72 each.
+    // Built by appending: inserting the breaks into the whole text moved the
+    // rest of a dictionary's bytes once per line.
+    const QByteArray base64 = bytes.toBase64();
+    const QLatin1String lineBreak("\n        ");
+    const qsizetype size = base64.size();
+    QString text;
+    text.reserve(size + (size / 72 + 1) * lineBreak.size());
+    qsizetype from = 0;
+    qsizetype line = 81;
+    while (true) {
+        const qsizetype to = qMin(size, from + line);
+        text += QLatin1String(base64.constData() + from, to - from);
+        from = to;
+        if (from >= size)
+            break;
+        text += lineBreak;
+        line = 72;
+    }
     return text;
 }
 

@@ -791,6 +791,11 @@ void TestXmlWriterNewSchema::values_data()
     QTest::newRow("82 base64 characters break") << UaValue(QByteArray(61, 'a'))
                                                 << QStringLiteral("<Value><uax:ByteString>%1\n        %2</uax:ByteString></Value>")
                                                        .arg(long64.left(81), long64.mid(81));
+    const QString lines64 = QString::fromLatin1(QByteArray(120, 'a').toBase64());
+    QTest::newRow("lines after the first hold 72") << UaValue(QByteArray(120, 'a'))
+                                                   << QStringLiteral("<Value><uax:ByteString>%1\n        %2\n        %3"
+                                                                     "</uax:ByteString></Value>")
+                                                          .arg(lines64.left(81), lines64.mid(81, 72), lines64.mid(153));
 }
 
 void TestXmlWriterNewSchema::values()
