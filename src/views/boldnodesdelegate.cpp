@@ -5,20 +5,8 @@
 #include "project/projectmodel.h"
 #include "widgets/fields/delegateitalicabstract.h"
 
-namespace {
-
-QStyleOptionViewItem boldCopy(const QStyleOptionViewItem& option)
-{
-    QStyleOptionViewItem bold = option;
-    bold.font.setWeight(QFont::Bold);
-    bold.fontMetrics = QFontMetrics(bold.font);
-    return bold;
-}
-
-} // namespace
-
 BoldNodesDelegate::BoldNodesDelegate(QObject* parent)
-    : QStyledItemDelegate(parent)
+    : CachedRowDelegate(parent)
 {
 }
 
@@ -34,17 +22,12 @@ bool BoldNodesDelegate::sizesBold(const QModelIndex& index)
     return node && !ProjectModel::baseModelNamespaces().contains(node->nodeId().namespaceIndex());
 }
 
-void BoldNodesDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+int BoldNodesDelegate::fontChange(const QModelIndex& index) const
 {
-    if (paintsBold(index))
-        QStyledItemDelegate::paint(painter, boldCopy(option), index);
-    else
-        QStyledItemDelegate::paint(painter, option, index);
+    return paintsBold(index) ? Bold : KeepFont;
 }
 
 QSize BoldNodesDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (sizesBold(index))
-        return QStyledItemDelegate::sizeHint(boldCopy(option), index);
-    return QStyledItemDelegate::sizeHint(option, index);
+    return QStyledItemDelegate::sizeHint(changedOption(option, sizesBold(index) ? Bold : KeepFont), index);
 }

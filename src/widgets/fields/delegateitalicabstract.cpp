@@ -25,34 +25,27 @@ RoDidiNode* itemNode(const QModelIndex& index)
 }
 
 DelegateItalicAbstract::DelegateItalicAbstract(QObject* parent)
-    : QStyledItemDelegate(parent)
+    : CachedRowDelegate(parent)
 {
 }
 
-void DelegateItalicAbstract::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) const
+int DelegateItalicAbstract::fontChange(const QModelIndex& index) const
 {
     RoDidiNode* node = index.internalPointer() ? itemNode(index) : nullptr;
-    if (!node) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
-    QStyleOptionViewItem styled = option;
-    QFont font = styled.font;
+    if (!node)
+        return KeepFont;
+    int change = Italic;
     switch (node->nodeClass()) {
     case RoDidiNode::ObjectType:
     case RoDidiNode::VariableType:
     case RoDidiNode::ReferenceType:
     case RoDidiNode::DataType:
-        font.setItalic(node->isAbstract());
+        change = node->isAbstract() ? Italic : Upright;
         break;
     default:
-        font.setItalic(true);
         break;
     }
     if (!ProjectModel::baseModelIndices().contains(node->nodeId().namespaceIndex()))
-        font.setBold(true);
-    styled.font = font;
-    styled.fontMetrics = QFontMetrics(font);
-    QStyledItemDelegate::paint(painter, styled, index);
+        change |= Bold;
+    return change;
 }

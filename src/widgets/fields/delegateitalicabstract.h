@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "widgets/fields/cachedrowdelegate.h"
 
 #include <functional>
 
@@ -14,11 +14,12 @@ RoDidiNode* itemNode(const QModelIndex& index);
 
 // Draws the rows of the node pickers: abstract types and every instance in
 // italics, the nodes of the user's own models in bold.
-class DelegateItalicAbstract : public QStyledItemDelegate
+class DelegateItalicAbstract : public CachedRowDelegate
 {
     Q_OBJECT
 public:
     explicit DelegateItalicAbstract(QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+protected:
+    int fontChange(const QModelIndex& index) const override;
 };
