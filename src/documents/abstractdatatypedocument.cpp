@@ -336,11 +336,7 @@ void AbstractDataTypeDocument::buildValueDefinition(UaDataType* dataType) const
 
 void AbstractDataTypeDocument::finishNewDataType(quint16 ns, const RoDidiNode* supertype)
 {
-    if (m_childModel)
-        m_childModel->setModified(false);
-    if (m_referencesModel)
-        m_referencesModel->setModified(false);
-    setModified(false);
+    clearModified();
     ModifiedNamespaces* modified = ModifiedNamespaces::instance();
     modified->setModified(ns);
     if (supertype && supertype->nodeId().namespaceIndex() > ns)

@@ -70,6 +70,15 @@ bool AbstractNodeDocument::isModified() const
            || (m_referencesModel && m_referencesModel->isModified());
 }
 
+void AbstractNodeDocument::clearModified()
+{
+    if (m_childModel)
+        m_childModel->setModified(false);
+    if (m_referencesModel)
+        m_referencesModel->setModified(false);
+    m_modified = false;
+}
+
 bool AbstractNodeDocument::save()
 {
     if (!validate())

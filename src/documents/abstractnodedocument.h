@@ -286,6 +286,8 @@ protected:
 
     void setModified(bool modified) { m_modified = modified; }
     bool modifiedFlag() const { return m_modified; }
+    // Edits written or given up: the fields and both tables count as unchanged.
+    void clearModified();
 
     NodeDocumentForm m_form;
     QPointer<RoDidiNode> m_parentNode;

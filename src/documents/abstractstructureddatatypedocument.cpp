@@ -117,11 +117,7 @@ void AbstractStructuredDataTypeDocument::sltModelChanged()
 
 void AbstractStructuredDataTypeDocument::reject()
 {
-    setModified(false);
-    if (m_childModel)
-        m_childModel->setModified(false);
-    if (m_referencesModel)
-        m_referencesModel->setModified(false);
+    clearModified();
     emit cancel();
 }
 

@@ -93,8 +93,6 @@ void AddBitfieldDocument::accept()
 
 void AddBitfieldDocument::reject()
 {
-    setModified(false);
-    if (childModel())
-        childModel()->setModified(false);
+    clearModified();
     emit cancel();
 }

@@ -84,8 +84,6 @@ void AddEnumeratedDataTypeDocument::accept()
 
 void AddEnumeratedDataTypeDocument::reject()
 {
-    setModified(false);
-    if (childModel())
-        childModel()->setModified(false);
+    clearModified();
     emit cancel();
 }

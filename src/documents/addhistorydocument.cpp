@@ -66,14 +66,7 @@ void AddHistoryDocument::setupForm()
         f.browseName->setEnabled(false);
     }
     setReferencesModel(new ReferencesModel(ns, this));
-    clearModifiedFlags();
-}
-
-void AddHistoryDocument::clearModifiedFlags()
-{
-    setModified(false);
-    m_childModel->setModified(false);
-    m_referencesModel->setModified(false);
+    clearModified();
 }
 
 bool AddHistoryDocument::validate()
@@ -124,7 +117,7 @@ RoDidiNode* AddHistoryDocument::create()
 
     ModifiedNamespaces::instance()->setModified(touched);
     propagateInstanceDeclaration(node);
-    clearModifiedFlags();
+    clearModified();
     return node;
 }
 
@@ -141,6 +134,6 @@ void AddHistoryDocument::accept()
 
 void AddHistoryDocument::reject()
 {
-    clearModifiedFlags();
+    clearModified();
     emit cancel();
 }

@@ -24,7 +24,6 @@ protected slots:
 
 private:
     void setupForm();
-    void clearModifiedFlags();
 
     QPointer<RoDidiNode> m_variable;
 };

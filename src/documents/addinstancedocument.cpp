@@ -118,10 +118,7 @@ RoDidiNode* AddInstanceDocument::create()
     applyReferencesTableTo(node, touched);
     propagateInstanceDeclaration(node);
 
-    m_childModel->setModified(false);
-    if (m_referencesModel)
-        m_referencesModel->setModified(false);
-    setModified(false);
+    clearModified();
     ModifiedNamespaces::instance()->setModified(touched);
     return node;
 }
@@ -139,7 +136,6 @@ void AddInstanceDocument::accept()
 
 void AddInstanceDocument::reject()
 {
-    setModified(false);
-    m_childModel->setModified(false);
+    clearModified();
     emit cancel();
 }

@@ -104,15 +104,8 @@ RoDidiNode* AddNodeDocument::createNode()
 
     applyReferencesTableTo(node, touched);
     ModifiedNamespaces::instance()->setModified(touched);
-    clearModifiedFlags();
+    clearModified();
     return node;
-}
-
-void AddNodeDocument::clearModifiedFlags()
-{
-    m_childModel->setModified(false);
-    m_referencesModel->setModified(false);
-    setModified(false);
 }
 
 void AddNodeDocument::accept()
@@ -140,6 +133,6 @@ void AddNodeDocument::sltAddSubtype()
 
 void AddNodeDocument::reject()
 {
-    clearModifiedFlags();
+    clearModified();
     emit cancel();
 }

@@ -24,5 +24,4 @@ protected slots:
 
 private:
     void initNodeClass(RoDidiNode::NodeClass nodeClass);
-    void clearModifiedFlags();
 };

@@ -98,10 +98,7 @@ void ModifyEnumeratedDataTypeDocument::loadFromNode()
     auto* model = new EnumeratedDataTypeModel(this);
     setChildModel(model);
     loadRows(dataType);
-    model->setModified(false);
-    if (m_referencesModel)
-        m_referencesModel->setModified(false);
-    setModified(false);
+    clearModified();
 
     const bool editable = ModelLocking::instance()->isEditable(dataType);
     setEditable(editable);
@@ -282,11 +279,7 @@ bool ModifyEnumeratedDataTypeDocument::applyChanges()
         announceDictionaries(oldNs);
         announceDictionaries(ns);
     }
-    if (childModel())
-        childModel()->setModified(false);
-    if (m_referencesModel)
-        m_referencesModel->setModified(false);
-    setModified(false);
+    clearModified();
     emit typeModified(dataType);
     if (moves)
         emit typeMoved(oldNs, dataType);

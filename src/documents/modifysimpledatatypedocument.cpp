@@ -83,9 +83,7 @@ void ModifySimpleDataTypeDocument::loadDataType()
 
     m_form.addOptionSetType->setVisible(offersOptionSet(dataType->nodeId()));
     restrictNamespaceToUsers();
-    setModified(false);
-    if (m_referencesModel)
-        m_referencesModel->setModified(false);
+    clearModified();
 }
 
 bool ModifySimpleDataTypeDocument::validate()
@@ -147,9 +145,7 @@ bool ModifySimpleDataTypeDocument::applyChanges()
     applyDataTypeAttributes(m_form, dataType, nodeIdFromFields(RoDidiNode::DataType, ns));
     if (newParent)
         moveToParent(dataType, newParent);
-    setModified(false);
-    if (m_referencesModel)
-        m_referencesModel->setModified(false);
+    clearModified();
     if (oldNs != ns)
         emit typeMoved(oldNs, dataType);
     if (guard)

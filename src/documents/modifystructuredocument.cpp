@@ -309,11 +309,7 @@ void ModifyStructureDocument::apply(RoDidiNode* dataType)
     applyDataTypeAttributes(m_form, dataType, moved ? dataType->nodeId() : nodeIdFromFields(RoDidiNode::DataType, ns));
     buildDefinition(dataType);
 
-    if (childModel())
-        childModel()->setModified(false);
-    if (m_referencesModel)
-        m_referencesModel->setModified(false);
-    setModified(false);
+    clearModified();
     if (moved)
         emit typeMoved(oldNs, dataType);
 }
