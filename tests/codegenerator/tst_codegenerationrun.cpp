@@ -505,7 +505,7 @@ void TestCodeGenerationRun::failedRunsReplaceNothing_data()
     QTest::newRow("a template output onto a template of the set") << "variable" << "clobber";
     QTest::newRow("the output folder on the model's folder") << "output" << ".";
     QTest::newRow("257 nested blocks") << "deep" << "TEMPLATEFILES = deep.vo2";
-    QTest::newRow("an unknown statement keyword") << "deep" << "TEMPLATEFILES = typo.vo2";
+    QTest::newRow("a statement left open") << "deep" << "TEMPLATEFILES = typo.vo2";
     QTest::newRow("a post-build copy onto the model file")
         << "set" << "POSTBUILDSTEPS = CopyFromQuorvelle templates/cpp-types/qvua_types.h ../Boiler.xml";
     QTest::newRow("a post-build copy onto the project file")
@@ -527,7 +527,7 @@ void TestCodeGenerationRun::failedRunsReplaceNothing()
     } else if (kind == QLatin1String("deep")) {
         QByteArray deep = QByteArray("[% IF true %]").repeated(257) + "x" + QByteArray("[% END %]").repeated(257);
         QVERIFY(writeFile(fixture(QStringLiteral("deep.vo2")), deep + '\n'));
-        QVERIFY(writeFile(fixture(QStringLiteral("typo.vo2")), "[% SETT x \"1\" %]\n"));
+        QVERIFY(writeFile(fixture(QStringLiteral("typo.vo2")), "[% SET x \"1\"\n"));
         QByteArray set = fileContents(fixture(QStringLiteral("variables.vo2set")));
         QVERIFY(writeFile(fixture(QStringLiteral("variables.vo2set")), set + value.toUtf8() + "\n"));
     } else if (kind == QLatin1String("set")) {
