@@ -15,7 +15,6 @@
 #include "views/uainformationmodel.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -28,6 +27,7 @@
 namespace {
 
 using ProjectFixture::fileContents;
+using ProjectFixture::filesBelow;
 using ProjectFixture::writeFile;
 
 // What a row asks of the output-path dialog, and what the run saves.
@@ -486,17 +486,6 @@ QByteArray earlierExport(const QString& name)
            + name.toUtf8() + " --></UANodeSet>\n";
 }
 
-// Every file below the folder with its bytes, by its relative path.
-QMap<QString, QByteArray> snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), fileContents(path));
-    }
-    return files;
-}
 
 } // namespace
 
@@ -569,7 +558,7 @@ void TestCodeGenerationRun::failedRunsReplaceNothing()
     // A model's own NodeSet XML, which the program did not write.
     if (kind == QLatin1String("foreign"))
         QVERIFY(writeFile(fixture(output + QLatin1Char('/') + value), fileContents(fixture(QStringLiteral("Plant.xml")))));
-    QMap<QString, QByteArray> before = snapshot(fixture());
+    QMap<QString, QByteArray> before = filesBelow(fixture());
     // The run saves the project before its first model.
     before.remove(QStringLiteral("run.vo2pro"));
 
@@ -578,7 +567,7 @@ void TestCodeGenerationRun::failedRunsReplaceNothing()
     TraceCapture trace;
     QVERIFY(!runGeneration(host, false));
     QVERIFY(!trace.lines(0).isEmpty());
-    QMap<QString, QByteArray> after = snapshot(fixture());
+    QMap<QString, QByteArray> after = filesBelow(fixture());
     after.remove(QStringLiteral("run.vo2pro"));
     QCOMPARE(after, before);
 
@@ -587,7 +576,7 @@ void TestCodeGenerationRun::failedRunsReplaceNothing()
     m_session.reset();
     const ProcessRun run = generateWithProgram(fixture(QStringLiteral("run.vo2pro")));
     QVERIFY2(run.exitCode == 2, run.err.constData());
-    after = snapshot(fixture());
+    after = filesBelow(fixture());
     QVERIFY(after.value(QStringLiteral("run.vo2pro")).contains("PROJECTNAME = Run"));
     after.remove(QStringLiteral("run.vo2pro"));
     QCOMPARE(after, before);

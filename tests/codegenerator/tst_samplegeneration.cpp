@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -24,6 +23,7 @@
 namespace {
 
 using ProjectFixture::fileContents;
+using ProjectFixture::filesBelow;
 using ProjectFixture::writeFile;
 
 const QString kSampleUri = QStringLiteral("http://quorvelle.example.org/Sample/");
@@ -215,21 +215,6 @@ void TestSampleGeneration::batchRun()
     for (const QString& name : generatedFiles())
         QVERIFY2(fileContents(generated(name)) == first.value(name), qPrintable(name));
 }
-
-namespace {
-
-QMap<QString, QByteArray> filesBelow(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), fileContents(path));
-    }
-    return files;
-}
-
-} // namespace
 
 void TestSampleGeneration::refusedOutputFolders_data()
 {
