@@ -64,7 +64,8 @@ QStringList templateFilesOf(const TemplateSetInfo* templateSet, const QString& m
 }
 
 // What no output of the run may replace: the project's model files, the
-// project file, and the template set's files with their signatures.
+// project file, and the template set's files with their signatures; and the
+// set's folder, which gets no output at all.
 ProtectedFiles inputsOf(const ProjectModel& project, const QStringList& templates)
 {
     ProtectedFiles inputs;
@@ -72,8 +73,10 @@ ProtectedFiles inputsOf(const ProjectModel& project, const QStringList& template
         inputs.add(entry->fileName());
     inputs.add(project.fileName());
     QStringList setFiles = templates;
-    if (!project.templateSet().isEmpty())
+    if (!project.templateSet().isEmpty()) {
         setFiles.append(project.templateSet());
+        inputs.addFolder(QFileInfo(project.templateSet()).absolutePath());
+    }
     for (const QString& file : std::as_const(setFiles)) {
         inputs.add(file);
         inputs.add(file + QStringLiteral(".sig"));
@@ -82,18 +85,27 @@ ProtectedFiles inputsOf(const ProjectModel& project, const QStringList& template
 }
 
 // True, with a level-0 line for each, when one of the targets is a file the
-// run reads.
-bool refusesInputs(const ProtectedFiles& inputs, const QStringList& targets)
+// run reads or lies in the running template set's folder, or when one of the
+// NodeSet exports would replace a file this program did not write.
+bool refusesTargets(const ProtectedFiles& inputs, const QStringList& targets, const QStringList& exports)
 {
     bool refused = false;
     for (const QString& target : targets) {
-        if (!inputs.contains(target))
+        QString line;
+        if (inputs.contains(target))
+            line = QCoreApplication::translate("CodeGenerationRun", "%1 is not written: it is a file the code "
+                                                                    "generation reads (a model, the project or a "
+                                                                    "template).")
+                       .arg(target);
+        else if (inputs.inFolder(target))
+            line = QCoreApplication::translate("CodeGenerationRun", "%1 is not written: it would go into the folder "
+                                                                    "of the running template set.")
+                       .arg(target);
+        else if (exports.contains(target))
+            line = PostCodeGeneration::foreignNodeSet(target);
+        if (line.isEmpty())
             continue;
-        tracePrintLine(QCoreApplication::translate("CodeGenerationRun", "%1 is not written: it is a file the code "
-                                                                        "generation reads (a model, the project or a "
-                                                                        "template).")
-                           .arg(target),
-                       0);
+        tracePrintLine(line, 0);
         refused = true;
     }
     return refused;
@@ -351,12 +363,16 @@ bool CodeGenerationRun::run()
         steps.setProtectedFiles(&inputs);
         const QString xmlFile = QDir::cleanPath(outputPath + QLatin1Char('/') + xmlExportName(entry->fileName()));
         QStringList targets;
+        QStringList exports;
         if (templateSet) {
             targets = steps.targets(*templateSet, ns);
-            if (templateSet->exportsXmlToTarget())
+            exports = steps.exportTargets(*templateSet, ns);
+            if (templateSet->exportsXmlToTarget()) {
                 targets.prepend(xmlFile);
+                exports.prepend(xmlFile);
+            }
         }
-        if (refusesInputs(inputs, targets)) {
+        if (refusesTargets(inputs, targets, exports)) {
             processor.discardOutputs();
             succeeded = false;
             break;

@@ -4,6 +4,7 @@
 #include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
 #include "formats/nodeset/abstractxmlwriter.h"
+#include "formats/nodeset/ownnodesetfile.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "templates/engine/completewritefile.h"
@@ -370,16 +371,28 @@ QString PostCodeGeneration::stepTarget(const PostBuildStep& step, quint16 namesp
     case PostBuildStepKind::ForceCopyFromSdk:
     case PostBuildStepKind::CopyFromSetting: {
         const bool fromSdk = step.kind != PostBuildStepKind::CopyFromSetting;
-        if (arguments.size() != 3 || (fromSdk ? sdkFolder(arguments.at(0)) : settingSource(step)).isEmpty())
+        const QString source = arguments.size() != 3 ? QString()
+                               : fromSdk ? sdkFolder(arguments.at(0))
+                                         : settingSource(step);
+        if (source.isEmpty())
             return QString();
         const QString target = outputPath + QLatin1Char('/') + arguments.at(2);
         // These two keep a file that is there: they replace nothing.
         if (step.kind != PostBuildStepKind::ForceCopyFromSdk && QFileInfo::exists(target))
             return QString();
+        // Nor does a copy onto itself.
+        if (fromSdk && ProtectedFiles::isSameFile(source + QLatin1Char('/') + arguments.at(1), target))
+            return QString();
         return target;
     }
-    case PostBuildStepKind::CopyFromQuorvelle:
-        return arguments.size() >= 2 ? outputPath + QLatin1Char('/') + arguments.at(1) : QString();
+    case PostBuildStepKind::CopyFromQuorvelle: {
+        if (arguments.size() < 2)
+            return QString();
+        const QString target = outputPath + QLatin1Char('/') + arguments.at(1);
+        if (ProtectedFiles::isSameFile(programFolder() + QLatin1Char('/') + arguments.at(0), target))
+            return QString();
+        return target;
+    }
     default:
         return QString();
     }
@@ -398,13 +411,55 @@ QStringList PostCodeGeneration::targets(const TemplateSetInfo& templateSet, quin
     return targets;
 }
 
+QStringList PostCodeGeneration::exportTargets(const TemplateSetInfo& templateSet, quint16 namespaceIndex) const
+{
+    const QString outputPath = projectOutputPath();
+    QStringList targets;
+    const QList<PostBuildStep> steps = templateSet.postBuildSteps();
+    for (const PostBuildStep& step : steps) {
+        if (step.kind != PostBuildStepKind::ExportXmlToTarget)
+            continue;
+        const QString target = stepTarget(step, namespaceIndex, outputPath);
+        if (!target.isEmpty())
+            targets.append(target);
+    }
+    return targets;
+}
+
+QString PostCodeGeneration::foreignNodeSet(const QString& target)
+{
+    // Read only as far as its head; a file this program exported is
+    // replaced as any output is.
+    if (!QFileInfo::exists(target) || isOwnNodeSetFile(target))
+        return QString();
+    return QStringLiteral("%1 is not written: it is a file this program did not export (such as a model's own NodeSet "
+                          "XML or a shipped one), and an export never replaces one.")
+        .arg(target);
+}
+
 bool PostCodeGeneration::refused(const QString& target)
 {
-    if (!m_protected || !m_protected->contains(target))
+    if (!m_protected)
         return false;
-    error(QStringLiteral("Error: %1 is not written: it is a file the code generation reads (a model, the project or "
-                         "a template).")
-              .arg(target));
+    if (m_protected->contains(target)) {
+        error(QStringLiteral("Error: %1 is not written: it is a file the code generation reads (a model, the project "
+                             "or a template).")
+                  .arg(target));
+        return true;
+    }
+    if (m_protected->inFolder(target)) {
+        error(QStringLiteral("Error: %1 is not written: it would go into the folder of the running template set.")
+                  .arg(target));
+        return true;
+    }
+    return false;
+}
+
+bool PostCodeGeneration::copiesOntoItself(const QString& source, const QString& target)
+{
+    if (!ProtectedFiles::isSameFile(source, target))
+        return false;
+    tracePrintLine(QStringLiteral("%1 is not copied: it is the file %2 itself.").arg(source, target), 1);
     return true;
 }
 
@@ -430,6 +485,11 @@ void PostCodeGeneration::exportXmlToTarget(const PostBuildStep& step, quint16 na
     const QString file = stepTarget(step, namespaceIndex, m_outputPath);
     if (refused(file))
         return;
+    const QString foreign = foreignNodeSet(file);
+    if (!foreign.isEmpty()) {
+        error(QStringLiteral("Error: ") + foreign);
+        return;
+    }
     QDir().mkpath(QFileInfo(file).absolutePath());
     const std::unique_ptr<AbstractXmlWriter> writer(createXmlWriter());
     if (!writer || !writer->write(file, namespaceUri(namespaceIndex)))
@@ -444,15 +504,14 @@ void PostCodeGeneration::copyFromSdk(const PostBuildStep& step, bool force)
     const QString source = sdk + QLatin1Char('/') + step.arguments.at(1);
     const QString target = m_outputPath + QLatin1Char('/') + step.arguments.at(2);
     makeTargetFolders(step.arguments.at(2));
-    if (QFileInfo::exists(target)) {
-        if (!force)
-            return;
-        if (refused(target))
-            return;
-        if (!isReplaceable(target)) {
-            error(QStringLiteral("Error: Could not remove %1").arg(target));
-            return;
-        }
+    const bool exists = QFileInfo::exists(target);
+    if (exists && !force)
+        return;
+    if (copiesOntoItself(source, target) || refused(target))
+        return;
+    if (exists && !isReplaceable(target)) {
+        error(QStringLiteral("Error: Could not remove %1").arg(target));
+        return;
     }
     if (!copyFile(source, target))
         error(QStringLiteral("Error: Could not copy %1").arg(source));
@@ -474,8 +533,8 @@ void PostCodeGeneration::copyFromSetting(const PostBuildStep& step)
 void PostCodeGeneration::copyFromProgramFolder(const PostBuildStep& step)
 {
     const QString source = programFolder() + QLatin1Char('/') + step.arguments.at(0);
-    const QString target = stepTarget(step, 0, m_outputPath);
-    if (refused(target))
+    const QString target = m_outputPath + QLatin1Char('/') + step.arguments.at(1);
+    if (copiesOntoItself(source, target) || refused(target))
         return;
     if (QFileInfo::exists(target) && !isReplaceable(target)) {
         error(QStringLiteral("Error: Could not remove %1").arg(target));

@@ -43,6 +43,12 @@ public:
     // exports and copies), so that a run can refuse them before it puts any
     // output in place.
     QStringList targets(const TemplateSetInfo& templateSet, quint16 namespaceIndex) const;
+    // Of those, the NodeSet files that the "ExportXmlToTarget" steps write.
+    QStringList exportTargets(const TemplateSetInfo& templateSet, quint16 namespaceIndex) const;
+    // Why an export of the run may not replace the file at `target`: it is
+    // there and this program did not write it (a model's own NodeSet XML, a
+    // shipped standard model). Empty when the export may write it.
+    static QString foreignNodeSet(const QString& target);
 
     // The step variables live for one code-generation run.
     static void clearVariables();
@@ -79,8 +85,12 @@ private:
     void makeTargetFolders(const QString& relativeTarget);
     // The file the step writes, empty for a step that writes none.
     QString stepTarget(const PostBuildStep& step, quint16 namespaceIndex, const QString& outputPath) const;
-    // True, with a level-0 line, when the target is a file the run reads.
+    // True, with a level-0 line, when the target is a file the run reads or
+    // lies in the running template set's folder.
     bool refused(const QString& target);
+    // True, with a level-1 line, when the copy's source is its target: such
+    // a copy has nothing to do.
+    static bool copiesOntoItself(const QString& source, const QString& target);
 
     QString m_outputPath;
     const ProtectedFiles* m_protected = nullptr;

@@ -15,7 +15,6 @@
 #include "views/uainformationmodel.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -28,6 +27,7 @@
 namespace {
 
 using ProjectFixture::fileContents;
+using ProjectFixture::filesBelow;
 using ProjectFixture::writeFile;
 
 // What a row asks of the output-path dialog, and what the run saves.
@@ -83,6 +83,7 @@ private slots:
     void aFailedModelEndsTheRun();
     void failedRunsReplaceNothing_data();
     void failedRunsReplaceNothing();
+    void ownExportsAreReplaced();
     void sdkNetVersion_data();
     void sdkNetVersion();
 
@@ -475,17 +476,16 @@ void TestCodeGenerationRun::aFailedModelEndsTheRun()
 
 namespace {
 
-// Every file below the folder with its bytes, by its relative path.
-QMap<QString, QByteArray> snapshot(const QString& folder)
+// What an earlier run's NodeSet export looks like to the next one: the
+// program's own ModelInfo in its head.
+QByteArray earlierExport(const QString& name)
 {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), fileContents(path));
-    }
-    return files;
+    return "<UANodeSet xmlns=\"http://opcfoundation.org/UA/2011/03/UANodeSet.xsd\" "
+           "xmlns:ua=\"http://brennholt.com/quorvelle/nodeset/\"><Extensions><Extension><ua:ModelInfo "
+           "Tool=\"Quorvelle\" Version=\"1.6.3\" Hash=\"x\"/></Extension></Extensions><!-- earlier "
+           + name.toUtf8() + " --></UANodeSet>\n";
 }
+
 
 } // namespace
 
@@ -494,7 +494,9 @@ void TestCodeGenerationRun::failedRunsReplaceNothing_data()
     // What the row damages, by kind: "variable" sets Boiler's "Fails" to the
     // value, "set" adds a line to the template set, "deep" too after writing
     // the templates with mistakes, "output" moves the output folder, "sig"
-    // spoils a template's signature.
+    // spoils a template's signature, "foreign" puts a NodeSet file that the
+    // program did not write where an export goes, "setfolder" moves the
+    // template set into the output folder.
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("value");
 
@@ -505,11 +507,14 @@ void TestCodeGenerationRun::failedRunsReplaceNothing_data()
     QTest::newRow("a template output onto a template of the set") << "variable" << "clobber";
     QTest::newRow("the output folder on the model's folder") << "output" << ".";
     QTest::newRow("257 nested blocks") << "deep" << "TEMPLATEFILES = deep.vo2";
-    QTest::newRow("an unknown statement keyword") << "deep" << "TEMPLATEFILES = typo.vo2";
+    QTest::newRow("a statement left open") << "deep" << "TEMPLATEFILES = typo.vo2";
     QTest::newRow("a post-build copy onto the model file")
         << "set" << "POSTBUILDSTEPS = CopyFromQuorvelle templates/cpp-types/qvua_types.h ../Boiler.xml";
     QTest::newRow("a post-build copy onto the project file")
         << "set" << "POSTBUILDSTEPS = CopyFromQuorvelle templates/cpp-types/qvua_types.h ../run.vo2pro";
+    QTest::newRow("the export onto a NodeSet file the program did not write") << "foreign" << "Boiler.xml";
+    QTest::newRow("a step's export onto one") << "foreign" << "steps/Boiler.xml";
+    QTest::newRow("the output folder on the template set's folder") << "setfolder" << "out";
 }
 
 void TestCodeGenerationRun::failedRunsReplaceNothing()
@@ -527,7 +532,7 @@ void TestCodeGenerationRun::failedRunsReplaceNothing()
     } else if (kind == QLatin1String("deep")) {
         QByteArray deep = QByteArray("[% IF true %]").repeated(257) + "x" + QByteArray("[% END %]").repeated(257);
         QVERIFY(writeFile(fixture(QStringLiteral("deep.vo2")), deep + '\n'));
-        QVERIFY(writeFile(fixture(QStringLiteral("typo.vo2")), "[% SETT x \"1\" %]\n"));
+        QVERIFY(writeFile(fixture(QStringLiteral("typo.vo2")), "[% SET x \"1\"\n"));
         QByteArray set = fileContents(fixture(QStringLiteral("variables.vo2set")));
         QVERIFY(writeFile(fixture(QStringLiteral("variables.vo2set")), set + value.toUtf8() + "\n"));
     } else if (kind == QLatin1String("set")) {
@@ -535,6 +540,10 @@ void TestCodeGenerationRun::failedRunsReplaceNothing()
         QVERIFY(writeFile(fixture(QStringLiteral("variables.vo2set")), set + value.toUtf8() + "\n"));
     } else if (kind == QLatin1String("sig")) {
         QVERIFY(writeFile(fixture(value + QStringLiteral(".sig")), QByteArray(384, 'x')));
+    } else if (kind == QLatin1String("setfolder")) {
+        for (const char* name : {"variables.vo2set", "variables.vo2", "part.vo2"})
+            QVERIFY(QFile::copy(fixture(QLatin1String(name)), fixture(value + QLatin1Char('/') + QLatin1String(name))));
+        project.replace("TEMPLATESET = variables.vo2set", "TEMPLATESET = " + value.toUtf8() + "/variables.vo2set");
     }
     QVERIFY(writeFile(fixture(QStringLiteral("run.vo2pro")), project));
     // What an earlier run left, each file of its own.
@@ -542,9 +551,14 @@ void TestCodeGenerationRun::failedRunsReplaceNothing()
     QStringList earlier{"Boiler.txt", "a.b.txt", "steps/Boiler.xml", "steps/a.b.xml"};
     if (output == QLatin1String("out"))
         earlier += QStringList{"Boiler.xml", "a.b.xml"};
-    for (const QString& name : std::as_const(earlier))
-        QVERIFY(writeFile(fixture(output + QLatin1Char('/') + name), "earlier " + name.toUtf8()));
-    QMap<QString, QByteArray> before = snapshot(fixture());
+    for (const QString& name : std::as_const(earlier)) {
+        const QByteArray bytes = name.endsWith(QLatin1String(".xml")) ? earlierExport(name) : "earlier " + name.toUtf8();
+        QVERIFY(writeFile(fixture(output + QLatin1Char('/') + name), bytes));
+    }
+    // A model's own NodeSet XML, which the program did not write.
+    if (kind == QLatin1String("foreign"))
+        QVERIFY(writeFile(fixture(output + QLatin1Char('/') + value), fileContents(fixture(QStringLiteral("Plant.xml")))));
+    QMap<QString, QByteArray> before = filesBelow(fixture());
     // The run saves the project before its first model.
     before.remove(QStringLiteral("run.vo2pro"));
 
@@ -553,7 +567,7 @@ void TestCodeGenerationRun::failedRunsReplaceNothing()
     TraceCapture trace;
     QVERIFY(!runGeneration(host, false));
     QVERIFY(!trace.lines(0).isEmpty());
-    QMap<QString, QByteArray> after = snapshot(fixture());
+    QMap<QString, QByteArray> after = filesBelow(fixture());
     after.remove(QStringLiteral("run.vo2pro"));
     QCOMPARE(after, before);
 
@@ -562,10 +576,26 @@ void TestCodeGenerationRun::failedRunsReplaceNothing()
     m_session.reset();
     const ProcessRun run = generateWithProgram(fixture(QStringLiteral("run.vo2pro")));
     QVERIFY2(run.exitCode == 2, run.err.constData());
-    after = snapshot(fixture());
+    after = filesBelow(fixture());
     QVERIFY(after.value(QStringLiteral("run.vo2pro")).contains("PROJECTNAME = Run"));
     after.remove(QStringLiteral("run.vo2pro"));
     QCOMPARE(after, before);
+}
+
+void TestCodeGenerationRun::ownExportsAreReplaced()
+{
+    // What an earlier run exported, the next one writes again.
+    const QStringList exports{"Boiler.xml", "a.b.xml", "steps/Boiler.xml", "steps/a.b.xml"};
+    for (const QString& name : exports)
+        QVERIFY(writeFile(fixture(QStringLiteral("out/") + name), earlierExport(name)));
+    QVERIFY(load());
+    ScriptedHost host;
+    TraceCapture trace;
+    QVERIFY2(runGeneration(host), qPrintable(trace.lines(0).join(QLatin1Char('\n'))));
+    for (const QString& name : exports) {
+        const QByteArray bytes = fileContents(fixture(QStringLiteral("out/") + name));
+        QVERIFY2(!bytes.contains("earlier") && bytes.contains("<UAObjectType"), qPrintable(name));
+    }
 }
 
 void TestCodeGenerationRun::sdkNetVersion_data()

@@ -23,6 +23,7 @@
 namespace {
 
 using ProjectFixture::fileContents;
+using ProjectFixture::filesBelow;
 using ProjectFixture::writeFile;
 
 const QString kSampleUri = QStringLiteral("http://quorvelle.example.org/Sample/");
@@ -130,6 +131,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void batchRun();
+    void refusedOutputFolders_data();
+    void refusedOutputFolders();
     void includesOfModelsNotGenerated_data();
     void includesOfModelsNotGenerated();
     void userModelGoldens_data();
@@ -201,6 +204,66 @@ void TestSampleGeneration::batchRun()
     for (const QString& name : {QStringLiteral("sample.vo2pro"), QStringLiteral("SampleModel.ua"),
                                 QStringLiteral("SampleModel.xml")})
         QVERIFY2(fileContents(m_copy.filePath(name)) == fileContents(source + name), qPrintable(name));
+
+    // A second run replaces what the first wrote, its NodeSet exports too.
+    QMap<QString, QByteArray> first;
+    for (const QString& name : generatedFiles())
+        first.insert(name, fileContents(generated(name)));
+    const ProcessRun again =
+        runProcess(QStringLiteral(QUORVELLE_PROGRAM), {QStringLiteral("-g"), m_copy.filePath(QStringLiteral("sample.vo2pro"))});
+    QVERIFY2(again.exitCode == 1, again.err.constData());
+    for (const QString& name : generatedFiles())
+        QVERIFY2(fileContents(generated(name)) == first.value(name), qPrintable(name));
+}
+
+void TestSampleGeneration::refusedOutputFolders_data()
+{
+    QTest::addColumn<QString>("output");
+    // Whether the project runs a copy of the shipped set in "set/".
+    QTest::addColumn<bool>("setCopy");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("beside the model and the XML it was converted from")
+        << "." << false << "SampleModel.xml is not written: it is a file this program did not export";
+    QTest::newRow("the running template set's folder")
+        << "set" << true << "because it would go into the folder of the running template set";
+}
+
+void TestSampleGeneration::refusedOutputFolders()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, setCopy);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString project = copySample(folder.path());
+    QByteArray text = fileContents(project);
+    text.replace("OUTPUTPATH = generated", "OUTPUTPATH = " + output.toUtf8());
+    if (setCopy) {
+        const QDir shipped(m_build + QStringLiteral("/templates/cpp-types"));
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("set")));
+        for (const QString& name : shipped.entryList(QDir::Files))
+            QVERIFY(QFile::copy(shipped.filePath(name), folder.filePath(QStringLiteral("set/") + name)));
+        text.replace("TEMPLATESET = ($TEMPLATES)/cpp-types/cpp-types.vo2set", "TEMPLATESET = set/cpp-types.vo2set");
+    }
+    QVERIFY(writeFile(project, text));
+    QMap<QString, QByteArray> before = filesBelow(folder.path());
+    // Every run saves its project.
+    before.remove(QStringLiteral("sample.vo2pro"));
+
+    const ProcessRun run = runProcess(QStringLiteral(QUORVELLE_PROGRAM), {QStringLiteral("-g"), project});
+    QVERIFY2(run.exitCode == 2, run.err.constData());
+    QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
+    // Nothing that was there changed, and the failed model wrote nothing.
+    const QMap<QString, QByteArray> after = filesBelow(folder.path());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    for (const QString& name : after.keys())
+        QVERIFY2(!name.contains(QLatin1String("quorvelle_example_org_Sample")), qPrintable(name));
+    if (setCopy) {
+        for (const QString& name : after.keys())
+            QVERIFY2(before.contains(name) || !name.startsWith(QLatin1String("set/")), qPrintable(name));
+    }
 }
 
 void TestSampleGeneration::includesOfModelsNotGenerated_data()

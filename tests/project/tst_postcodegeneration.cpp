@@ -57,6 +57,12 @@ private slots:
     void exportToTarget();
     void inputsAreNeverReplaced_data();
     void inputsAreNeverReplaced();
+    void exportsReplaceOnlyOwnNodeSets_data();
+    void exportsReplaceOnlyOwnNodeSets();
+    void nothingIntoTheSetFolder_data();
+    void nothingIntoTheSetFolder();
+    void copyOntoItself_data();
+    void copyOntoItself();
     void placeholders_data();
     void placeholders();
     void processArguments_data();
@@ -353,6 +359,127 @@ void TestPostCodeGeneration::inputsAreNeverReplaced()
     QCOMPARE(steps.run(*set, m_fixture), !replaces);
     QCOMPARE(fileContents(input), QByteArray("the run's input\n"));
     QCOMPARE(trace.lines(0).join(QLatin1Char('\n')).contains(QLatin1String("is not written")), replaces);
+}
+
+void TestPostCodeGeneration::exportsReplaceOnlyOwnNodeSets_data()
+{
+    // What stands at the export's target before the step.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("replaced");
+
+    QTest::newRow("an export of this program") << "export" << true;
+    QTest::newRow("a published NodeSet file") << "published" << false;
+    QTest::newRow("a file of another kind") << "text" << false;
+}
+
+void TestPostCodeGeneration::exportsReplaceOnlyOwnNodeSets()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, replaced);
+    const std::unique_ptr<TemplateSetInfo> set = stepSet(QStringLiteral("ExportXmlToTarget nodesets/${ModelName}.xml"));
+    const QString target = output(QStringLiteral("nodesets/fixture.xml"));
+    if (before == QLatin1String("export")) {
+        PostCodeGeneration earlier;
+        QVERIFY(earlier.run(*set, m_fixture));
+        QVERIFY(writeFile(target, fileContents(target) + "<!-- earlier -->\n"));
+    } else if (before == QLatin1String("published")) {
+        QVERIFY(writeFile(target, fileContents(QStringLiteral(QUORVELLE_TEST_DATA "/nodesets/DI/Opc.Ua.Di.NodeSet2.xml"))));
+    } else {
+        QVERIFY(writeFile(target, "a note of the user's\n"));
+    }
+    const QByteArray old = fileContents(target);
+
+    TraceCapture trace;
+    PostCodeGeneration steps;
+    QCOMPARE(steps.run(*set, m_fixture), replaced);
+    if (replaced) {
+        QCOMPARE(trace.lines(0), QStringList());
+        QVERIFY(!fileContents(target).contains("earlier"));
+        QVERIFY(fileContents(target).contains(namespaceUri(m_fixture).toUtf8()));
+    } else {
+        QCOMPARE(trace.lines(0), QStringList{QStringLiteral("Error: ") + PostCodeGeneration::foreignNodeSet(target)});
+        QVERIFY2(trace.lines(0).first().startsWith(QStringLiteral("Error: %1 is not written: ").arg(target)),
+                 qPrintable(trace.lines(0).first()));
+        QCOMPARE(fileContents(target), old);
+    }
+}
+
+void TestPostCodeGeneration::nothingIntoTheSetFolder_data()
+{
+    QTest::addColumn<QString>("line");
+    // The file the step would write there, below the output folder.
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("an export") << "ExportXmlToTarget fixture.xml" << "fixture.xml";
+    QTest::newRow("a copy from an SDK") << "CopyFromSdk HP lib/part.txt part.txt" << "part.txt";
+    QTest::newRow("a copy from a setting") << "CopyFromSetting Paths Licence licence.txt" << "licence.txt";
+    QTest::newRow("a copy from the program's folder") << "CopyFromQuorvelle data/shipped.txt shipped.txt"
+                                                      << "shipped.txt";
+}
+
+void TestPostCodeGeneration::nothingIntoTheSetFolder()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, target);
+    // The output folder is the running set's own.
+    ProtectedFiles inputs;
+    inputs.addFolder(output());
+    const std::unique_ptr<TemplateSetInfo> set = stepSet(line + QStringLiteral("\nExportXmlToTarget below/fixture.xml"));
+    PostCodeGeneration steps;
+    steps.setProtectedFiles(&inputs);
+    QCOMPARE(steps.targets(*set, m_fixture), (QStringList{output(target), output(QStringLiteral("below/fixture.xml"))}));
+    TraceCapture trace;
+    QVERIFY(!steps.run(*set, m_fixture));
+    QCOMPARE(trace.lines(0), QStringList{QStringLiteral("Error: %1 is not written: it would go into the folder of the "
+                                                        "running template set.")
+                                             .arg(output(target))});
+    // A folder below it is the user's.
+    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("below")});
+}
+
+void TestPostCodeGeneration::copyOntoItself_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+
+    // The program's folder is the output folder.
+    QTest::newRow("CopyFromQuorvelle of a file onto itself") << "CopyFromQuorvelle self.txt self.txt"
+                                                             << "out dir/self.txt" << "self.txt";
+    // The target is a link to the source.
+    QTest::newRow("ForceCopyFromSdk onto a link to its source") << "ForceCopyFromSdk HP lib/part.txt part.txt"
+                                                                << "sdk/hp/lib/part.txt" << "part.txt";
+}
+
+void TestPostCodeGeneration::copyOntoItself()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    const QString sourcePath = m_folder.filePath(source);
+    if (source.startsWith(QLatin1String("out dir/"))) {
+        QVERIFY(writeFile(sourcePath, "itself\n"));
+        setProgramFolder(output());
+    } else {
+        QVERIFY(QFile::link(sourcePath, output(target)));
+    }
+    const QByteArray old = fileContents(sourcePath);
+    const std::unique_ptr<TemplateSetInfo> set = stepSet(line);
+    PostCodeGeneration steps;
+    // It writes nothing, so there is nothing to refuse.
+    const QStringList targets = steps.targets(*set, m_fixture);
+    TraceCapture trace;
+    const bool succeeded = steps.run(*set, m_fixture);
+    setProgramFolder(m_folder.filePath(QStringLiteral("program")));
+    QVERIFY(succeeded);
+    QCOMPARE(targets, QStringList());
+    QCOMPARE(trace.lines(0), QStringList());
+    QCOMPARE(trace.lines(1),
+             QStringList{QStringLiteral("%1 is not copied: it is the file %2 itself.").arg(sourcePath, output(target))});
+    QCOMPARE(fileContents(sourcePath), old);
+    // Nothing put in its place: a link stays a link.
+    QCOMPARE(QFileInfo(output(target)).isSymLink(), !source.startsWith(QLatin1String("out dir/")));
 }
 
 void TestPostCodeGeneration::placeholders_data()

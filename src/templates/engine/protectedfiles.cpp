@@ -8,14 +8,36 @@
 
 namespace {
 
-bool identityOf(const QString& path, quint64& device, quint64& inode)
+struct Identity
+{
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool operator==(const Identity& other) const
+    {
+        return known && other.known && device == other.device && inode == other.inode;
+    }
+};
+
+// Follows symbolic links, as writing through the path would.
+Identity identityOf(const QString& path)
 {
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return false;
-    device = quint64(status.st_dev);
-    inode = quint64(status.st_ino);
-    return true;
+        return {};
+    return {true, status.st_dev, status.st_ino};
+}
+
+QString absolute(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+void appendOnce(QStringList& list, const QString& path)
+{
+    if (!path.isEmpty() && !list.contains(path))
+        list.append(path);
 }
 
 } // namespace
@@ -24,21 +46,17 @@ QString ProtectedFiles::resolved(const QString& path)
 {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    if (!canonical.isEmpty())
+        return canonical;
+    // A file not there yet: its folder may still be reached by a link.
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? absolute(path) : folder + QLatin1Char('/') + info.fileName();
 }
 
 void ProtectedFiles::add(const QString& path)
 {
-    if (path.isEmpty())
-        return;
-    Entry entry;
-    entry.path = resolved(path);
-    for (const Entry& known : std::as_const(m_entries)) {
-        if (known.path == entry.path)
-            return;
-    }
-    entry.hasIdentity = identityOf(path, entry.device, entry.inode);
-    m_entries.append(entry);
+    if (!path.isEmpty())
+        appendOnce(m_paths, absolute(path));
 }
 
 void ProtectedFiles::add(const QStringList& paths)
@@ -47,19 +65,50 @@ void ProtectedFiles::add(const QStringList& paths)
         add(path);
 }
 
+void ProtectedFiles::add(const ProtectedFiles& files)
+{
+    for (const QString& path : files.m_paths)
+        appendOnce(m_paths, path);
+    for (const QString& folder : files.m_folders)
+        appendOnce(m_folders, folder);
+}
+
+void ProtectedFiles::addFolder(const QString& folder)
+{
+    if (!folder.isEmpty())
+        appendOnce(m_folders, absolute(folder));
+}
+
 bool ProtectedFiles::contains(const QString& target) const
 {
-    if (target.isEmpty() || m_entries.isEmpty())
+    if (target.isEmpty() || m_paths.isEmpty())
         return false;
     const QString path = resolved(target);
-    quint64 device = 0;
-    quint64 inode = 0;
-    const bool hasIdentity = identityOf(target, device, inode);
-    for (const Entry& entry : m_entries) {
-        if (entry.path == path)
-            return true;
-        if (hasIdentity && entry.hasIdentity && entry.device == device && entry.inode == inode)
+    const Identity identity = identityOf(target);
+    for (const QString& input : m_paths) {
+        // What the input is now: a file the run rewrote has a new identity,
+        // and its old one may already belong to an output.
+        if (resolved(input) == path || (identity.known && identityOf(input) == identity))
             return true;
     }
     return false;
+}
+
+bool ProtectedFiles::inFolder(const QString& target) const
+{
+    if (target.isEmpty() || m_folders.isEmpty())
+        return false;
+    const QString parent = QFileInfo(resolved(target)).absolutePath();
+    const Identity parentIdentity = identityOf(parent);
+    for (const QString& folder : m_folders) {
+        if (resolved(folder) == parent || (parentIdentity.known && identityOf(folder) == parentIdentity))
+            return true;
+    }
+    return false;
+}
+
+bool ProtectedFiles::isSameFile(const QString& first, const QString& second)
+{
+    const Identity identity = identityOf(first);
+    return identity.known && identity == identityOf(second);
 }

@@ -184,14 +184,8 @@ std::unique_ptr<Statements> TemplateParser::parse(const QString& text, const QSt
         auto make = [&](auto* statement) { built.statement.reset(statement); };
         switch (code) {
         case -1:
-            // A bare name is a GET of it and takes nothing after it: more
-            // words mean a misspelt statement keyword.
-            if (first.kind == TemplateToken::Name && tokens.size() > 1 && !first.text.startsWith(QLatin1Char('"'))) {
-                invalid(piece.line, piece.text);
-                return built;
-            }
-            make(new GetterStatement(tokens, m_processor, m_dataModel, fileName, piece.line));
-            break;
+            // A bare name writes its value; whatever follows it is not
+            // applied (the getter reads the first token alone).
         case Get:
         case Counter:
         case GetInt:
@@ -239,11 +233,10 @@ std::unique_ptr<Statements> TemplateParser::parse(const QString& text, const QSt
         case Replace:
         case Browse:
         case BrowseFlat:
-            // Words of other statements, which begin none themselves.
-            invalid(piece.line, piece.text);
-            return built;
         case ClearArrayDimensionsList:
         case ClearExtensionObjectsList:
+            // These begin no statement of their own: nothing is made, and
+            // nothing is wrong.
             break;
         default:
             make(new SetterStatement(tokens, m_processor, m_dataModel, fileName, piece.line));

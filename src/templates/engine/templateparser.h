@@ -11,9 +11,10 @@ class TemplateProcessor;
 // statements between "[%" and "%]", blocks nested up to their END. A line
 // that holds only blanks and statements that write nothing vanishes with its
 // line break; every other line stays as written. What it cannot read (an
-// unclosed statement or block, blocks nested too deep, a statement that
-// begins with no statement keyword) it reports with its file and line as
-// "Invalid content" and answers ok false: such a template does not run.
+// unclosed statement or block, an END, ELSE or CASE without its block, a
+// character no token is made of, blocks nested too deep) it reports with its
+// file and line as "Invalid content" and answers ok false: such a template
+// does not run.
 class TemplateParser
 {
 public:

@@ -579,19 +579,30 @@ bool TemplateProcessor::mayWriteOutputFile()
     const bool implementationFile = !m_overwriteAllowed;
     m_overwriteAllowed = true;
     const QFileInfo info(name);
-    if (!info.exists() && !info.isSymLink()) {
-        m_createdFiles.append(name);
-        return true;
-    }
+    const bool exists = info.exists() || info.isSymLink();
     // A file the run reads (a model, the project, a template) is never
     // replaced, however its name is spelt: the run fails.
-    if (m_protected.contains(name)) {
+    if (exists && m_protected.contains(name)) {
         const QString text =
             tr("The file %1 will not be generated, because it is an input file for the Quorvelle.").arg(name);
         tracePrintLine(text, 0);
         showBox(QuestionKind::Warning, tr("Overwriting model file"), text);
         fail();
         return false;
+    }
+    // Nor does the running set's folder get any output, not even a new one.
+    if (m_protected.inFolder(name)) {
+        const QString text =
+            tr("The file %1 will not be generated, because it would go into the folder of the running template set.")
+                .arg(name);
+        tracePrintLine(text, 0);
+        showBox(QuestionKind::Warning, tr("Generating file failed"), text);
+        fail();
+        return false;
+    }
+    if (!exists) {
+        m_createdFiles.append(name);
+        return true;
     }
     if (m_createdFiles.contains(name))
         return true;

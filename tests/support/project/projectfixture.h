@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,8 @@ QList<ProjectModelNodeModel*> addModels(ProjectModel& project, const QString& fo
 QByteArray fileContents(const QString& path);
 // Writes the bytes, creating the folder first.
 bool writeFile(const QString& path, const QByteArray& bytes);
+// Every file below the folder with its bytes, by its path relative to it.
+QMap<QString, QByteArray> filesBelow(const QString& folder);
 
 // The lines a project load reported as skipped ("Line N of <file>: ..."),
 // each as "<level>:<N>", in order.

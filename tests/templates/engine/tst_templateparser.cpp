@@ -67,6 +67,110 @@ private slots:
         QCOMPARE(sandbox.run("a\r\n[% SET x \"1\" %]\r\nb\r\n"), QByteArray("a\nb\n"));
     }
 
+    // The statement each first token gives, by its type id (9 getter, 10
+    // setter, 13 import, the blocks their own), or none at all: every first
+    // token is read, none is a mistake.
+    void firstToken_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QList<int>>("types");
+
+        const QList<int> getter{9};
+        const QList<int> setter{10};
+        const QList<int> none;
+        QTest::newRow("GET") << "[% GET x %]" << getter;
+        QTest::newRow("COUNTER") << "[% COUNTER %]" << getter;
+        QTest::newRow("GETINT") << "[% GETINT c %]" << getter;
+        QTest::newRow("FOREACH") << "[% FOREACH n IN NamespaceUris %][% END %]" << QList<int>{3};
+        QTest::newRow("FOR") << "[% FOR SETINT i 0; i < 2; INC i %][% END %]" << QList<int>{4};
+        QTest::newRow("IF, ELSEIF, ELSE, END") << "[% IF a %][% ELSEIF b %][% ELSE %][% END %]" << QList<int>{5, 6, 7};
+        QTest::newRow("UNLESS") << "[% UNLESS a %][% END %]" << QList<int>{8};
+        QTest::newRow("SWITCH, CASE, DEFAULT") << "[% SWITCH a %][% CASE 1 %][% DEFAULT %][% END %]"
+                                               << QList<int>{5, 6, 7};
+        QTest::newRow("#") << "[% # a note %]" << none;
+        QTest::newRow("IMPORT") << "[% IMPORT \"f.vo2\" %]" << QList<int>{13};
+        // Words of other statements, and two list commands, begin none.
+        for (const char* words : {"IN x", "REMOVE 1 2", "REMOVELAST 2", "REMOVEPREFIX", "FILTER upper", "FUNCTION f",
+                                  "REPLACE \"a->b\"", "BROWSE x y", "BROWSEFLAT x y", "CLEARARRAYDIMENSIONSLIST x",
+                                  "CLEAREXTENSIONOBJECTSLIST x"})
+            QTest::newRow(words) << QStringLiteral("[% %1 %]").arg(QLatin1String(words)) << none;
+        for (const char* words :
+             {"OUTPUTNAME x", "SET x \"1\"", "SETINT i 1", "SETNEWGUID g", "INC i", "PROCESS \"f.vo2\"",
+              "INCLUDE \"f.vo2\"", "APPEND x \"1\"", "SETBROWSELIST l BROWSE 85 allNodes", "MAPINSERT m k v",
+              "LISTINSERT l v", "SETOBJECTSLIST l x", "SETEXTENSIONOBJECTSLIST l x", "SETARGUMENTLIST l x",
+              "SETARRAYDIMENSIONSLIST l x", "SETLOCALIZEDTEXTLIST l x", "CLEARLOCALIEDTEXTLIST l",
+              "SETENUMVALUELIST l x", "CLEARENUMVALUELIST l", "SETENUMLIST l x", "CLEARENUMLIST l", "DEFINE d 1",
+              "DONOTOVERWRITE", "CLEARARGUMENTLIST l", "CLEARBROWSELIST l", "CLEARMAP m", "CLEARLIST l",
+              "SETFIELDLIST l x", "SETFULLFIELDLIST l x", "CLEARFIELDLIST l", "SETVALUE v 85", "CREATEDIR d"})
+            QTest::newRow(words) << QStringLiteral("[% %1 %]").arg(QLatin1String(words)) << setter;
+        // A first token that is no keyword gives a getter, whatever follows.
+        QTest::newRow("a bare name") << "[% x %]" << getter;
+        QTest::newRow("a bare name with modifiers") << "[% v02_mod FILTER lower %]" << getter;
+        QTest::newRow("a misspelt keyword") << "[% SETT x \"1\" %]" << getter;
+        QTest::newRow("a quoted literal with modifiers") << "[% \"a\" FILTER upper %]" << getter;
+        QTest::newRow("a number") << "[% 5 6 %]" << getter;
+        QTest::newRow("a boolean") << "[% true %]" << getter;
+        QTest::newRow("an operator") << "[% + x %]" << getter;
+        QTest::newRow("a parenthesis") << "[% ( x ) %]" << getter;
+    }
+
+    void firstToken()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QList<int>, types);
+        TraceCapture trace;
+        TemplateSandbox sandbox;
+        TemplateParser parser(&sandbox.processor(), nullptr);
+        bool ok = false;
+        bool flag = true;
+        const auto tree = parser.parse(QStringLiteral("a\n") + statement + QStringLiteral("\nb"),
+                                       QStringLiteral("t.vo2"), &ok, &flag);
+        QVERIFY(ok);
+        QCOMPARE(trace.lines(0), QStringList());
+        QList<int> made;
+        for (const auto& child : tree->children()) {
+            if (child->typeId() != 2)
+                made.append(child->typeId());
+        }
+        QCOMPARE(made, types);
+    }
+
+    // What those statements write when they run: a bare name its value,
+    // octal escapes in place of non-ASCII bytes and no modifier applied;
+    // a statement that is none nothing, its line gone with it.
+    void bareNamesAndNoStatements_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("modifiers after a bare name are not applied")
+            << QByteArray("[% SET v02_mod \"AbC\" %][% v02_mod FILTER lower %]|[% GET v02_mod FILTER lower %]")
+            << QByteArray("AbC|abc");
+        QTest::newRow("a bare name escapes, GET does not")
+            << QByteArray("[% SET x \"Gr\xc3\xbc\xc3\x9f\" %][% x REMOVE 0 2 %]|[% GET x %]")
+            << QByteArray("Gr\\303\\274\\303\\237|Gr\xc3\xbc\xc3\x9f");
+        QTest::newRow("a misspelt keyword reads a name nothing answers")
+            << QByteArray("a\n[% SETT x \"1\" %]\n[% x %]b") << QByteArray("a\n\nb");
+        QTest::newRow("a quoted literal") << QByteArray("[% \"Quoted\" FILTER upper %]") << QByteArray("Quoted");
+        QTest::newRow("other first tokens write nothing") << QByteArray("[% 5 %][% true %][% ( x ) %][% + x %]end")
+                                                          << QByteArray("end");
+        QTest::newRow("statements that are none")
+            << QByteArray("a[% REMOVE 1 2 %][% IN x %][% FILTER upper %][% REPLACE \"a->b\" %][% BROWSE x y %]b\n"
+                          "[% FUNCTION f %]\n[% CLEARARRAYDIMENSIONSLIST x %]\nc")
+            << QByteArray("ab\nc");
+    }
+
+    void bareNamesAndNoStatements()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, expected);
+        TraceCapture trace;
+        TemplateSandbox sandbox;
+        QCOMPARE(sandbox.run(body), expected);
+        QVERIFY(sandbox.processor().isSuccessful());
+        QCOMPARE(trace.lines(0), QStringList());
+    }
+
     void malformed_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -100,12 +204,11 @@ private slots:
         QTest::newRow("block open at the end") << QByteArray("[% IF true %]x\n[% FOREACH n IN NamespaceUris %]")
                                                << QByteArray()
                                                << QStringList{line(2, "IF true"), line(3, "FOREACH n IN NamespaceUris")};
-        QTest::newRow("an unknown statement keyword") << QByteArray("a\n[% SETT x \"1\" %]\nb") << QByteArray()
-                                                      << QStringList{line(3, "SETT x \"1\"")};
-        QTest::newRow("a bare name with modifiers") << QByteArray("[% x FILTER upper %]") << QByteArray()
-                                                    << QStringList{line(2, "x FILTER upper")};
-        QTest::newRow("a modifier as a statement") << QByteArray("[% FILTER upper %]a") << QByteArray()
-                                                   << QStringList{line(2, "FILTER upper")};
+        QTest::newRow("an unclosed statement after good ones")
+            << QByteArray("[% SET x \"1\" %][% x FILTER lower %]\n[% REMOVE 1 2 %][% GET x") << QByteArray()
+            << QStringList{line(3, "GET x")};
+        QTest::newRow("a lone = after a bare name") << QByteArray("[% x = 1 %]") << QByteArray()
+                                                    << QStringList{line(2, "x = 1")};
         // A name that nothing answers is no mistake: it reads as empty text.
         QTest::newRow("a property no node has")
             << QByteArray("[% SETBROWSELIST l BROWSE 85 allNodes %][% FOREACH r IN l %][% r.NoSuchProperty %][% END %]|"
