@@ -5,7 +5,9 @@
 #include "core/values/askuser.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/symbolicnamevalidator.h"
+#include "documents/modelnode.h"
 #include "views/abstractnodedelegate.h"
+#include "views/abstractnodedocumentmodel.h"
 #include "widgets/fields/dialogwidgetmask.h"
 #include "widgets/fields/dialogwidgetnamespace.h"
 #include "widgets/fields/dialogwidgetnodeclass.h"
@@ -80,8 +82,11 @@ AbstractNodeDocument::ValueProblem AbstractNodeDocument::valueProblem() const
         problem.reason = cell->inputProblem();
         if (!problem.reason.isEmpty()) {
             problem.field = cell;
+            const auto* row = m_childModel ? dynamic_cast<const ModelNode*>(
+                                                 m_childModel->itemFromIndex(current.parent()))
+                                           : nullptr;
             problem.name = tr("%1 of %2").arg(current.siblingAtColumn(0).data().toString(),
-                                              current.parent().siblingAtColumn(0).data().toString());
+                                              row ? row->browseName().name() : QString());
         }
     }
     return problem;

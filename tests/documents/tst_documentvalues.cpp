@@ -3,12 +3,15 @@
 #include "core/model/rodidinode.h"
 #include "core/values/standardnodeids.h"
 #include "documents/childoperations.h"
+#include "documents/modelnode.h"
+#include "documents/propertynode.h"
 #include "documents/modifyinstancedocument.h"
 #include "documents/modifynodedocument.h"
 #include "widgets/values/dialogwidgetgenericvalue.h"
 #include "widgets/values/dialogwidgetnumericvalues.h"
 #include "widgets/values/dialogwidgetvalue2.h"
 #include "widgets/values/genericvaluemodel.h"
+#include "views/abstractnodedocumentmodel.h"
 
 #include "askrecorder.h"
 #include "documentdriver.h"
@@ -68,6 +71,7 @@ private slots:
     void goodTextApplies();
     void variableTypeRefused();
     void openStructureCellRefused();
+    void openChildValueCellRefused();
 
 private:
     // A Variable of the user model below Objects, its value saved.
@@ -312,6 +316,53 @@ void TestDocumentValues::openStructureCellRefused()
         QCOMPARE(node->value().toExtensionObject().toGenericValue().fieldValue(QStringLiteral("x")).toDouble(), 4.0);
     }
     deleteNodeTree(node.data());
+}
+
+// The Value cell of a declaration's row in the child table, left open with a
+// text it cannot read: OK keeps it open and refuses.
+void TestDocumentValues::openChildValueCellRefused()
+{
+    RoDidiNode* type = DocumentFixture::type(RoDidiNode::ObjectType, m_next++, QStringLiteral("DrumType"),
+                                             ns0(StandardNodeIds::BaseObjectType));
+    RoDidiNode* speed = DocumentFixture::declaration(type, RoDidiNode::Variable, m_next++, QStringLiteral("Speed"),
+                                                     ns0(StandardNodeIds::HasComponent),
+                                                     ns0(StandardNodeIds::BaseDataVariableType),
+                                                     ns0(StandardNodeIds::ModellingRule_Mandatory));
+    speed->setDataType(ns0(StandardNodeIds::Int32));
+    speed->setValueRank(-1);
+    speed->setValue(UaValue(qint32(3)));
+    ModifiedNamespaces::instance()->setSaved(DocumentFixture::userNamespace());
+    const QPointer<RoDidiNode> guard(type);
+    {
+        ModifyNodeDocument document(type);
+        const int row = DocumentDriver::childRow(document, QStringLiteral("Speed"));
+        QVERIFY(row >= 0);
+        auto* line = dynamic_cast<ModelNode*>(document.childModel()->childNodes().at(row));
+        QVERIFY(line);
+        PropertyNode* valueRow = line->attributeRow(PropertyNodeKind::Value);
+        QVERIFY(valueRow);
+        QTreeView* view = document.form().childrenView;
+        const QModelIndex cell = document.childModel()->indexOfItem(valueRow, 1);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* cellEditor = qobject_cast<DialogWidgetValue2*>(view->indexWidget(cell));
+        QVERIFY(cellEditor);
+        retype(qobject_cast<QLineEdit*>(cellEditor->editor()), QStringLiteral("99999999999"));
+
+        DocumentSignals log(&document);
+        AskRecorder recorder;
+        QVERIFY(document.isModified());
+        document.form().ok->click();
+        QCOMPARE(recorder.lines(),
+                 QStringList{QStringLiteral("Invalid value|The field \"Value of Speed\" holds a text that cannot be "
+                                            "read: \"99999999999\" lies outside the range of Int32 (-2147483648 to "
+                                            "2147483647).||400")});
+        QVERIFY(log.names.isEmpty());
+        QCOMPARE(view->indexWidget(cell), cellEditor);
+        QUORVELLE_COMPARE_VALUES(speed->value(), UaValue(qint32(3)));
+        QVERIFY(!ModifiedNamespaces::instance()->isModified(DocumentFixture::userNamespace()));
+    }
+    deleteNodeTree(guard.data());
 }
 
 QUORVELLE_TEST_MAIN(TestDocumentValues)
