@@ -67,7 +67,7 @@ AbstractNodeDocument::~AbstractNodeDocument()
 bool AbstractNodeDocument::isModified() const
 {
     return m_modified || (m_childModel && m_childModel->isModified())
-           || (m_referencesModel && m_referencesModel->isModified());
+           || (m_referencesModel && m_referencesModel->isModified()) || !valueProblem().reason.isEmpty();
 }
 
 void AbstractNodeDocument::clearModified()

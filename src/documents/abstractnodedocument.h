@@ -36,7 +36,8 @@ public:
 
     // --- what the window asks -------------------------------------------------
     RoDidiNode* node() const override { return m_node.data(); }
-    // The document's own flag, or that of one of its two table models.
+    // The document's own flag, or that of one of its two table models; an
+    // open edit whose text cannot be read counts as well.
     bool isModified() const override;
     // validate(), then accept(); false when the validation refuses.
     [[nodiscard]] bool save() override;
@@ -79,6 +80,11 @@ public:
     // --- the checks a validate chain is made of -------------------------------
     // Closes the open table editors, storing what they hold.
     void commitPendingEdits();
+    // No value that accept reads holds text that cannot be read: the Value
+    // field of a Variable or VariableType and a value cell left open in the
+    // child table. Otherwise a warning names the field and the reason, and
+    // the field gets the focus.
+    bool checkValues();
     // DisplayName and BrowseName are both given.
     bool checkNames();
     // The NodeId field's NodeId in the namespace, or the first free one of
@@ -323,6 +329,15 @@ private:
     void toggleMethodRow(const QModelIndex& index);
     void addRow(QWidget* page, int row, QLabel*& label, const QString& text, QWidget* editor,
                 const QString& help, bool minimumWidth);
+    // The first value field whose text cannot be read: its name and why;
+    // an empty reason when there is none.
+    struct ValueProblem
+    {
+        QWidget* field = nullptr;
+        QString name;
+        QString reason;
+    };
+    ValueProblem valueProblem() const;
 
     bool m_modified = false;
     QList<UaQualifiedName> m_removedDeclarationNames;

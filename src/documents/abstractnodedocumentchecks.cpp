@@ -5,7 +5,9 @@
 #include "core/values/askuser.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/symbolicnamevalidator.h"
+#include "documents/modelnode.h"
 #include "views/abstractnodedelegate.h"
+#include "views/abstractnodedocumentmodel.h"
 #include "widgets/fields/dialogwidgetmask.h"
 #include "widgets/fields/dialogwidgetnamespace.h"
 #include "widgets/fields/dialogwidgetnodeclass.h"
@@ -18,6 +20,7 @@
 #include "widgets/values/dialogwidgetvaluerank.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QTreeView>
@@ -39,6 +42,10 @@ void commitOpenEditor(QTreeView* view, QAbstractItemDelegate* delegate)
     const QModelIndex current = view->currentIndex();
     if (current.isValid() && current.parent().isValid()) {
         if (QWidget* editor = view->indexWidget(current); editor && delegate) {
+            // Text that cannot be read stays open for checkValues to refuse;
+            // stored, it would be dropped without a word.
+            if (auto* value = qobject_cast<DialogWidgetValue2*>(editor); value && !value->inputProblem().isEmpty())
+                return;
             emit delegate->commitData(editor);
             emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
@@ -55,6 +62,46 @@ void AbstractNodeDocument::commitPendingEdits()
     commitOpenEditor(m_form.childrenView, m_form.childrenDelegate);
     commitOpenEditor(m_form.referencesView, m_form.referencesDelegate);
     m_form.value->clearSelection();
+}
+
+AbstractNodeDocument::ValueProblem AbstractNodeDocument::valueProblem() const
+{
+    ValueProblem problem;
+    const int nodeClass = m_form.nodeClass->nodeClass();
+    if (nodeClass == RoDidiNode::Variable || nodeClass == RoDidiNode::VariableType) {
+        problem.reason = m_form.value->inputProblem();
+        if (!problem.reason.isEmpty()) {
+            problem.field = m_form.value;
+            problem.name = m_form.valueLabel->text();
+            return problem;
+        }
+    }
+    QTreeView* view = m_form.childrenView;
+    const QModelIndex current = view->currentIndex();
+    if (auto* cell = qobject_cast<DialogWidgetValue2*>(view->indexWidget(current))) {
+        problem.reason = cell->inputProblem();
+        if (!problem.reason.isEmpty()) {
+            problem.field = cell;
+            const auto* row = m_childModel ? dynamic_cast<const ModelNode*>(
+                                                 m_childModel->itemFromIndex(current.parent()))
+                                           : nullptr;
+            problem.name = tr("%1 of %2").arg(current.siblingAtColumn(0).data().toString(),
+                                              row ? row->browseName().name() : QString());
+        }
+    }
+    return problem;
+}
+
+bool AbstractNodeDocument::checkValues()
+{
+    const ValueProblem problem = valueProblem();
+    if (problem.reason.isEmpty())
+        return true;
+    problem.field->setFocus(Qt::OtherFocusReason);
+    askUser(QuestionKind::Warning, tr("Invalid value"),
+            tr("The field \"%1\" holds a text that cannot be read: %2.").arg(problem.name, problem.reason),
+            AskButton::Ok);
+    return false;
 }
 
 bool AbstractNodeDocument::checkNames()

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpacerItem>
 #include <QTreeView>
@@ -92,8 +93,14 @@ void AbstractNodeDocument::buildForm()
 {
     NodeDocumentForm& f = m_form;
     f.layout = new QVBoxLayout(this);
-    f.toolBox = new LumoToolBox(this);
-    f.layout->addWidget(f.toolBox);
+    // The pages keep the height their rows need: a window too small for them
+    // scrolls instead of drawing the rows over one another.
+    f.scrollArea = new QScrollArea(this);
+    f.scrollArea->setWidgetResizable(true);
+    f.scrollArea->setFrameShape(QFrame::NoFrame);
+    f.toolBox = new LumoToolBox;
+    f.scrollArea->setWidget(f.toolBox);
+    f.layout->addWidget(f.scrollArea);
 
     // Page "Parent".
     QGridLayout* grid = nullptr;

@@ -72,7 +72,7 @@ void AddHistoryDocument::setupForm()
 bool AddHistoryDocument::validate()
 {
     commitPendingEdits();
-    if (!checkNames())
+    if (!checkValues() || !checkNames())
         return false;
     return checkNodeIdUnused(nodeIdFromFields(RoDidiNode::Object, namespaceIndex()));
 }

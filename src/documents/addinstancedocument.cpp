@@ -71,7 +71,7 @@ void AddInstanceDocument::setupForm(RoDidiNode* parent)
 bool AddInstanceDocument::validate()
 {
     commitPendingEdits();
-    if (!checkNames() || !checkAbstractTypes())
+    if (!checkValues() || !checkNames() || !checkAbstractTypes())
         return false;
     return checkNodeIdUnused(nodeIdFromFields(m_form.nodeClass->nodeClass(), namespaceIndex()));
 }

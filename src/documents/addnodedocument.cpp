@@ -60,7 +60,7 @@ void AddNodeDocument::initNodeClass(RoDidiNode::NodeClass nodeClass)
 bool AddNodeDocument::validate()
 {
     commitPendingEdits();
-    if (!checkNames() || !checkTypeNameUnique())
+    if (!checkValues() || !checkNames() || !checkTypeNameUnique())
         return false;
     return checkNodeIdUnused(nodeIdFromFields(m_form.nodeClass->nodeClass(), namespaceIndex()));
 }

@@ -88,7 +88,7 @@ void ModifyHistoryDocument::loadConfiguration(RoDidiNode* node)
 bool ModifyHistoryDocument::validate()
 {
     commitPendingEdits();
-    return checkNames() && checkNodeId();
+    return checkValues() && checkNames() && checkNodeId();
 }
 
 void ModifyHistoryDocument::applyParentLink(RoDidiNode* node, QList<quint16>& touched)

@@ -151,7 +151,7 @@ bool ModifyInstanceDeclarationDocument::validate()
     commitPendingEdits();
     if (!isModified())
         return true;
-    return checkNames() && checkNodeId();
+    return checkValues() && checkNames() && checkNodeId();
 }
 
 void ModifyInstanceDeclarationDocument::accept()

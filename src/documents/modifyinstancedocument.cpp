@@ -126,7 +126,7 @@ bool ModifyInstanceDocument::validate()
     commitPendingEdits();
     if (!isModified())
         return true;
-    return checkNames() && checkNodeId() && checkAbstractTypes();
+    return checkValues() && checkNames() && checkNodeId() && checkAbstractTypes();
 }
 
 void ModifyInstanceDocument::applyParentLink(RoDidiNode* node)

@@ -187,7 +187,7 @@ void ModifyNodeDocument::loadChildRows(RoDidiNode* node)
 bool ModifyNodeDocument::validate()
 {
     commitPendingEdits();
-    return checkNames() && checkTypeNameUnique() && checkNodeId();
+    return checkValues() && checkNames() && checkTypeNameUnique() && checkNodeId();
 }
 
 void ModifyNodeDocument::accept()

@@ -20,6 +20,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTreeView;
 class QVBoxLayout;
 class QWidget;
@@ -29,6 +30,8 @@ class QWidget;
 struct NodeDocumentForm
 {
     QVBoxLayout* layout = nullptr;
+    // Holds the tool box.
+    QScrollArea* scrollArea = nullptr;
     LumoToolBox* toolBox = nullptr;
 
     // Page "Parent".

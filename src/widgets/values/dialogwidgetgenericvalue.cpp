@@ -2,6 +2,7 @@
 
 #include "core/model/datatypehelpers.h"
 #include "core/values/dastructure.h"
+#include "widgets/values/dialogwidgetvalue2.h"
 #include "widgets/values/genericvaluemodel.h"
 #include "widgets/values/genericvaluenodes.h"
 
@@ -115,8 +116,20 @@ QList<UaUnion> DialogWidgetGenericValue::unionValues() const
 
 void DialogWidgetGenericValue::clearSelection()
 {
+    if (!inputProblem().isEmpty())
+        return;
     m_view->setCurrentIndex(QModelIndex());
     m_view->clearSelection();
+}
+
+QString DialogWidgetGenericValue::inputProblem() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    const auto* editor = qobject_cast<const DialogWidgetValue2*>(m_view->indexWidget(current));
+    const QString problem = editor ? editor->inputProblem() : QString();
+    if (problem.isEmpty())
+        return problem;
+    return tr("field %1: %2").arg(current.siblingAtColumn(0).data().toString(), problem);
 }
 
 void DialogWidgetGenericValue::sltModelClicked(const QModelIndex& index)

@@ -31,8 +31,12 @@ public:
     UaUnion unionValue() const;
     QList<UaUnion> unionValues() const;
 
-    // Closes and commits an open cell editor.
+    // Closes and commits an open cell editor; one whose text cannot be read
+    // stays open, red, so that its owner can refuse it.
     void clearSelection();
+    // Why the open cell editor's text cannot be read, the field named;
+    // empty when no cell is open or its text reads.
+    QString inputProblem() const;
 
     QTreeView* view() const { return m_view; }
     GenericValueModel* model() const;

@@ -2,7 +2,9 @@
 
 #include "widgets/fields/fieldpalette.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <charconv>
 #include <cmath>
@@ -52,6 +54,61 @@ T integerOrZero(const QString& text)
 {
     T v = 0;
     return readInteger(text, v) ? v : T(0);
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("DialogWidgetNumericValues", text);
+}
+
+QString kindName(UaValue::ValueType kind)
+{
+    switch (kind) {
+    case UaValue::Bool: return QStringLiteral("Boolean");
+    case UaValue::Double: return QStringLiteral("Double");
+    case UaValue::Float: return QStringLiteral("Float");
+    case UaValue::Int8: return QStringLiteral("SByte");
+    case UaValue::Int16: return QStringLiteral("Int16");
+    case UaValue::Int32: return QStringLiteral("Int32");
+    case UaValue::Int64: return QStringLiteral("Int64");
+    case UaValue::String: return QStringLiteral("String");
+    case UaValue::Byte: return QStringLiteral("Byte");
+    case UaValue::UInt16: return QStringLiteral("UInt16");
+    case UaValue::UInt32: return QStringLiteral("UInt32");
+    case UaValue::UInt64: return QStringLiteral("UInt64");
+    default: return QString();
+    }
+}
+
+// The element as the message quotes it: a pasted page is cut short.
+QString quoted(const QString& element)
+{
+    constexpr qsizetype shown = 40;
+    if (element.size() <= shown)
+        return QLatin1Char('"') + element + QLatin1Char('"');
+    return QLatin1Char('"') + element.left(shown - 3) + QStringLiteral("...\"");
+}
+
+template<typename T>
+QString integerProblem(const QString& element, UaValue::ValueType kind)
+{
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!digits.match(element.trimmed()).hasMatch())
+        return tr("%1 is not a whole number").arg(quoted(element));
+    const QString lowest = std::numeric_limits<T>::is_signed
+                               ? QString::number(qlonglong(std::numeric_limits<T>::min()))
+                               : QStringLiteral("0");
+    const QString highest = QString::number(qulonglong(std::numeric_limits<T>::max()));
+    return tr("%1 lies outside the range of %2 (%3 to %4)").arg(quoted(element), kindName(kind), lowest, highest);
+}
+
+QString floatingProblem(const QString& element, UaValue::ValueType kind)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!number.match(element.trimmed()).hasMatch())
+        return tr("%1 is not a number").arg(quoted(element));
+    return tr("%1 lies outside the range of %2").arg(quoted(element), kindName(kind));
 }
 
 template<typename T, typename Read>
@@ -180,6 +237,44 @@ bool DialogWidgetNumericValues::elementPasses(const QString& element) const
     default:
         return m_valid;
     }
+}
+
+QString DialogWidgetNumericValues::elementProblem(const QString& element) const
+{
+    if (elementPasses(element))
+        return QString();
+    switch (m_kind) {
+    case UaValue::Bool: return tr("%1 is neither \"true\" nor \"false\"").arg(quoted(element));
+    case UaValue::Double:
+    case UaValue::Float: return floatingProblem(element, m_kind);
+    case UaValue::Int8: return integerProblem<qint8>(element, m_kind);
+    case UaValue::Int16: return integerProblem<qint16>(element, m_kind);
+    case UaValue::Int32: return integerProblem<qint32>(element, m_kind);
+    case UaValue::Int64: return integerProblem<qint64>(element, m_kind);
+    case UaValue::Byte: return integerProblem<quint8>(element, m_kind);
+    case UaValue::UInt16: return integerProblem<quint16>(element, m_kind);
+    case UaValue::UInt32: return integerProblem<quint32>(element, m_kind);
+    case UaValue::UInt64: return integerProblem<quint64>(element, m_kind);
+    case UaValue::String:
+        return tr("%1 is longer than %2 characters").arg(quoted(element), QString::number(m_maxStringLength));
+    default: return tr("the text cannot be read");
+    }
+}
+
+QString DialogWidgetNumericValues::problem() const
+{
+    const QString current = text();
+    if (m_valid || textPasses(current))
+        return QString();
+    if (!listMode())
+        return elementProblem(current);
+    const QStringList parts = splitElements(current);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString reason = elementProblem(parts.at(i));
+        if (!reason.isEmpty())
+            return tr("element %1 of the list: %2").arg(QString::number(i + 1), reason);
+    }
+    return tr("the text cannot be read");
 }
 
 bool DialogWidgetNumericValues::textPasses(const QString& text) const

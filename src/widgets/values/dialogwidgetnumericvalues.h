@@ -29,6 +29,10 @@ public:
     QList<quint32> arrayDimensions() const;
 
     bool isValid() const { return m_valid; }
+    // Why the text does not pass, for the message that refuses it: the
+    // element, and whether it is no number of the kind or out of its range.
+    // Empty while the text passes.
+    QString problem() const;
     UaValue::ValueType type() const { return m_kind; }
     int valueRank() const { return m_valueRank; }
 
@@ -47,6 +51,7 @@ public slots:
 private:
     bool listMode() const { return m_valueRank >= 0; }
     bool elementPasses(const QString& element) const;
+    QString elementProblem(const QString& element) const;
     bool textPasses(const QString& text) const;
     QString scalarText(const UaValue& value) const;
     QString listText(const UaValue& value) const;

@@ -365,7 +365,7 @@ void DialogWidgetValue2::rebuildEditor(bool carryValue)
     const bool holds = m_holdsGiven;
     UaValue carried;
     if (carryValue)
-        carried = holds || !m_editor || showsReadOnly() ? m_given : (editorInputValid() ? editorValue() : m_lastGood);
+        carried = holds || !m_editor || showsReadOnly() || !editorInputValid() ? m_given : editorValue();
     const bool boxChecked = m_nullBox->isChecked();
 
     const int rank = effectiveRank();
@@ -397,8 +397,6 @@ void DialogWidgetValue2::rebuildEditor(bool carryValue)
     if (carryValue) {
         showValue(carried);
         m_holdsGiven = holds;
-        if (!holds)
-            m_lastGood = carried;
         const QSignalBlocker blocker(m_nullBox);
         m_nullBox->setChecked(boxChecked);
     } else {
@@ -630,11 +628,23 @@ UaValue DialogWidgetValue2::value() const
         return m_given;
     if (nullChecked)
         return UaValue();
-    if (!m_editor || showsReadOnly())
+    if (!m_editor || showsReadOnly() || !editorInputValid())
         return m_given;
-    if (!editorInputValid())
-        return m_lastGood;
     return editorValue();
+}
+
+QString DialogWidgetValue2::inputProblem() const
+{
+    const bool nullChecked = m_nullBox && !m_nullBox->isHidden() && m_nullBox->isChecked();
+    if (nullChecked || !m_editor || showsReadOnly())
+        return QString();
+    if (m_editorClass == GenericEditor)
+        return static_cast<DialogWidgetGenericValue*>(m_editor)->inputProblem();
+    if (m_holdsGiven || editorInputValid())
+        return QString();
+    if (m_editorClass == NumericEditor)
+        return static_cast<DialogWidgetNumericValues*>(m_editor)->problem();
+    return tr("the text cannot be read");
 }
 
 void DialogWidgetValue2::setValue(const UaValue& value)
@@ -644,7 +654,6 @@ void DialogWidgetValue2::setValue(const UaValue& value)
         rebuildEditor(false);
     m_given = value;
     m_holdsGiven = true;
-    m_lastGood = value;
     showValue(value);
     if (m_nullBox)
         m_nullBox->setChecked(value.isNull());
@@ -698,18 +707,6 @@ void DialogWidgetValue2::sltInternalValueChanged()
     if (m_loading)
         return;
     m_holdsGiven = false;
-    switch (m_editorClass) {
-    case NumericEditor:
-    case GuidEditor:
-    case EUInformationEditor:
-    case RangeEditor:
-    case ByteStringEditor:
-        if (editorInputValid())
-            m_lastGood = editorValue();
-        break;
-    default:
-        break;
-    }
     if (m_nullBox)
         m_nullBox->setChecked(false);
     emit valueChanged();

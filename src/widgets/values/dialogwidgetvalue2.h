@@ -50,6 +50,9 @@ public:
 
     UaValue value() const;
     void setValue(const UaValue& value);
+    // Why the edited text (an open cell of a structure value included)
+    // cannot be read; empty while value() answers what was edited.
+    QString inputProblem() const;
     QList<quint32> arrayDimensions() const;
     void reset();
 
@@ -106,8 +109,6 @@ private:
     bool m_holdsGiven = false;
     // -1 unknown, 0 scalar, 1 array: the shape of the last value given.
     int m_givenShape = -1;
-    // The last value the editor held while its input was valid.
-    UaValue m_lastGood;
     // Set while values are pushed into the editor, whose signals then are
     // no edits.
     bool m_loading = false;

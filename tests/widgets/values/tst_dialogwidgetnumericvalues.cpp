@@ -49,6 +49,8 @@ class TestDialogWidgetNumericValues : public QObject
 private slots:
     void check_data();
     void check();
+    void problemNamesTheElementAndWhy_data();
+    void problemNamesTheElementAndWhy();
     void roundTripUnedited_data();
     void roundTripUnedited();
     void retypedTextReadsBack_data();
@@ -135,6 +137,65 @@ void TestDialogWidgetNumericValues::check()
     type(field, QString());
     QVERIFY(field.isValid());
     QVERIFY(!fieldShownInvalid(&field));
+}
+
+void TestDialogWidgetNumericValues::problemNamesTheElementAndWhy_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("Double 1e400") << int(UaValue::Double) << -1 << 0 << "1e400"
+                                  << "\"1e400\" lies outside the range of Double";
+    QTest::newRow("Double -1e400") << int(UaValue::Double) << -1 << 0 << "-1e400"
+                                   << "\"-1e400\" lies outside the range of Double";
+    QTest::newRow("Double abc") << int(UaValue::Double) << -1 << 0 << "abc" << "\"abc\" is not a number";
+    QTest::newRow("Float 1e39") << int(UaValue::Float) << -1 << 0 << "1e39"
+                                << "\"1e39\" lies outside the range of Float";
+    QTest::newRow("Int32 99999999999") << int(UaValue::Int32) << -1 << 0 << "99999999999"
+                                       << "\"99999999999\" lies outside the range of Int32 (-2147483648 to 2147483647)";
+    QTest::newRow("SByte -129") << int(UaValue::Int8) << -1 << 0 << "-129"
+                                << "\"-129\" lies outside the range of SByte (-128 to 127)";
+    QTest::newRow("UInt64 2^64") << int(UaValue::UInt64) << -1 << 0 << "18446744073709551616"
+                                 << "\"18446744073709551616\" lies outside the range of UInt64 (0 to "
+                                    "18446744073709551615)";
+    QTest::newRow("Byte -1") << int(UaValue::Byte) << -1 << 0 << "-1"
+                             << "\"-1\" lies outside the range of Byte (0 to 255)";
+    QTest::newRow("Int64 NaN") << int(UaValue::Int64) << -1 << 0 << "NaN" << "\"NaN\" is not a whole number";
+    QTest::newRow("Int16 1e400") << int(UaValue::Int16) << -1 << 0 << "1e400" << "\"1e400\" is not a whole number";
+    QTest::newRow("Bool True") << int(UaValue::Bool) << -1 << 0 << "True"
+                               << "\"True\" is neither \"true\" nor \"false\"";
+    QTest::newRow("String 6 of 5") << int(UaValue::String) << -1 << 5 << "abcdef"
+                                   << "\"abcdef\" is longer than 5 characters";
+    QTest::newRow("Int32 list 1,x,3") << int(UaValue::Int32) << 1 << 0 << "1,x,3"
+                                      << "element 2 of the list: \"x\" is not a whole number";
+    QTest::newRow("UInt16 list 70000") << int(UaValue::UInt16) << 1 << 0 << "1,2,70000"
+                                       << "element 3 of the list: \"70000\" lies outside the range of UInt16 (0 to "
+                                          "65535)";
+    QTest::newRow("placeholders typed stay text") << int(UaValue::String) << 1 << 2 << "%1,%2%3"
+                                                  << "element 2 of the list: \"%2%3\" is longer than 2 characters";
+    QTest::newRow("a long text is cut short") << int(UaValue::Double) << -1 << 0 << QString(100, QLatin1Char('a'))
+                                              << "\"" + QString(37, QLatin1Char('a')) + "...\" is not a number";
+    QTest::newRow("valid text has none") << int(UaValue::Int32) << -1 << 0 << "12" << QString();
+    QTest::newRow("empty text has none") << int(UaValue::Double) << 1 << 0 << "" << QString();
+}
+
+void TestDialogWidgetNumericValues::problemNamesTheElementAndWhy()
+{
+    QFETCH(int, kind);
+    QFETCH(int, rank);
+    QFETCH(int, maxLength);
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+
+    DialogWidgetNumericValues field(UaValue::ValueType(kind), rank);
+    field.setMaxStringLength(quint32(maxLength));
+    field.setValue(UaValue(qint32(7)));
+    type(field, text);
+    QCOMPARE(field.isValid(), problem.isEmpty());
+    QCOMPARE(field.problem(), problem);
 }
 
 void TestDialogWidgetNumericValues::roundTripUnedited_data()

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace ValueEditorFixture;
@@ -80,8 +81,13 @@ private slots:
     void decisionTable();
     void keptEditors();
     void nullBoxAndSignals();
-    void outOfRangeKeepsLastGood_data();
-    void outOfRangeKeepsLastGood();
+    void unreadableTextAnswersValueGiven_data();
+    void unreadableTextAnswersValueGiven();
+    void goodTextsStillRead_data();
+    void goodTextsStillRead();
+    void nanReadsAsNaN_data();
+    void nanReadsAsNaN();
+    void openStructureCellRefused();
     void unshowableValuesReadOnly_data();
     void unshowableValuesReadOnly();
     void shapeOfRanksWithoutShape();
@@ -245,54 +251,240 @@ void TestDialogWidgetValue2::nullBoxAndSignals()
     QVERIFY(hub.value().isNull());
 }
 
-void TestDialogWidgetValue2::outOfRangeKeepsLastGood_data()
+void TestDialogWidgetValue2::unreadableTextAnswersValueGiven_data()
 {
     QTest::addColumn<UaNodeId>("dataType");
     QTest::addColumn<int>("rank");
     QTest::addColumn<int>("maxLength");
+    QTest::addColumn<UaValue>("given");
     QTest::addColumn<QString>("good");
+    QTest::addColumn<UaValue>("goodValue");
     QTest::addColumn<QString>("bad");
-    QTest::addColumn<UaValue>("lastGood");
+    QTest::addColumn<QString>("why");
 
-    QTest::newRow("Int8 127 then 128") << ns0(2) << -1 << 0 << "127" << "128" << UaValue(qint8(127));
-    QTest::newRow("Int8 -128 then -129") << ns0(2) << -1 << 0 << "-128" << "-129" << UaValue(qint8(-128));
-    QTest::newRow("Byte 255 then 256") << ns0(3) << -1 << 0 << "255" << "256" << UaValue(quint8(255));
-    QTest::newRow("Byte 0 then -1") << ns0(3) << -1 << 0 << "0" << "-1" << UaValue(quint8(0));
-    QTest::newRow("Bool true then True") << ns0(1) << -1 << 0 << "true" << "True" << UaValue(true);
-    QTest::newRow("String 5 then 6") << ns0(12) << 1 << 5 << "abcde,x" << "abcde,abcdef" << [] {
+    const QString range = QStringLiteral("lies outside the range of ");
+    const QString notWhole = QStringLiteral("is not a whole number");
+    // Each integer kind, scalar and as a list: below and above its range,
+    // beyond 64 bits either side, and texts that are no whole number.
+    const auto integers = [&](const char* name, quint32 id, const QString& below, const QString& above,
+                              const UaValue& given, const UaValue& five, const UaValue& givenArray,
+                              const UaValue& fiveSix) {
+        const QList<QPair<QString, QString>> bad = {
+            {below, range + QLatin1String(name)},
+            {above, range + QLatin1String(name)},
+            {QStringLiteral("99999999999999999999"), range + QLatin1String(name)},
+            {QStringLiteral("-99999999999999999999"), range + QLatin1String(name)},
+            {QStringLiteral("1e400"), notWhole},
+            {QStringLiteral("abc"), notWhole},
+            {QStringLiteral("NaN"), notWhole},
+            {QStringLiteral("inf"), notWhole},
+        };
+        for (const auto& [text, why] : bad) {
+            QTest::addRow("%s %s", name, qPrintable(text))
+                << ns0(id) << -1 << 0 << given << "5" << five << text << why;
+            QTest::addRow("%s list 1,%s,3", name, qPrintable(text))
+                << ns0(id) << 1 << 0 << givenArray << "5,6" << fiveSix << "1," + text + ",3"
+                << "element 2 of the list: \"" + text + "\" " + why;
+        }
+    };
+    const auto array = [](auto setter, auto values) {
         UaValue v;
-        v.setStringArray({"abcde", "x"});
+        (v.*setter)(values);
         return v;
-    }();
-    QTest::newRow("1,2,3 then 1,x,3") << ns0(6) << 1 << 0 << "1,2,3" << "1,x,3" << [] {
-        UaValue v;
-        v.setInt32Array({1, 2, 3});
-        return v;
-    }();
-    QTest::newRow("Guid then garbage") << ns0(14) << -1 << 0 << "{72962b91-fa75-4ae6-8d28-b404dc7daf63}" << "{7296"
-                                       << UaValue(QUuid::fromString(QStringLiteral(
-                                              "{72962b91-fa75-4ae6-8d28-b404dc7daf63}")));
+    };
+    integers("SByte", 2, "-129", "128", UaValue(qint8(7)), UaValue(qint8(5)),
+             array(&UaValue::setInt8Array, QList<qint8>{7}), array(&UaValue::setInt8Array, QList<qint8>{5, 6}));
+    integers("Byte", 3, "-1", "256", UaValue(quint8(7)), UaValue(quint8(5)),
+             array(&UaValue::setByteArray, QList<quint8>{7}), array(&UaValue::setByteArray, QList<quint8>{5, 6}));
+    integers("Int16", 4, "-32769", "32768", UaValue(qint16(7)), UaValue(qint16(5)),
+             array(&UaValue::setInt16Array, QList<qint16>{7}), array(&UaValue::setInt16Array, QList<qint16>{5, 6}));
+    integers("UInt16", 5, "-1", "65536", UaValue(quint16(7)), UaValue(quint16(5)),
+             array(&UaValue::setUInt16Array, QList<quint16>{7}),
+             array(&UaValue::setUInt16Array, QList<quint16>{5, 6}));
+    integers("Int32", 6, "-2147483649", "2147483648", UaValue(qint32(7)), UaValue(qint32(5)),
+             array(&UaValue::setInt32Array, QList<qint32>{7}), array(&UaValue::setInt32Array, QList<qint32>{5, 6}));
+    integers("UInt32", 7, "-1", "4294967296", UaValue(quint32(7)), UaValue(quint32(5)),
+             array(&UaValue::setUInt32Array, QList<quint32>{7}),
+             array(&UaValue::setUInt32Array, QList<quint32>{5, 6}));
+    integers("Int64", 8, "-9223372036854775809", "9223372036854775808", UaValue(qint64(7)), UaValue(qint64(5)),
+             array(&UaValue::setInt64Array, QList<qint64>{7}), array(&UaValue::setInt64Array, QList<qint64>{5, 6}));
+    integers("UInt64", 9, "-1", "18446744073709551616", UaValue(quint64(7)), UaValue(quint64(5)),
+             array(&UaValue::setUInt64Array, QList<quint64>{7}),
+             array(&UaValue::setUInt64Array, QList<quint64>{5, 6}));
+
+    // Float and Double hold NaN and the infinities; out of range and no
+    // number are refused, scalar and as a list.
+    const QString notNumber = QStringLiteral("is not a number");
+    const struct
+    {
+        const char* name;
+        quint32 id;
+        const char* text;
+        QString why;
+    } floating[] = {
+        {"Double", 11, "1e400", range + "Double"}, {"Double", 11, "-1e400", range + "Double"},
+        {"Double", 11, "abc", notNumber},          {"Double", 11, "1.5.2", notNumber},
+        {"Float", 10, "1e39", range + "Float"},    {"Float", 10, "-1e39", range + "Float"},
+        {"Float", 10, "1e400", range + "Float"},   {"Float", 10, "abc", notNumber},
+    };
+    for (const auto& f : floating) {
+        const bool isDouble = f.id == 11;
+        const UaValue given = isDouble ? UaValue(1.25) : UaValue(1.25f);
+        const UaValue five = isDouble ? UaValue(5.0) : UaValue(5.0f);
+        const UaValue givenArray = isDouble ? array(&UaValue::setDoubleArray, QList<double>{1.25})
+                                            : array(&UaValue::setFloatArray, QList<float>{1.25f});
+        const UaValue fiveSix = isDouble ? array(&UaValue::setDoubleArray, QList<double>{5, 6})
+                                         : array(&UaValue::setFloatArray, QList<float>{5, 6});
+        const QString text = QLatin1String(f.text);
+        QTest::addRow("%s %s", f.name, f.text) << ns0(f.id) << -1 << 0 << given << "5" << five << text << f.why;
+        QTest::addRow("%s list 1,%s,3", f.name, f.text)
+            << ns0(f.id) << 1 << 0 << givenArray << "5,6" << fiveSix << "1," + text + ",3"
+            << "element 2 of the list: \"" + text + "\" " + f.why;
+    }
+
+    QTest::newRow("Bool true then True") << ns0(1) << -1 << 0 << UaValue(false) << "true" << UaValue(true) << "True"
+                                         << "is neither";
+    QTest::newRow("String 5 then 6") << ns0(12) << 1 << 5 << array(&UaValue::setStringArray, QStringList{"given"})
+                                     << "abcde,x" << array(&UaValue::setStringArray, QStringList{"abcde", "x"})
+                                     << "abcde,abcdef" << "is longer than 5 characters";
+    const QUuid guid = QUuid::fromString(QStringLiteral("{72962b91-fa75-4ae6-8d28-b404dc7daf63}"));
+    QTest::newRow("Guid then garbage") << ns0(14) << -1 << 0 << UaValue(QUuid::createUuidV5(guid, QString("x")))
+                                       << guid.toString() << UaValue(guid) << "{7296" << "cannot be read";
 }
 
-void TestDialogWidgetValue2::outOfRangeKeepsLastGood()
+void TestDialogWidgetValue2::unreadableTextAnswersValueGiven()
 {
     QFETCH(UaNodeId, dataType);
     QFETCH(int, rank);
     QFETCH(int, maxLength);
+    QFETCH(UaValue, given);
     QFETCH(QString, good);
+    QFETCH(UaValue, goodValue);
     QFETCH(QString, bad);
-    QFETCH(UaValue, lastGood);
+    QFETCH(QString, why);
 
     DialogWidgetValue2 hub(dataType, rank);
     hub.setMaxStringLength(quint32(maxLength));
+    hub.setValue(given);
     QWidget* edit = hub.editor();
-    if (auto* guid = qobject_cast<DialogWidgetGuid*>(edit))
-        edit = guid->lineEdit();
+    if (auto* guidField = qobject_cast<DialogWidgetGuid*>(edit))
+        edit = guidField->lineEdit();
     typeText(edit, good);
-    QUORVELLE_COMPARE_VALUES(hub.value(), lastGood);
-    // Pasted at once: no good text on the way.
+    QUORVELLE_COMPARE_VALUES(hub.value(), goodValue);
+    QVERIFY(hub.inputProblem().isEmpty());
+    // Typed after a good text, and pasted at once: the value given either
+    // way, never that of the good text before.
+    typeText(edit, bad);
+    QUORVELLE_COMPARE_VALUES(hub.value(), given);
+    QVERIFY2(hub.inputProblem().contains(why), qPrintable(hub.inputProblem()));
+    static_cast<QLineEdit*>(edit)->setText(good);
     static_cast<QLineEdit*>(edit)->setText(bad);
-    QUORVELLE_COMPARE_VALUES(hub.value(), lastGood);
+    QUORVELLE_COMPARE_VALUES(hub.value(), given);
+    QVERIFY(!hub.inputProblem().isEmpty());
+    // "Null" checked, the text is not read at all.
+    hub.nullBox()->setChecked(true);
+    QVERIFY(hub.inputProblem().isEmpty());
+}
+
+void TestDialogWidgetValue2::goodTextsStillRead_data()
+{
+    QTest::addColumn<UaNodeId>("dataType");
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<UaValue>("expected");
+
+    const double inf = std::numeric_limits<double>::infinity();
+    const float finf = std::numeric_limits<float>::infinity();
+    QTest::newRow("SByte -128") << ns0(2) << -1 << "-128" << UaValue(qint8(-128));
+    QTest::newRow("SByte 127") << ns0(2) << -1 << "127" << UaValue(qint8(127));
+    QTest::newRow("Byte 255") << ns0(3) << -1 << "255" << UaValue(quint8(255));
+    QTest::newRow("Int16 -32768") << ns0(4) << -1 << "-32768" << UaValue(qint16(-32768));
+    QTest::newRow("UInt16 65535") << ns0(5) << -1 << "65535" << UaValue(quint16(65535));
+    QTest::newRow("Int32 min") << ns0(6) << -1 << "-2147483648" << UaValue(std::numeric_limits<qint32>::min());
+    QTest::newRow("UInt32 max") << ns0(7) << -1 << "4294967295" << UaValue(std::numeric_limits<quint32>::max());
+    QTest::newRow("Int64 max") << ns0(8) << -1 << "9223372036854775807" << UaValue(std::numeric_limits<qint64>::max());
+    QTest::newRow("UInt64 max") << ns0(9) << -1 << "18446744073709551615"
+                                << UaValue(std::numeric_limits<quint64>::max());
+    QTest::newRow("Float inf") << ns0(10) << -1 << "inf" << UaValue(finf);
+    QTest::newRow("Float -inf") << ns0(10) << -1 << "-inf" << UaValue(-finf);
+    QTest::newRow("Float largest") << ns0(10) << -1 << "3.4028234e38" << UaValue(std::numeric_limits<float>::max());
+    QTest::newRow("Double 1e300") << ns0(11) << -1 << "1e300" << UaValue(1e300);
+    QTest::newRow("Double inf") << ns0(11) << -1 << "inf" << UaValue(inf);
+    QTest::newRow("Double -inf") << ns0(11) << -1 << "-inf" << UaValue(-inf);
+    QTest::newRow("Double empty") << ns0(11) << -1 << "" << UaValue(0.0);
+    QTest::newRow("Int32 empty") << ns0(6) << -1 << "" << UaValue(qint32(0));
+    UaValue doubles;
+    doubles.setDoubleArray({1.5, inf, -2});
+    QTest::newRow("Double list with inf") << ns0(11) << 1 << "1.5,inf,-2" << doubles;
+}
+
+void TestDialogWidgetValue2::goodTextsStillRead()
+{
+    QFETCH(UaNodeId, dataType);
+    QFETCH(int, rank);
+    QFETCH(QString, text);
+    QFETCH(UaValue, expected);
+
+    DialogWidgetValue2 hub(dataType, rank);
+    typeText(hub.editor(), text + QLatin1Char('x'));
+    typeText(hub.editor(), text);
+    QVERIFY2(hub.inputProblem().isEmpty(), qPrintable(hub.inputProblem()));
+    QUORVELLE_COMPARE_VALUES(hub.value(), expected);
+}
+
+void TestDialogWidgetValue2::nanReadsAsNaN_data()
+{
+    QTest::addColumn<UaNodeId>("dataType");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Double NaN") << ns0(11) << "NaN";
+    QTest::newRow("Double nan") << ns0(11) << "nan";
+    QTest::newRow("Float NaN") << ns0(10) << "NaN";
+}
+
+// NaN equals nothing, itself included: compared by what it is.
+void TestDialogWidgetValue2::nanReadsAsNaN()
+{
+    QFETCH(UaNodeId, dataType);
+    QFETCH(QString, text);
+    DialogWidgetValue2 hub(dataType, -1);
+    hub.setValue(UaValue(1.0));
+    typeText(hub.editor(), text);
+    QVERIFY(hub.inputProblem().isEmpty());
+    const UaValue value = hub.value();
+    QCOMPARE(int(value.valueType()), dataType == ns0(11) ? int(UaValue::Double) : int(UaValue::Float));
+    QVERIFY(std::isnan(value.toDouble()));
+}
+
+void TestDialogWidgetValue2::openStructureCellRefused()
+{
+    UaGenericValue point(ns1(100));
+    point.setFieldValue(QStringLiteral("x"), UaValue(1.5));
+    point.setFieldValue(QStringLiteral("y"), UaValue(2.5));
+    UaExtensionObject object;
+    object.setGenericValue(point);
+    UaValue given;
+    given.setExtensionObject(object);
+    DialogWidgetValue2 hub(ns1(100), -1);
+    hub.setValue(given);
+    auto* generic = qobject_cast<DialogWidgetGenericValue*>(hub.editor());
+    QVERIFY(generic);
+    QTreeView* view = generic->view();
+    const QModelIndex cell = generic->model()->index(0, 1, generic->model()->index(0, 0));
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = qobject_cast<DialogWidgetValue2*>(view->indexWidget(cell));
+    QVERIFY(editor);
+    typeText(editor->editor(), QStringLiteral("1e400"));
+    QCOMPARE(hub.inputProblem(), QStringLiteral("field x [Double]: \"1e400\" lies outside the range of Double"));
+    // Asked for its value, the editor stays open with the text and answers
+    // the structure as it was.
+    QUORVELLE_COMPARE_VALUES(hub.value(), given);
+    QCOMPARE(view->indexWidget(cell), editor);
+    // Mended, it commits.
+    typeText(editor->editor(), QStringLiteral("4"));
+    QVERIFY(hub.inputProblem().isEmpty());
+    const UaValue edited = hub.value();
+    QCOMPARE(edited.toExtensionObject().toGenericValue().fieldValue(QStringLiteral("x")).toDouble(), 4.0);
 }
 
 void TestDialogWidgetValue2::unshowableValuesReadOnly_data()

@@ -176,7 +176,14 @@ void TestGenericValueModel::delegateEditors()
     auto* field = qobject_cast<QLineEdit*>(valueEditor->editor());
     QVERIFY(field);
     QTest::keyClicks(field, QStringLiteral("abcdefghij"));
-    // The field's MaxStringLength of 8 holds: the last good text stays.
+    // The field's MaxStringLength of 8 holds: the longer text is refused,
+    // and no earlier keystroke's text is taken for it.
+    QVERIFY(valueEditor->inputProblem().contains(QLatin1String("is longer than 8 characters")));
+    QCOMPARE(valueEditor->value().toString(), QString());
+    delegate.setModelData(valueEditor, &model, name);
+    QCOMPARE(changed.count(), 0);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(valueEditor->value().toString(), QStringLiteral("abcdefgh"));
     delegate.setModelData(valueEditor, &model, name);
     QCOMPARE(changed.count(), 1);
