@@ -33,13 +33,8 @@ QString existingFolder(const QSettings& settings, const QString& key)
 // on.
 bool replaceAllowed(const QString& title, const QString& text)
 {
-    UserQuestion question;
-    question.kind = QuestionKind::Warning;
-    question.title = title;
-    question.text = text;
-    question.buttons = AskButton::Yes | AskButton::No;
-    question.defaultButton = AskButton::Yes;
-    return askUser(question).button == AskButton::Yes;
+    return askUser(QuestionKind::Warning, title, text, AskButton::Yes | AskButton::No, AskButton::Yes)
+           == AskButton::Yes;
 }
 
 } // namespace

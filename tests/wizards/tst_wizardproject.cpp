@@ -651,6 +651,13 @@ void TestWizardProject::filesStayInFolders()
     for (const UserQuestion& question : recorder.asked)
         titles.append(question.title);
     QCOMPARE(titles, asked);
+    if (!asked.isEmpty()) {
+        // The project file comes first; headless runs replace it.
+        QCOMPARE(recorder.asked.first().text,
+                 QStringLiteral("The project file %1 already exists. Do you want to overwrite this file?")
+                     .arg(folder(QStringLiteral("projects/plant.vo2pro"))));
+        QCOMPARE(recorder.asked.first().defaultButton, int(AskButton::Yes));
+    }
     if (answer == AskButton::No) {
         QVERIFY(wizard.isVisible());
         QCOMPARE(wizard.currentId(), int(WizardProject::NewModelPage));
