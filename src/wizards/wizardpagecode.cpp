@@ -19,9 +19,23 @@ WizardPageCode::WizardPageCode(QWizard* wizard)
 
 void WizardPageCode::initializePage()
 {
-    if (!m_formBuilt)
+    if (!m_formBuilt) {
         buildForm();
+    } else if (m_outputFolderField->text() == m_proposedOutput) {
+        // Not edited since it was proposed: it follows a Location changed
+        // on the first page.
+        m_outputFolderField->setText(proposedOutput());
+        m_proposedOutput = m_outputFolderField->text();
+    }
     setInitialized();
+}
+
+QString WizardPageCode::proposedOutput() const
+{
+    const auto* project = qobject_cast<const WizardProject*>(ownerWizard());
+    if (!project)
+        return QString();
+    return project->outputPath().isEmpty() ? project->projectLocation() : project->outputPath();
 }
 
 void WizardPageCode::buildForm()
@@ -31,13 +45,8 @@ void WizardPageCode::buildForm()
     m_chooser = new WizardWidgetTemplateSet(m_templateFolder, this);
     layout->addWidget(m_chooser);
     layout->addWidget(new DarkLabel("Output Directory for Generated Code", this));
-    QString initial;
-    if (const auto* project = qobject_cast<const WizardProject*>(ownerWizard())) {
-        initial = project->outputPath();
-        if (initial.isEmpty())
-            initial = project->projectLocation();
-    }
-    m_outputFolderField = new DialogWidgetDirectory(initial, this);
+    m_outputFolderField = new DialogWidgetDirectory(proposedOutput(), this);
+    m_proposedOutput = m_outputFolderField->text();
     m_outputFolderField->setWhatsThis(tr("Choose the target directory of the generated code."));
     layout->addWidget(m_outputFolderField);
     connect(m_outputFolderField, &DialogWidgetDirectory::sigFileChanged, this, &WizardPageCode::sltOutChanged);

@@ -32,10 +32,15 @@ private slots:
 
 private:
     void buildForm();
+    // The remembered output folder, else the project's Location.
+    QString proposedOutput() const;
 
     WizardWidgetTemplateSet* m_chooser = nullptr;
     DialogWidgetDirectory* m_outputFolderField = nullptr;
     QString m_templateFolder;
+    // The field's text as last proposed: while it shows that, the user has
+    // not chosen a folder of their own.
+    QString m_proposedOutput;
     bool m_formBuilt = false;
     mutable TemplateSetCache m_templateSet;
 };

@@ -8,6 +8,7 @@
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "widgets/fields/dialogwidgetlineedit.h"
 #include "wizards/variableeditors.h"
+#include "wizards/wizardinputcheck.h"
 #include "wizards/wizardproject.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -28,6 +30,15 @@ QString withModelSuffix(const QString& name)
     return name.endsWith(modelFileSuffix) ? name : name + modelFileSuffix;
 }
 
+// The file name proposed for a model name: lower case, "_" for spaces and
+// for path separators (the file stays in the Location).
+QString proposedFileName(const QString& modelName)
+{
+    QString file = withModelSuffix(modelName).toLower();
+    file.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return withoutPathSeparators(file);
+}
+
 } // namespace
 
 WizardPageNewModel::WizardPageNewModel(QWizard* wizard)
@@ -38,7 +49,10 @@ WizardPageNewModel::WizardPageNewModel(QWizard* wizard)
 
 QString WizardPageNewModel::defaultNamespaceUri(const QString& modelName)
 {
-    return QStringLiteral("http://example.org/%1/").arg(modelName);
+    // The name is one path segment: what a URI cannot hold, and "/", is
+    // percent-encoded.
+    const QByteArray segment = QUrl::toPercentEncoding(modelName, "!$&'()*+,;=:@");
+    return QStringLiteral("http://example.org/%1/").arg(QString::fromLatin1(segment));
 }
 
 void WizardPageNewModel::initializePage()
@@ -82,7 +96,7 @@ void WizardPageNewModel::buildForm()
     m_fileNameField = new DialogWidgetLineEdit(this);
     QString fileName = projectName.toLower();
     fileName.replace(QLatin1Char(' '), QLatin1Char('_'));
-    m_fileNameField->setText(fileName + modelFileSuffix);
+    m_fileNameField->setText(withoutPathSeparators(fileName) + modelFileSuffix);
     addRow(tr("File Name"), tr("File name of the new model"), m_fileNameField);
     m_locationField = new DialogWidgetDirectory(project ? project->projectLocation() : QString(), this);
     addRow(tr("Location"), tr("Location of the new model file"), m_locationField);
@@ -113,6 +127,8 @@ void WizardPageNewModel::buildForm()
     m_grid->setRowStretch(row, 1);
     if (!project || project->selectedAdditionalModelCount() == 0)
         m_noNewModelButton->hide();
+    m_problemLabel = createProblemLabel(this);
+    m_layout->addWidget(m_problemLabel);
 
     connect(m_fileNameField, &QLineEdit::textEdited, this, &WizardPageNewModel::sltTextChanged);
     connect(m_locationField, &DialogWidgetDirectory::sigFileChanged, this, &WizardPageNewModel::sltTextChanged);
@@ -125,6 +141,14 @@ void WizardPageNewModel::buildForm()
     connect(m_fileNameField, &QLineEdit::textEdited, this, &WizardPageNewModel::sltFilenameEdited);
     connect(m_namespaceUriField, &QLineEdit::textEdited, this, &WizardPageNewModel::sltUriEdited);
     connect(m_noNewModelButton, &QPushButton::clicked, this, &WizardPageNewModel::sltNoNewModel);
+    // Every change, proposals and "No new model" included, says why a name
+    // is refused.
+    const auto showNameProblems = [this] {
+        showProblems(m_problemLabel,
+                     {fileNameProblem(m_fileNameField->text()), namespaceUriProblem(m_namespaceUriField->text())});
+    };
+    connect(m_fileNameField, &QLineEdit::textChanged, this, showNameProblems);
+    connect(m_namespaceUriField, &QLineEdit::textChanged, this, showNameProblems);
 }
 
 bool WizardPageNewModel::isComplete() const
@@ -143,7 +167,9 @@ bool WizardPageNewModel::isComplete() const
         if (edit && edit->text().isEmpty())
             values = false;
     }
-    const bool newModel = location && uri && !taken && folder && values;
+    const bool names = fileNameProblem(m_fileNameField->text()).isEmpty()
+                       && namespaceUriProblem(m_namespaceUriField->text()).isEmpty();
+    const bool newModel = location && uri && !taken && folder && values && names;
     if (project->selectedAdditionalModelCount() == 0)
         return file && newModel;
     return file ? newModel : !uri;
@@ -192,11 +218,8 @@ void WizardPageNewModel::sltTextChanged(const QString&)
 
 void WizardPageNewModel::sltModelNameChanged(const QString& name)
 {
-    if (!m_fileNameEdited) {
-        QString file = name.endsWith(modelFileSuffix) ? name.toLower() : QStringLiteral("%1.ua").arg(name).toLower();
-        file.replace(QLatin1Char(' '), QLatin1Char('_'));
-        m_fileNameField->setText(file);
-    }
+    if (!m_fileNameEdited)
+        m_fileNameField->setText(proposedFileName(name));
     if (!m_uriEdited)
         m_namespaceUriField->setText(defaultNamespaceUri(name));
 }

@@ -9,6 +9,7 @@ class DialogWidgetDirectory;
 class DialogWidgetLineEdit;
 class ProjectModelNodeModel;
 class QGridLayout;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -40,8 +41,11 @@ public:
     DialogWidgetLineEdit* namespaceUriField() const { return m_namespaceUriField; }
     QList<QWidget*> variableEditors() const { return m_variableEditors; }
     QPushButton* noNewModelButton() const { return m_noNewModelButton; }
+    // Says why the file name or namespace URI is refused; hidden while
+    // neither is.
+    QLabel* problemLabel() const { return m_problemLabel; }
 
-    // The proposed namespace URI of a model name.
+    // The proposed namespace URI of a model name, a valid URI for any name.
     static QString defaultNamespaceUri(const QString& modelName);
 
 private slots:
@@ -63,6 +67,7 @@ private:
     QList<QWidget*> m_variableEditors;
     QStringList m_variableNames;
     QPushButton* m_noNewModelButton = nullptr;
+    QLabel* m_problemLabel = nullptr;
     ProjectModelNodeModel* m_createdNode = nullptr;
     bool m_fileNameEdited = false;
     bool m_uriEdited = false;

@@ -1,6 +1,7 @@
 #include "wizards/wizardpageprojectname.h"
 
 #include "widgets/fields/dialogwidgetfilename.h"
+#include "wizards/wizardinputcheck.h"
 #include "wizards/wizardproject.h"
 
 #include <QDir>
@@ -30,6 +31,9 @@ WizardPageProjectName::WizardPageProjectName(QWizard* wizard)
     connect(m_fileNameField, &QLineEdit::textEdited, this, &WizardPageProjectName::sltFilenameEdited);
     connect(m_projectNameField, &QLineEdit::textEdited, this, &WizardPageProjectName::sltProjectNameEdited);
     connect(m_locationField, &DialogWidgetDirectory::sigFileChanged, this, &WizardPageProjectName::sltMayBeComplete);
+    // Proposed names change the field too, and a proposal can be refused.
+    connect(m_fileNameField, &QLineEdit::textChanged, this,
+            [this](const QString& text) { showProblems(m_problemLabel, {fileNameProblem(text)}); });
     registerFields();
 }
 
@@ -55,6 +59,9 @@ void WizardPageProjectName::buildForm()
                                  this),
                         2, 0);
     m_layout->addWidget(m_fileNameField, 2, 1);
+
+    m_problemLabel = createProblemLabel(this);
+    m_layout->addWidget(m_problemLabel, 3, 0, 1, 2);
 }
 
 void WizardPageProjectName::registerFields()
@@ -76,7 +83,8 @@ void WizardPageProjectName::cleanupPage()
 
 bool WizardPageProjectName::isComplete() const
 {
-    return !m_fileNameField->text().isEmpty() && !m_locationField->lineEdit()->text().isEmpty()
+    return !m_fileNameField->text().isEmpty() && fileNameProblem(m_fileNameField->text()).isEmpty()
+           && !m_locationField->lineEdit()->text().isEmpty()
            && QDir(m_locationField->text()).exists() && !m_projectNameField->text().isEmpty();
 }
 
@@ -112,7 +120,7 @@ void WizardPageProjectName::sltProjectNameEdited(const QString& text)
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     name.replace(QLatin1Char('.'), QLatin1Char('_'));
     name.replace(QLatin1Char(':'), QLatin1Char('_'));
-    m_fileNameField->setText(name);
+    m_fileNameField->setText(withoutPathSeparators(name));
 }
 
 void WizardPageProjectName::sltFilenameEdited(const QString& text)

@@ -4,6 +4,7 @@
 
 class DialogWidgetDirectory;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 
 // The first page of the new-project wizard: the project's name, the folder
@@ -32,6 +33,8 @@ public:
     QLineEdit* fileNameField() const { return m_fileNameField; }
     QLineEdit* projectNameField() const { return m_projectNameField; }
     DialogWidgetDirectory* locationField() const { return m_locationField; }
+    // Says why the file name is refused; hidden while it is not.
+    QLabel* problemLabel() const { return m_problemLabel; }
 
 private slots:
     void sltFilenameEdited(const QString& text);
@@ -46,6 +49,7 @@ private:
     QLineEdit* m_fileNameField = nullptr;
     QLineEdit* m_projectNameField = nullptr;
     DialogWidgetDirectory* m_locationField = nullptr;
+    QLabel* m_problemLabel = nullptr;
     bool m_fileNameEdited = false;
     bool m_projectNameEdited = false;
 };

@@ -29,6 +29,14 @@ QString existingFolder(const QSettings& settings, const QString& key)
     return !path.isEmpty() && QFileInfo(path).isDir() ? path : QString();
 }
 
+// The overwrite question of a file the new project would replace; Yes goes
+// on.
+bool replaceAllowed(const QString& title, const QString& text)
+{
+    return askUser(QuestionKind::Warning, title, text, AskButton::Yes | AskButton::No, AskButton::Yes)
+           == AskButton::Yes;
+}
+
 } // namespace
 
 WizardProject::WizardProject(QWidget* parent)
@@ -144,16 +152,18 @@ void WizardProject::accept()
         if (duplicate)
             return;
     }
+    // The window saves the project file and the new model over any file
+    // of their names.
+    const QString projectFile = m_projectNamePage->projectFilePath();
+    if (QFileInfo::exists(projectFile)
+        && !replaceAllowed(tr("Project already exists"),
+                           tr("The project file %1 already exists. Do you want to overwrite this file?")
+                               .arg(projectFile)))
+        return;
     const QString path = m_newModelPage->modelFilePath();
-    if (m_newModelPage->wantsNewModel() && QFileInfo::exists(path)) {
-        UserQuestion question;
-        question.kind = QuestionKind::Warning;
-        question.title = tr("Model already exists");
-        question.text = tr("The model file %1 already exists. Do you want to overwrite this file?").arg(path);
-        question.buttons = AskButton::Yes | AskButton::No;
-        question.defaultButton = AskButton::Yes;
-        if (askUser(question).button != AskButton::Yes)
-            return;
-    }
+    if (m_newModelPage->wantsNewModel() && QFileInfo::exists(path)
+        && !replaceAllowed(tr("Model already exists"),
+                           tr("The model file %1 already exists. Do you want to overwrite this file?").arg(path)))
+        return;
     AbstractProjectWizard::accept();
 }

@@ -42,7 +42,7 @@ public:
     bool isNamespaceUriSelected(const QString& uri) const;
 
     // Refuses two ticked models of one namespace and asks before an existing
-    // model file is replaced; either keeps the wizard open.
+    // project or model file is replaced; either keeps the wizard open.
     void accept() override;
 
     // Builds the project from the accepted wizard: closes the open project

@@ -5,7 +5,7 @@
 // Settings..." runs the template-set wizard, accepted with another output
 // folder and cancelled. A screen grab of each wizard shows something. Last,
 // a new project whose base model fails to read leaves the window as a plain
-// close does.
+// close does, and one whose name climbs out of its folder is saved inside it.
 
 #include "codegenerator/mainwindow.h"
 #include "codegenerator/mainwindowdialogs.h"
@@ -78,6 +78,7 @@ private slots:
     void projectSettingsAccepted();
     void projectSettingsCancelled();
     void newProjectFailed();
+    void newProjectInsideFolder();
 };
 
 void TestWindowWizards::initTestCase()
@@ -277,6 +278,48 @@ void TestWindowWizards::newProjectFailed()
     QVERIFY(m_window->closeProject(false));
     const QStringList differences = compareSnapshots(failed, snapshotWholeAddressSpace());
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+}
+
+void TestWindowWizards::newProjectInsideFolder()
+{
+    // The proposals from the name "../x" stay in the Location, and the
+    // output folder follows a Location changed after Back.
+    const QString above = m_folder.filePath(QStringLiteral("climb"));
+    const QString first = above + QStringLiteral("/first");
+    const QString location = above + QStringLiteral("/inside");
+    QVERIFY(QDir().mkpath(first));
+    QVERIFY(QDir().mkpath(location));
+    // A folder remembered from the runs before would be proposed instead.
+    openUserSettings()->remove(QStringLiteral("Project/OutputPath"));
+    m_asked.clear();
+    ModalDriver driver([&](QWidget* modal) {
+        auto* wizard = qobject_cast<WizardProject*>(modal);
+        QVERIFY(wizard);
+        wizard->projectNamePage()->locationField()->setText(first);
+        typeText(wizard->projectNamePage()->projectNameField(), QStringLiteral("../x"));
+        QVERIFY(pressWizardButton(*wizard, QWizard::NextButton));
+        QVERIFY(chooseTemplateFolder(wizard->codePage()->chooser(), QStringLiteral("cpp-types")));
+        QVERIFY(pressWizardButton(*wizard, QWizard::BackButton));
+        wizard->projectNamePage()->locationField()->setText(location);
+        QVERIFY(pressWizardButton(*wizard, QWizard::NextButton));
+        QCOMPARE(wizard->codePage()->outputDirectory(), location + QLatin1Char('/'));
+        QVERIFY(pressWizardButton(*wizard, QWizard::NextButton));
+        QVERIFY(pressWizardButton(*wizard, QWizard::NextButton));
+        QCOMPARE(wizard->currentId(), int(WizardProject::NewModelPage));
+        QVERIFY(pressWizardButton(*wizard, QWizard::FinishButton));
+    });
+    menuEntry(m_window->form()->menu_File, QStringLiteral("&New Project..."))->trigger();
+    QVERIFY(driver.ran());
+    ProjectModel* project = MainWindow::currentProject();
+    QVERIFY(project);
+    QCOMPARE(project->outputPath(), location + QLatin1Char('/'));
+    QVERIFY2(m_asked.isEmpty(), qPrintable(m_asked.join(QLatin1Char('\n'))));
+    // The window saved both files into the Location, and nothing beside it.
+    QStringList saved = QDir(location).entryList(QDir::Files | QDir::Hidden);
+    saved.sort();
+    QCOMPARE(saved, (QStringList{".._x.ua", "___x.vo2pro"}));
+    QCOMPARE(QDir(above).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"first", "inside"}));
+    QVERIFY(QDir(first).isEmpty());
 }
 
 QUORVELLE_TEST_MAIN(TestWindowWizards)

@@ -1,7 +1,8 @@
 // The new-project wizard as the user walks it: the name page's names that
 // follow each other, the code page's set and next page, the project-variable
 // editors, the new-model page's proposals and completeness, the questions
-// of Finish, and the folders and values it remembers across runs.
+// of Finish, the folders its files land in and the namespace URIs it takes,
+// and the folders and values it remembers across runs.
 
 #include "askrecorder.h"
 #include "core/values/settingsaccessors.h"
@@ -16,6 +17,7 @@
 #include "wizards/wizardpageexistingmodels.h"
 #include "wizards/wizardpageflags.h"
 #include "wizards/wizardpagenewmodel.h"
+#include "project/projectmodelnode.h"
 #include "wizards/wizardpageprojectname.h"
 #include "wizards/wizardproject.h"
 #include "wizards/wizardwidgetmodel.h"
@@ -25,6 +27,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -81,6 +84,10 @@ private slots:
     void newModelCompleteness();
     void noNewModel();
     void finishQuestions();
+    void filesStayInFolders_data();
+    void filesStayInFolders();
+    void namespaceUris_data();
+    void namespaceUris();
 
 private:
     std::unique_ptr<WizardProgram> m_program;
@@ -489,6 +496,246 @@ void TestWizardProject::finishQuestions()
     QCOMPARE(wizard.result(), int(QDialog::Accepted));
     // Nothing is written by Finish.
     QCOMPARE(ProjectFixture::fileContents(existing), QByteArray("old model"));
+}
+
+void TestWizardProject::filesStayInFolders_data()
+{
+    // Folders are relative to the program's temporary folder; the walk sets
+    // the Location "projects" and the set Simple, and keeps every proposal
+    // of the row it does not type.
+    QTest::addColumn<QString>("projectName");
+    QTest::addColumn<QString>("projectFile");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("laterLocation");
+    QTest::addColumn<QString>("modelFile");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<int>("answer");
+    // The page that refuses a name and says so (-1: none) and the typed name
+    // it quotes; else where the files and generated code go.
+    QTest::addColumn<int>("refusedOn");
+    QTest::addColumn<QString>("refusedName");
+    QTest::addColumn<QString>("outputFolder");
+    QTest::addColumn<QString>("projectPath");
+    QTest::addColumn<QString>("modelPath");
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QStringList>("asked");
+
+    const int none = -1;
+    const int yes = AskButton::Yes;
+    const int no = AskButton::No;
+    const int namePage = WizardProject::ProjectNamePage;
+    const int modelPage = WizardProject::NewModelPage;
+    const QStringList nothing;
+    QTest::newRow("plain name") << "Plant" << "" << "" << "" << "" << nothing << yes << none << "" << "projects"
+                                << "projects/plant.vo2pro" << "projects/plant.ua" << "http://example.org/Plant/"
+                                << nothing;
+    QTest::newRow("spaces") << "Plant Line" << "" << "" << "" << "" << nothing << yes << none << ""
+                            << "projects" << "projects/plant_line.vo2pro" << "projects/plant_line.ua"
+                            << "http://example.org/Plant%20Line/" << nothing;
+    QTest::newRow("name climbing out") << "../x" << "" << "" << "" << "" << nothing << yes << none << ""
+                                       << "projects" << "projects/___x.vo2pro" << "projects/.._x.ua"
+                                       << "http://example.org/..%2Fx/" << nothing;
+    QTest::newRow("name with backslash") << "a\\b" << "" << "" << "" << "" << nothing << yes << none << ""
+                                         << "projects" << "projects/a_b.vo2pro" << "projects/a_b.ua"
+                                         << "http://example.org/a%5Cb/" << nothing;
+    QTest::newRow("dots inside a file name") << "Plant" << "a..b" << "" << "" << "" << nothing << yes << none << ""
+                                             << "projects" << "projects/a..b.vo2pro" << "projects/plant.ua"
+                                             << "http://example.org/Plant/" << nothing;
+    QTest::newRow("project file climbing out") << "x" << "../../escape" << "" << "" << "" << nothing << yes
+                                               << namePage << "../../escape" << "" << "" << "" << "" << nothing;
+    QTest::newRow("project file into a folder") << "x" << "sub/x" << "" << "" << "" << nothing << yes << namePage
+                                                << "sub/x" << "" << "" << "" << "" << nothing;
+    QTest::newRow("project file with backslash") << "x" << "..\\x" << "" << "" << "" << nothing << yes
+                                                 << namePage << "..\\x" << "" << "" << "" << "" << nothing;
+    QTest::newRow("project file ..") << "x" << ".." << "" << "" << "" << nothing << yes << namePage << ".." << ""
+                                     << "" << "" << "" << nothing;
+    QTest::newRow("model file climbing out") << "Plant" << "" << "" << "" << "../../escape" << nothing << yes
+                                             << modelPage << "../../escape" << "projects" << "" << "" << "" << nothing;
+    QTest::newRow("model file ..") << "Plant" << "" << "" << "" << ".." << nothing << yes << modelPage << ".."
+                                   << "projects" << "" << "" << "" << nothing;
+    QTest::newRow("model file .") << "Plant" << "" << "" << "" << "." << nothing << yes << modelPage << "."
+                                  << "projects" << "" << "" << "" << nothing;
+    QTest::newRow("existing project file") << "Plant" << "" << "" << "" << "" << QStringList{"projects/plant.vo2pro"}
+                                           << yes << none << "" << "projects" << "projects/plant.vo2pro"
+                                           << "projects/plant.ua" << "http://example.org/Plant/"
+                                           << QStringList{"Project already exists"};
+    QTest::newRow("existing project file kept")
+        << "Plant" << "" << "" << "" << "" << QStringList{"projects/plant.vo2pro"} << no << none << "" << "projects"
+        << "" << "" << "" << QStringList{"Project already exists"};
+    QTest::newRow("both files exist") << "Plant" << "" << "" << "" << ""
+                                      << QStringList{"projects/plant.vo2pro", "projects/plant.ua"} << yes << none << ""
+                                      << "projects" << "projects/plant.vo2pro" << "projects/plant.ua"
+                                      << "http://example.org/Plant/"
+                                      << QStringList{"Project already exists", "Model already exists"};
+    QTest::newRow("location changed after back") << "Plant" << "" << "" << "elsewhere" << "" << nothing << yes
+                                                 << none << "" << "elsewhere" << "elsewhere/plant.vo2pro"
+                                                 << "elsewhere/plant.ua" << "http://example.org/Plant/" << nothing;
+    QTest::newRow("edited output stays") << "Plant" << "" << "generated" << "elsewhere" << "" << nothing << yes
+                                         << none << "" << "generated" << "elsewhere/plant.vo2pro"
+                                         << "elsewhere/plant.ua" << "http://example.org/Plant/" << nothing;
+}
+
+void TestWizardProject::filesStayInFolders()
+{
+    QFETCH(QString, projectName);
+    QFETCH(QString, projectFile);
+    QFETCH(QString, output);
+    QFETCH(QString, laterLocation);
+    QFETCH(QString, modelFile);
+    QFETCH(QStringList, existing);
+    QFETCH(int, answer);
+    QFETCH(int, refusedOn);
+    QFETCH(QString, refusedName);
+    QFETCH(QString, outputFolder);
+    QFETCH(QString, projectPath);
+    QFETCH(QString, modelPath);
+    QFETCH(QString, uri);
+    QFETCH(QStringList, asked);
+
+    // Each row in a folder of its own, so that nothing of another row lies
+    // where this one looks.
+    QTemporaryDir root(m_program->path(QStringLiteral("rowXXXXXX")));
+    QVERIFY(root.isValid());
+    const auto folder = [&root](const QString& relative) { return root.filePath(relative); };
+    QVERIFY(QDir().mkpath(folder(QStringLiteral("projects"))));
+    for (const QString& file : existing)
+        QVERIFY(WizardFixture::writeText(folder(file), "old"));
+    // The refusal names the typed text and disables the way on.
+    const auto verifyRefused = [&refusedName](QWizard& wizard, QLabel* label, QWizard::WizardButton button) {
+        QVERIFY(!wizard.button(button)->isEnabled());
+        QVERIFY(!label->isHidden());
+        QVERIFY2(label->text().contains(QLatin1Char('"') + refusedName + QLatin1Char('"')), qPrintable(label->text()));
+    };
+
+    AskRecorder recorder;
+    WizardProject wizard;
+    wizard.show();
+    WizardPageProjectName* namePage = wizard.projectNamePage();
+    namePage->locationField()->setText(folder(QStringLiteral("projects")));
+    typeText(namePage->projectNameField(), projectName);
+    if (!projectFile.isEmpty())
+        typeText(namePage->fileNameField(), projectFile);
+    if (refusedOn == WizardProject::ProjectNamePage) {
+        verifyRefused(wizard, namePage->problemLabel(), QWizard::NextButton);
+        return;
+    }
+    QVERIFY(namePage->problemLabel()->isHidden());
+    QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    QVERIFY(chooseTemplateFolder(wizard.codePage()->chooser(), QStringLiteral("Simple")));
+    if (!output.isEmpty()) {
+        QVERIFY(QDir().mkpath(folder(output)));
+        wizard.codePage()->outputFolderField()->setText(folder(output));
+    }
+    if (!laterLocation.isEmpty()) {
+        QVERIFY(pressWizardButton(wizard, QWizard::BackButton));
+        QVERIFY(QDir().mkpath(folder(laterLocation)));
+        namePage->locationField()->setText(folder(laterLocation));
+        QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    }
+    QCOMPARE(wizard.codePage()->outputDirectory(), folder(outputFolder) + QLatin1Char('/'));
+    QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    QVERIFY(pressWizardButton(wizard, QWizard::NextButton));
+    QCOMPARE(wizard.currentId(), int(WizardProject::NewModelPage));
+    WizardPageNewModel* modelPage = wizard.newModelPage();
+    if (!modelFile.isEmpty())
+        typeText(modelPage->fileNameField(), modelFile);
+    if (refusedOn == WizardProject::NewModelPage) {
+        verifyRefused(wizard, modelPage->problemLabel(), QWizard::FinishButton);
+        return;
+    }
+    QVERIFY(modelPage->problemLabel()->isHidden());
+
+    recorder.answers = QList<int>(asked.size(), answer);
+    QVERIFY(pressWizardButton(wizard, QWizard::FinishButton));
+    QStringList titles;
+    for (const UserQuestion& question : recorder.asked)
+        titles.append(question.title);
+    QCOMPARE(titles, asked);
+    if (!asked.isEmpty()) {
+        // The project file comes first; headless runs replace it.
+        QCOMPARE(recorder.asked.first().text,
+                 QStringLiteral("The project file %1 already exists. Do you want to overwrite this file?")
+                     .arg(folder(QStringLiteral("projects/plant.vo2pro"))));
+        QCOMPARE(recorder.asked.first().defaultButton, int(AskButton::Yes));
+    }
+    if (answer == AskButton::No) {
+        QVERIFY(wizard.isVisible());
+        QCOMPARE(wizard.currentId(), int(WizardProject::NewModelPage));
+        return;
+    }
+    QCOMPARE(wizard.result(), int(QDialog::Accepted));
+    // Where project creation and the window take the files from, and the
+    // folders the pages show.
+    QCOMPARE(namePage->projectFilePath(), folder(projectPath));
+    QCOMPARE(QFileInfo(namePage->projectFilePath()).path() + QLatin1Char('/'), namePage->location());
+    QCOMPARE(modelPage->modelFilePath(), folder(modelPath));
+    // Project creation hands the entry to the project; here the test owns it.
+    const std::unique_ptr<ProjectModelNodeModel> entry(modelPage->modelNode());
+    QVERIFY(entry);
+    QCOMPARE(entry->fileName(), folder(modelPath));
+    QCOMPARE(QFileInfo(entry->fileName()).path() + QLatin1Char('/'), modelPage->locationField()->text());
+    QCOMPARE(entry->namespaceUri(), uri);
+    // Nothing is written before the window saves.
+    for (const QString& file : existing)
+        QCOMPARE(ProjectFixture::fileContents(folder(file)), QByteArray("old"));
+}
+
+void TestWizardProject::namespaceUris_data()
+{
+    QTest::addColumn<QString>("modelName");
+    QTest::addColumn<QString>("typedUri");
+    // The URI the page holds, and whether the page takes it.
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("proposal of a plain name") << "Plant" << "" << "http://example.org/Plant/" << true;
+    QTest::newRow("proposal with a space") << "Plant Line" << "" << "http://example.org/Plant%20Line/" << true;
+    QTest::newRow("proposal with percent and umlaut") << "50% Müller" << ""
+                                                      << "http://example.org/50%25%20M%C3%BCller/" << true;
+    QTest::newRow("proposal with a slash") << "a/b" << "" << "http://example.org/a%2Fb/" << true;
+    QTest::newRow("proposal keeps what a segment holds") << "a:b@c(1)_~.-" << ""
+                                                         << "http://example.org/a:b@c(1)_~.-/" << true;
+    QTest::newRow("proposal with brackets and quotes") << "x[1]\"<y>\"" << ""
+                                                       << "http://example.org/x%5B1%5D%22%3Cy%3E%22/" << true;
+    QTest::newRow("typed urn") << "Plant" << "urn:plant" << "urn:plant" << true;
+    QTest::newRow("typed encoded") << "Plant" << "http://example.org/Plant%20Line/"
+                                   << "http://example.org/Plant%20Line/" << true;
+    QTest::newRow("typed words") << "Plant" << "not a uri" << "not a uri" << false;
+    QTest::newRow("typed relative") << "Plant" << "plant" << "plant" << false;
+    QTest::newRow("typed scheme only") << "Plant" << "urn:" << "urn:" << false;
+    QTest::newRow("typed empty authority") << "Plant" << "http://" << "http://" << false;
+    QTest::newRow("typed space") << "Plant" << "http://example.org/Plant Line/" << "http://example.org/Plant Line/"
+                                 << false;
+    QTest::newRow("typed bad escape") << "Plant" << "http://example.org/%zz/" << "http://example.org/%zz/" << false;
+}
+
+void TestWizardProject::namespaceUris()
+{
+    QFETCH(QString, modelName);
+    QFETCH(QString, typedUri);
+    QFETCH(QString, uri);
+    QFETCH(bool, taken);
+
+    WizardProject wizard;
+    walkToPage(wizard, *m_program, QStringLiteral("Simple"), WizardProject::NewModelPage);
+    WizardPageNewModel* page = wizard.newModelPage();
+    // Set, not typed: the key clicks of the test library are ASCII only.
+    page->modelNameField()->setText(modelName);
+    if (!typedUri.isEmpty())
+        typeText(page->namespaceUriField(), typedUri);
+    QCOMPARE(page->namespaceUriField()->text(), uri);
+    QCOMPARE(finishEnabled(wizard), taken);
+    QCOMPARE(page->problemLabel()->isHidden(), taken);
+    if (!taken) {
+        QCOMPARE(page->problemLabel()->text(),
+                 QStringLiteral("The namespace URI \"%1\" is refused: it must be an absolute URI with a scheme, "
+                                "such as http://example.org/Model/ or urn:example:model.")
+                     .arg(uri));
+        // A URI of its own again, and the reason goes.
+        typeText(page->namespaceUriField(), QStringLiteral("urn:plant"));
+        QVERIFY(finishEnabled(wizard));
+        QVERIFY(page->problemLabel()->isHidden());
+    }
 }
 
 QUORVELLE_TEST_MAIN(TestWizardProject)
