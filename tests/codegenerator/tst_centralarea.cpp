@@ -124,6 +124,8 @@ private slots:
     void viewButtonsShowTheView_data();
     void viewButtonsShowTheView();
     void refusedSaveKeepsTheRealDocument();
+    void shownViewFollowsTheMode_data();
+    void shownViewFollowsTheMode();
 };
 
 void TestCentralArea::initTestCase()
@@ -539,6 +541,64 @@ void TestCentralArea::refusedSaveKeepsTheRealDocument()
     QVERIFY(document->isModified());
     QCOMPARE(document->form().name->text(), QStringLiteral("ValveType"));
     QCOMPARE(probe().lastIndex(), last);
+}
+
+void TestCentralArea::shownViewFollowsTheMode_data()
+{
+    // Steps: "select <n>" makes the node current, "model" and "types" click
+    // the tool-bar buttons, "delete" deletes the current node.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("graphics view, types view") << QStringList{"model", "select 100", "types", "model", "types"};
+    QTest::newRow("node of the open document deleted")
+        << QStringList{"select 202", "types", "delete", "select 100", "types", "select 101", "types"};
+    QTest::newRow("node of the open document deleted, then the buttons")
+        << QStringList{"select 203", "types", "delete", "model", "select 101", "types"};
+}
+
+// Whatever a step did, the types view shows the current node's document and
+// no graph, the graphics view the graph and no document.
+void TestCentralArea::shownViewFollowsTheMode()
+{
+    QFETCH(QStringList, steps);
+    NamespaceFixture::makeNode(RoDidiNode::Object, ns1(203), QStringLiteral("Spare"))
+        ->addForwardReference(ns0(NamespaceFixture::BaseObjectType), StandardIds::hasTypeDefinition());
+    m_tree->add(findNode(ns1(203)));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const MainWindowForm* f = m_window->form();
+    auto buttonOf = [f](QAction* action) -> QToolButton* {
+        for (QToolButton* button : f->ViewToolbar->findChildren<QToolButton*>()) {
+            if (button->defaultAction() == action)
+                return button;
+        }
+        return nullptr;
+    };
+    QToolButton* model = buttonOf(f->actViewModel);
+    QToolButton* types = buttonOf(f->actViewTypes);
+    QVERIFY(model && types);
+    m_answer = AskButton::Yes;
+    for (const QString& step : std::as_const(steps)) {
+        if (step.startsWith(QLatin1String("select ")))
+            select(ns1(step.mid(7).toUInt()));
+        else if (step == QLatin1String("model"))
+            QTest::mouseClick(model, Qt::LeftButton);
+        else if (step == QLatin1String("types"))
+            QTest::mouseClick(types, Qt::LeftButton);
+        else if (step == QLatin1String("delete"))
+            m_window->sltDeleteNode();
+        flushDeletes();
+        const bool typesView = m_window->viewMode() == MainWindow::TypesView;
+        QVERIFY2(typesView || m_window->viewMode() == MainWindow::GraphicsView, qPrintable(step));
+        QVERIFY2(probe().modelView()->isVisible() != typesView, qPrintable(step));
+        QCOMPARE(probe().documentsShown(), typesView ? 1 : 0);
+        QCOMPARE(f->actViewTypes->isChecked(), typesView);
+        QCOMPARE(f->actViewModel->isChecked(), !typesView);
+        if (!typesView)
+            continue;
+        QVERIFY(probe().nodeDocument() && probe().nodeDocument()->isVisible());
+        if (step == QLatin1String("types"))
+            QCOMPARE(probe().nodeDocument()->node(), probe().currentNode());
+    }
 }
 
 QUORVELLE_TEST_MAIN(TestCentralArea)
