@@ -102,6 +102,15 @@ private:
         tree()->setCurrentIndex(m_tree->indexOf(findNode(id)));
     }
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // The button of the view tool bar that shows the action.
+    QToolButton* viewButton(QAction* action) const
+    {
+        for (QToolButton* button : m_window->form()->ViewToolbar->findChildren<QToolButton*>()) {
+            if (button->defaultAction() == action)
+                return button;
+        }
+        return nullptr;
+    }
 
 private slots:
     void initTestCase();
@@ -124,8 +133,6 @@ private slots:
     void viewButtonsShowTheView_data();
     void viewButtonsShowTheView();
     void refusedSaveKeepsTheRealDocument();
-    void shownViewFollowsTheMode_data();
-    void shownViewFollowsTheMode();
 };
 
 void TestCentralArea::initTestCase()
@@ -456,7 +463,8 @@ void TestCentralArea::historyIgnoredWhileADocumentIsOpen()
 void TestCentralArea::viewButtonsShowTheView_data()
 {
     // Steps: a click on a tool-bar button ("model", "types"), a command of
-    // the tree's menu ("modify", "add"), or "no documents" from then on.
+    // the tree's menu ("modify", "add", "delete" the current node), "select
+    // <n>" to make a node current, or "no documents" from then on.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("pressed");
     QTest::newRow("types view, graphics view") << QStringList{"types", "model"} << QStringList{"types", "model"};
@@ -467,6 +475,12 @@ void TestCentralArea::viewButtonsShowTheView_data()
                                                         << QStringList{"types", "model"};
     QTest::newRow("Add New Type from the graphics view") << QStringList{"add", "model", "types"}
                                                          << QStringList{"types", "model", "types"};
+    QTest::newRow("node of the open document deleted")
+        << QStringList{"select 202", "types", "delete", "select 100", "types", "select 101", "types"}
+        << QStringList{"model", "types", "model", "model", "types", "types", "types"};
+    QTest::newRow("node of the open document deleted, then the buttons")
+        << QStringList{"select 200", "types", "delete", "model", "select 101", "types"}
+        << QStringList{"model", "types", "model", "model", "model", "types"};
 }
 
 void TestCentralArea::viewButtonsShowTheView()
@@ -476,15 +490,8 @@ void TestCentralArea::viewButtonsShowTheView()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     const MainWindowForm* f = m_window->form();
-    auto buttonOf = [f](QAction* action) -> QToolButton* {
-        for (QToolButton* button : f->ViewToolbar->findChildren<QToolButton*>()) {
-            if (button->defaultAction() == action)
-                return button;
-        }
-        return nullptr;
-    };
-    QToolButton* model = buttonOf(f->actViewModel);
-    QToolButton* types = buttonOf(f->actViewTypes);
+    QToolButton* model = viewButton(f->actViewModel);
+    QToolButton* types = viewButton(f->actViewTypes);
     QVERIFY(model && types);
     select(ns1(100));
     m_answer = AskButton::Discard;
@@ -500,6 +507,10 @@ void TestCentralArea::viewButtonsShowTheView()
             probe().sltModifyType();
         else if (step == QLatin1String("add"))
             probe().sltAddType();
+        else if (step == QLatin1String("delete"))
+            m_window->sltDeleteNode();
+        else if (step.startsWith(QLatin1String("select ")))
+            select(ns1(step.mid(7).toUInt()));
         flushDeletes();
         const bool typesView = pressed.at(i) == QLatin1String("types");
         QCOMPARE(m_window->viewMode(), int(typesView ? MainWindow::TypesView : MainWindow::GraphicsView));
@@ -508,6 +519,14 @@ void TestCentralArea::viewButtonsShowTheView()
         QCOMPARE(f->actViewModel->isChecked(), !typesView);
         QCOMPARE(types->isChecked(), typesView);
         QCOMPARE(model->isChecked(), !typesView);
+        // The view of the mode is what the central area shows: the graph, or
+        // one document, after a "types" click the current node's.
+        QVERIFY2(probe().modelView()->isVisible() != typesView, qPrintable(step));
+        QCOMPARE(probe().documentsShown(), typesView ? 1 : 0);
+        if (typesView)
+            QVERIFY(probe().nodeDocument() && probe().nodeDocument()->isVisible());
+        if (step == QLatin1String("types") && typesView)
+            QCOMPARE(probe().nodeDocument()->node(), probe().currentNode());
     }
 }
 
@@ -541,64 +560,6 @@ void TestCentralArea::refusedSaveKeepsTheRealDocument()
     QVERIFY(document->isModified());
     QCOMPARE(document->form().name->text(), QStringLiteral("ValveType"));
     QCOMPARE(probe().lastIndex(), last);
-}
-
-void TestCentralArea::shownViewFollowsTheMode_data()
-{
-    // Steps: "select <n>" makes the node current, "model" and "types" click
-    // the tool-bar buttons, "delete" deletes the current node.
-    QTest::addColumn<QStringList>("steps");
-    QTest::newRow("graphics view, types view") << QStringList{"model", "select 100", "types", "model", "types"};
-    QTest::newRow("node of the open document deleted")
-        << QStringList{"select 202", "types", "delete", "select 100", "types", "select 101", "types"};
-    QTest::newRow("node of the open document deleted, then the buttons")
-        << QStringList{"select 203", "types", "delete", "model", "select 101", "types"};
-}
-
-// Whatever a step did, the types view shows the current node's document and
-// no graph, the graphics view the graph and no document.
-void TestCentralArea::shownViewFollowsTheMode()
-{
-    QFETCH(QStringList, steps);
-    NamespaceFixture::makeNode(RoDidiNode::Object, ns1(203), QStringLiteral("Spare"))
-        ->addForwardReference(ns0(NamespaceFixture::BaseObjectType), StandardIds::hasTypeDefinition());
-    m_tree->add(findNode(ns1(203)));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    const MainWindowForm* f = m_window->form();
-    auto buttonOf = [f](QAction* action) -> QToolButton* {
-        for (QToolButton* button : f->ViewToolbar->findChildren<QToolButton*>()) {
-            if (button->defaultAction() == action)
-                return button;
-        }
-        return nullptr;
-    };
-    QToolButton* model = buttonOf(f->actViewModel);
-    QToolButton* types = buttonOf(f->actViewTypes);
-    QVERIFY(model && types);
-    m_answer = AskButton::Yes;
-    for (const QString& step : std::as_const(steps)) {
-        if (step.startsWith(QLatin1String("select ")))
-            select(ns1(step.mid(7).toUInt()));
-        else if (step == QLatin1String("model"))
-            QTest::mouseClick(model, Qt::LeftButton);
-        else if (step == QLatin1String("types"))
-            QTest::mouseClick(types, Qt::LeftButton);
-        else if (step == QLatin1String("delete"))
-            m_window->sltDeleteNode();
-        flushDeletes();
-        const bool typesView = m_window->viewMode() == MainWindow::TypesView;
-        QVERIFY2(typesView || m_window->viewMode() == MainWindow::GraphicsView, qPrintable(step));
-        QVERIFY2(probe().modelView()->isVisible() != typesView, qPrintable(step));
-        QCOMPARE(probe().documentsShown(), typesView ? 1 : 0);
-        QCOMPARE(f->actViewTypes->isChecked(), typesView);
-        QCOMPARE(f->actViewModel->isChecked(), !typesView);
-        if (!typesView)
-            continue;
-        QVERIFY(probe().nodeDocument() && probe().nodeDocument()->isVisible());
-        if (step == QLatin1String("types"))
-            QCOMPARE(probe().nodeDocument()->node(), probe().currentNode());
-    }
 }
 
 QUORVELLE_TEST_MAIN(TestCentralArea)
