@@ -218,18 +218,15 @@ public:
         m_window->nodeChanged(node, nullptr, true);
     }
 
-    // The graphical view comes back when the open document's node went.
+    // The graphical view comes back when the open document's node went, and
+    // the window is in it: a types view left showing the graph would put
+    // the next document under it.
     void closeDocumentOfDeletedNode()
     {
         if (!m_documentNodeGone)
             return;
-        MainWindowForm& f = m_window->m_form;
         m_window->removeNodeDocument();
-        m_window->m_modelView->show();
-        f.actForward->setEnabled(true);
-        f.actBack->setEnabled(true);
-        f.actViewTypes->setChecked(false);
-        f.actViewModel->setChecked(true);
+        m_window->sltViewModel();
     }
 
 private:

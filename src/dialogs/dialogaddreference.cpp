@@ -2,6 +2,7 @@
 
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
+#include "core/model/uareference.h"
 #include "core/values/standardnodeids.h"
 #include "dialogs/dialogcheck.h"
 #include "dialogs/nodeidinput.h"
@@ -133,6 +134,9 @@ QString DialogAddReference::insertReference()
     RoDidiNode* target = findNode(m_target->nodeId());
     if (!target)
         return tr("Failed: Target node not found.");
+    // The model keeps the equal reference it holds: nothing would be added.
+    if (source->findReference(target->nodeId(), m_referenceType->nodeId(), false))
+        return tr("Failed: Reference already exists.");
     const QString message = DialogCheck().addReference(source, target, m_referenceType->nodeId());
     if (!message.isEmpty())
         return message;

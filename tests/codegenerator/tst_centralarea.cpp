@@ -102,6 +102,15 @@ private:
         tree()->setCurrentIndex(m_tree->indexOf(findNode(id)));
     }
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // The button of the view tool bar that shows the action.
+    QToolButton* viewButton(QAction* action) const
+    {
+        for (QToolButton* button : m_window->form()->ViewToolbar->findChildren<QToolButton*>()) {
+            if (button->defaultAction() == action)
+                return button;
+        }
+        return nullptr;
+    }
 
 private slots:
     void initTestCase();
@@ -454,7 +463,8 @@ void TestCentralArea::historyIgnoredWhileADocumentIsOpen()
 void TestCentralArea::viewButtonsShowTheView_data()
 {
     // Steps: a click on a tool-bar button ("model", "types"), a command of
-    // the tree's menu ("modify", "add"), or "no documents" from then on.
+    // the tree's menu ("modify", "add", "delete" the current node), "select
+    // <n>" to make a node current, or "no documents" from then on.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("pressed");
     QTest::newRow("types view, graphics view") << QStringList{"types", "model"} << QStringList{"types", "model"};
@@ -465,6 +475,12 @@ void TestCentralArea::viewButtonsShowTheView_data()
                                                         << QStringList{"types", "model"};
     QTest::newRow("Add New Type from the graphics view") << QStringList{"add", "model", "types"}
                                                          << QStringList{"types", "model", "types"};
+    QTest::newRow("node of the open document deleted")
+        << QStringList{"select 202", "types", "delete", "select 100", "types", "select 101", "types"}
+        << QStringList{"model", "types", "model", "model", "types", "types", "types"};
+    QTest::newRow("node of the open document deleted, then the buttons")
+        << QStringList{"select 200", "types", "delete", "model", "select 101", "types"}
+        << QStringList{"model", "types", "model", "model", "model", "types"};
 }
 
 void TestCentralArea::viewButtonsShowTheView()
@@ -474,15 +490,8 @@ void TestCentralArea::viewButtonsShowTheView()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     const MainWindowForm* f = m_window->form();
-    auto buttonOf = [f](QAction* action) -> QToolButton* {
-        for (QToolButton* button : f->ViewToolbar->findChildren<QToolButton*>()) {
-            if (button->defaultAction() == action)
-                return button;
-        }
-        return nullptr;
-    };
-    QToolButton* model = buttonOf(f->actViewModel);
-    QToolButton* types = buttonOf(f->actViewTypes);
+    QToolButton* model = viewButton(f->actViewModel);
+    QToolButton* types = viewButton(f->actViewTypes);
     QVERIFY(model && types);
     select(ns1(100));
     m_answer = AskButton::Discard;
@@ -498,6 +507,10 @@ void TestCentralArea::viewButtonsShowTheView()
             probe().sltModifyType();
         else if (step == QLatin1String("add"))
             probe().sltAddType();
+        else if (step == QLatin1String("delete"))
+            m_window->sltDeleteNode();
+        else if (step.startsWith(QLatin1String("select ")))
+            select(ns1(step.mid(7).toUInt()));
         flushDeletes();
         const bool typesView = pressed.at(i) == QLatin1String("types");
         QCOMPARE(m_window->viewMode(), int(typesView ? MainWindow::TypesView : MainWindow::GraphicsView));
@@ -506,6 +519,14 @@ void TestCentralArea::viewButtonsShowTheView()
         QCOMPARE(f->actViewModel->isChecked(), !typesView);
         QCOMPARE(types->isChecked(), typesView);
         QCOMPARE(model->isChecked(), !typesView);
+        // The view of the mode is what the central area shows: the graph, or
+        // one document, after a "types" click the current node's.
+        QVERIFY2(probe().modelView()->isVisible() != typesView, qPrintable(step));
+        QCOMPARE(probe().documentsShown(), typesView ? 1 : 0);
+        if (typesView)
+            QVERIFY(probe().nodeDocument() && probe().nodeDocument()->isVisible());
+        if (step == QLatin1String("types") && typesView)
+            QCOMPARE(probe().nodeDocument()->node(), probe().currentNode());
     }
 }
 

@@ -87,6 +87,7 @@ private slots:
     void adding_data();
     void adding();
     void fieldsKeptBetweenAdds();
+    void secondPressRefused();
 };
 
 void TestDialogAddReference::initTestCase()
@@ -164,6 +165,8 @@ void TestDialogAddReference::adding_data()
     QTest::newRow("a loop of components")
         << "5003" << "5002" << quint32(StandardNodeIds::HasComponent)
         << "Failed: (Subtype of) HasChild Reference not allowed here, because this reference would create a loop. ";
+    QTest::newRow("already held") << "5001" << "5002" << quint32(StandardNodeIds::HasComponent)
+                                  << "Failed: Reference already exists.";
     QTest::newRow("added") << "5001" << "5003" << organizes << "Succeeded";
 }
 
@@ -190,6 +193,7 @@ void TestDialogAddReference::adding()
     QCOMPARE(inserted.count(), added ? 1 : 0);
     if (!added) {
         QVERIFY(opened.window.calls.isEmpty());
+        QVERIFY(!ModifiedNamespaces::instance()->isModified(userNamespace()));
         if (from)
             QCOMPARE(from->references(), before);
         return;
@@ -215,6 +219,29 @@ void TestDialogAddReference::fieldsKeptBetweenAdds()
         QCOMPARE(opened.dialog.sourceField()->nodeId(), user(5001));
     }
     QCOMPARE(opened.window.calls.size(), 4);
+}
+
+// The same reference once more: the model has it already, so the press
+// reports that and neither logs nor marks anything.
+void TestDialogAddReference::secondPressRefused()
+{
+    ReferenceDialog opened(userNode(5001));
+    opened.dialog.referenceTypeField()->setNodeId(ns0(StandardNodeIds::Organizes));
+    opened.dialog.targetField()->setNodeId(user(5003));
+    opened.dialog.addButton()->click();
+    QCOMPARE(opened.dialog.resultLine()->text(), QStringLiteral("Succeeded"));
+    const QStringList calls = opened.window.calls;
+    QCOMPARE(calls.size(), 2);
+    const QList<QPointer<UaReference>> before = userNode(5001)->references();
+    resetModifiedNamespaces();
+    QSignalSpy inserted(&opened.dialog, &DialogAddReference::sigReferenceInserted);
+
+    opened.dialog.addButton()->click();
+    QCOMPARE(opened.dialog.resultLine()->text(), QStringLiteral("Failed: Reference already exists."));
+    QCOMPARE(opened.window.calls, calls);
+    QCOMPARE(inserted.count(), 0);
+    QVERIFY(!ModifiedNamespaces::instance()->isModified(userNamespace()));
+    QCOMPARE(userNode(5001)->references(), before);
 }
 
 QUORVELLE_TEST_MAIN(TestDialogAddReference)

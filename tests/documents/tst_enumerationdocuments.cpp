@@ -1,3 +1,6 @@
+#include "core/model/consistencytests.h"
+#include "core/model/datatypehelpers.h"
+#include "core/model/modelcontentinformation.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
 #include "core/model/uadatatype.h"
@@ -122,6 +125,7 @@ private slots:
     void untouched();
     void moved();
     void factoryMakesThem();
+    void newModelPassesEveryCheck();
 };
 
 void TestEnumerationDocuments::initTestCase()
@@ -378,6 +382,29 @@ void TestEnumerationDocuments::factoryMakesThem()
     auto* other = qobject_cast<ModifyEnumeratedDataTypeDocument*>(createNodeDocument(
         NodeDocumentKind::ModifyEnumeratedDataType, findNode(ns0(StandardNodeIds::NodeClass)), &window));
     QVERIFY(other && other->form().addSubtype->isHidden());
+}
+
+// A new model that keeps dictionaries gets them with its first enumeration;
+// until the model is saved they hold no dictionary, and every consistency
+// test the window offers passes.
+void TestEnumerationDocuments::newModelPassesEveryCheck()
+{
+    const quint16 fresh = quint16(DocumentFixture::userNamespace() + 2);
+    TreeFixture::ensureNamespace(fresh);
+    ModelContentInformation::instance()->setHasDictionary(fresh, true);
+    AddEnumeratedDataTypeDocument document(findNode(ns0(StandardNodeIds::Enumeration)));
+    document.form().namespaceField->setCurrentIndex(document.form().namespaceField->findData(fresh));
+    QTest::keyClicks(document.form().name, QStringLiteral("Fresh"));
+    fillRows(tableOf(document), {{"A", 0, {}}, {"B", 0, {}}});
+    document.ascendingButton()->click();
+    DocumentSignals signalLog(&document);
+    document.form().ok->click();
+    QCOMPARE(signalLog.log.last(), QStringLiteral("ok"));
+    QVERIFY(binaryTypeDictionaryNode(fresh) && xmlTypeDictionaryNode(fresh));
+    for (int test : {0, 1, 2, 3, 6, 8, 9, 10, 11, 12}) {
+        QString report;
+        QVERIFY2(runConsistencyTest(fresh, test, report), qPrintable(QString::number(test) + QLatin1Char(' ') + report));
+    }
 }
 
 QUORVELLE_TEST_MAIN(TestEnumerationDocuments)

@@ -22,7 +22,9 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -883,9 +885,16 @@ bool checkNoEmptyNames(quint16 namespaceIndex, QString& report)
 bool checkVariablesHaveValues(quint16 namespaceIndex, QString& report)
 {
     bool passed = true;
+    // Saving and exporting the model write the namespace's two dictionaries
+    // into their variables, right before the model itself: until then they
+    // are rightly empty.
+    const RoDidiNode* const dictionaries[] = {binaryTypeDictionaryNode(namespaceIndex),
+                                              xmlTypeDictionaryNode(namespaceIndex)};
     const QList<RoDidiNode*> nodes = plainNamespaceNodes(namespaceIndex);
     for (const RoDidiNode* node : nodes) {
         if (node->nodeClass() != RoDidiNode::Variable || node->value().valueType() != UaValue::Null)
+            continue;
+        if (std::find(std::begin(dictionaries), std::end(dictionaries), node) != std::end(dictionaries))
             continue;
         report += QStringLiteral("Variable %1 (%2) has no value\n").arg(node->browseName().name(), shortId(node));
         passed = false;

@@ -56,7 +56,8 @@ bool checkStronglyTyped(quint16 namespaceIndex, QString& report);
 bool checkChildrenDeclaredByType(RoDidiNode* node, QString& report);
 // Test 3.
 bool checkNoEmptyNames(quint16 namespaceIndex, QString& report);
-// Test 6: Variables whose Value is Null.
+// Test 6: Variables whose Value is Null, but for the namespace's two
+// dictionary variables, whose value saving and exporting write.
 bool checkVariablesHaveValues(quint16 namespaceIndex, QString& report);
 // Test 7: Objects and Variables below the Objects folder without model
 // parent that no folder references.

@@ -2,8 +2,11 @@
 #include "core/model/encodingchecks.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
+#include "core/model/typedictionary.h"
 #include "core/model/uareference.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
+#include "encodingfixture.h"
 #include "hierarchyfixture.h"
 #include "tracecapture.h"
 
@@ -599,6 +602,34 @@ private slots:
             QVERIFY2(runConsistencyTest(2, test, report), qPrintable(QString::number(test)));
             QCOMPARE(report, QString());
         }
+    }
+
+    // The two dictionary variables the program makes for a namespace stay
+    // empty until saving or exporting the model writes their dictionaries:
+    // a model holding them passes every test. Another Variable of their type
+    // without value is still reported.
+    void ownTypeDictionaries()
+    {
+        EncodingFixture::reset();
+        EncodingFixture::buildBaseModel();
+        RoDidiNode* binary = nullptr;
+        RoDidiNode* xml = nullptr;
+        createTypeDictionary(Ns, binary, xml);
+        QVERIFY(binary && xml);
+        QCOMPARE(binary->value().valueType(), int(UaValue::Null));
+        QCOMPARE(xml->value().valueType(), int(UaValue::Null));
+        for (int test : namespaceTests) {
+            QString report;
+            QVERIFY2(runConsistencyTest(Ns, test, report), qPrintable(QString::number(test) + QLatin1Char(' ') + report));
+            QCOMPARE(report, QString());
+        }
+
+        RoDidiNode* spare = make(RoDidiNode::Variable, 6100, QStringLiteral("Spare"));
+        spare->setDataType(ns0(StandardNodeIds::ByteString));
+        typed(spare, findNode(ns0(StandardNodeIds::DataTypeDictionaryType)));
+        QString report;
+        QVERIFY(!runConsistencyTest(Ns, 6, report));
+        QCOMPARE(report, QStringLiteral("Variable Spare (1:6100) has no value\n"));
     }
 
     void helpers()
