@@ -83,6 +83,8 @@ if(QUORVELLE_SHARED_LAYERS)
         endif()
     endforeach()
     install(TARGETS ${shared_layers} LIBRARY DESTINATION lib)
+    # Each library finds the layers it links beside itself.
+    set_target_properties(${shared_layers} PROPERTIES INSTALL_RPATH "$ORIGIN")
     set_target_properties(quorvelle PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
 endif()
 foreach(name ${shipped_models})
