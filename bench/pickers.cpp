@@ -2,8 +2,8 @@
 // a generated user model (folders of 2 000 objects below Objects, ObjectTypes
 // in a tree 8 levels deep below BaseObjectType, two fifths of the nodes):
 //  - a BaseObjectType picker's first opening with every row fetched and
-//    expanded against its second opening (goal: at most 1/20), with an A/B
-//    line for the delegates' kept row images;
+//    expanded, and its second opening (goal: the reopened picker paints
+//    within 16 ms, a frame);
 //  - bringing every kept tree (node, parent and target pickers) up to date
 //    after a node was added to a folder whose 2 000 rows are expanded, at
 //    5 000 and 50 000 user nodes (goal: at most 2x);
@@ -187,58 +187,42 @@ private:
     UaInformationModel* m_tree;
 };
 
-// Opening: until the picker is shown and painted. Closing writes its
-// geometry to the settings file (a synced write) and is left out.
-struct OpeningTimes
+// Opening: until the picker is shown and painted; the reopened picker's
+// paint is the time from show() until its events, the paint among them, are
+// done. Closing writes its geometry to the settings file (a synced write) and
+// is left out.
+void openingFigures()
 {
     double first = std::numeric_limits<double>::max();
     double second = std::numeric_limits<double>::max();
+    double paint = std::numeric_limits<double>::max();
     int rows = 0;
-};
-
-void openTwice(OpeningTimes& times)
-{
     const auto openPicker = [] {
         return std::make_unique<DialogBrowseNode>(findNode(ns0(StandardNodeIds::BaseObjectType)), 0xffff);
     };
-    DialogBrowseNode::clearModelCache();
-    std::unique_ptr<DialogBrowseNode> picker;
-    times.first = qMin(times.first, milliseconds([&] {
-                           picker = openPicker();
-                           times.rows = fetchAll(picker->view()->model(), QModelIndex());
-                           picker->view()->expandAll();
-                           picker->show();
-                           QApplication::processEvents();
-                       }));
-    picker.reset();
-    times.second = qMin(times.second, milliseconds([&] {
-                            picker = openPicker();
-                            picker->show();
-                            QApplication::processEvents();
-                        }));
-    picker.reset();
-}
-
-void openingFigures()
-{
-    OpeningTimes kept;
-    OpeningTimes drawn;
-    // A/B in the same run, alternating: QUORVELLE_NO_ROW_CACHE=1 has the
-    // style draw every row of every paint (the delegates read it when made).
     for (int run = 0; run < g_runs; ++run) {
-        qunsetenv("QUORVELLE_NO_ROW_CACHE");
-        openTwice(kept);
-        qputenv("QUORVELLE_NO_ROW_CACHE", "1");
-        openTwice(drawn);
+        DialogBrowseNode::clearModelCache();
+        std::unique_ptr<DialogBrowseNode> picker;
+        first = qMin(first, milliseconds([&] {
+                         picker = openPicker();
+                         rows = fetchAll(picker->view()->model(), QModelIndex());
+                         picker->view()->expandAll();
+                         picker->show();
+                         QApplication::processEvents();
+                     }));
+        picker.reset();
+        double painted = 0;
+        second = qMin(second, milliseconds([&] {
+                          picker = openPicker();
+                          picker->show();
+                          painted = milliseconds([] { QApplication::processEvents(); });
+                      }));
+        paint = qMin(paint, painted);
+        picker.reset();
     }
-    qunsetenv("QUORVELLE_NO_ROW_CACHE");
-    std::printf("BaseObjectType picker, %d rows fetched and expanded: first opening %.1f ms, second %.2f ms, "
-                "ratio 1/%.0f (goal: at most 1/20) %s\n",
-                kept.rows, kept.first, kept.second, kept.first / kept.second,
-                kept.second * 20 <= kept.first ? "met" : "MISSED");
-    std::printf("  A/B, rows drawn without their kept images (QUORVELLE_NO_ROW_CACHE=1): first opening %.1f ms, "
-                "second %.2f ms, ratio 1/%.0f\n",
-                drawn.first, drawn.second, drawn.first / drawn.second);
+    std::printf("BaseObjectType picker, %d rows fetched and expanded: first opening %.1f ms, second %.2f ms; "
+                "the reopened picker paints in %.2f ms (goal: within 16 ms) %s\n",
+                rows, first, second, paint, paint <= 16 ? "met" : "MISSED");
 }
 
 // Every kept tree holds the first folder's 2 000 rows, fetched and expanded.

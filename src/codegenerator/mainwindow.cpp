@@ -523,19 +523,6 @@ void MainWindow::connectActions()
     f.actForward->setEnabled(false);
 }
 
-void MainWindow::markPending(const QList<QAction*>& actions)
-{
-    for (QAction* action : actions) {
-        m_pending.insert(action);
-        action->setEnabled(false);
-    }
-}
-
-void MainWindow::setCommandEnabled(QAction* action, bool enabled)
-{
-    action->setEnabled(enabled && !m_pending.contains(action));
-}
-
 // --- enabling ---------------------------------------------------------------
 
 void MainWindow::setProjectActionsEnabled(bool enabled)
@@ -543,15 +530,15 @@ void MainWindow::setProjectActionsEnabled(bool enabled)
     MainWindowForm& f = m_form;
     for (QAction* action : {f.actAddNode, f.actAddReference, f.actChangeNode, f.actDeleteNode, f.actFind,
                             f.actCompile, f.actViewModel, f.actViewTypes})
-        setCommandEnabled(action, enabled);
+        action->setEnabled(enabled);
     for (TreeView::MenuEntry id : {TreeView::MenuEntry::AddNewType, TreeView::MenuEntry::ModifyType,
                                    TreeView::MenuEntry::AddInstance, TreeView::MenuEntry::AddRemoveChildren}) {
         if (QAction* entry = MenuEntryId::find(m_treeMenu, id))
-            setCommandEnabled(entry, enabled);
+            entry->setEnabled(enabled);
     }
     for (QAction* action : std::as_const(m_editActions))
-        setCommandEnabled(action, enabled);
-    setCommandEnabled(f.actEditExtensions, enabled && extensionsFeaturesEnabled());
+        action->setEnabled(enabled);
+    f.actEditExtensions->setEnabled(enabled && extensionsFeaturesEnabled());
     m_modelView->setOverviewInteractive(enabled);
     m_projectOpen = enabled;
     if (!enabled)
@@ -560,15 +547,15 @@ void MainWindow::setProjectActionsEnabled(bool enabled)
 
 void MainWindow::setSaveActionsEnabled(bool enabled)
 {
-    setCommandEnabled(m_form.actSaveAllModels, enabled);
-    setCommandEnabled(m_form.actSaveAll, enabled);
+    m_form.actSaveAllModels->setEnabled(enabled);
+    m_form.actSaveAll->setEnabled(enabled);
 }
 
 void MainWindow::setProjectSaveActionsEnabled(bool enabled)
 {
-    setCommandEnabled(m_form.actSaveProject, enabled);
-    setCommandEnabled(m_form.actSaveProjectAs, enabled);
-    setCommandEnabled(m_form.actSaveAll, enabled);
+    m_form.actSaveProject->setEnabled(enabled);
+    m_form.actSaveProjectAs->setEnabled(enabled);
+    m_form.actSaveAll->setEnabled(enabled);
 }
 
 void MainWindow::setBackEnabled(bool enabled)
@@ -650,7 +637,7 @@ void MainWindow::rebuildRecentProjectsMenu()
         m_recentProjectsMenu->addAction(path);
     }
     m_recentProjects = kept;
-    setCommandEnabled(m_recentProjectsMenu->menuAction(), !m_recentProjects.isEmpty());
+    m_recentProjectsMenu->menuAction()->setEnabled(!m_recentProjects.isEmpty());
 }
 
 void MainWindow::addRecentProject(const QString& path)
@@ -870,7 +857,7 @@ void MainWindow::sltViewModel()
     if (!leaveView())
         return;
     applyDockFlags(GraphicsView);
-    setCommandEnabled(m_form.actFind, true);
+    m_form.actFind->setEnabled(true);
     m_form.actForward->setEnabled(true);
     m_form.actBack->setEnabled(true);
     m_modelView->show();

@@ -10,7 +10,6 @@
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QPointer>
-#include <QSet>
 #include <QStringList>
 #include <QUrl>
 
@@ -162,9 +161,6 @@ private:
 
     // --- menus made in code ----------------------------------------------------
     QMenu* recentProjectsMenu() const { return m_recentProjectsMenu; }
-    // The commands whose slots are not built yet: their actions exist in
-    // their places and stay disabled.
-    bool isPending(QAction* action) const { return m_pending.contains(action); }
 
     // --- node editing -------------------------------------------------------
     // The one reaction to every edit: `related` null means `node` was
@@ -311,8 +307,6 @@ private:
     // An entry of a context menu, found by its id (MenuEntryId).
     template <typename Id>
     QAction* addMenuEntry(QMenu* menu, Id id, const QString& text, Slot slot);
-    void markPending(const QList<QAction*>& actions);
-    void setCommandEnabled(QAction* action, bool enabled);
 
     void installBoldNodesDelegate();
     // The standard "Warning" box with its informative text.
@@ -382,7 +376,6 @@ private:
     QAction* m_actCheckForUpdates = nullptr;
     QList<QAction*> m_editActions;
     QActionGroup* m_viewGroup = nullptr;
-    QSet<QAction*> m_pending;
     std::unique_ptr<FindNodeHelper> m_findHelper;
     QPointer<QDialog> m_findDialog;
     UpdateCheck* m_updateCheck = nullptr;

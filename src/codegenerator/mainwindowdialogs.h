@@ -4,8 +4,8 @@
 
 // The dialogs the window's commands open, as the program shows them: the
 // start-up registers this set, so that tests that script the answers never
-// meet a modal dialog. Each entry the set does not override yet answers as
-// a rejected dialog.
+// meet a modal dialog. The colour dialog and the model-file choice are the
+// base class's own.
 class MainWindowDialogs : public WindowDialogs
 {
 public:

@@ -459,7 +459,7 @@ void MainWindow::sltNewProjectWizard()
     setProjectSaveActionsEnabled(true);
     m_form.tvProject->setModel(project);
     m_outputPath = project->outputPath();
-    setCommandEnabled(m_actSelectNamespaces, true);
+    m_actSelectNamespaces->setEnabled(true);
     const int base = namespaceIndex(QStringLiteral("http://opcfoundation.org/UA/"));
     RoDidiNode* root = base < 0 ? nullptr : findNode(UaNodeId(StandardNodeIds::RootFolder, quint16(base)));
     if (!root)
@@ -497,7 +497,7 @@ void MainWindow::sltEditSettings()
         return;
     if (m_extensionsDocument && leaveView())
         sltViewExtensions();
-    setCommandEnabled(m_form.actEditExtensions, m_form.actViewTypes->isEnabled() && extensionsFeaturesEnabled());
+    m_form.actEditExtensions->setEnabled(m_form.actViewTypes->isEnabled() && extensionsFeaturesEnabled());
     tracePrintLine(tr("Settings saved."), 1);
 }
 

@@ -20,11 +20,11 @@
 #include "views/attributesmodel.h"
 #include "views/boldnodesdelegate.h"
 #include "views/uainformationmodel.h"
+#include "widgets/fields/filedialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStatusBar>
@@ -77,8 +77,13 @@ void MainWindow::setBusy(bool busy)
 
 void MainWindow::sltLoadProject()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Load Project"), folderOf(m_lastProject),
-                                                      tr("Codegenerator Project Files *.vo2pro"));
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::OpenFile;
+    request.parent = this;
+    request.caption = tr("Load Project");
+    request.startPath = folderOf(m_lastProject);
+    request.filter = tr("Codegenerator Project Files *.vo2pro");
+    const QString path = askForPath(request);
     if (!path.isEmpty() && QFileInfo::exists(path))
         openProject(path);
 }
@@ -145,7 +150,7 @@ bool MainWindow::loadProject(const QString& path)
     }
     m_form.menuProject->setEnabled(true);
     setProjectSaveActionsEnabled(true);
-    setCommandEnabled(m_actSelectNamespaces, true);
+    m_actSelectNamespaces->setEnabled(true);
     return true;
 }
 
@@ -178,7 +183,7 @@ void MainWindow::projectLoaded(ProjectModel* project)
         tree->expand(first);
         tree->setCurrentIndex(first);
     }
-    setCommandEnabled(m_form.actChange_TemplateSet, true);
+    m_form.actChange_TemplateSet->setEnabled(true);
     sltViewTypes();
 }
 
@@ -240,8 +245,13 @@ void MainWindow::sltSaveProjectAs()
     ProjectModel* project = m_session->project();
     if (!project)
         return;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Project File As"), folderOf(project->fileName()),
-                                                      tr("Quorvelle Project Files *.vo2pro"));
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::SaveFile;
+    request.parent = this;
+    request.caption = tr("Save Project File As");
+    request.startPath = folderOf(project->fileName());
+    request.filter = tr("Quorvelle Project Files *.vo2pro");
+    const QString path = askForPath(request);
     if (path.isEmpty() || !m_session->saveProjectAs(path))
         return;
     UserQuestion question;

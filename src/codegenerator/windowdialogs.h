@@ -29,9 +29,10 @@ struct HtmlExportChoice
 };
 
 // The dialogs and wizards that the window's commands open, reduced to what
-// the commands read from them. The layers that build them register their own
-// set; each one not built answers as a dialog the user rejected, so a command
-// reached through it changes nothing.
+// the commands read from them. The program's start-up registers the set that
+// shows them (MainWindowDialogs); this base set answers each of them as a
+// dialog the user rejected, so that a command reached through it changes
+// nothing, and shows only the colour dialog and the model-file choice.
 class WindowDialogs
 {
 public:
@@ -90,7 +91,7 @@ public:
     virtual ProjectModel* newProjectFromDialog(const QString& outputPath, MainWindow* window);
 };
 
-// The registered set; the base class (all rejected) until one is set.
+// The registered set; the base class until one is set.
 WindowDialogs& windowDialogs();
 // Null puts the base class back.
 void setWindowDialogs(std::unique_ptr<WindowDialogs> dialogs);

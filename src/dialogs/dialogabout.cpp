@@ -107,7 +107,12 @@ DialogAbout::DialogAbout(QWidget* parent) : QDialog(parent)
 
 DialogAbout::~DialogAbout() = default;
 
+QString DialogAbout::licenseFolder()
+{
+    return programFolder() + QStringLiteral("/../lic/");
+}
+
 void DialogAbout::sltOpenLicenseFolder()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(programFolder() + QStringLiteral("/../lic/")));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(licenseFolder()));
 }

@@ -18,8 +18,12 @@ public:
     // The compiler's build time as "MMM d yyyy hh:mm:ss" in English.
     static QString buildDate();
 
+    // The "lic" folder beside the program's folder, which holds the licence
+    // texts of the components.
+    static QString licenseFolder();
+
 public slots:
-    // The "lic" folder beside the program's folder, in the desktop's file
-    // browser; a missing folder is the browser's to tell.
+    // The licence folder in the desktop's file browser; a missing folder is
+    // the browser's to tell.
     void sltOpenLicenseFolder();
 };

@@ -62,7 +62,7 @@ private:
     // The sections in map order: declarations whose table is shown.
     struct Section
     {
-        DeclarationKey key;
+        PlaceholderDeclaration key;
         UaQualifiedName name;
     };
 

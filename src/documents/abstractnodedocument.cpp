@@ -267,6 +267,7 @@ void AbstractNodeDocument::accept()
 
 void AbstractNodeDocument::reject()
 {
+    clearModified();
     emit cancel();
 }
 

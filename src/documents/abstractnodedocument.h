@@ -229,6 +229,8 @@ public slots:
 
 protected slots:
     virtual void accept();
+    // Drops the edit, the tables' flags included: the window asks no "Save
+    // Changes" after Cancel.
     virtual void reject();
     virtual void sltAddSubtype();
     // The child table's icon columns; the value tables have their own.

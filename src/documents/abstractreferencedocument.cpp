@@ -30,12 +30,6 @@ void AbstractReferenceDocument::setupForm()
     selectDefaultNamespace();
 }
 
-void AbstractReferenceDocument::reject()
-{
-    setModified(false);
-    emit cancel();
-}
-
 void AbstractReferenceDocument::sltModified()
 {
     AbstractNodeDocument::sltModified();

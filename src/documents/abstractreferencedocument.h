@@ -15,7 +15,6 @@ public:
     bool isModified() const override;
 
 protected slots:
-    void reject() override;
     void sltModified() override;
 
 protected:

@@ -115,12 +115,6 @@ void AbstractStructuredDataTypeDocument::sltModelChanged()
     m_form.ok->setEnabled(enable);
 }
 
-void AbstractStructuredDataTypeDocument::reject()
-{
-    clearModified();
-    emit cancel();
-}
-
 void AbstractStructuredDataTypeDocument::sltVariableTypeChanged()
 {
     if (StructuredTypeModel* model = fieldModel())

@@ -39,9 +39,6 @@ public:
     static RoDidiNode* supertypeVariableType(RoDidiNode* dataType);
 
 protected slots:
-    // Drops the edit, flags included: the window asks no "Save Changes"
-    // after Cancel.
-    void reject() override;
     void sltClicked(const QModelIndex& index) override;
     void sltVariableTypeChanged();
     void sltModified() override;

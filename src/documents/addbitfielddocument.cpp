@@ -90,9 +90,3 @@ void AddBitfieldDocument::accept()
     emit dataTypeAdded(base.data(), node);
     emit ok();
 }
-
-void AddBitfieldDocument::reject()
-{
-    clearModified();
-    emit cancel();
-}

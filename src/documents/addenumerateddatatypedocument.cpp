@@ -81,9 +81,3 @@ void AddEnumeratedDataTypeDocument::accept()
     emit dataTypeAdded(supertype.data(), node);
     emit ok();
 }
-
-void AddEnumeratedDataTypeDocument::reject()
-{
-    clearModified();
-    emit cancel();
-}

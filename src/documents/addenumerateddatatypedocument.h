@@ -17,7 +17,6 @@ public:
 
 protected slots:
     void accept() override;
-    void reject() override;
 
 protected:
     bool validate() override;

@@ -131,9 +131,3 @@ void AddHistoryDocument::accept()
         emit ok();
     }
 }
-
-void AddHistoryDocument::reject()
-{
-    clearModified();
-    emit cancel();
-}

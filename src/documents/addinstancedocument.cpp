@@ -133,9 +133,3 @@ void AddInstanceDocument::accept()
         emit ok();
     }
 }
-
-void AddInstanceDocument::reject()
-{
-    clearModified();
-    emit cancel();
-}

@@ -18,7 +18,6 @@ public:
 
 protected slots:
     void accept() override;
-    void reject() override;
     // The base's new table, filled with the type's Mandatory and placeholder
     // declarations; the references table starts from the type's.
 

@@ -130,9 +130,3 @@ void AddNodeDocument::sltAddSubtype()
     emit typeAdded(parentNode(), node);
     emit sigAddSubtype(node);
 }
-
-void AddNodeDocument::reject()
-{
-    clearModified();
-    emit cancel();
-}

@@ -19,7 +19,6 @@ public:
 
 protected slots:
     void accept() override;
-    void reject() override;
     void sltAddSubtype() override;
 
 private:

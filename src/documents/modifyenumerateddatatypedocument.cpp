@@ -292,11 +292,6 @@ void ModifyEnumeratedDataTypeDocument::accept()
         emit ok();
 }
 
-void ModifyEnumeratedDataTypeDocument::reject()
-{
-    emit cancel();
-}
-
 void ModifyEnumeratedDataTypeDocument::sltAddSubtype()
 {
     if (applyChanges() && m_node)

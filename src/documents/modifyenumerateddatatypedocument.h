@@ -15,7 +15,6 @@ public:
 
 protected slots:
     void accept() override;
-    void reject() override;
     void sltAddSubtype() override;
 
 protected:

@@ -118,12 +118,6 @@ bool ModifyMethodDocument::validate()
     return checkNames() && checkNodeId();
 }
 
-void ModifyMethodDocument::reject()
-{
-    setModified(false);
-    emit cancel();
-}
-
 void ModifyMethodDocument::moveArguments(RoDidiNode* method, quint16 namespaceIndex)
 {
     for (const QString& name : {QStringLiteral("InputArguments"), QStringLiteral("OutputArguments")}) {

@@ -16,7 +16,6 @@ public:
     bool validate() override;
 
 protected slots:
-    void reject() override;
     void accept() override;
 
 protected:

@@ -5,8 +5,20 @@
 #include "project/projectmodel.h"
 #include "widgets/fields/delegateitalicabstract.h"
 
+namespace {
+
+QStyleOptionViewItem boldCopy(const QStyleOptionViewItem& option)
+{
+    QStyleOptionViewItem bold = option;
+    bold.font.setWeight(QFont::Bold);
+    bold.fontMetrics = QFontMetrics(bold.font);
+    return bold;
+}
+
+} // namespace
+
 BoldNodesDelegate::BoldNodesDelegate(QObject* parent)
-    : CachedRowDelegate(parent)
+    : QStyledItemDelegate(parent)
 {
 }
 
@@ -22,12 +34,17 @@ bool BoldNodesDelegate::sizesBold(const QModelIndex& index)
     return node && !ProjectModel::baseModelNamespaces().contains(node->nodeId().namespaceIndex());
 }
 
-int BoldNodesDelegate::fontChange(const QModelIndex& index) const
+void BoldNodesDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return paintsBold(index) ? Bold : KeepFont;
+    if (paintsBold(index))
+        QStyledItemDelegate::paint(painter, boldCopy(option), index);
+    else
+        QStyledItemDelegate::paint(painter, option, index);
 }
 
 QSize BoldNodesDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return QStyledItemDelegate::sizeHint(changedOption(option, sizesBold(index) ? Bold : KeepFont), index);
+    if (sizesBold(index))
+        return QStyledItemDelegate::sizeHint(boldCopy(option), index);
+    return QStyledItemDelegate::sizeHint(option, index);
 }

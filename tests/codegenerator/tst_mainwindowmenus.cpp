@@ -425,8 +425,7 @@ void TestMainWindowMenus::startState()
     // What needs no project works at once.
     for (QAction* action : {f->actQuit, f->actLoadProject, f->actWhatsThis})
         QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
-    // Every command is built: none waits for its work.
-    QVERIFY(!probe().isPending(f->actHelpAbout));
+    // Nor does the about box.
     QVERIFY(f->actHelpAbout->isEnabled());
     // The tree menu's entries that follow the project, by their ids.
     const QList<TreeEntry> projectEntries{TreeEntry::AddNewType, TreeEntry::ModifyType, TreeEntry::AddInstance,

@@ -561,6 +561,12 @@ void TestWindowModelDialogsUser::about()
     });
     fromMenuBar(m_window->form()->menuHelp, QStringLiteral("About Quorvelle..."), driver);
     fromMenuBar(m_window->form()->menuHelp, QStringLiteral("About Quorvelle..."), escape());
+    // The folder its button opens is there beside the built program, with
+    // the texts of the components the box names.
+    const QDir licenses(DialogAbout::licenseFolder());
+    QVERIFY2(licenses.exists(), qPrintable(licenses.path()));
+    for (const char* text : {"qt6-base.copyright", "openssl.copyright", "libxml2.copyright", "README.md"})
+        QVERIFY2(QFileInfo(licenses.filePath(QLatin1String(text))).isFile(), text);
 }
 
 QUORVELLE_TEST_MAIN(TestWindowModelDialogsUser)

@@ -22,6 +22,8 @@
 #include "views/graphicsnode.h"
 #include "views/modelview.h"
 #include "views/treeviewattributes.h"
+#include "widgets/fields/filedialogs.h"
+#include "modaldriver.h"
 #include "testmain.h"
 #include "treefixture.h"
 #include "windowfixture.h"
@@ -72,6 +74,8 @@ private slots:
     void openedProjectIsShown();
     void cancelledSaveKeepsTheOpenProject();
     void recentProjectThatIsGone();
+    void projectFileChoices_data();
+    void projectFileChoices();
     void unreadableProjectShowsNothing();
     void projectRowsFillTheAttributes();
     void projectTreeFollowsTheProject();
@@ -106,6 +110,7 @@ void TestWindowProject::cleanup()
         QVERIFY(m_window->session()->closeProject(false));
     m_window.reset();
     setAskHandler({});
+    setFileDialogFunction(FileDialogFunction());
 }
 
 void TestWindowProject::cleanupTestCase()
@@ -202,6 +207,66 @@ void TestWindowProject::recentProjectThatIsGone()
     probe().recentProjectsMenu()->actions().first()->trigger();
     QVERIFY(MainWindow::currentProject());
     QCOMPARE(MainWindow::currentProject()->fileName(), kept);
+}
+
+// "Open..." and "Save Project File As..." ask through the file-dialog
+// function: what they ask, and what the chosen file (or none) does.
+void TestWindowProject::projectFileChoices_data()
+{
+    QTest::addColumn<bool>("saveAs");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("open a project") << false << "other/sample.vo2pro" << true;
+    QTest::newRow("open cancelled") << false << "" << false;
+    QTest::newRow("open a file that is not there") << false << "other/missing.vo2pro" << false;
+    QTest::newRow("save as a new file") << true << "Copy.vo2pro" << true;
+    QTest::newRow("save as cancelled") << true << "" << false;
+}
+
+void TestWindowProject::projectFileChoices()
+{
+    QFETCH(bool, saveAs);
+    QFETCH(QString, answer);
+    QFETCH(bool, chosen);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString first = copySample(tag + QStringLiteral("/first"));
+    copySample(tag + QStringLiteral("/other"));
+    QVERIFY(m_window->loadProject(first));
+    const QString folder = QFileInfo(first).absolutePath();
+    const QString path = answer.isEmpty() ? QString() : m_folder.filePath(tag + QLatin1Char('/') + answer);
+    QList<FileDialogRequest> requests;
+    setFileDialogFunction([&](const FileDialogRequest& request) {
+        requests.append(request);
+        return path;
+    });
+    m_asked.clear();
+
+    // A file dialog of its own would be shown instead.
+    const ModalDriver shown(ModalDriver::reject());
+    (saveAs ? m_window->form()->actSaveProjectAs : m_window->form()->actLoadProject)->trigger();
+    QVERIFY(!shown.ran());
+    QCOMPARE(requests.size(), 1);
+    const FileDialogRequest& request = requests.first();
+    QCOMPARE(request.kind, saveAs ? FileDialogRequest::SaveFile : FileDialogRequest::OpenFile);
+    QCOMPARE(request.caption, saveAs ? QStringLiteral("Save Project File As") : QStringLiteral("Load Project"));
+    QCOMPARE(request.filter, saveAs ? QStringLiteral("Quorvelle Project Files *.vo2pro")
+                                    : QStringLiteral("Codegenerator Project Files *.vo2pro"));
+    // Both start in the open project's folder (for Open the last project's).
+    QCOMPARE(request.startPath, folder);
+    QCOMPARE(request.parent, m_window.get());
+
+    ProjectModel* project = MainWindow::currentProject();
+    QVERIFY(project);
+    QCOMPARE(project->fileName(), chosen ? path : first);
+    QCOMPARE(probe().recentProjects().first(), chosen ? path : first);
+    if (saveAs) {
+        QCOMPARE(QFileInfo::exists(path), chosen);
+        QCOMPARE(m_asked.size(), chosen ? 1 : 0);
+        if (chosen)
+            QCOMPARE(m_asked.first().title, QStringLiteral("Project cloned."));
+    } else {
+        QVERIFY(m_asked.isEmpty());
+    }
 }
 
 void TestWindowProject::unreadableProjectShowsNothing()

@@ -81,7 +81,7 @@ DeclarationMap declarations(const QList<quint32>& ids)
     DeclarationMap map;
     for (quint32 id : ids) {
         RoDidiNode* declaration = diNode(id);
-        map.insert(DeclarationKey(declaration, declaration->modellingRuleId()),
+        map.insert(PlaceholderDeclaration(declaration, declaration->modellingRuleId()),
                    guardOf(typeOf(declaration)));
     }
     return map;

@@ -158,7 +158,7 @@ DeclarationMap TestDialogAddPlaceholder::placeholders() const
 {
     DeclarationMap map;
     for (RoDidiNode* declaration : {groupIdentifier(), parameterIdentifier(), m_reading}) {
-        map.insert(DeclarationKey(declaration, declaration->modellingRuleId()),
+        map.insert(PlaceholderDeclaration(declaration, declaration->modellingRuleId()),
                    guardOf(findNode(declaration->typeDefinitionId())));
     }
     return map;
@@ -333,7 +333,7 @@ void TestDialogAddPlaceholder::typesInASubtypeLoop()
                                                       ns0(StandardNodeIds::HasComponent), loopA->nodeId(),
                                                       ns0(StandardNodeIds::ModellingRule_OptionalPlaceholder));
     DeclarationMap map;
-    map.insert(DeclarationKey(looped, looped->modellingRuleId()), guardOf(loopA));
+    map.insert(PlaceholderDeclaration(looped, looped->modellingRuleId()), guardOf(loopA));
     DialogAddPlaceholder dialog(map, {});
     PlaceHolderModel* lines = dialog.model(looped->browseName());
     typeName(*lines, 0, QStringLiteral("First"));

@@ -49,6 +49,61 @@ RoDidiNode* firstOf(quint16 ns, Test test)
     return nullptr;
 }
 
+// A small type with a declaration and a method, a reference type, and an
+// instance with a configuration on it: the node each Modify document shows.
+struct ShownNodes
+{
+    QMap<NodeDocumentKind, RoDidiNode*> shown;
+
+    // The document of the kind on its node, its fields and both tables
+    // marked edited; null when the factory makes none.
+    AbstractNodeDocument* editedDocument(NodeDocumentKind kind, std::unique_ptr<NodeDocumentPane>& pane) const
+    {
+        pane.reset(createNodeDocument(kind, shown.value(kind), nullptr));
+        auto* document = qobject_cast<AbstractNodeDocument*>(pane.get());
+        if (document)
+            DocumentDriver::markEverythingEdited(*document, QStringLiteral("edited"));
+        return document;
+    }
+
+    void deleteAll() const
+    {
+        QList<QPointer<RoDidiNode>> doomed;
+        for (RoDidiNode* node : shown)
+            doomed.append(guardOf(node));
+        for (const QPointer<RoDidiNode>& node : std::as_const(doomed)) {
+            if (node)
+                deleteNodeTree(node.data());
+        }
+    }
+};
+
+ShownNodes makeShownNodes()
+{
+    RoDidiNode* type = DocumentFixture::type(RoDidiNode::ObjectType, 9101, QStringLiteral("DoomedType"),
+                                             ns0(StandardNodeIds::BaseObjectType));
+    RoDidiNode* declaration = DocumentFixture::declaration(type, RoDidiNode::Variable, 9102, QStringLiteral("Gauge"),
+                                                           ns0(StandardNodeIds::HasComponent),
+                                                           ns0(StandardNodeIds::BaseDataVariableType),
+                                                           ns0(StandardNodeIds::ModellingRule_Mandatory));
+    RoDidiNode* method = TreeFixture::child(type, RoDidiNode::Method, user(9103), QStringLiteral("Reset"),
+                                            ns0(StandardNodeIds::HasComponent));
+    RoDidiNode* referenceType = TreeFixture::node(RoDidiNode::ReferenceType, user(9104), QStringLiteral("Feeds"));
+    TreeFixture::subtype(ns0(StandardNodeIds::NonHierarchicalReferences), referenceType);
+    // A concrete non-symmetric type needs its InverseName to pass the checks.
+    referenceType->setInverseName(UaLocalizedText(QStringLiteral("FedBy"), QString()));
+    RoDidiNode* instance = TreeFixture::child(findNode(ns0(StandardNodeIds::ObjectsFolder)), RoDidiNode::Variable,
+                                              user(9105), QStringLiteral("Meter"), ns0(StandardNodeIds::Organizes),
+                                              ns0(StandardNodeIds::BaseDataVariableType));
+    RoDidiNode* configuration = DocumentDriver::addConfiguration(instance, QStringLiteral("Archive"));
+    return {{{NodeDocumentKind::ModifyNode, type},
+             {NodeDocumentKind::ModifyReferenceType, referenceType},
+             {NodeDocumentKind::ModifyMethod, method},
+             {NodeDocumentKind::ModifyInstanceDeclaration, declaration},
+             {NodeDocumentKind::ModifyInstance, instance},
+             {NodeDocumentKind::ModifyHistory, configuration}}};
+}
+
 } // namespace
 
 // Every Modify document the window's factory makes, on real nodes of DI,
@@ -66,6 +121,8 @@ private slots:
     void leftUnchanged();
     void deletedWhileShown_data();
     void deletedWhileShown();
+    void cancelDropsEveryFlag_data();
+    void cancelDropsEveryFlag();
     void loopsEndTheWalks_data();
     void loopsEndTheWalks();
 
@@ -183,49 +240,48 @@ void TestUntouchedDocuments::deletedWhileShown_data()
 void TestUntouchedDocuments::deletedWhileShown()
 {
     QFETCH(NodeDocumentKind, kind);
-    // A small type with a declaration and a method, and an instance of it
-    // with a configuration on its Variable.
-    RoDidiNode* type = DocumentFixture::type(RoDidiNode::ObjectType, 9101, QStringLiteral("DoomedType"),
-                                             ns0(StandardNodeIds::BaseObjectType));
-    RoDidiNode* declaration = DocumentFixture::declaration(type, RoDidiNode::Variable, 9102, QStringLiteral("Gauge"),
-                                                           ns0(StandardNodeIds::HasComponent),
-                                                           ns0(StandardNodeIds::BaseDataVariableType),
-                                                           ns0(StandardNodeIds::ModellingRule_Mandatory));
-    RoDidiNode* method = TreeFixture::child(type, RoDidiNode::Method, user(9103), QStringLiteral("Reset"),
-                                            ns0(StandardNodeIds::HasComponent));
-    RoDidiNode* referenceType = TreeFixture::node(RoDidiNode::ReferenceType, user(9104), QStringLiteral("Feeds"));
-    TreeFixture::subtype(ns0(StandardNodeIds::NonHierarchicalReferences), referenceType);
-    // A concrete non-symmetric type needs its InverseName to pass the checks.
-    referenceType->setInverseName(UaLocalizedText(QStringLiteral("FedBy"), QString()));
-    RoDidiNode* instance = TreeFixture::child(findNode(ns0(StandardNodeIds::ObjectsFolder)), RoDidiNode::Variable,
-                                              user(9105), QStringLiteral("Meter"), ns0(StandardNodeIds::Organizes),
-                                              ns0(StandardNodeIds::BaseDataVariableType));
-    RoDidiNode* configuration = DocumentDriver::addConfiguration(instance, QStringLiteral("Archive"));
-    QVERIFY(configuration);
-
-    const QMap<NodeDocumentKind, RoDidiNode*> shownNode{
-        {NodeDocumentKind::ModifyNode, type},
-        {NodeDocumentKind::ModifyReferenceType, referenceType},
-        {NodeDocumentKind::ModifyMethod, method},
-        {NodeDocumentKind::ModifyInstanceDeclaration, declaration},
-        {NodeDocumentKind::ModifyInstance, instance},
-        {NodeDocumentKind::ModifyHistory, configuration}};
-    std::unique_ptr<NodeDocumentPane> pane(createNodeDocument(kind, shownNode.value(kind), nullptr));
-    auto* shown = qobject_cast<AbstractNodeDocument*>(pane.get());
+    const ShownNodes nodes = makeShownNodes();
+    QVERIFY(!nodes.shown.values().contains(nullptr));
+    std::unique_ptr<NodeDocumentPane> pane;
+    AbstractNodeDocument* shown = nodes.editedDocument(kind, pane);
     QVERIFY(shown);
-    DocumentDriver::markEverythingEdited(*shown, QStringLiteral("edited"));
     QVERIFY(shown->isModified());
-    const QPointer<RoDidiNode> gone = guardOf(shownNode.value(kind));
-    for (const QPointer<RoDidiNode>& doomed : {guardOf(configuration), guardOf(instance), guardOf(method),
-                                               guardOf(declaration), guardOf(type), guardOf(referenceType)}) {
-        if (doomed)
-            deleteNodeTree(doomed.data());
-    }
+    const QPointer<RoDidiNode> gone = guardOf(nodes.shown.value(kind));
+    nodes.deleteAll();
     QVERIFY(!gone);
     QVERIFY(!shown->node());
     DocumentSignals log(shown);
     shown->form().ok->click();
     QCOMPARE(log.names, QStringList{QStringLiteral("ok")});
+}
+
+void TestUntouchedDocuments::cancelDropsEveryFlag_data()
+{
+    deletedWhileShown_data();
+}
+
+// Cancel gives up the edit of the fields and of both tables: the window
+// asks no "Save Changes" for it afterwards.
+void TestUntouchedDocuments::cancelDropsEveryFlag()
+{
+    QFETCH(NodeDocumentKind, kind);
+    const ShownNodes nodes = makeShownNodes();
+    QVERIFY(!nodes.shown.values().contains(nullptr));
+    {
+        std::unique_ptr<NodeDocumentPane> pane;
+        AbstractNodeDocument* shown = nodes.editedDocument(kind, pane);
+        QVERIFY(shown);
+        QVERIFY(shown->isModified());
+        DocumentSignals log(shown);
+        shown->form().cancel->click();
+        QCOMPARE(log.names, QStringList{QStringLiteral("cancel")});
+        QVERIFY(!shown->isModified());
+        if (shown->childModel())
+            QVERIFY(!shown->childModel()->isModified());
+        if (shown->referencesModel())
+            QVERIFY(!shown->referencesModel()->isModified());
+    }
+    nodes.deleteAll();
 }
 
 void TestUntouchedDocuments::loopsEndTheWalks_data()

@@ -96,12 +96,12 @@ void traceSupertypeLoop(const RoDidiNode* node)
 
 } // namespace
 
-DeclarationKey::DeclarationKey(RoDidiNode* node, const UaNodeId& rule)
+PlaceholderDeclaration::PlaceholderDeclaration(RoDidiNode* node, const UaNodeId& rule)
     : declaration(node), modellingRule(rule), address(reinterpret_cast<quintptr>(node))
 {
 }
 
-bool DeclarationKey::operator<(const DeclarationKey& other) const
+bool PlaceholderDeclaration::operator<(const PlaceholderDeclaration& other) const
 {
     if (address != other.address)
         return address < other.address;
@@ -233,7 +233,7 @@ DeclarationMap collectDeclarationChildren(RoDidiNode* type)
             if (names.contains(name))
                 continue;
             names.insert(name);
-            map.insert(DeclarationKey(child, rule), QPointer<RoDidiNode>(findNode(child->typeDefinitionId())));
+            map.insert(PlaceholderDeclaration(child, rule), QPointer<RoDidiNode>(findNode(child->typeDefinitionId())));
         }
     }
     return map;

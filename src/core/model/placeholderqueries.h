@@ -12,21 +12,21 @@ class RoDidiNode;
 // rule. Ordered by where the declaration lay in memory when it was entered,
 // then by the rule; the address is kept so that a declaration deleted while
 // the map lives does not disturb its order.
-struct DeclarationKey
+struct PlaceholderDeclaration
 {
-    DeclarationKey() = default;
-    DeclarationKey(RoDidiNode* node, const UaNodeId& rule);
+    PlaceholderDeclaration() = default;
+    PlaceholderDeclaration(RoDidiNode* node, const UaNodeId& rule);
 
     QPointer<RoDidiNode> declaration;
     UaNodeId modellingRule;
     quintptr address = 0;
 
-    bool operator<(const DeclarationKey& other) const;
+    bool operator<(const PlaceholderDeclaration& other) const;
 };
 
 // Collected declarations, each with the node of its TypeDefinition (null when
 // that type is not loaded).
-using DeclarationMap = QMap<DeclarationKey, QPointer<RoDidiNode>>;
+using DeclarationMap = QMap<PlaceholderDeclaration, QPointer<RoDidiNode>>;
 
 // Whether the node stands for a declaration with that modelling rule: its own
 // rule for a declaration, its declaration's rule for an instance; an Object or

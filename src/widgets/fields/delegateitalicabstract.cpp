@@ -25,27 +25,34 @@ RoDidiNode* itemNode(const QModelIndex& index)
 }
 
 DelegateItalicAbstract::DelegateItalicAbstract(QObject* parent)
-    : CachedRowDelegate(parent)
+    : QStyledItemDelegate(parent)
 {
 }
 
-int DelegateItalicAbstract::fontChange(const QModelIndex& index) const
+void DelegateItalicAbstract::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
 {
     RoDidiNode* node = index.internalPointer() ? itemNode(index) : nullptr;
-    if (!node)
-        return KeepFont;
-    int change = Italic;
+    if (!node) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem styled = option;
+    QFont font = styled.font;
     switch (node->nodeClass()) {
     case RoDidiNode::ObjectType:
     case RoDidiNode::VariableType:
     case RoDidiNode::ReferenceType:
     case RoDidiNode::DataType:
-        change = node->isAbstract() ? Italic : Upright;
+        font.setItalic(node->isAbstract());
         break;
     default:
+        font.setItalic(true);
         break;
     }
     if (!ProjectModel::baseModelIndices().contains(node->nodeId().namespaceIndex()))
-        change |= Bold;
-    return change;
+        font.setBold(true);
+    styled.font = font;
+    styled.fontMetrics = QFontMetrics(font);
+    QStyledItemDelegate::paint(painter, styled, index);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/fields/cachedrowdelegate.h"
+#include <QStyledItemDelegate>
 
 #include <functional>
 
@@ -14,12 +14,11 @@ RoDidiNode* itemNode(const QModelIndex& index);
 
 // Draws the rows of the node pickers: abstract types and every instance in
 // italics, the nodes of the user's own models in bold.
-class DelegateItalicAbstract : public CachedRowDelegate
+class DelegateItalicAbstract : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
     explicit DelegateItalicAbstract(QObject* parent = nullptr);
 
-protected:
-    int fontChange(const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

@@ -529,7 +529,7 @@ private slots:
     void containsDeclarationName()
     {
         DeclarationMap map;
-        map.insert(DeclarationKey(findNode(UaNodeId(5002, 1)), ns0(MandatoryPlaceholder)), nullptr);
+        map.insert(PlaceholderDeclaration(findNode(UaNodeId(5002, 1)), ns0(MandatoryPlaceholder)), nullptr);
         QVERIFY(Istantiator::containsDeclarationName(map, UaQualifiedName(QStringLiteral("<Item>"), 1)));
         QVERIFY(!Istantiator::containsDeclarationName(map, UaQualifiedName(QStringLiteral("<Item>"), 0)));
         QVERIFY(!Istantiator::containsDeclarationName(DeclarationMap(), UaQualifiedName(QStringLiteral("<Item>"), 1)));

@@ -252,13 +252,13 @@ private slots:
         RoDidiNode* first = findNode(id1(5001));
         RoDidiNode* second = findNode(id1(5002));
         DeclarationMap map;
-        map.insert(DeclarationKey(first, ns0(OptionalPlaceholder)), nullptr);
-        map.insert(DeclarationKey(first, ns0(MandatoryPlaceholder)), nullptr);
-        map.insert(DeclarationKey(second, ns0(OptionalPlaceholder)), nullptr);
+        map.insert(PlaceholderDeclaration(first, ns0(OptionalPlaceholder)), nullptr);
+        map.insert(PlaceholderDeclaration(first, ns0(MandatoryPlaceholder)), nullptr);
+        map.insert(PlaceholderDeclaration(second, ns0(OptionalPlaceholder)), nullptr);
         QCOMPARE(map.size(), 3);
         // A declaration deleted while the map lives keeps the map usable.
         delete second;
-        QVERIFY(map.contains(DeclarationKey(first, ns0(MandatoryPlaceholder))));
+        QVERIFY(map.contains(PlaceholderDeclaration(first, ns0(MandatoryPlaceholder))));
         int nullKeys = 0;
         for (auto it = map.constBegin(); it != map.constEnd(); ++it)
             nullKeys += it.key().declaration.isNull();

@@ -150,7 +150,6 @@ public:
     bool isProjectOpen() const { return m_window->isProjectOpen(); }
     void setProjectActionsEnabled(bool enabled) const { m_window->setProjectActionsEnabled(enabled); }
     void setBackEnabled(bool enabled) const { m_window->setBackEnabled(enabled); }
-    bool isPending(QAction* action) const { return m_window->isPending(action); }
     void writeSettings() const { m_window->writeSettings(); }
     void rebuildRecentProjectsMenu() const { m_window->rebuildRecentProjectsMenu(); }
     QMenu* recentProjectsMenu() const { return m_window->recentProjectsMenu(); }

@@ -119,10 +119,7 @@ void ProbeDocument::accept()
 void ProbeDocument::reject()
 {
     ++m_rejects;
-    setModified(false);
-    if (childModel())
-        childModel()->setModified(false);
-    emit cancel();
+    AbstractNodeDocument::reject();
 }
 
 bool ProbeDocument::childrenInType(RoDidiNode* node)
