@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSet>
 
 Q_LOGGING_CATEGORY(lcNodeSetReader, "quorvelle.nodesetreader", QtInfoMsg)
 
@@ -492,6 +493,8 @@ struct XmlReaderNewSchema::Parse
                 return fail(QStringLiteral("Model %1 requires the model %2, which is not loaded. Load it first.")
                                 .arg(fileName, uri));
         }
+        if (!namespacesFit())
+            return false;
         reader->readNamespaceIndexTable(uris);
         for (const auto& alias : std::as_const(aliasTexts)) {
             UaNodeId id;
@@ -502,6 +505,37 @@ struct XmlReaderNewSchema::Parse
                 aliasFileTexts.insert(alias.first, alias.second);
             }
         }
+        return true;
+    }
+
+    // A namespace index has 16 bits: a file that numbers more namespaces, or
+    // whose namespaces the table cannot take beside those it holds, is
+    // refused before any of them is entered.
+    bool namespacesFit()
+    {
+        const QString base =
+            ::namespaceCount() > 0 ? ::namespaceUri(0) : QStringLiteral("http://opcfoundation.org/UA/");
+        // File position 0 is the base namespace, listed or not.
+        const qsizetype positions = uris.size() + (!uris.isEmpty() && uris.first() == base ? 0 : 1);
+        if (positions > maxNamespaceCount)
+            return fail(QStringLiteral("Model %1 lists %2 namespaces; a namespace index can address %3 at most.")
+                            .arg(fileName)
+                            .arg(positions)
+                            .arg(maxNamespaceCount));
+        QSet<QString> added;
+        if (::namespaceCount() == 0)
+            added.insert(base);
+        for (const QString& uri : std::as_const(uris)) {
+            if (::namespaceIndex(uri) < 0)
+                added.insert(uri);
+        }
+        if (::namespaceCount() + added.size() > maxNamespaceCount)
+            return fail(QStringLiteral("Model %1 adds %2 namespaces to the %3 loaded; a namespace index can address "
+                                       "%4 at most.")
+                            .arg(fileName)
+                            .arg(added.size())
+                            .arg(::namespaceCount())
+                            .arg(maxNamespaceCount));
         return true;
     }
 
@@ -1216,13 +1250,16 @@ void XmlReaderNewSchema::readNamespaceUris(const QString& fileName, QStringList&
     if (!readHeader(events, uris, models, required))
         return;
     modelUris.append(models);
-    for (const QString& uri : std::as_const(uris)) {
-        if (!models.contains(uri) && !otherUris.contains(uri))
-            otherUris.append(uri);
-    }
-    for (const QString& uri : std::as_const(required)) {
-        if (!models.contains(uri) && !otherUris.contains(uri))
-            otherUris.append(uri);
+    // Sets, not list searches: a file may name tens of thousands.
+    const QSet<QString> modelSet(models.cbegin(), models.cend());
+    QSet<QString> listed(otherUris.cbegin(), otherUris.cend());
+    for (const QStringList* list : {&uris, &required}) {
+        for (const QString& uri : *list) {
+            if (!modelSet.contains(uri) && !listed.contains(uri)) {
+                listed.insert(uri);
+                otherUris.append(uri);
+            }
+        }
     }
 }
 

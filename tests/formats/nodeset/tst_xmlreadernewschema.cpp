@@ -103,8 +103,11 @@ private slots:
     void namespaces();
     void values_data();
     void values();
+    void namespaceIndexLimit_data();
+    void namespaceIndexLimit();
 
 private:
+    QString writeFile(const QString& name, const QByteArray& content);
     QTemporaryDir m_dir;
     quint16 m_ns = 0;
     QStringList m_errors;
@@ -353,6 +356,79 @@ void TestXmlReaderNewSchema::values()
     default: break;
     }
     QCOMPARE(actual, text);
+}
+
+QString TestXmlReaderNewSchema::writeFile(const QString& name, const QByteArray& content)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return QString();
+    return path;
+}
+
+void TestXmlReaderNewSchema::namespaceIndexLimit_data()
+{
+    // URIs in the table before the file, beside the base model's.
+    QTest::addColumn<int>("loaded");
+    // Of those, how many the file lists too, and how many it adds.
+    QTest::addColumn<int>("listedLoaded");
+    QTest::addColumn<int>("listedNew");
+    // The level-0 line of a refusal; empty when the file is read.
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("every index used") << 0 << 0 << 65535 << QString();
+    QTest::newRow("one more than the table takes")
+        << 100 << 0 << 65436
+        << QStringLiteral("Model %1 adds 65436 namespaces to the 101 loaded; a namespace index can address 65536 at "
+                          "most.");
+    QTest::newRow("loaded ones listed again") << 100 << 100 << 65435 << QString();
+}
+
+void TestXmlReaderNewSchema::namespaceIndexLimit()
+{
+    QFETCH(int, loaded);
+    QFETCH(int, listedLoaded);
+    QFETCH(int, listedNew);
+    QFETCH(QString, refusal);
+
+    // A table of this row's own; the base model's types are not needed.
+    NamespaceFixture::reset();
+    addNamespace(QStringLiteral("http://opcfoundation.org/UA/"));
+    for (int i = 0; i < loaded; ++i)
+        addNamespace(QStringLiteral("urn:loaded:%1").arg(i));
+    QByteArray uris;
+    for (int i = 0; i < listedLoaded; ++i)
+        uris += "<Uri>urn:loaded:" + QByteArray::number(i) + "</Uri>";
+    for (int i = 0; i < listedNew; ++i)
+        uris += "<Uri>urn:new:" + QByteArray::number(i) + "</Uri>";
+    // The node stands in the last namespace the file numbers.
+    const QByteArray last = QByteArray::number(listedLoaded + listedNew);
+    const QByteArray content = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                               "<UANodeSet xmlns=\"http://opcfoundation.org/UA/2011/03/UANodeSet.xsd\">\n"
+                               "<NamespaceUris>" + uris + "</NamespaceUris>\n"
+                               "<UAObject NodeId=\"ns=" + last + ";i=1\" BrowseName=\"" + last
+                             + ":O\"><DisplayName>O</DisplayName></UAObject>\n</UANodeSet>\n";
+    const QString path = writeFile(QStringLiteral("namespaces.xml"), content);
+    const int before = namespaceCount();
+
+    TraceCapture capture;
+    std::unique_ptr<AbstractImporter> importer(createImporter(path));
+    QVERIFY(importer);
+    const bool imported = importer->import(path);
+    if (!refusal.isEmpty()) {
+        QVERIFY(!imported);
+        QCOMPARE(capture.lines(0), QStringList{refusal.arg(path)});
+        QCOMPARE(namespaceCount(), before);
+        QVERIFY(nodeRegistry().isEmpty());
+    } else {
+        QVERIFY2(imported, qPrintable(capture.lines(0).join(QLatin1Char('\n'))));
+        QCOMPARE(namespaceCount(), maxNamespaceCount);
+        const QString lastUri = QStringLiteral("urn:new:%1").arg(listedNew - 1);
+        QCOMPARE(namespaceIndex(lastUri), maxNamespaceCount - 1);
+        QVERIFY(findNode(UaNodeId(1u, quint16(maxNamespaceCount - 1))));
+    }
+    NamespaceFixture::reset();
 }
 
 QUORVELLE_TEST_MAIN(TestXmlReaderNewSchema)
