@@ -929,6 +929,8 @@ struct XmlReaderNewSchema::Parse
         created.reserve(references.size());
         QList<QPair<UaReference*, RoDidiNode*>> otherEnds;
         otherEnds.reserve(references.size());
+        // Listed in both directions it is still one reference, told once.
+        QSet<ReferenceKey> droppedSelfReferences;
         createdReferences.reserve(createdReferences.size() + references.size());
         for (const PendingReference& pending : std::as_const(references)) {
             RoDidiNode* node = pending.node;
@@ -937,6 +939,15 @@ struct XmlReaderNewSchema::Parse
             RoDidiNode* target = pending.forward ? other : node;
             const UaNodeId sourceId = pending.forward ? node->nodeId() : pending.otherId;
             const UaNodeId targetId = pending.forward ? pending.otherId : node->nodeId();
+            if (source && source == target) {
+                const ReferenceKey self{sourceId, targetId, pending.typeId};
+                if (droppedSelfReferences.contains(self))
+                    continue;
+                if (AbstractImporter::dropsHierarchicalSelfReference(source, pending.typeId)) {
+                    droppedSelfReferences.insert(self);
+                    continue;
+                }
+            }
             if (pending.typeId == hasModelParent) {
                 InternalReference* internal = createInternalReference(source, sourceId, target, targetId, ModelParent);
                 if (source)

@@ -103,6 +103,8 @@ private slots:
     void namespaces();
     void values_data();
     void values();
+    void hierarchicalSelfReferences_data();
+    void hierarchicalSelfReferences();
     void namespaceIndexLimit_data();
     void namespaceIndexLimit();
 
@@ -365,6 +367,65 @@ QString TestXmlReaderNewSchema::writeFile(const QString& name, const QByteArray&
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         return QString();
     return path;
+}
+
+void TestXmlReaderNewSchema::hierarchicalSelfReferences_data()
+{
+    QTest::addColumn<QByteArray>("references");
+    // Level-0 lines; %1 is the short NodeId of the type.
+    QTest::addColumn<QStringList>("errors");
+    // The references from the type to itself that it keeps, by type.
+    QTest::addColumn<QStringList>("kept");
+
+    const QByteArray below = "<Reference ReferenceType=\"i=45\" IsForward=\"false\">i=58</Reference>";
+    const QByteArray itsOwnSupertype = "<Reference ReferenceType=\"i=45\" IsForward=\"false\">ns=1;i=1002</Reference>";
+    const QString ignored =
+        QStringLiteral("Hierarchical reference from DeviceType (%1) to itself with ReferenceType %2 is ignored");
+    QTest::newRow("its own supertype")
+        << itsOwnSupertype << QStringList{ignored.arg(QStringLiteral("%1"), "HasSubtype")} << QStringList();
+    QTest::newRow("its own supertype beside a real one")
+        << below + itsOwnSupertype << QStringList{ignored.arg(QStringLiteral("%1"), "HasSubtype")} << QStringList();
+    // One reference, listed from both of its ends (which are one node).
+    QTest::newRow("its own subtype and supertype")
+        << below + itsOwnSupertype + "<Reference ReferenceType=\"i=45\">ns=1;i=1002</Reference>"
+        << QStringList{ignored.arg(QStringLiteral("%1"), "HasSubtype")} << QStringList();
+    QTest::newRow("a component of itself")
+        << below + "<Reference ReferenceType=\"i=47\">ns=1;i=1002</Reference>"
+        << QStringList{ignored.arg(QStringLiteral("%1"), "HasComponent")} << QStringList();
+    QTest::newRow("a non-hierarchical reference to itself")
+        << below + "<Reference ReferenceType=\"i=41\">ns=1;i=1002</Reference>" << QStringList()
+        << QStringList{QStringLiteral("i=41")};
+}
+
+void TestXmlReaderNewSchema::hierarchicalSelfReferences()
+{
+    QFETCH(QByteArray, references);
+    QFETCH(QStringList, errors);
+    QFETCH(QStringList, kept);
+
+    const QByteArray uri = "http://example.com/self/" + QByteArray(QTest::currentDataTag()).replace(' ', '-');
+    const QByteArray content = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                               "<UANodeSet xmlns=\"http://opcfoundation.org/UA/2011/03/UANodeSet.xsd\">\n"
+                               "<NamespaceUris><Uri>" + uri + "</Uri></NamespaceUris>\n"
+                               "<UAObjectType NodeId=\"ns=1;i=1002\" BrowseName=\"1:DeviceType\">"
+                               "<DisplayName>DeviceType</DisplayName><References>" + references
+                             + "</References></UAObjectType>\n</UANodeSet>\n";
+    const QString path = writeFile(QStringLiteral("self.xml"), content);
+    TraceCapture capture;
+    std::unique_ptr<AbstractImporter> importer(createImporter(path));
+    QVERIFY(importer && importer->import(path));
+    const quint16 ns = quint16(namespaceIndex(QString::fromLatin1(uri)));
+    RoDidiNode* type = findNode(UaNodeId(1002u, ns));
+    QVERIFY(type);
+    for (QString& line : errors)
+        line = line.arg(type->nodeId().toShortString());
+    QCOMPARE(capture.lines(0), errors);
+    QStringList selfReferences;
+    for (const QPointer<UaReference>& reference : type->references()) {
+        if (reference && reference->storedSource() == type && reference->storedTarget() == type)
+            selfReferences.append(reference->referenceTypeId().toString());
+    }
+    QCOMPARE(selfReferences, kept);
 }
 
 void TestXmlReaderNewSchema::namespaceIndexLimit_data()
