@@ -59,10 +59,16 @@ public:
     const Name& name(int index) const { return m_names.at(index); }
     const Attribute& attribute(int index) const { return m_attributes.at(index); }
     const QString& text(int index) const { return m_texts.at(index); }
+    // The text as a DOM parser keeps it, for the model hash: the pieces
+    // between comments, processing instructions and CDATA sections are texts
+    // of their own there, and those of white space only are dropped (so are
+    // they here). The same as text() for nearly every text.
+    QStringView domText(int index) const;
 
 private:
     int nameIndex(const Text* localName, const Text* prefix, const Text* uri);
     void closeText();
+    void keepDomText(int index);
 
     QList<Event> m_events;
     QList<Name> m_names;
@@ -83,6 +89,11 @@ private:
     QHash<NameKey, int> m_nameIndex;
     QHash<QByteArray, int> m_whitespaceIndex;
     QByteArray m_pendingText;
+    // Where each piece of the pending text ends; a piece is what one
+    // characters() call brought.
+    QList<qsizetype> m_pieceEnds;
+    // Text index -> domText, where it differs.
+    QHash<int, QString> m_domTexts;
     bool m_hasPendingText = false;
     bool m_pendingCdata = false;
 };

@@ -3,6 +3,7 @@
 #include "core/model/rodidinode.h"
 #include "core/values/daabstractencoding.h"
 #include "core/values/namespacetable.h"
+#include "formats/nodeset/nodesetevents.h"
 #include "formats/nodeset/xmlschemas.h"
 
 #include <QCryptographicHash>
@@ -348,6 +349,103 @@ QString hashOfCanonicalText(const QDomDocument& document, const QList<DetachedEl
 QString modelHash(const QDomDocument& parsedDocument)
 {
     return hashOfCanonicalText(parsedDocument, {});
+}
+
+QString modelHash(const NodeSetEvents& events)
+{
+    const QString vendor = NodeSetNames::vendorNamespace();
+    const QString extensions = NodeSetNames::extensionsElement();
+    const QString modelInfo = NodeSetNames::modelInfoElement();
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    CanonicalDigest digest;
+    digest.md5 = &md5;
+    // The namespace an element of no namespace is hashed in: the parsed
+    // document's hash takes it from the nearest enclosing element that has
+    // no prefix, as its scope holds it.
+    QList<QStringView> defaults;
+    QStringList attributes;
+    // Where the "ua:ModelInfo" whose "Hash" is left out may stand: the first
+    // element child of an element of the root's first "Extensions".
+    int depth = 0;
+    bool sectionSeen = false;
+    bool inSection = false;
+    bool awaitingFirstChild = false;
+    bool infoFound = false;
+    for (const NodeSetEvents::Event& event : events.events()) {
+        switch (event.kind) {
+        case NodeSetEvents::StartElement: {
+            const NodeSetEvents::Name& name = events.name(event.name);
+            ++depth;
+            bool isInfo = false;
+            if (depth == 2 && !sectionSeen && name.name == extensions) {
+                sectionSeen = true;
+                inSection = true;
+            } else if (depth == 3 && inSection) {
+                awaitingFirstChild = true;
+            } else if (depth == 4 && awaitingFirstChild) {
+                awaitingFirstChild = false;
+                isInfo = !infoFound && name.name == modelInfo && name.namespaceUri == vendor;
+                infoFound = infoFound || isInfo;
+            }
+            const QStringView inherited = defaults.isEmpty() ? QStringView() : defaults.last();
+            const bool prefixed = name.qualifiedName.size() != name.name.size();
+            defaults.append(!name.namespaceUri.isEmpty() && !prefixed ? QStringView(name.namespaceUri) : inherited);
+
+            attributes.clear();
+            for (int i = event.first; i < event.first + event.count; ++i) {
+                const NodeSetEvents::Attribute& attribute = events.attribute(i);
+                const NodeSetEvents::Name& attributeName = events.name(attribute.name);
+                if (isInfo && attributeName.qualifiedName == QLatin1String("Hash"))
+                    continue;
+                QString text;
+                text.reserve(attributeName.namespaceUri.size() + attributeName.name.size() + attribute.value.size()
+                             + 5);
+                text += QLatin1Char('{');
+                text += attributeName.namespaceUri;
+                text += QLatin1Char('}');
+                text += attributeName.name;
+                text += QLatin1String("=\"");
+                appendCanonicalText(text, attribute.value);
+                text += QLatin1Char('"');
+                attributes.append(text);
+            }
+            attributes.sort();
+            digest.text += QLatin1String("<{");
+            digest.text += name.namespaceUri.isEmpty() ? inherited : QStringView(name.namespaceUri);
+            digest.text += QLatin1Char('}');
+            digest.text += name.name;
+            for (const QString& attribute : std::as_const(attributes)) {
+                digest.text += QLatin1Char(' ');
+                digest.text += attribute;
+            }
+            digest.text += QLatin1Char('>');
+            digest.spill(false);
+            break;
+        }
+        case NodeSetEvents::EndElement:
+            if (depth == 2)
+                inSection = false;
+            else if (depth == 3)
+                awaitingFirstChild = false;
+            --depth;
+            defaults.removeLast();
+            digest.text += QLatin1String("</>");
+            break;
+        case NodeSetEvents::Characters: {
+            if (event.whitespace)
+                break;
+            const QStringView text = events.domText(event.first);
+            if (!text.trimmed().isEmpty()) {
+                appendCanonicalText(digest.text, text);
+                digest.spill(false);
+            }
+            break;
+        }
+        }
+    }
+    digest.spill(true);
+    md5.addData(QByteArrayView(hashConstant, qsizetype(sizeof(hashConstant) - 1)));
+    return QString::fromLatin1(md5.result().toBase64());
 }
 
 QString modelHashOfBuiltDocument(const QDomDocument& document)

@@ -1302,6 +1302,7 @@ bool XmlReaderNewSchema::import(const QString& fileName)
 
     // Read once: a further import of the file validates the held bytes again.
     m_heldEvents.reset();
+    const std::shared_ptr<const NodeSetEvents> recorded = events;
     bool ok = parse.parse(std::move(events));
     if (ok) {
         m_modelUris = parse.modelUris;
@@ -1362,30 +1363,9 @@ bool XmlReaderNewSchema::import(const QString& fileName)
     int creationMode = ModelInformation::XmlForeign;
     if (parse.hasModelInfo && parse.tool == NodeSetNames::toolName()) {
         creationMode = ModelInformation::XmlOwnModified;
-        if (!parse.hash.isEmpty()) {
-            QDomDocument document;
-            if (document.setContent(bytes, true)) {
-                QDomElement info;
-                for (QDomElement section = document.documentElement().firstChildElement(); !section.isNull();
-                     section = section.nextSiblingElement()) {
-                    if (section.localName() != NodeSetNames::extensionsElement())
-                        continue;
-                    for (QDomElement extension = section.firstChildElement(); !extension.isNull() && info.isNull();
-                         extension = extension.nextSiblingElement()) {
-                        const QDomElement child = extension.firstChildElement();
-                        if (child.localName() == NodeSetNames::modelInfoElement()
-                            && child.namespaceURI() == vendorNamespace())
-                            info = child;
-                    }
-                    break;
-                }
-                if (!info.isNull()) {
-                    info.removeAttribute(QStringLiteral("Hash"));
-                    if (modelHash(document) == parse.hash)
-                        creationMode = ModelInformation::XmlOwnUnchanged;
-                }
-            }
-        }
+        // From the events the import read, not from a second parse of the file.
+        if (!parse.hash.isEmpty() && modelHash(*recorded) == parse.hash)
+            creationMode = ModelInformation::XmlOwnUnchanged;
     }
     // A model read again keeps no record of an earlier file.
     for (const QString& uri : std::as_const(m_modelUris)) {

@@ -111,7 +111,10 @@ void refuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xml
 // Sits between the parser and the validator. The parser hands a text over
 // in pieces (at every entity and buffer end), and the validator appends
 // each piece to what it holds by measuring that anew, which made one long
-// text quadratic; here each text reaches it whole.
+// text quadratic; here each text reaches it whole. A text ends where a DOM
+// parser ends one: at markup, comments and processing instructions
+// included, and every CDATA section is one of its own (the model hash
+// reads the texts as such a parser does).
 struct TextJoiner
 {
     xmlSAXHandlerPtr next = nullptr;
@@ -134,10 +137,12 @@ struct TextJoiner
     }
     void add(const xmlChar* bytes, int length, bool isCdata)
     {
-        if (isCdata != cdata)
+        if (isCdata || cdata)
             flush();
         cdata = isCdata;
         text.append(reinterpret_cast<const char*>(bytes), length);
+        if (isCdata)
+            flush();
     }
 };
 
@@ -154,6 +159,16 @@ void joinCharacters(void* context, const xmlChar* text, int length)
 void joinCdata(void* context, const xmlChar* text, int length)
 {
     joiner(context)->add(text, length, true);
+}
+
+void joinComment(void* context, const xmlChar*)
+{
+    joiner(context)->flush();
+}
+
+void joinProcessingInstruction(void* context, const xmlChar*, const xmlChar*)
+{
+    joiner(context)->flush();
 }
 
 void joinStart(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
@@ -237,6 +252,8 @@ int validateStream(xmlSchemaValidCtxtPtr validator, const QByteArray& data, xmlS
     front.characters = joinCharacters;
     front.ignorableWhitespace = joinCharacters;
     front.cdataBlock = joinCdata;
+    front.comment = joinComment;
+    front.processingInstruction = joinProcessingInstruction;
     front.reference = joinReference;
     front.internalSubset = joinInternalSubset;
     parser->sax = &front;
