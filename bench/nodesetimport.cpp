@@ -6,11 +6,15 @@
 // Without arguments it runs three sets (each a few times, the best time of
 // each side counting): the base model; base, DI, IA and Machinery; every
 // shipped model; then exports the models of each set, with the same figures.
-// Last it imports one generated model of 50 000 user nodes as a foreign file
-// and as this program's own export (its ModelInfo with the hash, which the
-// import checks), each in a process of its own after the base model, and
-// prints both with the ratios own / foreign ("--own-export N" runs only this,
-// at N nodes).
+// Then it imports one generated model of 50 000 user nodes as a foreign
+// file and as this program's own export (its ModelInfo with the hash, which
+// the import checks), each in a process of its own after the base model, and
+// prints both with the ratios own / foreign ("--own-export N" runs only
+// this, at N nodes). Last come files that name 16 384, 32 768 and 65 535
+// namespaces: reading a namespace table is linear in its length (a look-up
+// that scanned the table made 70 000 namespaces take four times as long as
+// 35 000; "--namespaces" runs only these).
+//
 // With arguments it imports the NodeSet2
 // files given, in the order given (dependency order), exports them, reads the
 // exports back and exports again twice, and prints one line per file:
@@ -23,9 +27,9 @@
 #include "addressspacereset.h"
 #include "generatedmodel.h"
 #include "core/model/modelinformation.h"
-#include "core/values/askuser.h"
 #include "core/model/noderegistry.h"
 #include "core/model/usermanagerment.h"
+#include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/traceoutput.h"
 #include "formats/binary/abstractimporter.h"
@@ -413,6 +417,37 @@ void runOwnAgainstForeign(int nodes)
     std::fflush(stdout);
 }
 
+void runNamespaceTables()
+{
+    QTemporaryDir dir;
+    std::printf("Namespace tables (the import of a file naming that many namespaces, one node in the last)\n");
+    double previous = -1;
+    for (const int count : {16384, 32768, 65535}) {
+        QByteArray content = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                             "<UANodeSet xmlns=\"http://opcfoundation.org/UA/2011/03/UANodeSet.xsd\">\n"
+                             "<NamespaceUris>";
+        for (int i = 0; i < count; ++i)
+            content += "<Uri>urn:bench:namespace:" + QByteArray::number(i) + "</Uri>";
+        const QByteArray last = QByteArray::number(count);
+        content += "</NamespaceUris>\n<UAObject NodeId=\"ns=" + last + ";i=1\" BrowseName=\"" + last
+            + ":O\"><DisplayName>O</DisplayName></UAObject>\n</UANodeSet>\n";
+        const QString path = dir.filePath(QStringLiteral("namespaces-%1.xml").arg(count));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            return;
+        file.close();
+        resetAddressSpace();
+        const FileResult result = importFile(path);
+        std::printf("  %6d namespaces %s %8.1f ms", count, result.ok ? "ok    " : "FAILED", result.ms);
+        if (previous > 0)
+            std::printf("  x%.2f of the size before", result.ms / previous);
+        std::printf("\n");
+        previous = result.ms;
+    }
+    resetAddressSpace();
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -425,6 +460,10 @@ int main(int argc, char** argv)
     QStringList arguments = application.arguments().mid(1);
     if (arguments.size() == 3 && arguments.first() == QLatin1String("--import-once"))
         return importOnce(arguments.at(1), arguments.at(2));
+    if (arguments == QStringList{QStringLiteral("--namespaces")}) {
+        runNamespaceTables();
+        return 0;
+    }
     if (!arguments.isEmpty() && arguments.first() == QLatin1String("--own-export")) {
         runOwnAgainstForeign(arguments.size() > 1 ? arguments.at(1).toInt() : 50000);
         return 0;
@@ -469,5 +508,6 @@ int main(int argc, char** argv)
     runSet(QStringLiteral("all shipped models"), all);
     std::printf("level-0 lines: %d\n", errorLines);
     runOwnAgainstForeign(50000);
+    runNamespaceTables();
     return 0;
 }
