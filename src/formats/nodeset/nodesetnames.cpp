@@ -221,24 +221,46 @@ struct CanonicalDigest
 
 // A parsed node knows its namespace; a node built with plain names takes it
 // from the "xmlns" attributes around it.
-QString expandedName(const QDomNode& node, const Scope& scope, bool attribute, bool* outsideScope)
+QString namespaceOf(const QDomNode& node, const QString& name, const Scope& scope, bool attribute, bool* outsideScope)
 {
-    const QString name = node.nodeName();
-    QString uri = node.namespaceURI();
-    if (uri.isEmpty() && (!attribute || name.contains(QLatin1Char(':')))) {
-        const QString prefix = prefixPart(name);
-        if (outsideScope && !scope.contains(prefix))
-            *outsideScope = true;
-        uri = scope.value(prefix);
+    const QString uri = node.namespaceURI();
+    if (!uri.isEmpty() || (attribute && !name.contains(QLatin1Char(':'))))
+        return uri;
+    const QString prefix = prefixPart(name);
+    if (outsideScope && !scope.contains(prefix))
+        *outsideScope = true;
+    return scope.value(prefix);
+}
+
+// The canonical text of an attribute: {namespace}name="value".
+QString canonicalAttribute(QStringView uri, QStringView local, QStringView value)
+{
+    QString text;
+    text.reserve(uri.size() + local.size() + value.size() + 5);
+    text += QLatin1Char('{');
+    text += uri;
+    text += QLatin1Char('}');
+    text += local;
+    text += QLatin1String("=\"");
+    appendCanonicalText(text, value);
+    text += QLatin1Char('"');
+    return text;
+}
+
+// <{namespace}name a b ...> with the attributes in sorted order (their order
+// in a start tag is the library's, and differs from process to process).
+void appendCanonicalTag(QString& out, QStringView uri, QStringView local, QStringList& attributes)
+{
+    attributes.sort();
+    out += QLatin1String("<{");
+    out += uri;
+    out += QLatin1Char('}');
+    out += local;
+    for (const QString& attribute : std::as_const(attributes)) {
+        out += QLatin1Char(' ');
+        out += attribute;
     }
-    const QString local = localPart(name);
-    QString expanded;
-    expanded.reserve(uri.size() + local.size() + 2);
-    expanded += QLatin1Char('{');
-    expanded += uri;
-    expanded += QLatin1Char('}');
-    expanded += local;
-    return expanded;
+    out += QLatin1Char('>');
 }
 
 } // namespace
@@ -272,20 +294,11 @@ void appendCanonicalStartTag(QString& out, const QDomNode& node, const QList<QDo
         const QString name = attribute.nodeName();
         if (name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:")))
             continue;
-        QString text = expandedName(attribute, scope, true, outsideScope);
-        text += QLatin1String("=\"");
-        appendCanonicalText(text, attribute.nodeValue());
-        text += QLatin1Char('"');
-        attributes.append(text);
+        attributes.append(canonicalAttribute(namespaceOf(attribute, name, scope, true, outsideScope), localPart(name),
+                                             attribute.nodeValue()));
     }
-    attributes.sort();
-    out += QLatin1Char('<');
-    out += expandedName(node, scope, false, outsideScope);
-    for (const QString& attribute : std::as_const(attributes)) {
-        out += QLatin1Char(' ');
-        out += attribute;
-    }
-    out += QLatin1Char('>');
+    const QString name = node.nodeName();
+    appendCanonicalTag(out, namespaceOf(node, name, scope, false, outsideScope), localPart(name), attributes);
 }
 
 namespace {
@@ -397,28 +410,10 @@ QString modelHash(const NodeSetEvents& events)
                 const NodeSetEvents::Name& attributeName = events.name(attribute.name);
                 if (isInfo && attributeName.qualifiedName == QLatin1String("Hash"))
                     continue;
-                QString text;
-                text.reserve(attributeName.namespaceUri.size() + attributeName.name.size() + attribute.value.size()
-                             + 5);
-                text += QLatin1Char('{');
-                text += attributeName.namespaceUri;
-                text += QLatin1Char('}');
-                text += attributeName.name;
-                text += QLatin1String("=\"");
-                appendCanonicalText(text, attribute.value);
-                text += QLatin1Char('"');
-                attributes.append(text);
+                attributes.append(canonicalAttribute(attributeName.namespaceUri, attributeName.name, attribute.value));
             }
-            attributes.sort();
-            digest.text += QLatin1String("<{");
-            digest.text += name.namespaceUri.isEmpty() ? inherited : QStringView(name.namespaceUri);
-            digest.text += QLatin1Char('}');
-            digest.text += name.name;
-            for (const QString& attribute : std::as_const(attributes)) {
-                digest.text += QLatin1Char(' ');
-                digest.text += attribute;
-            }
-            digest.text += QLatin1Char('>');
+            appendCanonicalTag(digest.text, name.namespaceUri.isEmpty() ? inherited : QStringView(name.namespaceUri),
+                               name.name, attributes);
             digest.spill(false);
             break;
         }
