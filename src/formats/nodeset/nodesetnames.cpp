@@ -423,7 +423,8 @@ QString modelHash(const NodeSetEvents& events)
             else if (depth == 3)
                 awaitingFirstChild = false;
             --depth;
-            defaults.removeLast();
+            if (!defaults.isEmpty())
+                defaults.removeLast();
             digest.text += QLatin1String("</>");
             break;
         case NodeSetEvents::Characters: {
