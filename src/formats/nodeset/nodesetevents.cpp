@@ -79,6 +79,8 @@ void NodeSetEvents::keepDomText(int index)
     bool dropped = false;
     qsizetype start = 0;
     for (const qsizetype end : std::as_const(m_pieceEnds)) {
+        if (end <= start)
+            continue;
         const QString piece = QString::fromUtf8(m_pendingText.constData() + start, end - start);
         start = end;
         // The DOM parser's test: QString's idea of white space, wider than XML's.
@@ -121,10 +123,19 @@ void NodeSetEvents::endElement(const Text* localName, const Text* prefix, const 
 
 void NodeSetEvents::characters(const Text* text, int length, bool cdata)
 {
+    const qsizetype start = m_pendingText.size();
     m_pendingText.append(reinterpret_cast<const char*>(text), length);
+    for (const qsizetype offset : std::as_const(m_nextSplits))
+        m_pieceEnds.append(start + offset);
+    m_nextSplits.clear();
     m_pieceEnds.append(m_pendingText.size());
     m_hasPendingText = true;
     m_pendingCdata = m_pendingCdata || cdata;
+}
+
+void NodeSetEvents::splitNextText(const QList<qsizetype>& offsets)
+{
+    m_nextSplits = offsets;
 }
 
 void NodeSetEvents::finish()

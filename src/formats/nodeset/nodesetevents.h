@@ -52,6 +52,10 @@ public:
                       const Text** attributes);
     void endElement(const Text* localName, const Text* prefix, const Text* uri);
     void characters(const Text* text, int length, bool cdata = false);
+    // Where a DOM parser would end a text inside the next one that
+    // characters() brings (byte offsets into it): at a comment or
+    // processing instruction, or between two CDATA sections.
+    void splitNextText(const QList<qsizetype>& offsets);
     // Ends the recording: the last text is closed.
     void finish();
 
@@ -89,9 +93,10 @@ private:
     QHash<NameKey, int> m_nameIndex;
     QHash<QByteArray, int> m_whitespaceIndex;
     QByteArray m_pendingText;
-    // Where each piece of the pending text ends; a piece is what one
-    // characters() call brought.
+    // Where each piece of the pending text ends: a piece is what one
+    // characters() call brought, or a part of it that splitNextText marked.
     QList<qsizetype> m_pieceEnds;
+    QList<qsizetype> m_nextSplits;
     // Text index -> domText, where it differs.
     QHash<int, QString> m_domTexts;
     bool m_hasPendingText = false;
