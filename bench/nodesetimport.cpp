@@ -366,6 +366,9 @@ void runOwnAgainstForeign(int nodes)
 {
     const QString base = sourceRoot() + QStringLiteral("/models/Opc.Ua.NodeSet2.xml");
     QTemporaryDir dir;
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("QUORVELLE_KEEP_EXPORTS"));
+    if (!dir.autoRemove())
+        std::printf("files in %s\n", qPrintable(dir.path()));
     const QString own = dir.filePath(QStringLiteral("own.xml"));
     const QString foreign = dir.filePath(QStringLiteral("foreign.xml"));
     resetAddressSpace();
