@@ -6,6 +6,15 @@
 // Without arguments it runs three sets (each a few times, the best time of
 // each side counting): the base model; base, DI, IA and Machinery; every
 // shipped model; then exports the models of each set, with the same figures.
+// Then it imports one generated model of 50 000 user nodes as a foreign
+// file and as this program's own export (its ModelInfo with the hash, which
+// the import checks), each in a process of its own after the base model, and
+// prints both with the ratios own / foreign ("--own-export N" runs only
+// this, at N nodes). Last come files that name 16 384, 32 768 and 65 535
+// namespaces: reading a namespace table is linear in its length (a look-up
+// that scanned the table made 70 000 namespaces take four times as long as
+// 35 000; "--namespaces" runs only these).
+//
 // With arguments it imports the NodeSet2
 // files given, in the order given (dependency order), exports them, reads the
 // exports back and exports again twice, and prints one line per file:
@@ -16,8 +25,11 @@
 #include "benchmain.h"
 #include "peakmemory.h"
 #include "addressspacereset.h"
+#include "generatedmodel.h"
+#include "core/model/modelinformation.h"
 #include "core/model/noderegistry.h"
 #include "core/model/usermanagerment.h"
+#include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/traceoutput.h"
 #include "formats/binary/abstractimporter.h"
@@ -34,6 +46,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -295,6 +308,149 @@ QStringList writeGeneratedModels(const QString& folder)
     return files;
 }
 
+// The child's side: the base model, then the file, timed; one line
+// "<ms> <peak KB> <resident KB before the file> <creation mode> <ok>".
+int importOnce(const QString& base, const QString& file)
+{
+    resetAddressSpace();
+    if (!importFile(base).ok)
+        return 1;
+    const long before = residentKb();
+    QString uri;
+    const FileResult result = importFile(file, &uri);
+    const int ns = namespaceIndex(uri);
+    const int mode = ns >= 0 ? modelInformation(quint16(ns)).creationMode() : -1;
+    std::printf("%.1f %ld %ld %d %d\n", result.ms, peakResidentKb(), before, mode, result.ok ? 1 : 0);
+    std::fflush(stdout);
+    return 0;
+}
+
+struct ChildImport
+{
+    bool ok = false;
+    double ms = -1;
+    long peakKb = -1;
+    long beforeKb = -1;
+    int mode = -1;
+};
+
+// The best of a few runs, each in a fresh process: the peak of one import
+// is then not hidden by an earlier one.
+ChildImport importInChild(const QString& base, const QString& file, int runs)
+{
+    ChildImport best;
+    for (int run = 0; run < runs; ++run) {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--import-once"), base, file});
+        if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode())
+            return ChildImport();
+        const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+        const QList<QByteArray> fields = lines.last().split(' ');
+        if (fields.size() != 5)
+            return ChildImport();
+        const double ms = fields.at(0).toDouble();
+        const long peak = fields.at(1).toLong();
+        best.ok = fields.at(4) == "1";
+        best.mode = fields.at(3).toInt();
+        if (best.ms < 0 || ms < best.ms)
+            best.ms = ms;
+        if (best.peakKb < 0 || peak < best.peakKb) {
+            best.peakKb = peak;
+            best.beforeKb = fields.at(2).toLong();
+        }
+    }
+    return best;
+}
+
+void runOwnAgainstForeign(int nodes)
+{
+    const QString base = sourceRoot() + QStringLiteral("/models/Opc.Ua.NodeSet2.xml");
+    QTemporaryDir dir;
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("QUORVELLE_KEEP_EXPORTS"));
+    if (!dir.autoRemove())
+        std::printf("files in %s\n", qPrintable(dir.path()));
+    const QString own = dir.filePath(QStringLiteral("own.xml"));
+    const QString foreign = dir.filePath(QStringLiteral("foreign.xml"));
+    resetAddressSpace();
+    setBatchMode(true);
+    if (!importFile(base).ok) {
+        std::printf("own export against foreign file: base model FAILED\n");
+        return;
+    }
+    const QString uri = QStringLiteral("urn:bench:nodesetimport:%1").arg(nodes);
+    buildGeneratedModel(uri, nodes);
+    const int made = int(namespaceNodes(quint16(namespaceIndex(uri))).size());
+    XmlWriterNewSchema writer;
+    const bool written = writer.write(own, uri);
+    resetAddressSpace();
+    // The same model without its ModelInfo: a file of another tool.
+    QFile ownFile(own);
+    QByteArray bytes = ownFile.open(QIODevice::ReadOnly) ? ownFile.readAll() : QByteArray();
+    const qsizetype ownSize = bytes.size();
+    const QRegularExpression info(QStringLiteral("<Extension>\\s*<ua:ModelInfo[^>]*/>\\s*</Extension>\\s*"));
+    QString text = QString::fromUtf8(bytes);
+    const bool stripped = written && text.contains(info);
+    text.remove(info);
+    QFile foreignFile(foreign);
+    if (!stripped || !foreignFile.open(QIODevice::WriteOnly) || foreignFile.write(text.toUtf8()) < 0) {
+        std::printf("own export against foreign file: writing the files FAILED\n");
+        return;
+    }
+    foreignFile.close();
+
+    const int requested = qEnvironmentVariableIntValue("QUORVELLE_BENCH_RUNS");
+    const int runs = requested > 0 ? requested : 3;
+    const ChildImport other = importInChild(base, foreign, runs);
+    const ChildImport mine = importInChild(base, own, runs);
+    std::printf("Own export against a foreign file: %d user nodes, own %.1f MB, foreign %.1f MB (best of %d, each "
+                "in a process of its own after the base model)\n",
+                made, ownSize / 1048576.0, foreignFile.size() / 1048576.0, runs);
+    auto line = [](const char* title, const ChildImport& result) {
+        std::printf("  %-8s %s %9.1f ms  peak RSS %6ld MB  (import +%ld MB)  creation mode %d\n", title,
+                    result.ok ? "ok    " : "FAILED", result.ms, result.peakKb / 1024,
+                    (result.peakKb - result.beforeKb) / 1024, result.mode);
+    };
+    line("foreign", other);
+    line("own", mine);
+    if (mine.mode != ModelInformation::XmlOwnUnchanged)
+        std::printf("  the own export was not recognised as unchanged\n");
+    if (other.ms > 0 && other.peakKb > 0)
+        std::printf("  ratios own / foreign: time %.2f  peak RSS %.2f  (goal: both at most 1.3)\n", mine.ms / other.ms,
+                    double(mine.peakKb) / double(other.peakKb));
+    std::fflush(stdout);
+}
+
+void runNamespaceTables()
+{
+    QTemporaryDir dir;
+    std::printf("Namespace tables (the import of a file naming that many namespaces, one node in the last)\n");
+    double previous = -1;
+    for (const int count : {16384, 32768, 65535}) {
+        QByteArray content = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                             "<UANodeSet xmlns=\"http://opcfoundation.org/UA/2011/03/UANodeSet.xsd\">\n"
+                             "<NamespaceUris>";
+        for (int i = 0; i < count; ++i)
+            content += "<Uri>urn:bench:namespace:" + QByteArray::number(i) + "</Uri>";
+        const QByteArray last = QByteArray::number(count);
+        content += "</NamespaceUris>\n<UAObject NodeId=\"ns=" + last + ";i=1\" BrowseName=\"" + last
+            + ":O\"><DisplayName>O</DisplayName></UAObject>\n</UANodeSet>\n";
+        const QString path = dir.filePath(QStringLiteral("namespaces-%1.xml").arg(count));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            return;
+        file.close();
+        resetAddressSpace();
+        const FileResult result = importFile(path);
+        std::printf("  %6d namespaces %s %8.1f ms", count, result.ok ? "ok    " : "FAILED", result.ms);
+        if (previous > 0)
+            std::printf("  x%.2f of the size before", result.ms / previous);
+        std::printf("\n");
+        previous = result.ms;
+    }
+    resetAddressSpace();
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -305,6 +461,16 @@ int main(int argc, char** argv)
     setTraceOutput([&errorLines](const QString&, int level) { errorLines += level == 0 ? 1 : 0; }, 1);
 
     QStringList arguments = application.arguments().mid(1);
+    if (arguments.size() == 3 && arguments.first() == QLatin1String("--import-once"))
+        return importOnce(arguments.at(1), arguments.at(2));
+    if (arguments == QStringList{QStringLiteral("--namespaces")}) {
+        runNamespaceTables();
+        return 0;
+    }
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("--own-export")) {
+        runOwnAgainstForeign(arguments.size() > 1 ? arguments.at(1).toInt() : 50000);
+        return 0;
+    }
     QTemporaryDir generatedDir;
     if (arguments == QStringList{QStringLiteral("--generated")}) {
         arguments = QStringList{sourceRoot() + QStringLiteral("/models/Opc.Ua.NodeSet2.xml")}
@@ -344,5 +510,7 @@ int main(int argc, char** argv)
     runSet(QStringLiteral("base + DI + IA + Machinery"), core);
     runSet(QStringLiteral("all shipped models"), all);
     std::printf("level-0 lines: %d\n", errorLines);
+    runOwnAgainstForeign(50000);
+    runNamespaceTables();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "formats/binary/abstractimporter.h"
 #include "formats/binary/importentry.h"
 #include "shippedmodels.h"
+#include "tracecapture.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -30,6 +31,8 @@ private slots:
     void convertsMarkedBaseModel();
     void conversionFailures_data();
     void conversionFailures();
+    void conversionWarnings_data();
+    void conversionWarnings();
     void folderNamedLikeAModel();
     void generation_data();
     void generation();
@@ -283,6 +286,39 @@ void TestCommandLine::conversionFailures()
         QVERIFY2(!QFileInfo::exists(folder.filePath(name)), qPrintable(name));
     if (blocked)
         QVERIFY(result.err.contains("small.ua could not be written"));
+}
+
+void TestCommandLine::conversionWarnings_data()
+{
+    QTest::addColumn<QString>("file");
+    // Said by the conversion, and no more when the converted file is loaded.
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("a type its own supertype")
+        << "selfsupertype.xml"
+        << QByteArray("Hierarchical reference from DeviceType (1:1002) to itself with ReferenceType HasSubtype is "
+                      "ignored");
+}
+
+void TestCommandLine::conversionWarnings()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, line);
+
+    QTemporaryDir folder;
+    QVERIFY(!copyData(kBaseModel, folder.path()).isEmpty());
+    QVERIFY(!copyData(QStringLiteral("commandline/") + file, folder.path()).isEmpty());
+    const Run result = run({QStringLiteral("-c"), QStringLiteral("Opc.Ua.NodeSet2.xml"), file}, folder.path());
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(line), result.err.constData());
+
+    TraceCapture capture;
+    QVERIFY(!import(folder.filePath(QStringLiteral("Opc.Ua.NodeSet2.ua"))).isEmpty());
+    QVERIFY(!import(folder.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".ua"))).isEmpty());
+    const QString lines = capture.lines(0).join(QLatin1Char('\n'));
+    QVERIFY2(!lines.contains(QString::fromUtf8(line)), qPrintable(lines));
+    clearInformationModel();
+    clearNamespaces();
 }
 
 void TestCommandLine::folderNamedLikeAModel()

@@ -1,14 +1,52 @@
 #include "core/values/namespacetable.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QStringList>
 
 namespace {
 
-QStringList& table()
+struct Table
 {
-    static QStringList namespaces;
+    QStringList uris;
+    // URI -> its first position: a file naming thousands of namespaces
+    // looks each up, and a scan per look-up made that quadratic. Rebuilt on
+    // the next look-up after entries moved.
+    QHash<QString, int> firstIndex;
+    bool indexed = true;
+
+    int indexOf(const QString& uri)
+    {
+        if (!indexed) {
+            firstIndex.clear();
+            firstIndex.reserve(uris.size());
+            // Backwards, so that the first of equal entries stays.
+            for (int i = int(uris.size()) - 1; i >= 0; --i)
+                firstIndex.insert(uris.at(i), i);
+            indexed = true;
+        }
+        return firstIndex.value(uri, -1);
+    }
+    void append(const QString& uri)
+    {
+        uris.append(uri);
+        if (indexed && !firstIndex.contains(uri))
+            firstIndex.insert(uri, int(uris.size() - 1));
+    }
+    void removeAt(int index)
+    {
+        const QString uri = uris.takeAt(index);
+        if (index < uris.size())
+            indexed = false;
+        else if (indexed && firstIndex.value(uri, -1) == index)
+            firstIndex.remove(uri);
+    }
+};
+
+Table& table()
+{
+    static Table namespaces;
     return namespaces;
 }
 
@@ -43,27 +81,36 @@ int namespaceIndex(const QString& uri)
 
 int namespaceCount()
 {
-    return table().size();
+    return int(table().uris.size());
 }
 
 QString namespaceUri(quint16 index)
 {
-    return table().value(index);
+    return table().uris.value(index);
 }
 
 int addNamespace(const QString& uri)
 {
-    table().append(uri);
-    const int index = table().size() - 1;
+    Table& t = table();
+    if (t.uris.size() >= maxNamespaceCount)
+        return -1;
+    t.append(uri);
+    const int index = int(t.uris.size() - 1);
     tell(NamespaceTableChange::Appended, quint16(index));
     return index;
 }
 
 bool insertNamespace(quint16 index, const QString& uri)
 {
-    if (table().contains(uri) || index > table().size())
+    Table& t = table();
+    if (t.indexOf(uri) >= 0 || index > t.uris.size() || t.uris.size() >= maxNamespaceCount)
         return false;
-    table().insert(index, uri);
+    if (index == t.uris.size()) {
+        t.append(uri);
+    } else {
+        t.uris.insert(index, uri);
+        t.indexed = false;
+    }
     tell(NamespaceTableChange::Inserted, index);
     return true;
 }
@@ -71,8 +118,11 @@ bool insertNamespace(quint16 index, const QString& uri)
 void setNamespaceUri(quint16 index, const QString& uri)
 {
     // Callers pass loaded namespaces; an index past the end is ignored.
-    if (index < table().size())
-        table()[index] = uri;
+    Table& t = table();
+    if (index < t.uris.size()) {
+        t.uris[index] = uri;
+        t.indexed = false;
+    }
 }
 
 void removeNamespace(const QString& uri)
@@ -89,7 +139,10 @@ void removeNamespace(const QString& uri)
 
 void clearNamespaces()
 {
-    table().clear();
+    Table& t = table();
+    t.uris.clear();
+    t.firstIndex.clear();
+    t.indexed = true;
     tell(NamespaceTableChange::Cleared, 0);
 }
 

@@ -7,6 +7,10 @@
 // The process-wide list of namespace URIs; a namespace index is a position in
 // it. GUI thread only, no lock.
 
+// A namespace index has 16 bits: the table holds at most this many entries.
+// addNamespace answers -1, and insertNamespace false, once it is full.
+constexpr int maxNamespaceCount = 0x10000;
+
 int namespaceIndex(const QString& uri);
 int namespaceCount();
 QString namespaceUri(quint16 index);

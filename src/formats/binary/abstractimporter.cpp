@@ -185,6 +185,19 @@ void AbstractImporter::readNamespaceUris(const QString& fileName, QStringList& m
     modelUris.append(uri);
 }
 
+bool AbstractImporter::dropsHierarchicalSelfReference(RoDidiNode* node, const UaNodeId& referenceTypeId)
+{
+    const UaReference probe(node, node, referenceTypeId);
+    if (!probe.isHierarchical())
+        return false;
+    const RoDidiNode* type = findNode(referenceTypeId);
+    tracePrintLine(QStringLiteral("Hierarchical reference from %1 (%2) to itself with ReferenceType %3 is ignored")
+                       .arg(node->browseName().name(), node->nodeId().toShortString(),
+                            type ? type->browseName().name() : QString()),
+                   0);
+    return true;
+}
+
 void AbstractImporter::normalizeEncodingName(RoDidiNode* node)
 {
     if (!node)

@@ -38,6 +38,12 @@ public:
     // encoding objects ("Default_Binary" becomes "DefaultBinary", ...).
     static void normalizeEncodingName(RoDidiNode* node);
 
+    // A hierarchical reference from a node to itself (a type named as its
+    // own supertype) is not read: every walk down the hierarchy would loop
+    // on it. True, after a level-0 line, when the reference of that type is
+    // one.
+    static bool dropsHierarchicalSelfReference(RoDidiNode* node, const UaNodeId& referenceTypeId);
+
     // Repairs shared by the readers; each works on the nodes of the namespace
     // read (the index of namespaceUri()) and reports through the trace output.
     void decodeOptionSetValues();

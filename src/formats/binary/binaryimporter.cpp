@@ -482,18 +482,8 @@ bool BinaryImporter::readReferences()
             continue;
         }
 
-        if (source && source == target) {
-            UaReference probe(source, target, typeId);
-            if (probe.isHierarchical()) {
-                RoDidiNode* type = findNode(typeId);
-                tracePrintLine(QStringLiteral("Hierarchical reference from %1 (%2) to itself with ReferenceType %3 "
-                                              "is ignored")
-                                   .arg(source->browseName().name(), sourceId.toShortString(),
-                                        type ? type->browseName().name() : QString()),
-                               0);
-                continue;
-            }
-        }
+        if (source && source == target && dropsHierarchicalSelfReference(source, typeId))
+            continue;
         if (typeId == hasComponent && source && target && (target->nodeClass() & 0x18)) {
             tracePrintLine(QStringLiteral("Warning: Ignoring HasComponent reference form %1 to %2")
                                .arg(source->browseName().name(), target->browseName().name()),

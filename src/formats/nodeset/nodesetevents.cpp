@@ -58,14 +58,39 @@ void NodeSetEvents::closeText()
         const auto known = m_whitespaceIndex.constFind(m_pendingText);
         if (known != m_whitespaceIndex.constEnd()) {
             m_events.append(Event{Characters, true, 0, known.value(), 0});
+            m_pieceEnds.clear();
             m_pendingText.truncate(0);
             return;
         }
         m_whitespaceIndex.insert(m_pendingText, int(m_texts.size()));
     }
-    m_events.append(Event{Characters, whitespace, 0, int(m_texts.size()), 0});
+    const int index = int(m_texts.size());
+    m_events.append(Event{Characters, whitespace, 0, index, 0});
     m_texts.append(QString::fromUtf8(m_pendingText));
+    if (!whitespace && m_pieceEnds.size() > 1)
+        keepDomText(index);
+    m_pieceEnds.clear();
     m_pendingText.truncate(0);
+}
+
+void NodeSetEvents::keepDomText(int index)
+{
+    QString kept;
+    bool dropped = false;
+    qsizetype start = 0;
+    for (const qsizetype end : std::as_const(m_pieceEnds)) {
+        if (end <= start)
+            continue;
+        const QString piece = QString::fromUtf8(m_pendingText.constData() + start, end - start);
+        start = end;
+        // The DOM parser's test: QString's idea of white space, wider than XML's.
+        if (piece.trimmed().isEmpty())
+            dropped = true;
+        else
+            kept += piece;
+    }
+    if (dropped)
+        m_domTexts.insert(index, kept);
 }
 
 void NodeSetEvents::startElement(const Text* localName, const Text* prefix, const Text* uri, int attributeCount,
@@ -98,9 +123,19 @@ void NodeSetEvents::endElement(const Text* localName, const Text* prefix, const 
 
 void NodeSetEvents::characters(const Text* text, int length, bool cdata)
 {
+    const qsizetype start = m_pendingText.size();
     m_pendingText.append(reinterpret_cast<const char*>(text), length);
+    for (const qsizetype offset : std::as_const(m_nextSplits))
+        m_pieceEnds.append(start + offset);
+    m_nextSplits.clear();
+    m_pieceEnds.append(m_pendingText.size());
     m_hasPendingText = true;
     m_pendingCdata = m_pendingCdata || cdata;
+}
+
+void NodeSetEvents::splitNextText(const QList<qsizetype>& offsets)
+{
+    m_nextSplits = offsets;
 }
 
 void NodeSetEvents::finish()
@@ -112,6 +147,12 @@ void NodeSetEvents::finish()
     m_events.squeeze();
     m_attributes.squeeze();
     m_texts.squeeze();
+}
+
+QStringView NodeSetEvents::domText(int index) const
+{
+    const auto found = m_domTexts.constFind(index);
+    return found == m_domTexts.constEnd() ? QStringView(m_texts.at(index)) : QStringView(found.value());
 }
 
 QStringView NodeSetAttributes::Entry::value() const

@@ -52,6 +52,10 @@ public:
                       const Text** attributes);
     void endElement(const Text* localName, const Text* prefix, const Text* uri);
     void characters(const Text* text, int length, bool cdata = false);
+    // Where a DOM parser would end a text inside the next one that
+    // characters() brings (byte offsets into it): at a comment or
+    // processing instruction, or between two CDATA sections.
+    void splitNextText(const QList<qsizetype>& offsets);
     // Ends the recording: the last text is closed.
     void finish();
 
@@ -59,10 +63,16 @@ public:
     const Name& name(int index) const { return m_names.at(index); }
     const Attribute& attribute(int index) const { return m_attributes.at(index); }
     const QString& text(int index) const { return m_texts.at(index); }
+    // The text as a DOM parser keeps it, for the model hash: the pieces
+    // between comments, processing instructions and CDATA sections are texts
+    // of their own there, and those of white space only are dropped (so are
+    // they here). The same as text() for nearly every text.
+    QStringView domText(int index) const;
 
 private:
     int nameIndex(const Text* localName, const Text* prefix, const Text* uri);
     void closeText();
+    void keepDomText(int index);
 
     QList<Event> m_events;
     QList<Name> m_names;
@@ -83,6 +93,12 @@ private:
     QHash<NameKey, int> m_nameIndex;
     QHash<QByteArray, int> m_whitespaceIndex;
     QByteArray m_pendingText;
+    // Where each piece of the pending text ends: a piece is what one
+    // characters() call brought, or a part of it that splitNextText marked.
+    QList<qsizetype> m_pieceEnds;
+    QList<qsizetype> m_nextSplits;
+    // Text index -> domText, where it differs.
+    QHash<int, QString> m_domTexts;
     bool m_hasPendingText = false;
     bool m_pendingCdata = false;
 };

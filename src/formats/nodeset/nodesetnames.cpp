@@ -3,6 +3,7 @@
 #include "core/model/rodidinode.h"
 #include "core/values/daabstractencoding.h"
 #include "core/values/namespacetable.h"
+#include "formats/nodeset/nodesetevents.h"
 #include "formats/nodeset/xmlschemas.h"
 
 #include <QCryptographicHash>
@@ -220,24 +221,46 @@ struct CanonicalDigest
 
 // A parsed node knows its namespace; a node built with plain names takes it
 // from the "xmlns" attributes around it.
-QString expandedName(const QDomNode& node, const Scope& scope, bool attribute, bool* outsideScope)
+QString namespaceOf(const QDomNode& node, const QString& name, const Scope& scope, bool attribute, bool* outsideScope)
 {
-    const QString name = node.nodeName();
-    QString uri = node.namespaceURI();
-    if (uri.isEmpty() && (!attribute || name.contains(QLatin1Char(':')))) {
-        const QString prefix = prefixPart(name);
-        if (outsideScope && !scope.contains(prefix))
-            *outsideScope = true;
-        uri = scope.value(prefix);
+    const QString uri = node.namespaceURI();
+    if (!uri.isEmpty() || (attribute && !name.contains(QLatin1Char(':'))))
+        return uri;
+    const QString prefix = prefixPart(name);
+    if (outsideScope && !scope.contains(prefix))
+        *outsideScope = true;
+    return scope.value(prefix);
+}
+
+// The canonical text of an attribute: {namespace}name="value".
+QString canonicalAttribute(QStringView uri, QStringView local, QStringView value)
+{
+    QString text;
+    text.reserve(uri.size() + local.size() + value.size() + 5);
+    text += QLatin1Char('{');
+    text += uri;
+    text += QLatin1Char('}');
+    text += local;
+    text += QLatin1String("=\"");
+    appendCanonicalText(text, value);
+    text += QLatin1Char('"');
+    return text;
+}
+
+// <{namespace}name a b ...> with the attributes in sorted order (their order
+// in a start tag is the library's, and differs from process to process).
+void appendCanonicalTag(QString& out, QStringView uri, QStringView local, QStringList& attributes)
+{
+    attributes.sort();
+    out += QLatin1String("<{");
+    out += uri;
+    out += QLatin1Char('}');
+    out += local;
+    for (const QString& attribute : std::as_const(attributes)) {
+        out += QLatin1Char(' ');
+        out += attribute;
     }
-    const QString local = localPart(name);
-    QString expanded;
-    expanded.reserve(uri.size() + local.size() + 2);
-    expanded += QLatin1Char('{');
-    expanded += uri;
-    expanded += QLatin1Char('}');
-    expanded += local;
-    return expanded;
+    out += QLatin1Char('>');
 }
 
 } // namespace
@@ -271,20 +294,11 @@ void appendCanonicalStartTag(QString& out, const QDomNode& node, const QList<QDo
         const QString name = attribute.nodeName();
         if (name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:")))
             continue;
-        QString text = expandedName(attribute, scope, true, outsideScope);
-        text += QLatin1String("=\"");
-        appendCanonicalText(text, attribute.nodeValue());
-        text += QLatin1Char('"');
-        attributes.append(text);
+        attributes.append(canonicalAttribute(namespaceOf(attribute, name, scope, true, outsideScope), localPart(name),
+                                             attribute.nodeValue()));
     }
-    attributes.sort();
-    out += QLatin1Char('<');
-    out += expandedName(node, scope, false, outsideScope);
-    for (const QString& attribute : std::as_const(attributes)) {
-        out += QLatin1Char(' ');
-        out += attribute;
-    }
-    out += QLatin1Char('>');
+    const QString name = node.nodeName();
+    appendCanonicalTag(out, namespaceOf(node, name, scope, false, outsideScope), localPart(name), attributes);
 }
 
 namespace {
@@ -348,6 +362,86 @@ QString hashOfCanonicalText(const QDomDocument& document, const QList<DetachedEl
 QString modelHash(const QDomDocument& parsedDocument)
 {
     return hashOfCanonicalText(parsedDocument, {});
+}
+
+QString modelHash(const NodeSetEvents& events)
+{
+    const QString vendor = NodeSetNames::vendorNamespace();
+    const QString extensions = NodeSetNames::extensionsElement();
+    const QString modelInfo = NodeSetNames::modelInfoElement();
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    CanonicalDigest digest;
+    digest.md5 = &md5;
+    // The namespace an element of no namespace is hashed in: the parsed
+    // document's hash takes it from the nearest enclosing element that has
+    // no prefix, as its scope holds it.
+    QList<QStringView> defaults;
+    QStringList attributes;
+    // Where the "ua:ModelInfo" whose "Hash" is left out may stand: the first
+    // element child of an element of the root's first "Extensions".
+    int depth = 0;
+    bool sectionSeen = false;
+    bool inSection = false;
+    bool awaitingFirstChild = false;
+    bool infoFound = false;
+    for (const NodeSetEvents::Event& event : events.events()) {
+        switch (event.kind) {
+        case NodeSetEvents::StartElement: {
+            const NodeSetEvents::Name& name = events.name(event.name);
+            ++depth;
+            bool isInfo = false;
+            if (depth == 2 && !sectionSeen && name.name == extensions) {
+                sectionSeen = true;
+                inSection = true;
+            } else if (depth == 3 && inSection) {
+                awaitingFirstChild = true;
+            } else if (depth == 4 && awaitingFirstChild) {
+                awaitingFirstChild = false;
+                isInfo = !infoFound && name.name == modelInfo && name.namespaceUri == vendor;
+                infoFound = infoFound || isInfo;
+            }
+            const QStringView inherited = defaults.isEmpty() ? QStringView() : defaults.last();
+            const bool prefixed = name.qualifiedName.size() != name.name.size();
+            defaults.append(!name.namespaceUri.isEmpty() && !prefixed ? QStringView(name.namespaceUri) : inherited);
+
+            attributes.clear();
+            for (int i = event.first; i < event.first + event.count; ++i) {
+                const NodeSetEvents::Attribute& attribute = events.attribute(i);
+                const NodeSetEvents::Name& attributeName = events.name(attribute.name);
+                if (isInfo && attributeName.qualifiedName == QLatin1String("Hash"))
+                    continue;
+                attributes.append(canonicalAttribute(attributeName.namespaceUri, attributeName.name, attribute.value));
+            }
+            appendCanonicalTag(digest.text, name.namespaceUri.isEmpty() ? inherited : QStringView(name.namespaceUri),
+                               name.name, attributes);
+            digest.spill(false);
+            break;
+        }
+        case NodeSetEvents::EndElement:
+            if (depth == 2)
+                inSection = false;
+            else if (depth == 3)
+                awaitingFirstChild = false;
+            --depth;
+            if (!defaults.isEmpty())
+                defaults.removeLast();
+            digest.text += QLatin1String("</>");
+            break;
+        case NodeSetEvents::Characters: {
+            if (event.whitespace)
+                break;
+            const QStringView text = events.domText(event.first);
+            if (!text.trimmed().isEmpty()) {
+                appendCanonicalText(digest.text, text);
+                digest.spill(false);
+            }
+            break;
+        }
+        }
+    }
+    digest.spill(true);
+    md5.addData(QByteArrayView(hashConstant, qsizetype(sizeof(hashConstant) - 1)));
+    return QString::fromLatin1(md5.result().toBase64());
 }
 
 QString modelHashOfBuiltDocument(const QDomDocument& document)

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 class DaAbstractEncoding;
+class NodeSetEvents;
 class QDateTime;
 class QDomDocument;
 class QUuid;
@@ -140,6 +141,12 @@ QString decodedNamespaceUri(const QString& text);
 // differently in every process. The hash only notices changes made outside
 // the program; it proves nothing about who wrote the file.
 QString modelHash(const QDomDocument& parsedDocument);
+// The same from the parse events recorded while the file was validated, so
+// that a file is parsed once: the hash of the document without the "Hash"
+// attribute of the "ua:ModelInfo" that is the first element child of an
+// element of the root's first "Extensions", where the reader's check always
+// looked for it (of the whole document when none stands there).
+QString modelHash(const NodeSetEvents& events);
 // The writer's side: the same text of the document as built, its plain
 // "xmlns" attributes taking the place of the namespaces a parser assigns.
 QString modelHashOfBuiltDocument(const QDomDocument& document);

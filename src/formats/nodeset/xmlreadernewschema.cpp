@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSet>
 
 Q_LOGGING_CATEGORY(lcNodeSetReader, "quorvelle.nodesetreader", QtInfoMsg)
 
@@ -492,6 +493,8 @@ struct XmlReaderNewSchema::Parse
                 return fail(QStringLiteral("Model %1 requires the model %2, which is not loaded. Load it first.")
                                 .arg(fileName, uri));
         }
+        if (!namespacesFit())
+            return false;
         reader->readNamespaceIndexTable(uris);
         for (const auto& alias : std::as_const(aliasTexts)) {
             UaNodeId id;
@@ -502,6 +505,37 @@ struct XmlReaderNewSchema::Parse
                 aliasFileTexts.insert(alias.first, alias.second);
             }
         }
+        return true;
+    }
+
+    // A namespace index has 16 bits: a file that numbers more namespaces, or
+    // whose namespaces the table cannot take beside those it holds, is
+    // refused before any of them is entered.
+    bool namespacesFit()
+    {
+        const QString base =
+            ::namespaceCount() > 0 ? ::namespaceUri(0) : QStringLiteral("http://opcfoundation.org/UA/");
+        // File position 0 is the base namespace, listed or not.
+        const qsizetype positions = uris.size() + (!uris.isEmpty() && uris.first() == base ? 0 : 1);
+        if (positions > maxNamespaceCount)
+            return fail(QStringLiteral("Model %1 lists %2 namespaces; a namespace index can address %3 at most.")
+                            .arg(fileName)
+                            .arg(positions)
+                            .arg(maxNamespaceCount));
+        QSet<QString> added;
+        if (::namespaceCount() == 0)
+            added.insert(base);
+        for (const QString& uri : std::as_const(uris)) {
+            if (::namespaceIndex(uri) < 0)
+                added.insert(uri);
+        }
+        if (::namespaceCount() + added.size() > maxNamespaceCount)
+            return fail(QStringLiteral("Model %1 adds %2 namespaces to the %3 loaded; a namespace index can address "
+                                       "%4 at most.")
+                            .arg(fileName)
+                            .arg(added.size())
+                            .arg(::namespaceCount())
+                            .arg(maxNamespaceCount));
         return true;
     }
 
@@ -895,6 +929,8 @@ struct XmlReaderNewSchema::Parse
         created.reserve(references.size());
         QList<QPair<UaReference*, RoDidiNode*>> otherEnds;
         otherEnds.reserve(references.size());
+        // Listed in both directions it is still one reference, told once.
+        QSet<ReferenceKey> droppedSelfReferences;
         createdReferences.reserve(createdReferences.size() + references.size());
         for (const PendingReference& pending : std::as_const(references)) {
             RoDidiNode* node = pending.node;
@@ -903,6 +939,15 @@ struct XmlReaderNewSchema::Parse
             RoDidiNode* target = pending.forward ? other : node;
             const UaNodeId sourceId = pending.forward ? node->nodeId() : pending.otherId;
             const UaNodeId targetId = pending.forward ? pending.otherId : node->nodeId();
+            if (source && source == target) {
+                const ReferenceKey self{sourceId, targetId, pending.typeId};
+                if (droppedSelfReferences.contains(self))
+                    continue;
+                if (AbstractImporter::dropsHierarchicalSelfReference(source, pending.typeId)) {
+                    droppedSelfReferences.insert(self);
+                    continue;
+                }
+            }
             if (pending.typeId == hasModelParent) {
                 InternalReference* internal = createInternalReference(source, sourceId, target, targetId, ModelParent);
                 if (source)
@@ -1216,13 +1261,16 @@ void XmlReaderNewSchema::readNamespaceUris(const QString& fileName, QStringList&
     if (!readHeader(events, uris, models, required))
         return;
     modelUris.append(models);
-    for (const QString& uri : std::as_const(uris)) {
-        if (!models.contains(uri) && !otherUris.contains(uri))
-            otherUris.append(uri);
-    }
-    for (const QString& uri : std::as_const(required)) {
-        if (!models.contains(uri) && !otherUris.contains(uri))
-            otherUris.append(uri);
+    // Sets, not list searches: a file may name tens of thousands.
+    const QSet<QString> modelSet(models.cbegin(), models.cend());
+    QSet<QString> listed(otherUris.cbegin(), otherUris.cend());
+    for (const QStringList* list : {&uris, &required}) {
+        for (const QString& uri : *list) {
+            if (!modelSet.contains(uri) && !listed.contains(uri)) {
+                listed.insert(uri);
+                otherUris.append(uri);
+            }
+        }
     }
 }
 
@@ -1254,6 +1302,7 @@ bool XmlReaderNewSchema::import(const QString& fileName)
 
     // Read once: a further import of the file validates the held bytes again.
     m_heldEvents.reset();
+    const std::shared_ptr<const NodeSetEvents> recorded = events;
     bool ok = parse.parse(std::move(events));
     if (ok) {
         m_modelUris = parse.modelUris;
@@ -1314,30 +1363,9 @@ bool XmlReaderNewSchema::import(const QString& fileName)
     int creationMode = ModelInformation::XmlForeign;
     if (parse.hasModelInfo && parse.tool == NodeSetNames::toolName()) {
         creationMode = ModelInformation::XmlOwnModified;
-        if (!parse.hash.isEmpty()) {
-            QDomDocument document;
-            if (document.setContent(bytes, true)) {
-                QDomElement info;
-                for (QDomElement section = document.documentElement().firstChildElement(); !section.isNull();
-                     section = section.nextSiblingElement()) {
-                    if (section.localName() != NodeSetNames::extensionsElement())
-                        continue;
-                    for (QDomElement extension = section.firstChildElement(); !extension.isNull() && info.isNull();
-                         extension = extension.nextSiblingElement()) {
-                        const QDomElement child = extension.firstChildElement();
-                        if (child.localName() == NodeSetNames::modelInfoElement()
-                            && child.namespaceURI() == vendorNamespace())
-                            info = child;
-                    }
-                    break;
-                }
-                if (!info.isNull()) {
-                    info.removeAttribute(QStringLiteral("Hash"));
-                    if (modelHash(document) == parse.hash)
-                        creationMode = ModelInformation::XmlOwnUnchanged;
-                }
-            }
-        }
+        // From the events the import read, not from a second parse of the file.
+        if (!parse.hash.isEmpty() && modelHash(*recorded) == parse.hash)
+            creationMode = ModelInformation::XmlOwnUnchanged;
     }
     // A model read again keeps no record of an earlier file.
     for (const QString& uri : std::as_const(m_modelUris)) {

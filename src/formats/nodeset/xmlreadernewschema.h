@@ -13,8 +13,9 @@ class NodeSetEvents;
 // extensions) into the address space.
 //
 // The document is parsed once, by the validation, whose parse events the
-// reader walks; only the parts that are kept or decoded as XML (values,
-// extension fragments) become DOM subtrees. An import
+// reader walks (the model hash of its own files included); only the parts
+// that are kept or decoded as XML (values, extension fragments) become DOM
+// subtrees. An import
 // either loads the whole file or leaves the address space, the namespace
 // table and the user and group lists as they were: a file that names an
 // unknown alias, needs a model that is not loaded or repeats a NodeId (or

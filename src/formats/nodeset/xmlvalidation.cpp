@@ -111,18 +111,28 @@ void refuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xml
 // Sits between the parser and the validator. The parser hands a text over
 // in pieces (at every entity and buffer end), and the validator appends
 // each piece to what it holds by measuring that anew, which made one long
-// text quadratic; here each text reaches it whole.
+// text quadratic; here each text reaches it whole, across comments and
+// processing instructions too. Where a DOM parser would end a text inside
+// it (at those, and between CDATA sections) the recording is told, for the
+// model hash.
 struct TextJoiner
 {
     xmlSAXHandlerPtr next = nullptr;
     void* nextData = nullptr;
+    NodeSetEvents* events = nullptr;
     QByteArray text;
+    QList<qsizetype> splits;
     bool cdata = false;
 
     void flush()
     {
-        if (text.isEmpty())
+        if (text.isEmpty()) {
+            splits.clear();
             return;
+        }
+        if (events && !splits.isEmpty())
+            events->splitNextText(splits);
+        splits.clear();
         const auto* bytes = reinterpret_cast<const xmlChar*>(text.constData());
         if (cdata) {
             if (next->cdataBlock)
@@ -132,10 +142,18 @@ struct TextJoiner
         }
         text.clear();
     }
+    void split()
+    {
+        if (events && !text.isEmpty())
+            splits.append(text.size());
+    }
+    // Each call of the parser's CDATA callback is one whole section.
     void add(const xmlChar* bytes, int length, bool isCdata)
     {
         if (isCdata != cdata)
             flush();
+        else if (isCdata)
+            split();
         cdata = isCdata;
         text.append(reinterpret_cast<const char*>(bytes), length);
     }
@@ -154,6 +172,16 @@ void joinCharacters(void* context, const xmlChar* text, int length)
 void joinCdata(void* context, const xmlChar* text, int length)
 {
     joiner(context)->add(text, length, true);
+}
+
+void joinComment(void* context, const xmlChar*)
+{
+    joiner(context)->split();
+}
+
+void joinProcessingInstruction(void* context, const xmlChar*, const xmlChar*)
+{
+    joiner(context)->split();
 }
 
 void joinStart(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
@@ -229,6 +257,7 @@ int validateStream(xmlSchemaValidCtxtPtr validator, const QByteArray& data, xmlS
     // The context frees the handler it holds; it gets its own back first.
     xmlSAXHandlerPtr ownSax = parser->sax;
     TextJoiner joined;
+    joined.events = state.events;
     xmlSAXHandler front;
     memset(&front, 0, sizeof front);
     front.initialized = XML_SAX2_MAGIC;
@@ -237,6 +266,8 @@ int validateStream(xmlSchemaValidCtxtPtr validator, const QByteArray& data, xmlS
     front.characters = joinCharacters;
     front.ignorableWhitespace = joinCharacters;
     front.cdataBlock = joinCdata;
+    front.comment = joinComment;
+    front.processingInstruction = joinProcessingInstruction;
     front.reference = joinReference;
     front.internalSubset = joinInternalSubset;
     parser->sax = &front;

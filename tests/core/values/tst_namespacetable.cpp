@@ -48,6 +48,9 @@ private slots:
     void clearTellsOnce();
     void setUriTellsNobody();
     void indexPastEnd();
+    void lookUpAfterMoves_data();
+    void lookUpAfterMoves();
+    void fullTable();
     void typesSchemaNamespace_data();
     void typesSchemaNamespace();
     void observersInRegistrationOrder();
@@ -213,6 +216,83 @@ void TstNamespaceTable::indexPastEnd()
     setNamespaceUri(5, QStringLiteral("urn:x"));
     QCOMPARE(namespaceCount(), 1);
     QCOMPARE(namespaceIndex(QStringLiteral("urn:x")), -1);
+}
+
+void TstNamespaceTable::lookUpAfterMoves_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    // The index namespaceIndex gives each URI afterwards.
+    QTest::addColumn<QList<int>>("indexes");
+
+    // Steps: "+u" appends, "i<n>:u" inserts at n, "-u" removes, "s<n>:u" sets.
+    const QStringList uris{"urn:0", "urn:1", "urn:2", "urn:3"};
+    QTest::newRow("appended") << QStringList{} << QList<int>{0, 1, 2, 3};
+    QTest::newRow("inserted at the front") << QStringList{"i0:urn:3x"} << QList<int>{1, 2, 3, 4};
+    QTest::newRow("inserted at the count") << QStringList{"i4:urn:x"} << QList<int>{0, 1, 2, 3};
+    QTest::newRow("removed in the middle") << QStringList{"-urn:1"} << QList<int>{0, -1, 1, 2};
+    QTest::newRow("removed from the top, then appended")
+        << QStringList{"-urn:3", "-urn:2", "+urn:3"} << QList<int>{0, 1, -1, 2};
+    QTest::newRow("renamed") << QStringList{"s1:urn:9"} << QList<int>{0, -1, 2, 3};
+    // Equal entries: the first is found, and the next once it goes.
+    QTest::newRow("duplicate appended") << QStringList{"+urn:1"} << QList<int>{0, 1, 2, 3};
+    QTest::newRow("first of a duplicate removed") << QStringList{"+urn:1", "-urn:1"} << QList<int>{0, 3, 1, 2};
+    QTest::newRow("last of a duplicate renamed")
+        << QStringList{"+urn:1", "s4:urn:9", "-urn:9"} << QList<int>{0, 1, 2, 3};
+}
+
+void TstNamespaceTable::lookUpAfterMoves()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, indexes);
+
+    fill({QStringLiteral("urn:0"), QStringLiteral("urn:1"), QStringLiteral("urn:2"), QStringLiteral("urn:3")});
+    for (const QString& step : std::as_const(steps)) {
+        if (step.startsWith(QLatin1Char('+'))) {
+            addNamespace(step.mid(1));
+        } else if (step.startsWith(QLatin1Char('-'))) {
+            removeNamespace(step.mid(1));
+        } else {
+            const qsizetype colon = step.indexOf(QLatin1Char(':'));
+            const quint16 at = quint16(step.mid(1, colon - 1).toUInt());
+            if (step.startsWith(QLatin1Char('i')))
+                QVERIFY(insertNamespace(at, step.mid(colon + 1)));
+            else
+                setNamespaceUri(at, step.mid(colon + 1));
+        }
+    }
+    for (int i = 0; i < indexes.size(); ++i) {
+        const QString uri = QStringLiteral("urn:%1").arg(i);
+        QCOMPARE(namespaceIndex(uri), indexes.at(i));
+        if (indexes.at(i) >= 0)
+            QCOMPARE(namespaceUri(quint16(indexes.at(i))), uri);
+    }
+    // A look-up agrees with a scan of the table.
+    for (int i = 0; i < namespaceCount(); ++i) {
+        const QString uri = namespaceUri(quint16(i));
+        int first = 0;
+        while (namespaceUri(quint16(first)) != uri)
+            ++first;
+        QCOMPARE(namespaceIndex(uri), first);
+    }
+}
+
+void TstNamespaceTable::fullTable()
+{
+    // Every index a namespace index can take, and no more.
+    for (int i = 0; i < maxNamespaceCount; ++i)
+        QCOMPARE(addNamespace(QStringLiteral("urn:%1").arg(i)), i);
+    m_events.clear();
+    QCOMPARE(addNamespace(QStringLiteral("urn:more")), -1);
+    QVERIFY(!insertNamespace(1, QStringLiteral("urn:more")));
+    QCOMPARE(namespaceCount(), maxNamespaceCount);
+    QCOMPARE(namespaceIndex(QStringLiteral("urn:more")), -1);
+    QCOMPARE(namespaceIndex(QStringLiteral("urn:65535")), 65535);
+    QCOMPARE(namespaceUri(65535), QStringLiteral("urn:65535"));
+    QVERIFY(m_events.isEmpty());
+
+    removeNamespace(QStringLiteral("urn:7"));
+    QCOMPARE(addNamespace(QStringLiteral("urn:more")), 65535);
+    QCOMPARE(namespaceIndex(QStringLiteral("urn:8")), 7);
 }
 
 void TstNamespaceTable::typesSchemaNamespace_data()

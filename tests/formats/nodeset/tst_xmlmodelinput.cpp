@@ -155,6 +155,18 @@ void TestXmlModelInput::badInputLeavesNothing_data()
         << document("<UAVariable NodeId=\"ns=1;i=1\" BrowseName=\"1:V\" DataType=\"BaseObjectType\">"
                     "<DisplayName>V</DisplayName></UAVariable>")
         << 0 << QStringList{QStringLiteral("Unknown alias BaseObjectType in %1.")} << false;
+    // A namespace index has 16 bits: file position 0 is the base model, so
+    // 65536 more URIs cannot all be numbered.
+    QByteArray uris;
+    for (int i = 0; i < 65536; ++i)
+        uris += "<Uri>urn:many:" + QByteArray::number(i) + "</Uri>";
+    QTest::newRow("more namespaces than an index addresses")
+        << QByteArray(header).replace("<Uri>http://example.com/input/</Uri>", uris)
+               + "<UAObject NodeId=\"ns=65535;i=1\" BrowseName=\"65535:O\"><DisplayName>O</DisplayName></UAObject>\n"
+                 "</UANodeSet>\n"
+        << 0
+        << QStringList{QStringLiteral("Model %1 lists 65537 namespaces; a namespace index can address 65536 at most.")}
+        << false;
     QTest::newRow("external entity")
         << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE UANodeSet [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n")
                + QByteArray(header).mid(39) + "<Aliases><Alias Alias=\"&x;\">i=1</Alias></Aliases>\n</UANodeSet>\n"

@@ -103,8 +103,13 @@ private slots:
     void namespaces();
     void values_data();
     void values();
+    void hierarchicalSelfReferences_data();
+    void hierarchicalSelfReferences();
+    void namespaceIndexLimit_data();
+    void namespaceIndexLimit();
 
 private:
+    QString writeFile(const QString& name, const QByteArray& content);
     QTemporaryDir m_dir;
     quint16 m_ns = 0;
     QStringList m_errors;
@@ -353,6 +358,138 @@ void TestXmlReaderNewSchema::values()
     default: break;
     }
     QCOMPARE(actual, text);
+}
+
+QString TestXmlReaderNewSchema::writeFile(const QString& name, const QByteArray& content)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return QString();
+    return path;
+}
+
+void TestXmlReaderNewSchema::hierarchicalSelfReferences_data()
+{
+    QTest::addColumn<QByteArray>("references");
+    // Level-0 lines; %1 is the short NodeId of the type.
+    QTest::addColumn<QStringList>("errors");
+    // The references from the type to itself that it keeps, by type.
+    QTest::addColumn<QStringList>("kept");
+
+    const QByteArray below = "<Reference ReferenceType=\"i=45\" IsForward=\"false\">i=58</Reference>";
+    const QByteArray itsOwnSupertype = "<Reference ReferenceType=\"i=45\" IsForward=\"false\">ns=1;i=1002</Reference>";
+    const QString ignored =
+        QStringLiteral("Hierarchical reference from DeviceType (%1) to itself with ReferenceType %2 is ignored");
+    QTest::newRow("its own supertype")
+        << itsOwnSupertype << QStringList{ignored.arg(QStringLiteral("%1"), "HasSubtype")} << QStringList();
+    QTest::newRow("its own supertype beside a real one")
+        << below + itsOwnSupertype << QStringList{ignored.arg(QStringLiteral("%1"), "HasSubtype")} << QStringList();
+    // One reference, listed from both of its ends (which are one node).
+    QTest::newRow("its own subtype and supertype")
+        << below + itsOwnSupertype + "<Reference ReferenceType=\"i=45\">ns=1;i=1002</Reference>"
+        << QStringList{ignored.arg(QStringLiteral("%1"), "HasSubtype")} << QStringList();
+    QTest::newRow("a component of itself")
+        << below + "<Reference ReferenceType=\"i=47\">ns=1;i=1002</Reference>"
+        << QStringList{ignored.arg(QStringLiteral("%1"), "HasComponent")} << QStringList();
+    QTest::newRow("a non-hierarchical reference to itself")
+        << below + "<Reference ReferenceType=\"i=41\">ns=1;i=1002</Reference>" << QStringList()
+        << QStringList{QStringLiteral("i=41")};
+}
+
+void TestXmlReaderNewSchema::hierarchicalSelfReferences()
+{
+    QFETCH(QByteArray, references);
+    QFETCH(QStringList, errors);
+    QFETCH(QStringList, kept);
+
+    const QByteArray uri = "http://example.com/self/" + QByteArray(QTest::currentDataTag()).replace(' ', '-');
+    const QByteArray content = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                               "<UANodeSet xmlns=\"http://opcfoundation.org/UA/2011/03/UANodeSet.xsd\">\n"
+                               "<NamespaceUris><Uri>" + uri + "</Uri></NamespaceUris>\n"
+                               "<UAObjectType NodeId=\"ns=1;i=1002\" BrowseName=\"1:DeviceType\">"
+                               "<DisplayName>DeviceType</DisplayName><References>" + references
+                             + "</References></UAObjectType>\n</UANodeSet>\n";
+    const QString path = writeFile(QStringLiteral("self.xml"), content);
+    TraceCapture capture;
+    std::unique_ptr<AbstractImporter> importer(createImporter(path));
+    QVERIFY(importer && importer->import(path));
+    const quint16 ns = quint16(namespaceIndex(QString::fromLatin1(uri)));
+    RoDidiNode* type = findNode(UaNodeId(1002u, ns));
+    QVERIFY(type);
+    for (QString& line : errors)
+        line = line.arg(type->nodeId().toShortString());
+    QCOMPARE(capture.lines(0), errors);
+    QStringList selfReferences;
+    for (const QPointer<UaReference>& reference : type->references()) {
+        if (reference && reference->storedSource() == type && reference->storedTarget() == type)
+            selfReferences.append(reference->referenceTypeId().toString());
+    }
+    QCOMPARE(selfReferences, kept);
+}
+
+void TestXmlReaderNewSchema::namespaceIndexLimit_data()
+{
+    // URIs in the table before the file, beside the base model's.
+    QTest::addColumn<int>("loaded");
+    // Of those, how many the file lists too, and how many it adds.
+    QTest::addColumn<int>("listedLoaded");
+    QTest::addColumn<int>("listedNew");
+    // The level-0 line of a refusal; empty when the file is read.
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("every index used") << 0 << 0 << 65535 << QString();
+    QTest::newRow("one more than the table takes")
+        << 100 << 0 << 65436
+        << QStringLiteral("Model %1 adds 65436 namespaces to the 101 loaded; a namespace index can address 65536 at "
+                          "most.");
+    QTest::newRow("loaded ones listed again") << 100 << 100 << 65435 << QString();
+}
+
+void TestXmlReaderNewSchema::namespaceIndexLimit()
+{
+    QFETCH(int, loaded);
+    QFETCH(int, listedLoaded);
+    QFETCH(int, listedNew);
+    QFETCH(QString, refusal);
+
+    // A table of this row's own; the base model's types are not needed.
+    NamespaceFixture::reset();
+    addNamespace(QStringLiteral("http://opcfoundation.org/UA/"));
+    for (int i = 0; i < loaded; ++i)
+        addNamespace(QStringLiteral("urn:loaded:%1").arg(i));
+    QByteArray uris;
+    for (int i = 0; i < listedLoaded; ++i)
+        uris += "<Uri>urn:loaded:" + QByteArray::number(i) + "</Uri>";
+    for (int i = 0; i < listedNew; ++i)
+        uris += "<Uri>urn:new:" + QByteArray::number(i) + "</Uri>";
+    // The node stands in the last namespace the file numbers.
+    const QByteArray last = QByteArray::number(listedLoaded + listedNew);
+    const QByteArray content = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                               "<UANodeSet xmlns=\"http://opcfoundation.org/UA/2011/03/UANodeSet.xsd\">\n"
+                               "<NamespaceUris>" + uris + "</NamespaceUris>\n"
+                               "<UAObject NodeId=\"ns=" + last + ";i=1\" BrowseName=\"" + last
+                             + ":O\"><DisplayName>O</DisplayName></UAObject>\n</UANodeSet>\n";
+    const QString path = writeFile(QStringLiteral("namespaces.xml"), content);
+    const int before = namespaceCount();
+
+    TraceCapture capture;
+    std::unique_ptr<AbstractImporter> importer(createImporter(path));
+    QVERIFY(importer);
+    const bool imported = importer->import(path);
+    if (!refusal.isEmpty()) {
+        QVERIFY(!imported);
+        QCOMPARE(capture.lines(0), QStringList{refusal.arg(path)});
+        QCOMPARE(namespaceCount(), before);
+        QVERIFY(nodeRegistry().isEmpty());
+    } else {
+        QVERIFY2(imported, qPrintable(capture.lines(0).join(QLatin1Char('\n'))));
+        QCOMPARE(namespaceCount(), maxNamespaceCount);
+        const QString lastUri = QStringLiteral("urn:new:%1").arg(listedNew - 1);
+        QCOMPARE(namespaceIndex(lastUri), maxNamespaceCount - 1);
+        QVERIFY(findNode(UaNodeId(1u, quint16(maxNamespaceCount - 1))));
+    }
+    NamespaceFixture::reset();
 }
 
 QUORVELLE_TEST_MAIN(TestXmlReaderNewSchema)
