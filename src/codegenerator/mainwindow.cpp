@@ -721,7 +721,10 @@ void MainWindow::sltInformationModelClicked(const QModelIndex& index)
     case TypesView:
         if (!m_nodeDocument || !maybeSaveNodeDocument(false))
             return;
-        showNodeInDocument(node);
+        // The saved document may have gone back to the graphics view,
+        // which already follows the node.
+        if (m_viewMode == TypesView)
+            showNodeInDocument(node);
         break;
     case ExtensionsView:
         if (m_extensionsDocument && maybeSaveExtensions()) {
@@ -834,11 +837,7 @@ bool MainWindow::leaveView()
         return true;
     case GraphicsView:
         storeDockFlags(GraphicsView);
-        m_form.actForward->setEnabled(false);
-        m_form.actBack->setEnabled(false);
-        m_form.actViewModel->setChecked(false);
-        m_form.actFind->setEnabled(false);
-        m_modelView->hide();
+        hideModelView();
         return true;
     case ExtensionsView:
         storeDockFlags(ExtensionsView);
@@ -850,6 +849,15 @@ bool MainWindow::leaveView()
     default:
         return true;
     }
+}
+
+void MainWindow::hideModelView()
+{
+    m_form.actForward->setEnabled(false);
+    m_form.actBack->setEnabled(false);
+    m_form.actViewModel->setChecked(false);
+    m_form.actFind->setEnabled(false);
+    m_modelView->hide();
 }
 
 void MainWindow::sltViewModel()
@@ -946,6 +954,10 @@ void MainWindow::connectDocument()
         }
     }
     m_viewMode = TypesView;
+    // Saving the document that was left may have gone back to the graphics
+    // view on the way here; the central area shows one or the other.
+    if (!m_modelView->isHidden())
+        hideModelView();
     // The pair of view buttons shows the view that is shown, whichever
     // command opened the document.
     m_form.actViewTypes->setChecked(true);
@@ -1026,9 +1038,14 @@ bool MainWindow::maybeSaveNodeDocument(bool discard)
         return true;
     switch (askSaveChanges(tr("The node has been modified."))) {
     case AskButton::Save: {
-        if (!m_nodeDocument || !m_nodeDocument->save())
+        // A document opened from the graphics view goes back there on its
+        // ok, which drops it while it saves.
+        if (!m_nodeDocument)
             return false;
-        updateNodeInTree(m_nodeDocument->node());
+        const QPointer<RoDidiNode> node = guardOf(m_nodeDocument->node());
+        if (!m_nodeDocument->save())
+            return false;
+        updateNodeInTree(node);
         return true;
     }
     case AskButton::Discard:

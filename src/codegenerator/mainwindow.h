@@ -150,6 +150,7 @@ private:
     int documentsShown() const;
     // False when the user keeps the edit of the open document.
     bool leaveView();
+    void hideModelView();
     void refreshView();
     void connectDocument();
     bool maybeSaveNodeDocument(bool discard);

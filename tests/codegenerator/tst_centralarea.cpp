@@ -133,6 +133,8 @@ private slots:
     void viewButtonsShowTheView_data();
     void viewButtonsShowTheView();
     void refusedSaveKeepsTheRealDocument();
+    void savedOnLeavingFromTheGraphics_data();
+    void savedOnLeavingFromTheGraphics();
 };
 
 void TestCentralArea::initTestCase()
@@ -560,6 +562,64 @@ void TestCentralArea::refusedSaveKeepsTheRealDocument()
     QVERIFY(document->isModified());
     QCOMPARE(document->form().name->text(), QStringLiteral("ValveType"));
     QCOMPARE(probe().lastIndex(), last);
+}
+
+// A real document opened from the graphics view goes back there when it is
+// saved, also when the save is the answer to leaving it; the central area
+// then shows the graph or one document, never both.
+void TestCentralArea::savedOnLeavingFromTheGraphics_data()
+{
+    QTest::addColumn<QString>("leaveBy");
+    QTest::addColumn<bool>("typesView");
+    QTest::newRow("another node selected") << QStringLiteral("select") << false;
+    QTest::newRow("Edit Model") << QStringLiteral("types") << true;
+    QTest::newRow("View Model") << QStringLiteral("model") << false;
+}
+
+void TestCentralArea::savedOnLeavingFromTheGraphics()
+{
+    QFETCH(QString, leaveBy);
+    QFETCH(bool, typesView);
+    setNodeDocumentFactory([](NodeDocumentKind, RoDidiNode* node, QWidget*) -> NodeDocumentPane* {
+        return new ProbeDocument(ProbeDocument::Modify, node->nodeClass(), node);
+    });
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    select(ns1(100));
+    probe().sltModifyType();
+    QPointer<ProbeDocument> document = qobject_cast<ProbeDocument*>(probe().nodeDocument());
+    QVERIFY(document);
+    QVERIFY(!probe().modelView()->isVisible());
+    document->form().name->setText(QStringLiteral("PumpKind"));
+    QVERIFY(document->isModified());
+
+    m_answer = AskButton::Save;
+    if (leaveBy == QLatin1String("select"))
+        select(ns1(101));
+    else if (leaveBy == QLatin1String("types"))
+        QTest::mouseClick(viewButton(m_window->form()->actViewTypes), Qt::LeftButton);
+    else
+        QTest::mouseClick(viewButton(m_window->form()->actViewModel), Qt::LeftButton);
+    flushDeletes();
+    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(m_asked.first().title, QStringLiteral("Save Changes"));
+    QVERIFY(document.isNull());
+    QCOMPARE(findNode(ns1(100))->displayName().text(), QStringLiteral("PumpKind"));
+    QCOMPARE(m_window->viewMode(), int(typesView ? MainWindow::TypesView : MainWindow::GraphicsView));
+    QCOMPARE(probe().modelView()->isVisible(), !typesView);
+    QCOMPARE(probe().documentsShown(), typesView ? 1 : 0);
+    QCOMPARE(m_window->form()->actViewModel->isChecked(), !typesView);
+    QCOMPARE(m_window->form()->actViewTypes->isChecked(), typesView);
+    if (typesView)
+        QCOMPARE(probe().nodeDocument()->node(), probe().currentNode());
+
+    // Edit Model always shows the current node's document, and only that.
+    m_window->form()->actViewTypes->trigger();
+    flushDeletes();
+    QCOMPARE(m_window->viewMode(), int(MainWindow::TypesView));
+    QVERIFY(!probe().modelView()->isVisible());
+    QCOMPARE(probe().documentsShown(), 1);
+    QCOMPARE(probe().nodeDocument()->node(), probe().currentNode());
 }
 
 QUORVELLE_TEST_MAIN(TestCentralArea)
