@@ -29,6 +29,7 @@
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "widgets/fields/dialogwidgeturl.h"
 #include "widgets/fields/filedialogs.h"
+#include "writeobstacles.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -40,7 +41,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -503,8 +504,12 @@ void TestDialogAddExistingModel::failedAcceptanceChangesNothing_data()
     QTest::newRow("model file with flipped bytes") << "flip" << "valves.ua" << QStringList{"Invalid File"};
     QTest::newRow("a folder where the converted file goes")
         << "folder" << "Opc.Ua.Machinery.NodeSet2.xml" << QStringList{"File exists", "Format conversion", "Write Error"};
-    QTest::newRow("read-only conversion folder")
-        << "read-only" << "Opc.Ua.Machinery.NodeSet2.xml" << QStringList{"Format conversion", "Write Error"};
+    QTest::newRow("a full disk while converting")
+        << "full" << "Opc.Ua.Machinery.NodeSet2.xml" << QStringList{"Format conversion", "Write Error"};
+    if (permissionBitsHold()) {
+        QTest::newRow("read-only conversion folder")
+            << "read-only" << "Opc.Ua.Machinery.NodeSet2.xml" << QStringList{"Format conversion", "Write Error"};
+    }
     QTest::newRow("existing converted file answered No")
         << "existing" << "Opc.Ua.Machinery.NodeSet2.xml" << QStringList{"File exists"};
 }
@@ -537,10 +542,6 @@ void TestDialogAddExistingModel::failedAcceptanceChangesNothing()
         QVERIFY(QDir().mkdir(folder));
         QVERIFY(QFile::copy(path, folder + QLatin1Char('/') + file));
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-        if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) {
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("root writes into read-only folders");
-        }
     } else if (damage == QLatin1String("existing")) {
         QVERIFY(ProjectFixture::writeFile(work(QStringLiteral("Opc.Ua.Machinery.NodeSet2.ua")), "kept"));
     }
@@ -559,7 +560,12 @@ void TestDialogAddExistingModel::failedAcceptanceChangesNothing()
     dialog.file()->setText(file);
     dialog.index()->setValue(2);
     QVERIFY(dialog.ok()->isEnabled() || (dialog.sltModified(), dialog.ok()->isEnabled()));
-    dialog.sltOkButtonClicked();
+    {
+        std::optional<FileSizeLimit> fullDisk;
+        if (damage == QLatin1String("full"))
+            fullDisk.emplace();
+        dialog.sltOkButtonClicked();
+    }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QStringList asked;
