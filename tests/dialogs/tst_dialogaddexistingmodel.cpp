@@ -154,6 +154,8 @@ private slots:
     void templateSetStandardModel();
     void severalNamespaces_data();
     void severalNamespaces();
+    void typedFileName_data();
+    void typedFileName();
     void failedAcceptanceChangesNothing_data();
     void failedAcceptanceChangesNothing();
     void returnWithoutFile();
@@ -492,6 +494,34 @@ void TestDialogAddExistingModel::severalNamespaces()
     QCOMPARE(recorder.asked.size(), 2);
     QCOMPARE(recorder.asked.last().title, QStringLiteral("Defining multiple namespaces."));
     QCOMPARE(recorder.asked.last().text, QStringLiteral("File %1 is defining more than one namespace.").arg(work("line.ua")));
+}
+
+void TestDialogAddExistingModel::typedFileName_data()
+{
+    // The file chosen before the name was typed; empty for none.
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("nothing chosen") << "";
+    QTest::newRow("another file chosen before") << "valves.ua";
+}
+
+// A file name typed by hand is read, converted and entered as a chosen one.
+void TestDialogAddExistingModel::typedFileName()
+{
+    QFETCH(QString, chosen);
+    loadBase();
+    AskRecorder recorder;
+    Probe dialog(m_project.get(), false, m_work->path());
+    if (!chosen.isEmpty())
+        QVERIFY(dialog.chooseFile(work(chosen)));
+    dialog.file()->setText(QStringLiteral("Opc.Ua.Di.NodeSet2.xml"));
+    QVERIFY(dialog.ok()->isEnabled() || (dialog.sltModified(), dialog.ok()->isEnabled()));
+    dialog.sltOkButtonClicked();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(recorder.lines().size(), 1);
+    QVERIFY(recorder.lines().first().startsWith(QStringLiteral("Format conversion|")));
+    QCOMPARE(tableUris(), (QStringList{BaseUri, DiUri}));
+    QCOMPARE(entryLines(*m_project).last(), "Opc.Ua.Di.NodeSet2 Opc.Ua.Di.NodeSet2.ua " + DiUri + " 1");
+    QVERIFY(QFileInfo(work(QStringLiteral("Opc.Ua.Di.NodeSet2.ua"))).isFile());
 }
 
 void TestDialogAddExistingModel::failedAcceptanceChangesNothing_data()
