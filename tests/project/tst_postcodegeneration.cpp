@@ -24,7 +24,6 @@
 #include <csignal>
 
 #include <sys/types.h>
-#include <unistd.h>
 
 #include <memory>
 #include <optional>
