@@ -316,6 +316,8 @@ void DialogAddExistingModel::sltOkButtonClicked()
         warn(tr("Invalid File"), couldNotRead);
         return;
     }
+    // The field names the file last chosen; a name typed since names its own.
+    namespaceUriField->setText(defined.first());
     // A file name typed by hand has not been looked at yet.
     if (isInProject(path, defined)) {
         warn(tr("Model already imported"), tr("Cannot add already imported model"));

@@ -88,7 +88,9 @@ bool ProjectWriter::write(const ProjectModel* project, const QString& fileName)
             return true;
     }
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a buffered save file flushes its tail only in commit,
+    // which then renames a short file over the old one on a full disk.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_errorString = out.errorString();
         return false;
     }

@@ -15,6 +15,7 @@
 #include "projectfixture.h"
 #include "testmain.h"
 #include "tracecapture.h"
+#include "writeobstacles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +24,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
-
 #include <memory>
+#include <optional>
 
 // The project's life in the program without a window: loading the sample,
 // saving (and failing to), closing, the recovery copies of a run that was
@@ -319,14 +319,14 @@ void TestProjectSession::failedSaves_data()
 {
     QTest::addColumn<QString>("blocker");
     QTest::newRow("a folder where the model file goes") << "folder";
-    QTest::newRow("a read-only folder") << "read-only";
+    QTest::newRow("a full disk") << "full";
+    if (permissionBitsHold())
+        QTest::newRow("a read-only folder") << "read-only";
 }
 
 void TestProjectSession::failedSaves()
 {
     QFETCH(QString, blocker);
-    if (blocker == QLatin1String("read-only") && ::geteuid() == 0)
-        QSKIP("root writes into read-only folders");
 
     QVERIFY(m_session->loadProject(copySample()));
     const quint16 ns = sampleNamespace();
@@ -340,9 +340,12 @@ void TestProjectSession::failedSaves()
 
     const QString model = sampleFolder() + QStringLiteral("/SampleModel.ua");
     const QByteArray before = contents(model);
+    std::optional<FileSizeLimit> fullDisk;
     if (blocker == QLatin1String("folder")) {
         QVERIFY(QFile::remove(model));
         QVERIFY(QDir().mkdir(model));
+    } else if (blocker == QLatin1String("full")) {
+        fullDisk.emplace();
     } else {
         QVERIFY(QFile::setPermissions(sampleFolder(), QFile::ReadOwner | QFile::ExeOwner));
     }
@@ -354,7 +357,7 @@ void TestProjectSession::failedSaves()
     QVERIFY(m_asked.contains(QStringLiteral("Models not saved")));
     QVERIFY(!saveActions.contains(QVariantList{false}));
     QVERIFY(!trace.lines(0).isEmpty());
-    if (blocker == QLatin1String("read-only"))
+    if (blocker != QLatin1String("folder"))
         QCOMPARE(contents(model), before);
 
     // Closing with that save failing keeps the project and its copies.
@@ -541,7 +544,9 @@ void TestProjectSession::sameNamedModelsRestoreToTheirOwnFiles()
 void TestProjectSession::restoreKeepsWhatItCannotWrite_data()
 {
     QTest::addColumn<QString>("obstacle");
-    QTest::newRow("a read-only folder") << "read-only";
+    QTest::newRow("a full disk") << "full";
+    if (permissionBitsHold())
+        QTest::newRow("a read-only folder") << "read-only";
     QTest::newRow("the model file is gone") << "gone";
     QTest::newRow("a source that is not the recorded file") << "other name";
 }
@@ -549,8 +554,6 @@ void TestProjectSession::restoreKeepsWhatItCannotWrite_data()
 void TestProjectSession::restoreKeepsWhatItCannotWrite()
 {
     QFETCH(QString, obstacle);
-    if (obstacle == QLatin1String("read-only") && ::geteuid() == 0)
-        QSKIP("root writes into read-only folders");
 
     const QString project = copySample();
     const QString model = sampleFolder() + QStringLiteral("/SampleModel.ua");
@@ -572,7 +575,12 @@ void TestProjectSession::restoreKeepsWhatItCannotWrite()
 
     TraceCapture trace;
     bool complete = true;
-    QCOMPARE(m_session->restoreCopies(&complete), project);
+    {
+        std::optional<FileSizeLimit> fullDisk;
+        if (obstacle == QLatin1String("full"))
+            fullDisk.emplace();
+        QCOMPARE(m_session->restoreCopies(&complete), project);
+    }
     QVERIFY(!complete);
     QCOMPARE(trace.lines(0).filter(QStringLiteral("SampleModel.ua")).size() >= 1, true);
     // The copy and its record stay for the next start.

@@ -182,8 +182,7 @@ void TestWindowDialogs::modifyAndAddReference()
             return dynamic_cast<UaInformationModel*>(WindowProbe(m_window.get()).informationModel())->indexFromItem(item);
         return QModelIndex();
     }();
-    if (!row.isValid())
-        QSKIP("the sample's folder is not shown yet");
+    QVERIFY2(row.isValid(), "the sample's folder is not shown");
     m_window->form()->tvInformationModel->setCurrentIndex(row);
 
     QString result;

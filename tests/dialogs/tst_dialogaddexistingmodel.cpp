@@ -29,6 +29,7 @@
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "widgets/fields/dialogwidgeturl.h"
 #include "widgets/fields/filedialogs.h"
+#include "writeobstacles.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -40,7 +41,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -153,6 +154,8 @@ private slots:
     void templateSetStandardModel();
     void severalNamespaces_data();
     void severalNamespaces();
+    void typedFileName_data();
+    void typedFileName();
     void failedAcceptanceChangesNothing_data();
     void failedAcceptanceChangesNothing();
     void returnWithoutFile();
@@ -493,6 +496,34 @@ void TestDialogAddExistingModel::severalNamespaces()
     QCOMPARE(recorder.asked.last().text, QStringLiteral("File %1 is defining more than one namespace.").arg(work("line.ua")));
 }
 
+void TestDialogAddExistingModel::typedFileName_data()
+{
+    // The file chosen before the name was typed; empty for none.
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("nothing chosen") << "";
+    QTest::newRow("another file chosen before") << "valves.ua";
+}
+
+// A file name typed by hand is read, converted and entered as a chosen one.
+void TestDialogAddExistingModel::typedFileName()
+{
+    QFETCH(QString, chosen);
+    loadBase();
+    AskRecorder recorder;
+    Probe dialog(m_project.get(), false, m_work->path());
+    if (!chosen.isEmpty())
+        QVERIFY(dialog.chooseFile(work(chosen)));
+    dialog.file()->setText(QStringLiteral("Opc.Ua.Di.NodeSet2.xml"));
+    QVERIFY(dialog.ok()->isEnabled() || (dialog.sltModified(), dialog.ok()->isEnabled()));
+    dialog.sltOkButtonClicked();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(recorder.lines().size(), 1);
+    QVERIFY(recorder.lines().first().startsWith(QStringLiteral("Format conversion|")));
+    QCOMPARE(tableUris(), (QStringList{BaseUri, DiUri}));
+    QCOMPARE(entryLines(*m_project).last(), "Opc.Ua.Di.NodeSet2 Opc.Ua.Di.NodeSet2.ua " + DiUri + " 1");
+    QVERIFY(QFileInfo(work(QStringLiteral("Opc.Ua.Di.NodeSet2.ua"))).isFile());
+}
+
 void TestDialogAddExistingModel::failedAcceptanceChangesNothing_data()
 {
     QTest::addColumn<QString>("damage");
@@ -503,8 +534,12 @@ void TestDialogAddExistingModel::failedAcceptanceChangesNothing_data()
     QTest::newRow("model file with flipped bytes") << "flip" << "valves.ua" << QStringList{"Invalid File"};
     QTest::newRow("a folder where the converted file goes")
         << "folder" << "Opc.Ua.Machinery.NodeSet2.xml" << QStringList{"File exists", "Format conversion", "Write Error"};
-    QTest::newRow("read-only conversion folder")
-        << "read-only" << "Opc.Ua.Machinery.NodeSet2.xml" << QStringList{"Format conversion", "Write Error"};
+    QTest::newRow("a full disk while converting")
+        << "full" << "Opc.Ua.Machinery.NodeSet2.xml" << QStringList{"Format conversion", "Write Error"};
+    if (permissionBitsHold()) {
+        QTest::newRow("read-only conversion folder")
+            << "read-only" << "Opc.Ua.Machinery.NodeSet2.xml" << QStringList{"Format conversion", "Write Error"};
+    }
     QTest::newRow("existing converted file answered No")
         << "existing" << "Opc.Ua.Machinery.NodeSet2.xml" << QStringList{"File exists"};
 }
@@ -537,10 +572,6 @@ void TestDialogAddExistingModel::failedAcceptanceChangesNothing()
         QVERIFY(QDir().mkdir(folder));
         QVERIFY(QFile::copy(path, folder + QLatin1Char('/') + file));
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-        if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) {
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("root writes into read-only folders");
-        }
     } else if (damage == QLatin1String("existing")) {
         QVERIFY(ProjectFixture::writeFile(work(QStringLiteral("Opc.Ua.Machinery.NodeSet2.ua")), "kept"));
     }
@@ -559,7 +590,12 @@ void TestDialogAddExistingModel::failedAcceptanceChangesNothing()
     dialog.file()->setText(file);
     dialog.index()->setValue(2);
     QVERIFY(dialog.ok()->isEnabled() || (dialog.sltModified(), dialog.ok()->isEnabled()));
-    dialog.sltOkButtonClicked();
+    {
+        std::optional<FileSizeLimit> fullDisk;
+        if (damage == QLatin1String("full"))
+            fullDisk.emplace();
+        dialog.sltOkButtonClicked();
+    }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QStringList asked;

@@ -6,6 +6,7 @@
 #include "templates/engine/scratchfolder.h"
 #include "testmain.h"
 #include "tracecapture.h"
+#include "writeobstacles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -159,7 +162,9 @@ void TestDialogCopyTempFiles::failedMoveKeepsBothFiles_data()
 {
     QTest::addColumn<QString>("obstacle");
     QTest::newRow("a folder in the output file's place") << "folder";
-    QTest::newRow("a read-only output folder") << "read-only";
+    QTest::newRow("a full disk") << "full";
+    if (permissionBitsHold())
+        QTest::newRow("a read-only output folder") << "read-only";
 }
 
 void TestDialogCopyTempFiles::failedMoveKeepsBothFiles()
@@ -171,12 +176,8 @@ void TestDialogCopyTempFiles::failedMoveKeepsBothFiles()
         QVERIFY(QDir().mkdir(output(QStringLiteral("a.h"))));
         QVERIFY(QFile::remove(output(QStringLiteral("b.h"))));
         QVERIFY(QDir().mkdir(output(QStringLiteral("b.h"))));
-    } else {
+    } else if (obstacle == QLatin1String("read-only")) {
         QVERIFY(QFile::setPermissions(m_output->path(), QFile::ReadOwner | QFile::ExeOwner));
-        if (::access(QFile::encodeName(m_output->path()).constData(), W_OK) == 0) {
-            QFile::setPermissions(m_output->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("root writes into read-only folders");
-        }
     }
     const QByteArray oldC = ProjectFixture::fileContents(output(QStringLiteral("c.h")));
     AskRecorder recorder;
@@ -184,6 +185,9 @@ void TestDialogCopyTempFiles::failedMoveKeepsBothFiles()
     {
         DialogCopyTempFiles dialog(m_output->path());
         check(dialog, {QStringLiteral("a.h"), QStringLiteral("b.h")});
+        std::optional<FileSizeLimit> fullDisk;
+        if (obstacle == QLatin1String("full"))
+            fullDisk.emplace();
         dialog.accept();
     }
     QFile::setPermissions(m_output->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -191,7 +195,7 @@ void TestDialogCopyTempFiles::failedMoveKeepsBothFiles()
         QVERIFY(QFileInfo::exists(output(name)));
         QCOMPARE(ProjectFixture::fileContents(m_run + QLatin1Char('/') + name), "new " + name.left(1).toUtf8());
     }
-    if (obstacle == QLatin1String("read-only")) {
+    if (obstacle != QLatin1String("folder")) {
         QCOMPARE(ProjectFixture::fileContents(output(QStringLiteral("a.h"))), QByteArray("old a"));
         QCOMPARE(ProjectFixture::fileContents(output(QStringLiteral("b.h"))), QByteArray("old b"));
     }

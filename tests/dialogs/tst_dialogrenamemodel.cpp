@@ -14,6 +14,7 @@
 #include "usersettingsfile.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "widgets/fields/dialogwidgeturl.h"
+#include "writeobstacles.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -21,7 +22,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -351,22 +352,24 @@ private slots:
     // the failure is shown, the dialog stays open.
     void unwritableFolder_data()
     {
-        QTest::addColumn<bool>("readOnly");
-        QTest::newRow("read-only folder") << true;
-        // Fails for root too.
-        QTest::newRow("a file in the folder's place") << false;
+        QTest::addColumn<QString>("obstacle");
+        if (permissionBitsHold())
+            QTest::newRow("read-only folder") << "read-only";
+        // These fail for root too.
+        QTest::newRow("a file in the folder's place") << "file";
+        QTest::newRow("a full disk") << "full";
     }
 
     void unwritableFolder()
     {
-        QFETCH(bool, readOnly);
-        if (readOnly && ::geteuid() == 0)
-            QSKIP("root writes into a read-only folder");
-        if (readOnly) {
-            QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("locked")));
-            QVERIFY(QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        } else {
+        QFETCH(QString, obstacle);
+        const bool readOnly = obstacle == QLatin1String("read-only");
+        if (obstacle == QLatin1String("file")) {
             QVERIFY(ProjectFixture::writeFile(path("locked"), "a file"));
+        } else {
+            QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("locked")));
+            if (readOnly)
+                QVERIFY(QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         }
         UserSettingsFile::write("[ModelSettings]\nFilenameDAA=true\n");
         DialogRenameModel dialog(m_project.get(), m_entry);
@@ -379,10 +382,18 @@ private slots:
         const QString treeName = m_entry->text();
         AskRecorder recorder;
         TraceCapture trace;
-        dialog.sltOkButtonClicked();
-        if (readOnly) {
+        {
+            std::optional<FileSizeLimit> fullDisk;
+            if (obstacle == QLatin1String("full"))
+                fullDisk.emplace();
+            dialog.sltOkButtonClicked();
+        }
+        if (obstacle != QLatin1String("file")) {
             QFile::setPermissions(path("locked"),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            // Nothing of the failed write stays.
+            QCOMPARE(QDir(path("locked")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
             QDir(path("locked")).removeRecursively();
         }
         QCOMPARE(dialog.result(), int(QDialog::Rejected));

@@ -5,6 +5,7 @@
 //   sleep=<ms>          waits that long first
 //   touch=<file>        writes the file after the wait (so a killed run
 //                       leaves none)
+//   pid                 prints "pid=" and its process id before the wait
 //   utf8split           prints "Grüße" with its "ü" split across two writes
 //   crash               aborts after printing
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     QString touch;
     bool split = false;
     bool crash = false;
+    bool pid = false;
     const QStringList arguments = application.arguments().mid(1);
     for (const QString& argument : arguments) {
         std::printf("%s\n", argument.toUtf8().constData());
@@ -37,8 +39,12 @@ int main(int argc, char** argv)
             split = true;
         else if (argument == QLatin1String("crash"))
             crash = true;
+        else if (argument == QLatin1String("pid"))
+            pid = true;
     }
     std::printf("cwd=%s\n", QDir::currentPath().toUtf8().constData());
+    if (pid)
+        std::printf("pid=%lld\n", QCoreApplication::applicationPid());
     std::fflush(stdout);
     if (split) {
         const QByteArray text = QStringLiteral("Gr\u00fc\u00dfe\n").toUtf8();

@@ -11,6 +11,7 @@
 #include "testmain.h"
 #include "tracecapture.h"
 #include "usersettingsfile.h"
+#include "writeobstacles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,9 +20,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
+#include <cerrno>
+#include <csignal>
+
+#include <sys/types.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -270,24 +275,47 @@ void TestPostCodeGeneration::readOnlyTargets_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("target");
-    QTest::newRow("ForceCopyFromSdk") << "ForceCopyFromSdk HP lib/part.txt part.txt" << "part.txt";
-    QTest::newRow("CopyFromQuorvelle") << "CopyFromQuorvelle data/shipped.txt part.txt" << "part.txt";
+    // The step's source below the test folder.
+    QTest::addColumn<QString>("source");
+    // "read-only": a write-protected target; "full disk": no write succeeds.
+    QTest::addColumn<QString>("obstacle");
+    const QString sdkCopy = QStringLiteral("ForceCopyFromSdk HP lib/part.txt part.txt");
+    const QString programCopy = QStringLiteral("CopyFromQuorvelle data/shipped.txt part.txt");
+    // A full disk stops root too.
+    QTest::newRow("ForceCopyFromSdk, a full disk") << sdkCopy << "part.txt" << "sdk/hp/lib/part.txt" << "full disk";
+    QTest::newRow("CopyFromQuorvelle, a full disk")
+        << programCopy << "part.txt" << "program/data/shipped.txt" << "full disk";
+    if (permissionBitsHold()) {
+        QTest::newRow("ForceCopyFromSdk") << sdkCopy << "part.txt" << "sdk/hp/lib/part.txt" << "read-only";
+        QTest::newRow("CopyFromQuorvelle") << programCopy << "part.txt" << "program/data/shipped.txt" << "read-only";
+    }
 }
 
 void TestPostCodeGeneration::readOnlyTargets()
 {
-    if (::geteuid() == 0)
-        QSKIP("root may write any file");
     QFETCH(QString, line);
     QFETCH(QString, target);
+    QFETCH(QString, source);
+    QFETCH(QString, obstacle);
+    const bool readOnly = obstacle == QLatin1String("read-only");
     QVERIFY(writeFile(output(target), "old\n"));
-    QVERIFY(QFile::setPermissions(output(target), QFile::ReadOwner | QFile::ReadUser));
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(output(target), QFile::ReadOwner | QFile::ReadUser));
     const std::unique_ptr<TemplateSetInfo> set = stepSet(line);
     TraceCapture trace;
-    PostCodeGeneration steps;
-    QVERIFY(!steps.run(*set, m_fixture));
-    QCOMPARE(trace.lines(0), QStringList{QStringLiteral("Error: Could not remove %1").arg(output(target))});
+    {
+        std::optional<FileSizeLimit> fullDisk;
+        if (!readOnly)
+            fullDisk.emplace();
+        PostCodeGeneration steps;
+        QVERIFY(!steps.run(*set, m_fixture));
+    }
+    const QString error = readOnly ? QStringLiteral("Error: Could not remove %1").arg(output(target))
+                                   : QStringLiteral("Error: Could not copy %1").arg(m_folder.filePath(source));
+    QCOMPARE(trace.lines(0), QStringList{error});
     QCOMPARE(fileContents(output(target)), QByteArray("old\n"));
+    // A failed copy leaves nothing beside its target.
+    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{target});
     QFile::setPermissions(output(target), QFile::ReadOwner | QFile::WriteOwner);
 }
 
@@ -667,22 +695,34 @@ void TestPostCodeGeneration::processes()
 
 void TestPostCodeGeneration::processTimeout()
 {
+    // The helper would sleep far beyond the limit, then write the file.
+    const int sleepMs = 60000;
     const QString late = m_folder.filePath(QStringLiteral("late.txt"));
-    const std::unique_ptr<TemplateSetInfo> set =
-        stepSet(QStringLiteral("ProcessSystemExecutable %1 unused sleep=6000 touch=%2").arg(helperProgram(), late));
+    const std::unique_ptr<TemplateSetInfo> set = stepSet(
+        QStringLiteral("ProcessSystemExecutable %1 unused pid sleep=%2 touch=%3").arg(helperProgram()).arg(sleepMs).arg(late));
     TraceCapture trace;
     PostCodeGeneration steps;
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!steps.run(*set, m_fixture));
     const qint64 waited = clock.elapsed();
-    QVERIFY2(waited >= PostCodeGeneration::processTimeoutMs && waited < 5900, qPrintable(QString::number(waited)));
+    // Given the whole limit, and not the time the process asked for; how far
+    // beyond the limit depends on the machine's load.
+    QVERIFY2(waited >= PostCodeGeneration::processTimeoutMs && waited < sleepMs, qPrintable(QString::number(waited)));
     const QStringList errors = trace.lines(0);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().startsWith(QStringLiteral("Error executing %1: ").arg(helperProgram())),
              qPrintable(errors.first()));
-    // Killed: the file it would have written after its sleep never comes.
-    QTest::qWait(int(6500 - clock.elapsed()));
+    // Killed: the process is gone, so the file it would have written after
+    // its sleep never comes.
+    const QRegularExpressionMatch printed =
+        QRegularExpression(QStringLiteral("^pid=(\\d+)$"), QRegularExpression::MultilineOption)
+            .match(trace.lines(1).join(QLatin1Char('\n')));
+    QVERIFY(printed.hasMatch());
+    const pid_t pid = pid_t(printed.captured(1).toLongLong());
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid, 0), -1);
+    QCOMPARE(errno, ESRCH);
     QVERIFY(!QFileInfo::exists(late));
 }
 

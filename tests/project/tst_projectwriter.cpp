@@ -11,13 +11,14 @@
 #include "throwawaysigningkeys.h"
 #include "tracecapture.h"
 #include "usersettingsfile.h"
+#include "writeobstacles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -199,15 +200,16 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("missing folder") << "missing";
-        QTest::newRow("read-only folder") << "folder";
-        QTest::newRow("write-protected file") << "file";
+        QTest::newRow("a full disk") << "full";
+        if (permissionBitsHold()) {
+            QTest::newRow("read-only folder") << "folder";
+            QTest::newRow("write-protected file") << "file";
+        }
     }
 
     void failedWriteKeepsTheOldFile()
     {
         QFETCH(QString, kind);
-        if (kind != QLatin1String("missing") && geteuid() == 0)
-            QSKIP("File permissions do not hold for root");
         QTemporaryDir folder(m_root.filePath(QStringLiteral("locked-XXXXXX")));
         QString file = folder.filePath(QStringLiteral("p.vo2pro"));
         if (kind == QLatin1String("missing"))
@@ -223,7 +225,12 @@ private slots:
         project.setFileName(file);
         project.setProjectName(QStringLiteral("Pumps"));
         TraceCapture trace;
-        QVERIFY(!project.saveIfModified());
+        {
+            std::optional<FileSizeLimit> fullDisk;
+            if (kind == QLatin1String("full"))
+                fullDisk.emplace();
+            QVERIFY(!project.saveIfModified());
+        }
         QVERIFY(ProjectModel::isModified());
         QCOMPARE(trace.lines(0).size(), 1);
         QVERIFY(trace.lines(0).first().contains(file));

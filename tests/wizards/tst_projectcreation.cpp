@@ -22,6 +22,7 @@
 #include "wizards/wizardpagenewmodel.h"
 #include "wizards/wizardproject.h"
 #include "wizards/wizardwidgetmodel.h"
+#include "writeobstacles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -32,7 +33,7 @@
 #include <QSettings>
 #include <QTest>
 
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -298,7 +299,13 @@ void TestProjectCreation::failures_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("unreadable file") << "unreadable" << "Invalid File|Could not read file <mine>/Opc.Ua.Di.NodeSet2.xml||400";
     QTest::newRow("third of three") << "third" << "Invalid File|Could not read file <mine>/Opc.Ua.Machinery.NodeSet2.xml||400";
-    QTest::newRow("read-only folder") << "readonly" << "Format conversion|Could not write file <mine>/Opc.Ua.Di.NodeSet2.ua||400";
+    // The first conversion, that of the base model, fails.
+    QTest::newRow("a full disk")
+        << "full" << "Format conversion|Could not write file <models>/Opc.Ua.NodeSet2.ua||400";
+    if (permissionBitsHold()) {
+        QTest::newRow("read-only folder")
+            << "readonly" << "Format conversion|Could not write file <mine>/Opc.Ua.Di.NodeSet2.ua||400";
+    }
     QTest::newRow("existing binary kept") << "existing"
                                           << "Model already exists|The model file <mine>/Opc.Ua.Di.NodeSet2.ua already "
                                              "exists. Do you want to overwrite this file?||14000";
@@ -313,6 +320,7 @@ void TestProjectCreation::failures()
     QFETCH(QString, message);
     const QString mine = m_program->path(QStringLiteral("mine"));
     message.replace(QStringLiteral("<mine>"), mine);
+    message.replace(QStringLiteral("<models>"), m_program->modelsFolder());
     const QString diCopy = copyOfModel(QStringLiteral("mine"), QStringLiteral("Opc.Ua.Di.NodeSet2.xml"));
     const QString machineryCopy = copyOfModel(QStringLiteral("mine"), QStringLiteral("Opc.Ua.Machinery.NodeSet2.xml"));
     const QString diBinary = mine + QStringLiteral("/Opc.Ua.Di.NodeSet2.ua");
@@ -332,8 +340,6 @@ void TestProjectCreation::failures()
     } else if (failure == QLatin1String("third")) {
         QVERIFY(WizardFixture::writeText(machineryCopy, "<UANodeSet>cut"));
     } else if (failure == QLatin1String("readonly")) {
-        if (geteuid() == 0)
-            QSKIP("Root writes into read-only folders");
         QVERIFY(QFile::setPermissions(mine, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     } else if (failure == QLatin1String("existing")) {
         QVERIFY(WizardFixture::writeText(diBinary, "saved edits"));
@@ -341,7 +347,13 @@ void TestProjectCreation::failures()
 
     recorder.asked.clear();
     Closer closer;
-    ProjectModel* project = wizard->createProject(closer.function());
+    ProjectModel* project = nullptr;
+    {
+        std::optional<FileSizeLimit> fullDisk;
+        if (failure == QLatin1String("full"))
+            fullDisk.emplace();
+        project = wizard->createProject(closer.function());
+    }
     QFile::setPermissions(mine, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(!project);
     QCOMPARE(closer.calls, (QList<bool>{true, false}));

@@ -234,8 +234,7 @@ private slots:
         QFETCH(QList<UaNodeId>, argumentTypes);
         QFETCH(bool, depends);
 
-        if (!extensionObjectValuesAvailable())
-            QSKIP("the value class holds no ExtensionObject elements yet");
+        QVERIFY2(extensionObjectValuesAvailable(), "the value class holds no ExtensionObject elements");
         setNamespaces(3);
         DataTypeFixture::buildBaseDataTypes();
         node(id(1, 3000), QStringLiteral("Data1"), RoDidiNode::DataType);

@@ -281,8 +281,8 @@ private slots:
 
     void extensionObjectValuesFollow()
     {
-        if (extensionObjectsOf(extensionObjectValue(UaExtensionObject(UaArgument()))).isEmpty())
-            QSKIP("the value class holds no ExtensionObject elements yet");
+        QVERIFY2(!extensionObjectsOf(extensionObjectValue(UaExtensionObject(UaArgument()))).isEmpty(),
+                 "the value class holds no ExtensionObject elements");
 
         RoDidiNode* encoding = GraphFixture::node(id(2, 101), QStringLiteral("Default Binary"), RoDidiNode::Object);
         UaDataType* data = DataTypeFixture::structureType(id(2, 102), QStringLiteral("D"), ns0(22), {ns0(6)});

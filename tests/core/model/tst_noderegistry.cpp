@@ -509,6 +509,7 @@ private slots:
         QVERIFY(nodeRegistry().isEmpty());
     }
 
+#if !defined(QUORVELLE_SANITIZED)
     // A deletion inside another (a folder deleted while a model goes) must
     // not bring glibc's fast bins back before the outer one ends, and the
     // last one to end must bring them back for loading.
@@ -530,6 +531,7 @@ private slots:
         QVERIFY(fastBinBytesAfterFrees() > 0);
 #endif
     }
+#endif
 
 private:
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)

@@ -1,6 +1,7 @@
 #include "binarymodelfixture.h"
 #include "modelfilebytes.h"
 #include "tracecapture.h"
+#include "writeobstacles.h"
 
 #include "core/model/modelcontentinformation.h"
 #include "core/model/modelinformation.h"
@@ -24,10 +25,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-
-#include <sys/resource.h>
-#include <unistd.h>
+#include <memory>
 
 using namespace BinaryModelFixture;
 
@@ -68,30 +66,24 @@ private:
     qint64 m_room;
 };
 
-// Files of the process may grow to `bytes` only while it lives: a write
-// beyond fails as on a full disk, also for root.
-class FileSizeLimit
+// A folder that takes no new file: the save file cannot be opened, as when
+// the folder is write-protected, for root too.
+class UnopenableSaveFile : public QSaveFile
 {
 public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    using QSaveFile::QSaveFile;
 
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
+    bool open(OpenMode) override
+    {
+        setErrorString(QStringLiteral("Permission denied"));
+        return false;
+    }
+};
+
+class UnopenableExporter : public BinaryExporter
+{
+protected:
+    QSaveFile* createSaveFile(const QString& fileName) override { return new UnopenableSaveFile(fileName); }
 };
 
 QDateTime fixedDate()
@@ -120,6 +112,7 @@ private slots:
     void secondPassGivesSinglePassLayout();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
+    void folderWithoutWritePermission_data();
     void folderWithoutWritePermission();
     void failedWriteOfEitherKind_data();
     void failedWriteOfEitherKind();
@@ -382,26 +375,33 @@ void TestBinaryExporter::failedWriteKeepsOldFile()
     QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("kept*")}, QDir::Files), QStringList{"kept.ua"});
 }
 
+void TestBinaryExporter::folderWithoutWritePermission_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("a save file that cannot be opened") << false;
+    if (permissionBitsHold())
+        QTest::newRow("a folder without write permission") << true;
+}
+
 void TestBinaryExporter::folderWithoutWritePermission()
 {
+    QFETCH(bool, readOnly);
     buildRichModel(uriA());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("locked.ua"));
     const QByteArray old("previous content");
     QVERIFY(writeFileBytes(path, old));
-    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    const bool canWriteAnyway = ::access(dir.path().toLocal8Bit().constData(), W_OK) == 0;
-    if (canWriteAnyway) {
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QSKIP("The user can write into a folder without write permission (root).");
-    }
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     TraceCapture trace;
-    BinaryExporter exporter;
-    const bool written = exporter.exportModel(path, uriA());
+    const std::unique_ptr<BinaryExporter> exporter(readOnly ? new BinaryExporter : new UnopenableExporter);
+    const bool written = exporter->exportModel(path, uriA());
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!written);
     QCOMPARE(fileBytes(path), old);
     QCOMPARE(trace.lines(0), QStringList{QStringLiteral("Output error: Could not open output file %1").arg(path)});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("locked.ua")});
 }
 
 void TestBinaryExporter::failedWriteOfEitherKind_data()

@@ -740,8 +740,7 @@ void TestBinaryImporter::regressionInputs_data()
 void TestBinaryImporter::regressionInputs()
 {
     QFETCH(QString, path);
-    if (path.isEmpty())
-        QSKIP("No regression inputs.");
+    QVERIFY2(!path.isEmpty(), "tests/data/binary holds no regression inputs");
     // Every kept input is damaged: refused, and nothing of it stays.
     bool accepted = true;
     const QStringList differences = checkImport(path, &accepted);

@@ -152,8 +152,7 @@ void TestGenericValueXml::percentEncodedNamespace()
 
 void TestGenericValueXml::axisInformation()
 {
-    if (!valuesHoldExtensionObjects())
-        QSKIP("values do not hold extension objects in this build");
+    QVERIFY2(valuesHoldExtensionObjects(), "values hold no extension objects");
     reset();
     buildBaseModelTypes();
     const QDomDocument doc = load(QStringLiteral("axisinformation.xml"));
@@ -174,8 +173,7 @@ void TestGenericValueXml::axisInformation()
 
 void TestGenericValueXml::programDiagnostic()
 {
-    if (!valuesHoldExtensionObjects())
-        QSKIP("values do not hold extension objects in this build");
+    QVERIFY2(valuesHoldExtensionObjects(), "values hold no extension objects");
     reset();
     buildBaseModelTypes();
     const QDomDocument doc = load(QStringLiteral("programdiagnostic.xml"));
@@ -203,8 +201,7 @@ void TestGenericValueXml::programDiagnostic()
 
 void TestGenericValueXml::engineeringUnitField()
 {
-    if (!valuesHoldExtensionObjects())
-        QSKIP("values do not hold extension objects in this build");
+    QVERIFY2(valuesHoldExtensionObjects(), "values hold no extension objects");
     reset(QStringLiteral("http://opcfoundation.org/UA/PackML/"));
     structure(ns1(14), QStringLiteral("PackMLCountDataType"), ns0(22),
               {field(QStringLiteral("ID"), ns0(6)), field(QStringLiteral("Name"), ns0(12)),

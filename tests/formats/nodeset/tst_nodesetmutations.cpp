@@ -170,8 +170,7 @@ void TestNodeSetMutations::brokenInputs_data()
 void TestNodeSetMutations::brokenInputs()
 {
     QFETCH(QString, path);
-    if (path.isEmpty())
-        QSKIP("No kept inputs.");
+    QVERIFY2(!path.isEmpty(), "tests/data/nodesets-broken holds no kept inputs");
     // Every kept input was damaged from a model that needs only the base
     // model, and is read on the small standard address space.
     prepare({QString(), {}, true});

@@ -30,11 +30,6 @@
 
 namespace {
 
-bool valuesHoldExtensionObjects()
-{
-    return extensionObjectsOf(extensionObjectArrayValue({UaExtensionObject()})).size() == 1;
-}
-
 struct LoadResult
 {
     bool ok = false;
@@ -106,12 +101,8 @@ void TestShippedNodeSets::fileLoads()
                                        QStringLiteral("UserAccessLevel"), QStringLiteral("DesignToolOnly"),
                                        // structure fields: the definition classes have no place for it
                                        QStringLiteral("Field@AllowSubTypes")};
-    for (auto it = result.unheld.constBegin(); it != result.unheld.constEnd(); ++it) {
-        // Until the value class keeps extension objects, their values too.
-        if (it.key() == QLatin1String("Value of kind ExtensionObject") && !valuesHoldExtensionObjects())
-            continue;
+    for (auto it = result.unheld.constBegin(); it != result.unheld.constEnd(); ++it)
         QVERIFY2(allowed.contains(it.key()), qPrintable(it.key()));
-    }
 }
 
 void TestShippedNodeSets::nodesAreInAddressSpace_data()
@@ -199,8 +190,6 @@ void TestShippedNodeSets::nodesAreInAddressSpace()
             const bool isArray = kind.startsWith(QLatin1String("ListOf"));
             if (isArray)
                 kind = kind.mid(6);
-            if (kind == QLatin1String("ExtensionObject") && !valuesHoldExtensionObjects())
-                continue;
             QVERIFY2(!value.isNull() || kind == QLatin1String("ExtensionObject"), qPrintable(where));
             QCOMPARE(value.arrayType(), isArray ? int(UaValue::Array) : int(UaValue::Scalar));
             if (isArray) {
@@ -208,9 +197,7 @@ void TestShippedNodeSets::nodesAreInAddressSpace()
                 for (QDomElement item = content.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
                     ++items;
                 if (value.valueType() == UaValue::ExtensionObject) {
-                    // Only once the value class holds extension objects.
-                    if (valuesHoldExtensionObjects())
-                        QCOMPARE(int(extensionObjectsOf(value).size()), items);
+                    QCOMPARE(int(extensionObjectsOf(value).size()), items);
                 } else {
                     QCOMPARE(value.arrayLength(), items);
                 }

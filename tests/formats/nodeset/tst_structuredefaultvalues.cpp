@@ -33,6 +33,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,6 +46,20 @@ bool isStructureForm(const UaDataType* type)
     const DaAbstractEncoding* definition = type->definition();
     return definition && !type->isAbstract() && !type->isOptionSet() && type->isStructure()
         && definition->definitionType() != DaAbstractEncoding::Enumeration;
+}
+
+// The model's structure and union DataTypes that have a default value.
+QList<const UaDataType*> structureTypesOf(quint16 modelNs)
+{
+    QList<const UaDataType*> types;
+    const NodeRegistry& registry = nodeRegistry();
+    for (auto it = registry.lowerBound(UaNodeId(0u, modelNs));
+         it != registry.constEnd() && it.key().namespaceIndex() == modelNs; ++it) {
+        const auto* type = dynamic_cast<const UaDataType*>(it.value().data());
+        if (type && isStructureForm(type))
+            types.append(type);
+    }
+    return types;
 }
 
 UaValue defaultValueOf(const UaDataType* type)
@@ -245,7 +260,13 @@ void TestStructureDefaultValues::cleanup()
 
 void TestStructureDefaultValues::defaultValuesGoOutAndComeBack_data()
 {
-    addShippedModelRows();
+    // Only the models that define a structure or union.
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < m_uris.size(); ++i) {
+        const int modelNs = namespaceIndex(m_uris.at(i));
+        if (modelNs >= 0 && !structureTypesOf(quint16(modelNs)).isEmpty())
+            QTest::newRow(qPrintable(QFileInfo(shippedModelNames().at(i)).fileName())) << i;
+    }
 }
 
 void TestStructureDefaultValues::defaultValuesGoOutAndComeBack()
@@ -257,12 +278,7 @@ void TestStructureDefaultValues::defaultValuesGoOutAndComeBack()
     const quint16 ns = quint16(addNamespace(DefaultsUri));
     QMap<UaNodeId, UaValue> expected;
     quint32 next = 1;
-    const NodeRegistry& registry = nodeRegistry();
-    for (auto it = registry.lowerBound(UaNodeId(0u, quint16(modelNs)));
-         it != registry.constEnd() && it.key().namespaceIndex() == quint16(modelNs); ++it) {
-        const auto* type = dynamic_cast<const UaDataType*>(it.value().data());
-        if (!type || !isStructureForm(type))
-            continue;
+    for (const UaDataType* type : structureTypesOf(quint16(modelNs))) {
         const UaNodeId id(next++, ns);
         RoDidiNode* variable = NamespaceFixture::makeNode(RoDidiNode::Variable, id, type->browseName().name());
         variable->setDataType(type->nodeId());
@@ -271,8 +287,7 @@ void TestStructureDefaultValues::defaultValuesGoOutAndComeBack()
         variable->addReference(new UaReference(variable, findNode(UaNodeId(63u, 0)), UaNodeId(40u, 0)));
         expected.insert(id, variable->value());
     }
-    if (expected.isEmpty())
-        QSKIP("The model defines no structure or union.");
+    QVERIFY(!expected.isEmpty());
 
     const QString path = m_dir.filePath(QStringLiteral("defaults-%1.xml").arg(index));
     {

@@ -185,8 +185,7 @@ void TestStructureFieldEncoding::failedReadGivesNull()
 
 void TestStructureFieldEncoding::standardStructureFields()
 {
-    if (!valuesHoldExtensionObjects())
-        QSKIP("values do not hold extension objects in this build");
+    QVERIFY2(valuesHoldExtensionObjects(), "values hold no extension objects");
     // AxisInformation's shape: EUInformation and Range fields, then more.
     structure(ns1(3500), QStringLiteral("Axis"), ns0(22),
               {field(QStringLiteral("EngineeringUnits"), ns0(887)), field(QStringLiteral("EURange"), ns0(884)),
@@ -224,8 +223,7 @@ void TestStructureFieldEncoding::standardStructureFields()
 
 void TestStructureFieldEncoding::optionSetFields()
 {
-    if (!valuesHoldExtensionObjects())
-        QSKIP("values do not hold extension objects in this build");
+    QVERIFY2(valuesHoldExtensionObjects(), "values hold no extension objects");
     optionSet(ns1(3101), QStringLiteral("Flags"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     structure(ns1(3501), QStringLiteral("WithFlags"), ns0(22),
               {field(QStringLiteral("one"), ns1(3101)), field(QStringLiteral("many"), ns1(3101), 1)});
@@ -248,8 +246,7 @@ void TestStructureFieldEncoding::optionSetFields()
 
 void TestStructureFieldEncoding::structureAndUnionFields()
 {
-    if (!valuesHoldExtensionObjects())
-        QSKIP("values do not hold extension objects in this build");
+    QVERIFY2(valuesHoldExtensionObjects(), "values hold no extension objects");
     structure(ns1(3001), QStringLiteral("Inner"), ns0(22), {field(QStringLiteral("a"), ns0(6))});
     unionType(ns1(3400), QStringLiteral("AB"), {field(QStringLiteral("A"), ns0(6)), field(QStringLiteral("B"), ns0(12))});
     structure(ns1(3502), QStringLiteral("Nest"), ns0(22),
@@ -294,8 +291,7 @@ void TestStructureFieldEncoding::skippedBodiesAreDecodedOrRefused()
     QFETCH(int, kind);
     QFETCH(bool, writes);
     QFETCH(QString, reason);
-    if (!valuesHoldExtensionObjects())
-        QSKIP("values do not hold extension objects in this build");
+    QVERIFY2(valuesHoldExtensionObjects(), "values hold no extension objects");
 
     structure(ns1(3001), QStringLiteral("Inner"), ns0(22), {field(QStringLiteral("a"), ns0(6))}, ns1(5001));
     structure(ns1(3503), QStringLiteral("Holder"), ns0(22),

@@ -162,8 +162,7 @@ void TestStructureXmlForm::unionElements()
 
 void TestStructureXmlForm::argumentArrayElements()
 {
-    if (!valuesHoldExtensionObjects())
-        QSKIP("values do not hold extension objects in this build");
+    QVERIFY2(valuesHoldExtensionObjects(), "values hold no extension objects");
     reset();
     structure(ns0(32002), QStringLiteral("Diagnostic"), ns0(22),
               {field(QStringLiteral("Inputs"), ns0(296), 1), field(QStringLiteral("Range"), ns0(884))});

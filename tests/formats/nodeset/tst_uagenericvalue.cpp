@@ -136,8 +136,7 @@ void TestUaGenericValue::defaultFieldValues()
 
 void TestUaGenericValue::nestedDefaults()
 {
-    if (!valuesHoldExtensionObjects())
-        QSKIP("values do not hold extension objects in this build");
+    QVERIFY2(valuesHoldExtensionObjects(), "values hold no extension objects");
     optionSet(ns1(3101), QStringLiteral("Flags"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     unionType(ns1(3102), QStringLiteral("Choice"), {field(QStringLiteral("n"), ns0(6))});
     structure(ns1(3103), QStringLiteral("Outer"), ns0(22),
@@ -176,15 +175,13 @@ void TestUaGenericValue::selfContainingStructure()
     TraceCapture trace;
     const UaGenericValue value(ns1(3200));
     QCOMPARE(value.fieldValues().size(), 2);
-    if (valuesHoldExtensionObjects()) {
-        QVERIFY(trace.lines(0).join('\n').contains(QStringLiteral("holds itself")));
+    QVERIFY(trace.lines(0).join('\n').contains(QStringLiteral("holds itself")));
 
-        // Its default cannot be written without repeating itself: refused,
-        // nothing written.
-        trace.clear();
-        QCOMPARE(value.toBinary(Table), QByteArray());
-        QVERIFY(trace.lines(0).join('\n').contains(QStringLiteral("is not written")));
-    }
+    // Its default cannot be written without repeating itself: refused,
+    // nothing written.
+    trace.clear();
+    QCOMPARE(value.toBinary(Table), QByteArray());
+    QVERIFY(trace.lines(0).join('\n').contains(QStringLiteral("is not written")));
 
     // A body of it runs out of bytes instead of looping.
     trace.clear();

@@ -3,6 +3,7 @@
 #include "core/values/settingsaccessors.h"
 #include "testmain.h"
 #include "throwawaysigningkeys.h"
+#include "writeobstacles.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,7 +106,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("missing file") << "missing.tmpl";
         QTest::newRow("a folder") << "folder";
-        QTest::newRow("unreadable file") << "unreadable.tmpl";
+        // Opened, but reading fails, for root too: the process's own memory
+        // at address 0 is never mapped.
+        QTest::newRow("a file whose bytes cannot be read") << "unreadable-bytes.tmpl";
+        if (permissionBitsHold())
+            QTest::newRow("unreadable file") << "unreadable.tmpl";
     }
 
     void cannotOpen()
@@ -114,12 +119,11 @@ private slots:
         const QString path = userDir() + QLatin1Char('/') + name;
         if (name == QLatin1String("folder"))
             QVERIFY(QDir().mkpath(path));
+        if (name == QLatin1String("unreadable-bytes.tmpl"))
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
         if (name == QLatin1String("unreadable.tmpl")) {
             write(path, "text");
             QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
-            QFile probe(path);
-            if (probe.open(QIODevice::ReadOnly))
-                QSKIP("this user reads files without read permission");
         }
         QString text;
         QCOMPARE(TemplateFileProtection().readFile(path, text), 1);

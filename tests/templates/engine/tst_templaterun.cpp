@@ -8,6 +8,7 @@
 #include "testmain.h"
 #include "tracecapture.h"
 #include "usersettingsfile.h"
+#include "writeobstacles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,7 @@
 #include <QTimer>
 
 #include <atomic>
-#include <csignal>
-#include <sys/resource.h>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -27,29 +27,17 @@ class TestTemplateRun : public QObject
 {
     Q_OBJECT
 
-private:
-    static void limitFileSize(rlim_t bytes)
-    {
-        struct rlimit limit;
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-
 private slots:
     void initTestCase()
     {
         QVERIFY(UserSettingsFile::isolate());
         QVERIFY(loadTemplateTestModels());
-        // A write beyond the file-size limit fails instead of ending the test.
-        std::signal(SIGXFSZ, SIG_IGN);
     }
 
     void cleanup()
     {
         setAskHandler(nullptr);
         setBatchMode(false);
-        limitFileSize(RLIM_INFINITY);
         UserSettingsFile::remove();
         ForStatement::setMaximumRounds(0);
     }
@@ -180,9 +168,10 @@ private slots:
         sandbox.write(QStringLiteral("master.vo2"), "[% OUTPUTNAME OutputPath + \"/f.txt\" %]" + QByteArray(70000, 'n'));
         TraceCapture trace;
         TemplateProcessor& processor = sandbox.newProcessor();
-        limitFileSize(4096);
-        processor.generate(sandbox.path(QStringLiteral("master.vo2")));
-        limitFileSize(RLIM_INFINITY);
+        {
+            const FileSizeLimit limit(4096);
+            processor.generate(sandbox.path(QStringLiteral("master.vo2")));
+        }
         QCOMPARE(processor.abortState(), 1);
         QVERIFY(trace.lines(1).contains(QStringLiteral("Cannot open temporary output file.")));
         QCOMPARE(sandbox.read(QStringLiteral("out/f.txt")), QByteArray("old"));
@@ -202,20 +191,21 @@ private slots:
             sandbox.write(QStringLiteral("master.vo2"), body);
         }
         QStringList asked;
+        std::optional<FileSizeLimit> limit;
         setAskHandler([&](const UserQuestion& question) {
             asked.append(question.title);
             if (question.title == QLatin1String("File already exists")) {
                 // The temporary output is complete; the copy will fail.
-                limitFileSize(64);
+                limit.emplace(64);
                 return UserAnswer{AskButton::Yes, false};
             }
-            limitFileSize(RLIM_INFINITY);
+            limit.reset();
             return UserAnswer{AskButton::Cancel, false};
         });
         TraceCapture trace;
         TemplateProcessor& processor = sandbox.newProcessor();
         processor.generate(sandbox.path(QStringLiteral("master.vo2")));
-        limitFileSize(RLIM_INFINITY);
+        limit.reset();
         QCOMPARE(sandbox.read(QStringLiteral("out/f.txt")), old);
         QCOMPARE(processor.abortState(), 2);
         QCOMPARE(asked, (QStringList{QStringLiteral("File already exists"), QStringLiteral("Generating file failed")}));
