@@ -19,11 +19,11 @@
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "project/projectreader.h"
+#include "templates/engine/completewritefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -42,17 +42,7 @@ QString fileNameOf(const QString& path)
 bool replaceFileWith(const QString& from, const QString& to)
 {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
-    if (target.write(bytes) != bytes.size()) {
-        target.cancelWriting();
-        return false;
-    }
-    return target.commit();
+    return source.open(QIODevice::ReadOnly) && replaceWithRest(source, to);
 }
 
 ModifiedNamespaces* modifiedNamespaces()

@@ -10,6 +10,7 @@
 #include "core/values/daenumvalue.h"
 #include "core/values/extensionobjectvalues.h"
 #include "core/values/namespacetable.h"
+#include "core/values/savefilecommit.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uaargument.h"
@@ -223,7 +224,7 @@ QString DocumentationExporter::referenceTo(RoDidiNode* node, const HtmlExportSet
 bool DocumentationExporter::writePage(const QString& path, const QString& text)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !commitWhole(file)) {
         tracePrintLine(QStringLiteral("Could not write the documentation page %1").arg(path), 0);
         return false;
     }

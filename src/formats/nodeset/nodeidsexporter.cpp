@@ -5,6 +5,7 @@
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/model/visitednodes.h"
+#include "core/values/savefilecommit.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
@@ -78,12 +79,15 @@ bool NodeIdsExporter::exportNodeIds(const QString& fileName, quint16 namespaceIn
     else
         std::sort(entries.begin(), entries.end(), &NodeIdsExporter::lessBySymbolicName);
 
+    bool streamed = false;
     {
         QTextStream stream(&file);
         for (const NodeIdEntry& entry : entries)
             stream << formatLine(entry) << "\n";
+        stream.flush();
+        streamed = stream.status() == QTextStream::Ok;
     }
-    if (!file.commit()) {
+    if (!streamed || !commitWhole(file)) {
         tracePrintLine(QStringLiteral("Exporting NodeIds failed. Could not write file %1.").arg(fileName), 1);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "formats/nodeset/schemadocumentoutput.h"
 
 #include "core/model/rodidinode.h"
+#include "core/values/savefilecommit.h"
 #include "core/values/traceoutput.h"
 #include "core/values/uavalue.h"
 
@@ -16,7 +17,7 @@ bool saveSchemaDocument(const QDomDocument& document, const QString& fileName, R
         return false;
     }
     const QByteArray text = document.toByteArray(4);
-    if (file.write(text) != text.size() || !file.commit()) {
+    if (file.write(text) != text.size() || !commitWhole(file)) {
         tracePrintLine(QStringLiteral("Cannot write file %1: %2").arg(fileName, file.errorString()), 0);
         return false;
     }

@@ -13,6 +13,7 @@
 #include "core/model/usermanagerment.h"
 #include "core/values/encodedxsdnamespaceuri.h"
 #include "core/values/namespacetable.h"
+#include "core/values/savefilecommit.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
@@ -898,7 +899,7 @@ bool XmlWriterNewSchema::save(const QDomDocument& document, const QString& fileN
         return false;
     }
     QString problem;
-    if (!serializeNodeSetDocument(document, 4, m_detached, file, &problem) || !file.commit()) {
+    if (!serializeNodeSetDocument(document, 4, m_detached, file, &problem) || !commitWhole(file)) {
         file.cancelWriting();
         tracePrintLine(QStringLiteral("XML file %1 could not be saved. %2")
                            .arg(fileName, problem.isEmpty() ? file.errorString() : documentProblemText(problem)),

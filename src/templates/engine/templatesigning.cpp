@@ -1,5 +1,7 @@
 #include "templates/engine/templatesigning.h"
 
+#include "core/values/savefilecommit.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -78,7 +80,7 @@ bool signTemplateFile(const QString& path, const QByteArray& privateKeyPem, QStr
         return false;
     }
     QSaveFile out(path + QStringLiteral(".sig"));
-    if (!out.open(QIODevice::WriteOnly) || out.write(signature) != signature.size() || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(signature) != signature.size() || !commitWhole(out)) {
         setError(error, QStringLiteral("%1.sig: %2").arg(path, out.errorString()));
         return false;
     }

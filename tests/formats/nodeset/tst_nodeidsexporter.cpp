@@ -12,6 +12,7 @@
 #include "formats/nodeset/xmlmodelinput.h"
 #include "namespacefixture.h"
 #include "tracecapture.h"
+#include "writeobstacles.h"
 
 #include "testmain.h"
 
@@ -136,6 +137,7 @@ private slots:
     void sorting();
     void emptyNamespace();
     void unopenableFile();
+    void fullDiskKeepsTheOldFile();
     void publishedLists_data();
     void publishedLists();
 
@@ -239,6 +241,29 @@ void TestNodeIdsExporter::unopenableFile()
     QVERIFY(!exporter.exportNodeIds(fileName, 1));
     QCOMPARE(capture.lines(1), QStringList{QStringLiteral("Exporting NodeIds failed. Could not open file %1.").arg(fileName)});
     QVERIFY(!QFile::exists(fileName));
+}
+
+void TestNodeIdsExporter::fullDiskKeepsTheOldFile()
+{
+    const QString fileName = m_dir.filePath(QStringLiteral("ids.csv"));
+    const QByteArray old = QByteArrayLiteral("Old,1,Object\n");
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+    TraceCapture capture(1);
+    NodeIdsExporter exporter;
+    {
+        // Room for a part of the list: the rest fails at the last flush.
+        const FileSizeLimit fullDisk(100);
+        QVERIFY(!exporter.exportNodeIds(fileName, 1));
+    }
+    QCOMPARE(capture.lines(1).last(), QStringLiteral("Exporting NodeIds failed. Could not write file %1.").arg(fileName));
+    QVERIFY(!capture.lines(1).join(QLatin1Char('\n')).contains(QLatin1String("Exported")));
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
 }
 
 void TestNodeIdsExporter::publishedLists_data()

@@ -26,6 +26,7 @@
 #include "hierarchyfixture.h"
 #include "tracecapture.h"
 #include "usersettingsfile.h"
+#include "writeobstacles.h"
 
 #include "testmain.h"
 
@@ -144,6 +145,7 @@ private slots:
     void parentNodeIdOnInstancesOnly();
     void unwritablePath_data();
     void unwritablePath();
+    void fullDiskKeepsTheOldFile();
     void exportValidatesAndCarriesHash();
     void fileLayout();
     void referenceTexts_data();
@@ -466,6 +468,35 @@ void TestXmlWriterNewSchema::unwritablePath()
     XmlWriterNewSchema other;
     QVERIFY(!other.exportModels(fileName, {uri}));
     QVERIFY(!QFileInfo(fileName).isFile());
+}
+
+// The writer's buffer meets a full disk only when it is flushed: the model's
+// old file must stay whole, and the save must fail.
+void TestXmlWriterNewSchema::fullDiskKeepsTheOldFile()
+{
+    node(RoDidiNode::Object, ns(1, 1), QStringLiteral("O"));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString fileName = folder.filePath(QStringLiteral("model.xml"));
+    const QByteArray old = QByteArrayLiteral("<old/>\n");
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+    TraceCapture trace;
+    XmlWriterNewSchema writer;
+    {
+        const FileSizeLimit fullDisk(512);
+        QVERIFY(!writer.write(fileName, QStringLiteral("urn:a")));
+    }
+    QCOMPARE(trace.lines(0).size(), 1);
+    QVERIFY2(trace.lines(0).first().startsWith(QStringLiteral("XML file %1 could not be saved. ").arg(fileName)),
+             qPrintable(trace.lines(0).first()));
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("model.xml")});
 }
 
 void TestXmlWriterNewSchema::exportValidatesAndCarriesHash()
