@@ -208,25 +208,28 @@ bool ChildDelegate::eventFilter(QObject* object, QEvent* event)
         }
         return AbstractNodeDelegate::eventFilter(object, event);
     }
-    if (!isOpen(*watched))
-        return false;
     QWidget* editor = watched->editor.data();
     switch (event->type()) {
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab)
-            && tabLeavesEditor(editor, static_cast<QWidget*>(object), key == Qt::Key_Tab)) {
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && isOpen(*watched)
+            && tabLeavesEditor(editor, static_cast<QWidget*>(object), key == Qt::Key_Tab))
             return AbstractNodeDelegate::eventFilter(editor, event);
-        }
         return false;
     }
     case QEvent::FocusOut: {
-        // A popup or a dialog of the editor, or another window, takes the
-        // focus only for a while: the edit goes on.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        // Only the user moves the focus away for good: a popup or a dialog
+        // of the editor, another window or the menu bar take it for a while,
+        // and the view takes it itself when it closes the editor or goes.
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            return isOpen(*watched) && AbstractNodeDelegate::eventFilter(editor, event);
+        default:
             return false;
-        return AbstractNodeDelegate::eventFilter(editor, event);
+        }
     }
     default:
         return false;
