@@ -2,13 +2,11 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/values/standardnodeids.h"
-#include "documents/addinstancedocument.h"
 #include "documents/addnodedocument.h"
 #include "documents/childoperations.h"
 #include "documents/modifyinstancedeclarationdocument.h"
 #include "documents/modifyinstancedocument.h"
 #include "documents/modifynodedocument.h"
-#include "widgets/fields/dialogwidgettypedoubleroot.h"
 
 #include "askrecorder.h"
 #include "documentdriver.h"
@@ -88,14 +86,9 @@ void TestChildTableUser::init()
                                  ns0(StandardNodeIds::ModellingRule_Mandatory));
     m_instances.clear();
     for (const QString& name : {QStringLiteral("Pump1"), QStringLiteral("Pump2")}) {
-        AddInstanceDocument add(findNode(ns0(StandardNodeIds::ObjectsFolder)));
-        add.form().typeDefinition->setNodeId(m_pumpType->nodeId());
-        QMetaObject::invokeMethod(&add, "sltTypeDefinitionChanged", Q_ARG(UaNodeId, m_pumpType->nodeId()));
-        add.form().name->setText(name);
-        DocumentSignals log(&add);
-        add.form().ok->click();
-        QCOMPARE(log.names, (QStringList{"instanceAdded", "ok"}));
-        m_instances.append(guardOf(log.seconds.first()));
+        RoDidiNode* pump = DocumentDriver::addInstance(m_pumpType, name);
+        QVERIFY(pump);
+        m_instances.append(guardOf(pump));
     }
 }
 
