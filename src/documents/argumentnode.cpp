@@ -223,7 +223,7 @@ void ArgumentNode::setModelData(QWidget* editor, QAbstractItemModel* itemModel, 
         model->setModified(true);
     } else if (index.column() == 4) {
         auto* field = qobject_cast<DialogWidgetType*>(editor);
-        if (!field)
+        if (!field || !ModelNode::takesTypedDataType(field, dataTypeText()))
             return;
         const UaNodeId chosen = field->nodeId();
         if (chosen != m_dataType && !chosen.isNull()) {

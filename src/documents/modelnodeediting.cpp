@@ -5,6 +5,7 @@
 #include "core/model/placeholderqueries.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/askuser.h"
 #include "core/values/standardnodeids.h"
 #include "documents/argumentnode.h"
 #include "documents/dialogwidgetnodeclassproperty.h"
@@ -14,6 +15,7 @@
 #include "widgets/fields/dialogwidgettypedoubleroot.h"
 #include "widgets/fields/dialogwidgettypeitalicabstract.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 // The cells of a child row: which of them may be edited, with which editor,
@@ -327,6 +329,8 @@ void ModelNode::setModelData(QWidget* editor, QAbstractItemModel* itemModel, con
         break;
     case 4:
         if (auto* field = qobject_cast<DialogWidgetType*>(editor)) {
+            if (!takesTypedDataType(field, dataTypeText()))
+                return;
             const UaNodeId chosen = field->nodeId();
             if (chosen != m_dataType && !chosen.isNull()) {
                 setDataType(chosen);
@@ -337,6 +341,20 @@ void ModelNode::setModelData(QWidget* editor, QAbstractItemModel* itemModel, con
     default:
         break;
     }
+}
+
+bool ModelNode::takesTypedDataType(DialogWidgetType* chooser, const QString& shown)
+{
+    // Typed text is never dropped unseen: it becomes the chooser's type, or
+    // the user hears why it did not.
+    if (chooser->resolveTypedName())
+        return true;
+    askUser(QuestionKind::Warning, QCoreApplication::translate("ModelNode", "Unknown DataType"),
+            QCoreApplication::translate("ModelNode",
+                                        "\"%1\" is not the name of a DataType that can be chosen here. "
+                                        "The DataType stays %2.")
+                .arg(chooser->typedName(), shown));
+    return false;
 }
 
 void ModelNode::changeNodeClass(NodeDocumentModel* model, const QModelIndex& index, int nodeClass)

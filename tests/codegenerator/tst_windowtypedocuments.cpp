@@ -1,17 +1,20 @@
 // The type, instance and history documents as a user meets them, in a real
 // window on a (virtual) display over the build's sample: each is opened from
 // the information-model tree's context menu, accepted once and cancelled
-// once, and a screen grab of each shows something.
+// once, and a screen grab of each shows something. A child added to a type
+// in its children table reaches the type's instances on OK.
 
 #include "codegenerator/mainwindow.h"
 #include "codegenerator/mainwindowdialogs.h"
 #include "codegenerator/treeview.h"
 
+#include "core/model/hierarchyqueries.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/standardnodeids.h"
 #include "documents/abstractnodedocument.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
@@ -21,6 +24,7 @@
 #include "testmain.h"
 #include "treefixture.h"
 #include "usersettingsfile.h"
+#include "usertable.h"
 #include "windowfixture.h"
 
 #include <QFileInfo>
@@ -63,6 +67,8 @@ private slots:
     void cleanupTestCase();
     void openedAcceptedAndCancelled_data();
     void openedAcceptedAndCancelled();
+    void childAddedInTheTableReachesTheInstances_data();
+    void childAddedInTheTableReachesTheInstances();
 };
 
 void TestWindowTypeDocuments::initTestCase()
@@ -155,6 +161,72 @@ void TestWindowTypeDocuments::openedAcceptedAndCancelled()
     for (RoDidiNode* added : plainNamespaceNodes(id.namespaceIndex()))
         made = made || added->displayName().text() == expected;
     QVERIFY2(made == accept, qPrintable(expected));
+}
+
+void TestWindowTypeDocuments::childAddedInTheTableReachesTheInstances_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("OK") << true;
+}
+
+// SpindleComponentsType, a type of the sample with children and instances:
+// a mandatory Variable added in its children table, with the class chosen
+// in the trailing row and the name typed into the next cell, reaches every
+// instance on OK; Cancel leaves the type and its instances as they were.
+void TestWindowTypeDocuments::childAddedInTheTableReachesTheInstances()
+{
+    QFETCH(bool, accept);
+    const UaNodeId id = sampleId(QStringLiteral("i=1001"));
+    RoDidiNode* type = findNode(id);
+    QVERIFY(type);
+    QList<QPointer<RoDidiNode>> instances;
+    for (RoDidiNode* node : plainNamespaceNodes(id.namespaceIndex())) {
+        if (node->nodeClass() == RoDidiNode::Object && node->typeDefinitionId() == id)
+            instances.append(guardOf(node));
+    }
+    QVERIFY(instances.size() >= 2);
+    const UaQualifiedName coolant(QStringLiteral("Coolant"), id.namespaceIndex());
+
+    fromContextMenu(id, QStringLiteral("Modify Type"));
+    auto* shown = qobject_cast<AbstractNodeDocument*>(WindowProbe(m_window.get()).nodeDocument());
+    QVERIFY(shown);
+    // Keys go to the active window; a display without a window manager
+    // activates none by itself.
+    m_window->activateWindow();
+    QApplication::setActiveWindow(m_window.get());
+    QTRY_COMPARE(QApplication::activeWindow(), m_window.get());
+    UserTable table(*shown);
+    const int trailing = table.rows() - 1;
+    QWidget* editor = table.openCell(table.cell(trailing, 0));
+    QVERIFY(editor);
+    table.choose(editor->findChild<QComboBox*>(), QStringLiteral("Variable"));
+    table.leave(Leave::Tab);
+    QTRY_COMPARE(table.text(trailing, 0), QStringLiteral("Variable"));
+    auto* name = qobject_cast<QLineEdit*>(table.openCell(table.cell(trailing, 1)));
+    QVERIFY(name);
+    name->selectAll();
+    table.type(coolant.name());
+    table.leave(Leave::Enter);
+    QTRY_COMPARE(table.text(trailing, 1), coolant.name());
+    QCOMPARE(table.text(trailing, 3), QStringLiteral("Mandatory"));
+
+    QSignalSpy done(shown, accept ? &NodeDocumentPane::ok : &NodeDocumentPane::cancel);
+    QTest::mouseClick(accept ? shown->form().ok : shown->form().cancel, Qt::LeftButton);
+    QCOMPARE(done.count(), 1);
+    QCoreApplication::processEvents();
+
+    RoDidiNode* declaration = findModelChildByPath(type, {coolant});
+    QCOMPARE(declaration != nullptr, accept);
+    if (declaration)
+        QCOMPARE(declaration->modellingRuleId(), UaNodeId(StandardNodeIds::ModellingRule_Mandatory, 0));
+    for (const QPointer<RoDidiNode>& instance : std::as_const(instances)) {
+        QVERIFY(instance);
+        RoDidiNode* child = findModelChildByPath(instance, {coolant});
+        QVERIFY2((child != nullptr) == accept, qPrintable(instance->displayName().text()));
+        if (child)
+            QCOMPARE(child->nodeClass(), int(RoDidiNode::Variable));
+    }
 }
 
 QUORVELLE_TEST_MAIN(TestWindowTypeDocuments)

@@ -6,12 +6,10 @@
 #include "core/model/uareference.h"
 #include "core/values/namespacetable.h"
 #include "core/values/standardnodeids.h"
-#include "documents/addinstancedocument.h"
 #include "documents/childoperations.h"
 #include "documents/modifynodedocument.h"
 #include "views/abstractnodedocumentmodel.h"
 #include "widgets/fields/dialogwidgetnamespace.h"
-#include "widgets/fields/dialogwidgettypedoubleroot.h"
 #include "widgets/values/dialogwidgetlocalizedtext.h"
 
 #include "addressspacecomparison.h"
@@ -98,15 +96,10 @@ void TestModifyNodeDocument::init()
                            ns0(StandardNodeIds::GeneratesEvent));
     m_instances.clear();
     for (const QString& name : {QStringLiteral("Pump1"), QStringLiteral("Pump2")}) {
-        AddInstanceDocument add(findNode(ns0(StandardNodeIds::ObjectsFolder)));
-        add.form().typeDefinition->setNodeId(m_pumpType->nodeId());
-        QMetaObject::invokeMethod(&add, "sltTypeDefinitionChanged", Q_ARG(UaNodeId, m_pumpType->nodeId()));
-        add.form().name->setText(name);
-        DocumentSignals log(&add);
-        add.form().ok->click();
-        QCOMPARE(log.names, (QStringList{"instanceAdded", "ok"}));
-        m_instances.append(guardOf(log.seconds.first()));
-        QVERIFY(findModelChildByPath(log.seconds.first(), {userName(QStringLiteral("Speed"))}));
+        RoDidiNode* pump = DocumentDriver::addInstance(m_pumpType, name);
+        QVERIFY(pump);
+        m_instances.append(guardOf(pump));
+        QVERIFY(findModelChildByPath(pump, {userName(QStringLiteral("Speed"))}));
     }
     ModifiedNamespaces::instance()->takeModified();
 }

@@ -5,10 +5,16 @@
 #include "testmain.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTreeView>
+#include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -30,6 +36,53 @@ private:
     int m_columns;
     EditorSpace m_space;
 };
+
+// An editor as the rows' choosers are: an editable box behind the editor's
+// focus proxy, with a completion list of its own, and a second field.
+class ChooserEditor : public QWidget
+{
+public:
+    explicit ChooserEditor(QWidget* parent) : QWidget(parent), box(new QComboBox(this)), second(new QLineEdit(this))
+    {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(box);
+        layout->addWidget(second);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+        auto* completer = new QCompleter(QStringList{QStringLiteral("Gamma"), QStringLiteral("Gamut")}, box);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        box->setCompleter(completer);
+        setFocusProxy(box);
+    }
+    QComboBox* box;
+    QLineEdit* second;
+};
+
+// A row whose name is edited in a chooser; storing takes the box's text.
+class ChooserRow : public NamedRow
+{
+public:
+    using NamedRow::NamedRow;
+    QWidget* editor(int, QWidget* parent) override { return new ChooserEditor(parent); }
+    void setEditorData(QWidget* editor, const QModelIndex&) override
+    {
+        static_cast<ChooserEditor*>(editor)->box->setEditText(name());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) override
+    {
+        setItemName(static_cast<ChooserEditor*>(editor)->box->currentText());
+        ++stores;
+    }
+    int stores = 0;
+};
+
+void typeInto(QWindow* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
 
 // The smallest concrete table: names in column 0, the removed rows noted.
 class NamesModel : public AbstractNodeDocumentModel
@@ -89,6 +142,8 @@ private slots:
     void delegateEditorsFollowTheFlagOfTheDelegate();
     void delegateSizeFollowsTheRow();
     void baseRowEditLeavesOtherModelsAlone();
+    void chooserEditorStoresWhenLeft_data();
+    void chooserEditorStoresWhenLeft();
 };
 
 void TestDocumentTreeModel::rootConvention()
@@ -282,6 +337,100 @@ void TestDocumentTreeModel::baseRowEditLeavesOtherModelsAlone()
     AbstractModelNode row;
     row.setModelData(nullptr, &model, QModelIndex());
     QVERIFY(!model.isModified());
+}
+
+// A chooser's keys and focus are those of the box inside it: Enter (also in
+// the open completion list), Tab or Backtab out of the editor and a click
+// elsewhere store the edit and close the editor; moving within the editor
+// and opening the box's list do not.
+void TestDocumentTreeModel::chooserEditorStoresWhenLeft_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("Enter") << "Delta" << "enter" << "Delta" << false;
+    QTest::newRow("Enter in the completion list") << "Gamm" << "list enter" << "Gamm" << false;
+    QTest::newRow("Enter on a completion chosen in the list") << "Gam" << "list down enter" << "Gamma" << false;
+    QTest::newRow("Backtab out of the editor") << "Delta" << "backtab" << "Delta" << false;
+    QTest::newRow("Tab from the second field out of the editor") << "Delta" << "to-second tab" << "Delta" << false;
+    QTest::newRow("click on a field beside the table") << "Delta" << "click-outside" << "Delta" << false;
+    QTest::newRow("Tab to the second field") << "Delta" << "tab" << "A" << true;
+    QTest::newRow("click into the second field") << "Delta" << "click-second" << "A" << true;
+    QTest::newRow("opening the box's list") << "Delta" << "open-list" << "A" << true;
+    QTest::newRow("Escape") << "Delta" << "escape" << "A" << false;
+}
+
+void TestDocumentTreeModel::chooserEditorStoresWhenLeft()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QFETCH(bool, open);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* view = new QTreeView(&window);
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(view);
+    layout->addWidget(after);
+    NamesModel model;
+    auto* row = new ChooserRow(QStringLiteral("A"));
+    model.insertRootChild(row, 0);
+    view->setModel(&model);
+    view->setRootIndex(model.rootIndex());
+    view->setColumnWidth(0, 300);
+    new ChildDelegate(true, view);
+    window.resize(500, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWindow* handle = window.windowHandle();
+
+    const QModelIndex cell = model.index(0, 0, model.rootIndex());
+    view->setCurrentIndex(cell);
+    auto* editor = qobject_cast<QWidget*>(view->indexWidget(cell));
+    QVERIFY(editor);
+    auto* chooser = static_cast<ChooserEditor*>(editor);
+    QTRY_VERIFY(chooser->box->hasFocus());
+    chooser->box->lineEdit()->selectAll();
+    typeInto(handle, typed);
+    QCompleter* completer = chooser->box->completer();
+
+    const auto clickOn = [&](QWidget* target) {
+        QTest::mouseClick(handle, Qt::LeftButton, {}, target->mapTo(&window, target->rect().center()));
+        QTRY_VERIFY(target->hasFocus());
+    };
+    for (const QString& step : action.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("enter")) {
+            QTest::keyClick(handle, Qt::Key_Return);
+        } else if (step == QLatin1String("list")) {
+            QTRY_VERIFY(completer->popup()->isVisible());
+        } else if (step == QLatin1String("down")) {
+            QTest::keyClick(handle, Qt::Key_Down);
+        } else if (step == QLatin1String("tab")) {
+            QTest::keyClick(handle, Qt::Key_Tab);
+        } else if (step == QLatin1String("backtab")) {
+            QTest::keyClick(handle, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else if (step == QLatin1String("escape")) {
+            QTest::keyClick(handle, Qt::Key_Escape);
+        } else if (step == QLatin1String("to-second")) {
+            chooser->second->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(chooser->second->hasFocus());
+        } else if (step == QLatin1String("click-second")) {
+            clickOn(chooser->second);
+        } else if (step == QLatin1String("click-outside")) {
+            clickOn(after);
+        } else if (step == QLatin1String("open-list")) {
+            QTest::keyClick(handle, Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(chooser->box->view()->isVisible());
+        }
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(view->indexWidget(cell) != nullptr, open);
+    QCOMPARE(row->name(), name);
+    QVERIFY(row->stores <= 1);
 }
 
 QUORVELLE_TEST_MAIN(TestDocumentTreeModel)

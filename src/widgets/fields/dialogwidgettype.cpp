@@ -638,6 +638,15 @@ void DialogWidgetType::sltEditingFinished()
     resolveTypedText(m_typedText);
 }
 
+bool DialogWidgetType::resolveTypedName()
+{
+    if (!m_typedText.isEmpty()) {
+        const QString typed = m_typedText;
+        resolveTypedText(typed);
+    }
+    return m_typedText.isEmpty();
+}
+
 void DialogWidgetType::sltCompleterActivated(const QString& text)
 {
     resolveTypedText(text);

@@ -31,6 +31,11 @@ public:
 
     // The type of the current entry; the null NodeId for the Add entry.
     UaNodeId nodeId();
+    // Resolves a name typed into the line that leaving the line has not
+    // resolved yet, as leaving it does; false while the line holds typed
+    // text that names no type the chooser offers (typedName() is that text).
+    bool resolveTypedName();
+    const QString& typedName() const { return m_typedText; }
 
     RoDidiNode* rootNode() const { return m_root.data(); }
     quint16 maximumNamespaceIndex() const { return m_maximumNamespaceIndex; }

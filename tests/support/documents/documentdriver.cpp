@@ -1,10 +1,14 @@
 #include "documentdriver.h"
 
 #include "core/model/modifiednamespaces.h"
+#include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/values/namespacetable.h"
+#include "core/values/standardnodeids.h"
 #include "documents/addhistorydocument.h"
+#include "documents/addinstancedocument.h"
 #include "documents/modelnode.h"
+#include "widgets/fields/dialogwidgettypedoubleroot.h"
 #include "widgets/values/dialogwidgetlocalizedtext.h"
 
 #include "addressspacecomparison.h"
@@ -42,6 +46,19 @@ RoDidiNode* addConfiguration(RoDidiNode* variable, const QString& name)
     if (added.count() != 1 || ok.count() != 1 || added.first().at(0).value<RoDidiNode*>() != variable)
         return nullptr;
     return added.first().at(1).value<RoDidiNode*>();
+}
+
+RoDidiNode* addInstance(RoDidiNode* type, const QString& name)
+{
+    AddInstanceDocument document(findNode(UaNodeId(StandardNodeIds::ObjectsFolder, 0)));
+    document.form().typeDefinition->setNodeId(type->nodeId());
+    QMetaObject::invokeMethod(&document, "sltTypeDefinitionChanged", Q_ARG(UaNodeId, type->nodeId()));
+    document.form().name->setText(name);
+    DocumentSignals log(&document);
+    document.form().ok->click();
+    if (log.names != QStringList{QStringLiteral("instanceAdded"), QStringLiteral("ok")})
+        return nullptr;
+    return log.seconds.first();
 }
 
 void markEverythingEdited(AbstractNodeDocument& document, const QString& description)

@@ -36,6 +36,11 @@ int childRow(const AbstractNodeDocument& document, const QString& browseName);
 // it (the name typed, OK clicked); null unless nodeAdded and ok() came.
 RoDidiNode* addConfiguration(RoDidiNode* variable, const QString& name);
 
+// An instance of the ObjectType added to the Objects folder as a user adds
+// it (type chosen, name given, OK clicked); null unless instanceAdded and
+// ok() came, in that order.
+RoDidiNode* addInstance(RoDidiNode* type, const QString& name);
+
 // The Description edited and both tables marked modified, so that OK goes
 // through every apply step.
 void markEverythingEdited(AbstractNodeDocument& document, const QString& description);

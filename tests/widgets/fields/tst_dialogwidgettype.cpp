@@ -282,6 +282,21 @@ void TestDialogWidgetType::typedNames()
     QCOMPARE(chooser->nodeId(), ns0(8));
     QCOMPARE(edit->text(), QStringLiteral("NoSuchType"));
     QCOMPARE(spy.count(), 2);
+    // Asking again resolves nothing; the text is what the line holds.
+    QVERIFY(!chooser->resolveTypedName());
+    QCOMPARE(chooser->typedName(), QStringLiteral("NoSuchType"));
+
+    // A name typed but not left yet resolves when asked, as leaving does.
+    edit->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Int16"));
+    completer->popup()->hide();
+    QCOMPARE(chooser->typedName(), QStringLiteral("Int16"));
+    QVERIFY(chooser->resolveTypedName());
+    QCOMPARE(chooser->nodeId(), ns0(4));
+    QVERIFY(chooser->typedName().isEmpty());
+    QCOMPARE(spy.count(), 3);
 }
 
 void TestDialogWidgetType::completionPopupChoice()
