@@ -151,10 +151,12 @@ public:
 
     // The node-class change, announced to the model row by row.
     void changeNodeClass(NodeDocumentModel* model, const QModelIndex& index, int nodeClass);
-    // Whether a DataType cell's chooser may be stored: a name typed into it
-    // is taken when it names a DataType the chooser offers; any other typed
-    // text is refused with a message, and the DataType shown stays.
+    // Whether a type cell's chooser (DataType, TypeDefinition) may be
+    // stored: a name typed into it is taken when it names a type the chooser
+    // offers; any other typed text is refused with a message, and the type
+    // shown stays.
     static bool takesTypedDataType(DialogWidgetType* chooser, const QString& shown);
+    static bool takesTypedTypeDefinition(DialogWidgetType* chooser, const QString& shown);
 
     // --- method arguments -----------------------------------------------------
     // The named arguments of both groups.

@@ -56,6 +56,16 @@ void limitToNamespace(DialogWidgetType* chooser, quint16 namespaceIndex)
     chooser->setMaximumNamespaceIndex(namespaceIndex);
 }
 
+// Typed text is never dropped unseen: it becomes the chooser's type, or the
+// user hears why it did not.
+bool takesTypedName(DialogWidgetType* chooser, const QString& title, const QString& text)
+{
+    if (chooser->resolveTypedName())
+        return true;
+    askUser(QuestionKind::Warning, title, text);
+    return false;
+}
+
 } // namespace
 
 bool ModelNode::rowIsEnabled(const QModelIndex& index) const
@@ -298,6 +308,8 @@ void ModelNode::setModelData(QWidget* editor, QAbstractItemModel* itemModel, con
         break;
     case 2:
         if (auto* field = qobject_cast<DialogWidgetType*>(editor)) {
+            if (!takesTypedTypeDefinition(field, typeDefinitionText()))
+                return;
             const UaNodeId chosen = field->nodeId();
             if (chosen == m_typeDefinition || chosen.isNull())
                 return;
@@ -345,16 +357,20 @@ void ModelNode::setModelData(QWidget* editor, QAbstractItemModel* itemModel, con
 
 bool ModelNode::takesTypedDataType(DialogWidgetType* chooser, const QString& shown)
 {
-    // Typed text is never dropped unseen: it becomes the chooser's type, or
-    // the user hears why it did not.
-    if (chooser->resolveTypedName())
-        return true;
-    askUser(QuestionKind::Warning, QCoreApplication::translate("ModelNode", "Unknown DataType"),
-            QCoreApplication::translate("ModelNode",
-                                        "\"%1\" is not the name of a DataType that can be chosen here. "
-                                        "The DataType stays %2.")
-                .arg(chooser->typedName(), shown));
-    return false;
+    return takesTypedName(chooser, QCoreApplication::translate("ModelNode", "Unknown DataType"),
+                          QCoreApplication::translate("ModelNode",
+                                                      "\"%1\" is not the name of a DataType that can be chosen "
+                                                      "here. The DataType stays %2.")
+                              .arg(chooser->typedName(), shown));
+}
+
+bool ModelNode::takesTypedTypeDefinition(DialogWidgetType* chooser, const QString& shown)
+{
+    return takesTypedName(chooser, QCoreApplication::translate("ModelNode", "Unknown TypeDefinition"),
+                          QCoreApplication::translate("ModelNode",
+                                                      "\"%1\" is not the name of a TypeDefinition that can be "
+                                                      "chosen here. The TypeDefinition stays %2.")
+                              .arg(chooser->typedName(), shown));
 }
 
 void ModelNode::changeNodeClass(NodeDocumentModel* model, const QModelIndex& index, int nodeClass)

@@ -41,6 +41,8 @@ private slots:
     void typedDataType();
     void typedArgumentDataType_data();
     void typedArgumentDataType();
+    void typedTypeDefinition_data();
+    void typedTypeDefinition();
 
 private:
     std::unique_ptr<AbstractNodeDocument> document(const QString& kind) const;
@@ -281,6 +283,61 @@ void TestChildTableUser::typedArgumentDataType()
     QCOMPARE(asked.asked.size(), refused ? 1 : 0);
     if (refused)
         QVERIFY(asked.asked.first().text.contains(typed));
+}
+
+void TestChildTableUser::typedTypeDefinition_data()
+{
+    QTest::addColumn<QString>("child");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shownBefore");
+    QTest::addColumn<QString>("typeDefinition");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("a variable type") << "Speed" << "AnalogItemType" << "BaseDataVariableType" << "AnalogItemType"
+                                     << false;
+    QTest::newRow("no such type") << "Speed" << "NoSuchType" << "BaseDataVariableType" << "BaseDataVariableType"
+                                  << true;
+    QTest::newRow("an object type for a variable")
+        << "Speed" << "FolderType" << "BaseDataVariableType" << "BaseDataVariableType" << true;
+    QTest::newRow("an object type") << "Motor" << "FolderType" << "BaseObjectType" << "FolderType" << false;
+    QTest::newRow("a variable type for an object")
+        << "Motor" << "AnalogItemType" << "BaseObjectType" << "BaseObjectType" << true;
+}
+
+// A TypeDefinition typed into a child row is taken or refused as a DataType is.
+void TestChildTableUser::typedTypeDefinition()
+{
+    QFETCH(QString, child);
+    QFETCH(QString, typed);
+    QFETCH(QString, shownBefore);
+    QFETCH(QString, typeDefinition);
+    QFETCH(bool, refused);
+    RoDidiNode* node = findModelChildByPath(m_pumpType, {UaQualifiedName(child, DocumentFixture::userNamespace())});
+    QVERIFY(node);
+    AskRecorder asked;
+    ModifyNodeDocument shown(m_pumpType);
+    UserTable table(shown);
+    const int row = DocumentDriver::childRow(shown, child);
+    QVERIFY(row >= 0);
+    QCOMPARE(table.text(row, 2), shownBefore);
+
+    QWidget* editor = table.openCell(table.cell(row, 2));
+    QVERIFY(editor);
+    auto* line = editor->findChild<QLineEdit*>();
+    QVERIFY(line);
+    line->selectAll();
+    table.type(typed);
+    table.leave(Leave::Enter);
+
+    QTRY_VERIFY(table.view()->indexWidget(table.cell(row, 2)) == nullptr);
+    QCOMPARE(table.text(row, 2), typeDefinition);
+    QCOMPARE(asked.asked.size(), refused ? 1 : 0);
+    if (refused) {
+        QCOMPARE(asked.asked.first().kind, QuestionKind::Warning);
+        QVERIFY2(asked.asked.first().text.contains(typed), qPrintable(asked.asked.first().text));
+        QVERIFY(asked.asked.first().text.contains(shownBefore));
+    }
+    shown.form().ok->click();
+    QCOMPARE(findNode(node->typeDefinitionId())->displayName().text(), typeDefinition);
 }
 
 QUORVELLE_TEST_MAIN(TestChildTableUser)
