@@ -311,8 +311,6 @@ void TestChildTableUser::typedTypeDefinition()
     QFETCH(QString, shownBefore);
     QFETCH(QString, typeDefinition);
     QFETCH(bool, refused);
-    RoDidiNode* node = findModelChildByPath(m_pumpType, {UaQualifiedName(child, DocumentFixture::userNamespace())});
-    QVERIFY(node);
     AskRecorder asked;
     ModifyNodeDocument shown(m_pumpType);
     UserTable table(shown);
@@ -336,8 +334,13 @@ void TestChildTableUser::typedTypeDefinition()
         QVERIFY2(asked.asked.first().text.contains(typed), qPrintable(asked.asked.first().text));
         QVERIFY(asked.asked.first().text.contains(shownBefore));
     }
+    // A new TypeDefinition may put a new child in the old one's place.
     shown.form().ok->click();
-    QCOMPARE(findNode(node->typeDefinitionId())->displayName().text(), typeDefinition);
+    RoDidiNode* node = findModelChildByPath(m_pumpType, {UaQualifiedName(child, DocumentFixture::userNamespace())});
+    QVERIFY(node);
+    RoDidiNode* type = findNode(node->typeDefinitionId());
+    QVERIFY(type);
+    QCOMPARE(type->displayName().text(), typeDefinition);
 }
 
 QUORVELLE_TEST_MAIN(TestChildTableUser)
