@@ -318,22 +318,11 @@ void TestWindowWholeModel::cleanupTestCase()
 // project with the base model and a new, empty model of its own.
 void TestWindowWholeModel::newProject()
 {
-    const QString projects = m_folder.filePath(QStringLiteral("projects"));
-    const QString generated = m_folder.filePath(QStringLiteral("generated"));
-    QVERIFY(QDir().mkpath(projects));
-    QVERIFY(QDir().mkpath(generated));
-    ModalDriver driver([&](QWidget* modal) {
+    ModalDriver driver([this](QWidget* modal) {
         auto* wizard = qobject_cast<WizardProject*>(modal);
         QVERIFY(wizard);
-        wizard->projectNamePage()->locationField()->setText(projects);
-        typeText(wizard->projectNamePage()->projectNameField(), QStringLiteral("Waterworks"));
-        QVERIFY(pressWizardButton(*wizard, QWizard::NextButton));
-        QVERIFY(chooseTemplateFolder(wizard->codePage()->chooser(), QStringLiteral("cpp-types")));
-        wizard->codePage()->outputFolderField()->setText(generated);
-        QVERIFY(pressWizardButton(*wizard, QWizard::NextButton));
-        QCOMPARE(wizard->currentId(), int(WizardProject::ExistingModelsPage));
-        QVERIFY(pressWizardButton(*wizard, QWizard::NextButton));
-        QCOMPARE(wizard->currentId(), int(WizardProject::NewModelPage));
+        walkToPage(*wizard, m_folder.path(), QStringLiteral("cpp-types"), WizardProject::NewModelPage,
+                   QStringLiteral("Waterworks"));
         QVERIFY(pressWizardButton(*wizard, QWizard::FinishButton));
     });
     WindowFixture::chooseFromMenuBar(m_window->menuBar(), m_window->form()->menu_File,
