@@ -10,7 +10,6 @@
 // opened again, equals node by node the one that was saved.
 
 #include "codegenerator/mainwindow.h"
-#include "codegenerator/mainwindowdialogs.h"
 #include "codegenerator/outputedit.h"
 #include "codegenerator/treeview.h"
 #include "codegenerator/treeviewproject.h"
@@ -41,12 +40,9 @@
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "views/uainformationmodel.h"
-#include "widgets/fields/dialogwidgetfilename.h"
 #include "widgets/fields/dialogwidgettype.h"
 #include "widgets/fields/dialogwidgettypedoubleroot.h"
 #include "widgets/values/dialogwidgetvalue2.h"
-#include "wizards/wizardpagecode.h"
-#include "wizards/wizardpageprojectname.h"
 #include "wizards/wizardproject.h"
 
 #include "addressspacecomparison.h"
@@ -62,11 +58,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -233,11 +227,11 @@ private:
     // OK clicked; true when the document said ok().
     static bool clickOk(AbstractNodeDocument* document)
     {
-        bool done = false;
-        QObject::connect(document, &NodeDocumentPane::ok, document, [&done] { done = true; });
+        QSignalSpy done(document, &NodeDocumentPane::ok);
         QTest::mouseClick(document->form().ok, Qt::LeftButton);
+        const bool accepted = done.count() == 1;
         flushDeletes();
-        return done;
+        return accepted;
     }
     RoDidiNode* userNode(const QString& name) const
     {
