@@ -139,19 +139,39 @@ RoDidiNode* AbstractNodeDocument::createNodeFromRow(const UaNodeId& parentId, Mo
     node->setSymbolicName(row->symbolicNameField());
     node->setDescription(row->description());
     node->setWriteMask(row->writeMask());
-    node->setDataType(row->dataType());
-    node->setEventNotifier(quint8(row->eventNotifier()));
-    node->setIsAbstract(row->isAbstract());
-    node->setValueRank(row->valueRank());
-    node->setArrayDimensions(row->arrayDimensions());
-    node->setAccessLevel(row->accessLevel());
-    node->setMinimumSamplingInterval(row->minimumSamplingInterval());
-    node->setHistorizing(row->isHistorizing());
-    node->setExecutable(row->executable());
-    node->setSymmetric(row->symmetric());
-    node->setInverseName(row->inverseName());
-    node->setContainsNoLoops(row->containsNoLoops());
-    node->setValue(row->value());
+    // Only the attributes of the node's class: a row holds every attribute,
+    // but a node keeps no others in its model file, so another one (the
+    // Double DataType of a new row on a Method) would be gone after a save.
+    const int nodeClass = row->nodeClass();
+    const bool variable = nodeClass == RoDidiNode::Variable;
+    const bool valued = variable || nodeClass == RoDidiNode::VariableType;
+    const bool type = nodeClass == RoDidiNode::ObjectType || nodeClass == RoDidiNode::VariableType
+                      || nodeClass == RoDidiNode::ReferenceType || nodeClass == RoDidiNode::DataType;
+    if (valued)
+        node->setDataType(row->dataType());
+    if (nodeClass == RoDidiNode::Object || nodeClass == RoDidiNode::View)
+        node->setEventNotifier(quint8(row->eventNotifier()));
+    if (type)
+        node->setIsAbstract(row->isAbstract());
+    if (valued) {
+        node->setValueRank(row->valueRank());
+        node->setArrayDimensions(row->arrayDimensions());
+    }
+    if (variable) {
+        node->setAccessLevel(row->accessLevel());
+        node->setMinimumSamplingInterval(row->minimumSamplingInterval());
+        node->setHistorizing(row->isHistorizing());
+    }
+    if (nodeClass == RoDidiNode::Method)
+        node->setExecutable(row->executable());
+    if (nodeClass == RoDidiNode::ReferenceType) {
+        node->setSymmetric(row->symmetric());
+        node->setInverseName(row->inverseName());
+    }
+    if (nodeClass == RoDidiNode::View)
+        node->setContainsNoLoops(row->containsNoLoops());
+    if (valued)
+        node->setValue(row->value());
     return node;
 }
 

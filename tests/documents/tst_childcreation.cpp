@@ -1,14 +1,19 @@
 #include "core/model/instancedeclarations.h"
+#include "core/model/nodefactory.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/uaargument.h"
+#include "core/values/namespacetable.h"
 #include "core/values/uaextensionobject.h"
 #include "documents/argumentnode.h"
+#include "documents/childoperations.h"
 #include "documents/modelnode.h"
 #include "documents/nodedocumentmodel.h"
+#include "formats/binary/binarydecoder.h"
+#include "formats/binary/binaryencoder.h"
 #include "widgets/fields/dialogwidgetnodeclass.h"
 #include "widgets/fields/dialogwidgetqualifiedname.h"
 #include "widgets/values/dialogwidgetarraydimensions.h"
@@ -24,6 +29,7 @@
 #include "tracecapture.h"
 #include "treefixture.h"
 
+#include <QDataStream>
 #include <QLineEdit>
 #include <QTest>
 
@@ -62,6 +68,54 @@ void nameNewNode(ProbeDocument& document, const QString& name)
     document.form().browseName->setQualifiedName(UaQualifiedName(name, DocumentFixture::userNamespace()));
 }
 
+// Every attribute a node holds, whatever its class, one line each.
+QStringList attributeLines(const RoDidiNode* node)
+{
+    QStringList dimensions;
+    for (const quint32 dimension : node->arrayDimensions())
+        dimensions.append(QString::number(dimension));
+    return {QStringLiteral("DataType ") + node->dataType().toString(),
+            QStringLiteral("ValueRank %1").arg(node->valueRank()),
+            QStringLiteral("ArrayDimensions ") + dimensions.join(QLatin1Char(',')),
+            QStringLiteral("AccessLevel %1").arg(node->accessLevel()),
+            QStringLiteral("MinimumSamplingInterval %1").arg(node->minimumSamplingInterval()),
+            QStringLiteral("Historizing %1").arg(node->historizing()),
+            QStringLiteral("Executable %1").arg(node->executable()),
+            QStringLiteral("EventNotifier %1").arg(node->eventNotifier()),
+            QStringLiteral("IsAbstract %1").arg(node->isAbstract()),
+            QStringLiteral("Symmetric %1").arg(node->symmetric()),
+            QStringLiteral("InverseName ") + node->inverseName().text(),
+            QStringLiteral("ContainsNoLoops %1").arg(node->containsNoLoops()),
+            QStringLiteral("Value ") + node->value().toString()};
+}
+
+// The attributes of the node as its model file gives them back: its record
+// written and read into a new node of its class under the spare NodeId.
+QStringList attributesReadBack(RoDidiNode* node, const UaNodeId& spare)
+{
+    QList<quint16> table;
+    for (int ns = 0; ns < namespaceCount(); ++ns)
+        table.append(quint16(ns));
+    BinaryEncoder encoder(table);
+    node->encode(&encoder);
+    const QByteArray bytes = encoder.takeBytes();
+    QDataStream stream(bytes);
+    BinaryDecoder decoder(&stream);
+    decoder.setNamespaceTable(table);
+    decoder.setEncodingVersion(encoder.version());
+    qint32 nodeClass = 0;
+    UaNodeId id;
+    decoder.decodeInt32(QStringLiteral("NodeClass"), nodeClass);
+    decoder.decodeNodeId(QStringLiteral("NodeId"), id);
+    RoDidiNode* copy = createNode(nodeClass, spare);
+    if (!copy || id != node->nodeId())
+        return {QStringLiteral("not read back")};
+    copy->decode(&decoder);
+    const QStringList lines = attributeLines(copy);
+    deleteNodeTree(copy);
+    return lines;
+}
+
 } // namespace
 
 // Accepting a document creates the children of its rows: each typed child
@@ -85,6 +139,8 @@ private slots:
     void loopingReferenceRefused();
     void attributesOfTheForm_data();
     void attributesOfTheForm();
+    void childKeepsWhatItsFileHolds_data();
+    void childKeepsWhatItsFileHolds();
 
 private:
     RoDidiNode* m_machineType = nullptr;
@@ -368,6 +424,33 @@ void TestChildCreation::attributesOfTheForm()
     QCOMPARE(node->value().isNull(), !valueKept);
     if (nodeClass == RoDidiNode::Variable)
         QCOMPARE(node->minimumSamplingInterval(), wantedInterval);
+}
+
+void TestChildCreation::childKeepsWhatItsFileHolds_data()
+{
+    QTest::addColumn<int>("nodeClass");
+    QTest::addColumn<UaNodeId>("typeDefinition");
+    QTest::newRow("Object") << int(RoDidiNode::Object) << ns0(StandardNodeIds::BaseObjectType);
+    QTest::newRow("Variable") << int(RoDidiNode::Variable) << ns0(StandardNodeIds::BaseDataVariableType);
+    QTest::newRow("Method") << int(RoDidiNode::Method) << UaNodeId();
+}
+
+// A row holds every attribute (a new one a Double DataType, Executable and
+// more); the child made from it holds only those its model file keeps for
+// its class, so that it reads back as it was made.
+void TestChildCreation::childKeepsWhatItsFileHolds()
+{
+    QFETCH(int, nodeClass);
+    QFETCH(UaNodeId, typeDefinition);
+    ProbeDocument document(ProbeDocument::Add, RoDidiNode::ObjectType, findNode(ns0(StandardNodeIds::BaseObjectType)));
+    nameNewNode(document, QStringLiteral("Tank%1Type").arg(nodeClass));
+    newRow(document, nodeClass, "Part", typeDefinition, ns0(StandardNodeIds::ModellingRule_Mandatory));
+    document.accept();
+    QCOMPARE(document.accepts(), 1);
+    RoDidiNode* made = child(document.node(), "Part");
+    QVERIFY(made);
+    QCOMPARE(made->nodeClass(), nodeClass);
+    QCOMPARE(attributeLines(made), attributesReadBack(made, user(quint32(190 + nodeClass))));
 }
 
 QUORVELLE_TEST_MAIN(TestChildCreation)

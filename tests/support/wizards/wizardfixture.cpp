@@ -162,8 +162,14 @@ bool pressWizardButton(QWizard& wizard, QWizard::WizardButton which)
 void walkToPage(WizardProject& wizard, const WizardProgram& program, const QString& setFolder, int page,
                 const QString& name)
 {
-    const QString projects = program.path(QStringLiteral("projects"));
-    const QString output = program.path(QStringLiteral("generated"));
+    walkToPage(wizard, program.path(), setFolder, page, name);
+}
+
+void walkToPage(WizardProject& wizard, const QString& folder, const QString& setFolder, int page,
+                const QString& name)
+{
+    const QString projects = folder + QStringLiteral("/projects");
+    const QString output = folder + QStringLiteral("/generated");
     QVERIFY(QDir().mkpath(projects));
     QVERIFY(QDir().mkpath(output));
     wizard.show();

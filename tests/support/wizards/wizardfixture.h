@@ -89,6 +89,9 @@ class WizardProject;
 // base models or the new model). Test failures are reported as they occur.
 void walkToPage(WizardProject& wizard, const WizardProgram& program, const QString& setFolder, int page,
                 const QString& name = QStringLiteral("Plant"));
+// The same with "projects" and "generated" below the folder.
+void walkToPage(WizardProject& wizard, const QString& folder, const QString& setFolder, int page,
+                const QString& name);
 
 // Clicks the wizard's button as the user does; false when it is disabled.
 bool pressWizardButton(QWizard& wizard, QWizard::WizardButton which);
