@@ -288,7 +288,7 @@ void TestWindowWholeModel::initTestCase()
 void TestWindowWholeModel::init()
 {
     if (m_stepFailed)
-        QSKIP("an earlier step failed");
+        QFAIL("an earlier step failed: this step builds on it");
 }
 
 void TestWindowWholeModel::cleanup()
