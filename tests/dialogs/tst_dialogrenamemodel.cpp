@@ -109,7 +109,8 @@ QStringList referencesOfInstance(const UaNodeId& referenceType)
         if (!reference || reference->referenceTypeId() != referenceType || reference->sourceId() != instance->nodeId())
             continue;
         const UaNodeId target = reference->targetId();
-        targets.append(namespaceUri(target.namespaceIndex()) + QLatin1Char('|') + QString::number(target.numericIdentifier())
+        targets.append(namespaceUri(target.namespaceIndex()) + QLatin1Char('|')
+                       + QString::number(target.numericIdentifier())
                        + (reference->target() ? QString() : QStringLiteral(" (missing)")));
     }
     return targets;
