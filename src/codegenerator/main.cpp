@@ -59,13 +59,13 @@ int runWindow(int argc, char** argv)
     qRegisterMetaType<QUuid>("QUuid");
     setBatchMode(false);
 
+    const QStringList arguments = application.arguments().mid(1);
+    const QString project = arguments.isEmpty() ? QString() : QDir::fromNativeSeparators(arguments.first());
     // A project that an earlier run left unsaved comes first.
-    const QString recovered = window.session()->offerRecovery();
+    const QString recovered = window.session()->offerRecovery(project);
     if (!recovered.isEmpty())
         window.loadProject(recovered);
-    const QStringList arguments = application.arguments().mid(1);
-    if (!arguments.isEmpty()) {
-        const QString project = QDir::fromNativeSeparators(arguments.first());
+    if (!project.isEmpty()) {
         if (window.session()->isProjectOpen())
             window.openProject(project);
         else

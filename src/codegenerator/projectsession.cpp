@@ -65,16 +65,74 @@ ProjectSession::~ProjectSession()
 
 // --- recovery ---------------------------------------------------------------
 
-QString ProjectSession::offerRecovery()
+QString ProjectSession::offerRecovery(const QString& commandLineProject)
 {
-    if (batchMode() || !m_recovery.prepare() || m_recovery.modelCopies().isEmpty())
+    if (batchMode() || !m_recovery.prepare())
         return QString();
-    const int answer = askUser(
-        QuestionKind::Question, QStringLiteral("Restore Unsaved Project"),
-        QStringLiteral("Do you want to recover the project that is temporary stored on your computer?"),
-        AskButton::Yes | AskButton::No, AskButton::Yes);
-    if (answer == AskButton::Yes)
-        return restoreCopies();
+    const QStringList leftovers = m_recovery.removeLeftovers();
+    if (!leftovers.isEmpty()) {
+        tracePrintLine(QStringLiteral("Removed what an interrupted write left in the recovery folder %1: %2.")
+                           .arg(m_recovery.path(), leftovers.join(QStringLiteral(", "))),
+                       1);
+    }
+    if (m_recovery.modelCopies().isEmpty())
+        return QString();
+
+    // The question says what Yes writes: a copy may belong to another
+    // project than the one about to be opened.
+    bool trusted = true;
+    const QList<PlannedCopy> plan = planRestore(&trusted);
+    const QString recorded = m_recovery.currentProject();
+    QStringList details;
+    if (recorded.isEmpty())
+        details.append(QStringLiteral("The copies name no project."));
+    else if (recordedProject().isEmpty())
+        details.append(QStringLiteral("Project: %1 (recorded without its folder; it is not opened)").arg(recorded));
+    else
+        details.append(QStringLiteral("Project: %1").arg(recorded));
+    QStringList targets;
+    QStringList kept;
+    for (const PlannedCopy& planned : plan) {
+        if (planned.keptBecause.isEmpty())
+            targets.append(planned.target);
+        else
+            kept.append(QStringLiteral("%1 (%2)").arg(planned.entry.copy, planned.keptBecause));
+    }
+    if (!trusted)
+        details.append(QStringLiteral("The record of the copies is damaged: Yes replaces no file."));
+    else if (targets.isEmpty())
+        details.append(QStringLiteral("Yes replaces no file."));
+    else
+        details.append(QStringLiteral("Yes replaces these files with their unsaved changes:\n")
+                       + targets.join(QLatin1Char('\n')));
+    if (!kept.isEmpty()) {
+        details.append(QStringLiteral("These copies stay in %1:\n").arg(m_recovery.path())
+                       + kept.join(QLatin1Char('\n')));
+    }
+    details.append(QStringLiteral("No deletes the copies; the saved files stay as they are."));
+
+    UserQuestion question;
+    question.kind = QuestionKind::Question;
+    question.title = QStringLiteral("Restore Unsaved Project");
+    question.text = QStringLiteral("Do you want to recover the project that is temporary stored on your computer?");
+    question.informativeText = details.join(QStringLiteral("\n\n"));
+    question.buttons = AskButton::Yes | AskButton::No;
+    question.defaultButton = AskButton::Yes;
+    question.plainText = true;
+    if (askUser(question).button == AskButton::Yes) {
+        QStringList restored;
+        const QString project = restoreCopies(nullptr, &restored);
+        // The window shows the project of the command line afterwards.
+        if (!restored.isEmpty() && !commandLineProject.isEmpty()
+            && RecoveryFolder::recordedPath(commandLineProject) != project) {
+            tracePrintLine(QStringLiteral("Restored the unsaved changes of the project %1 into %2; %3 is opened as "
+                                          "the command line asks.")
+                               .arg(recorded.isEmpty() ? QStringLiteral("(none named)") : recorded,
+                                    restored.join(QStringLiteral(", ")), commandLineProject),
+                           1);
+        }
+        return project;
+    }
     // The user gave the copies up.
     for (const QStringList& names : {m_recovery.modelCopies(), m_recovery.projectCopies()}) {
         for (const QString& name : names)
@@ -84,21 +142,62 @@ QString ProjectSession::offerRecovery()
     return QString();
 }
 
-QString ProjectSession::restoreCopies(bool* complete)
+QString ProjectSession::recordedProject() const
+{
+    const QString project = m_recovery.currentProject();
+    // A record of an older version may name it as it was typed, relative
+    // to a working folder that is not known now.
+    return QDir::isRelativePath(project) ? QString() : project;
+}
+
+QList<ProjectSession::PlannedCopy> ProjectSession::planRestore(bool* trusted) const
+{
+    QList<RecoveryEntry> entries;
+    *trusted = m_recovery.readEntries(entries);
+    QList<PlannedCopy> plan;
+    if (!*trusted)
+        return plan;
+    for (const RecoveryEntry& entry : std::as_const(entries)) {
+        if (!QFileInfo::exists(m_recovery.filePath(entry.copy)))
+            continue;
+        PlannedCopy planned{entry, QString(), QString()};
+        // A source must be the model file the record names, by a path that
+        // does not depend on the folder the program starts in.
+        if (fileNameOf(entry.source) != entry.model)
+            planned.keptBecause = QStringLiteral("the record does not name that file");
+        else if (QDir::isRelativePath(entry.source))
+            planned.keptBecause = QStringLiteral("the record does not say which folder the model file is in");
+        else if (!QFileInfo::exists(entry.source))
+            planned.keptBecause = QStringLiteral("the model file no longer exists");
+        else
+            planned.target = entry.source.endsWith(QLatin1String(".xml")) ? binaryModelFileName(entry.source)
+                                                                          : entry.source;
+        plan.append(planned);
+    }
+    return plan;
+}
+
+QString ProjectSession::restoreCopies(bool* complete, QStringList* restored)
 {
     if (complete)
         *complete = true;
     if (batchMode() || !m_recovery.isUsable() || m_recovery.modelCopies().isEmpty())
         return QString();
-    const QString project = m_recovery.currentProject();
-    QList<RecoveryEntry> entries;
-    const bool trusted = m_recovery.readEntries(entries);
+    const QString recorded = m_recovery.currentProject();
+    const QString project = recordedProject();
+    bool trusted = true;
+    const QList<PlannedCopy> plan = planRestore(&trusted);
     if (!trusted) {
         tracePrintLine(QStringLiteral("The record of the recovery copies in %1 is damaged; the copies are kept "
                                       "there.")
                            .arg(m_recovery.path()),
                        0);
-        entries.clear();
+    }
+    if (!recorded.isEmpty() && project.isEmpty()) {
+        tracePrintLine(QStringLiteral("The recovered project %1 is not opened: the record does not say which folder "
+                                      "it is in.")
+                           .arg(recorded),
+                       0);
     }
 
     QList<RecoveryEntry> kept;
@@ -107,37 +206,31 @@ QString ProjectSession::restoreCopies(bool* complete)
                        0);
         kept.append(entry);
     };
-    for (const RecoveryEntry& entry : std::as_const(entries)) {
-        const QString copy = m_recovery.filePath(entry.copy);
-        if (!QFileInfo::exists(copy))
-            continue;
-        // A source must be the model file the record names.
-        if (fileNameOf(entry.source) != entry.model) {
-            keep(entry, QStringLiteral("the record does not name that file"));
+    for (const PlannedCopy& planned : plan) {
+        const RecoveryEntry& entry = planned.entry;
+        if (!planned.keptBecause.isEmpty()) {
+            keep(entry, planned.keptBecause);
             continue;
         }
-        if (!QFileInfo::exists(entry.source)) {
-            keep(entry, QStringLiteral("the model file no longer exists"));
-            continue;
-        }
-        QString target = entry.source;
         if (entry.source.endsWith(QLatin1String(".xml"))) {
             const QString text = QStringLiteral("Cannot restore XML file. Unsaved model gets loaded. If you want to "
                                                 "restore the model, call \"Update From File...\".");
             tracePrintLine(text, 0);
             askUser(QuestionKind::Critical, QStringLiteral("Cannot restore model"), text);
-            target = binaryModelFileName(entry.source);
         }
-        if (!replaceFileWith(copy, target)) {
-            keep(entry, QStringLiteral("%1 could not be written").arg(target));
+        const QString copy = m_recovery.filePath(entry.copy);
+        if (!replaceFileWith(copy, planned.target)) {
+            keep(entry, QStringLiteral("%1 could not be written").arg(planned.target));
             continue;
         }
         QFile::remove(copy);
+        if (restored)
+            restored->append(planned.target);
     }
 
     m_recovery.clearRecord();
     if (!kept.isEmpty() || !trusted) {
-        m_recovery.setCurrentProject(project);
+        m_recovery.setCurrentProject(recorded);
         if (!kept.isEmpty())
             m_recovery.setEntries(kept);
     } else {
@@ -183,7 +276,8 @@ void ProjectSession::autoSave()
         const ProjectModelNodeModel* entry = models.value(ns);
         if (!entry || ProjectModel::isBaseModelFile(entry->fileName()))
             continue;
-        const QString source = entry->fileName();
+        // Absolute now: the next start may be in another folder.
+        const QString source = RecoveryFolder::recordedPath(entry->fileName());
         const QString copy = m_recovery.copyNameFor(source);
         BinaryExporter exporter;
         // A copy guards against a crash of the program, not of the machine:
@@ -265,7 +359,7 @@ bool ProjectSession::loadProject(const QString& path)
         const QString copy = m_recovery.filePath(fileNameOf(path));
         if (!QFileInfo::exists(copy))
             QFile::copy(path, copy);
-        m_recovery.setCurrentProject(path);
+        m_recovery.setCurrentProject(RecoveryFolder::recordedPath(path));
     }
     tracePrint(QStringLiteral("Project Loaded.\n"), 1);
     return true;

@@ -35,16 +35,21 @@ public:
 
     const RecoveryFolder& recoveryFolder() const { return m_recovery; }
 
-    // At start-up: when the recovery folder holds model copies, asks
-    // "Restore Unsaved Project". Yes puts the copies back and answers the
-    // project they belong to, which the caller then loads (the window
-    // through its own loading); No deletes them. Empty when there is nothing
-    // to load. Nothing happens in batch mode.
-    QString offerRecovery();
-    // Writes each recorded copy over its model file and answers the
-    // recorded project. A copy that cannot be restored is kept (and named
-    // in a level-0 line) for the next start; `complete` is false then.
-    QString restoreCopies(bool* complete = nullptr);
+    // At start-up: removes what a killed write left in the recovery folder;
+    // when the folder holds model copies, asks "Restore Unsaved Project",
+    // naming the project and the files that Yes replaces. Yes puts the
+    // copies back and answers the project they belong to, which the caller
+    // then loads (the window through its own loading); No deletes them.
+    // Empty when there is nothing to load. When the command line names
+    // another project, an Output line names the restored one and its files.
+    // Nothing happens in batch mode.
+    QString offerRecovery(const QString& commandLineProject = QString());
+    // Writes each recorded copy over the model file it was taken from and
+    // answers the recorded project. A copy that cannot be restored, or
+    // whose file the record does not name with its folder, is kept (and
+    // named in a level-0 line) for the next start; `complete` is false
+    // then. `restored` receives the files written.
+    QString restoreCopies(bool* complete = nullptr, QStringList* restored = nullptr);
 
     // Reads the project file and its models, repairs broken references,
     // rewrites the project file and records the project for recovery. False
@@ -102,6 +107,21 @@ signals:
     void outputPathChanged(const QString& path);
 
 private:
+    // What a restore would do with one recorded copy: the file it writes,
+    // or why the copy is kept.
+    struct PlannedCopy
+    {
+        RecoveryEntry entry;
+        QString target;
+        QString keptBecause;
+    };
+    // The recorded copies that are there, each with its target or reason;
+    // `trusted` is false when the record is damaged (nothing is planned).
+    QList<PlannedCopy> planRestore(bool* trusted) const;
+    // The recorded project when the record names it with its folder, else
+    // empty.
+    QString recordedProject() const;
+
     // The project's copy and the model copies this session wrote leave the
     // recovery folder.
     void dropRecoveryCopies();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -76,6 +77,13 @@ RecoveryFolder::RecoveryFolder(const QString& path)
 {
 }
 
+QString RecoveryFolder::recordedPath(const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 QString RecoveryFolder::filePath(const QString& name) const
 {
     return m_path + QLatin1Char('/') + name;
@@ -141,6 +149,36 @@ bool RecoveryFolder::prepare()
                        .arg(m_path, reason),
                    0);
     return false;
+}
+
+QStringList RecoveryFolder::removeLeftovers()
+{
+    if (!isUsable())
+        return {};
+    // The binary writer's temporary beside a copy ("." + the copy's name +
+    // "." + six characters of the temporary-file alphabet), and the save
+    // file's beside "restore.ini".
+    static const QRegularExpression temporary(
+        QStringLiteral("^(\\.[^/]+\\.ua|restore\\.ini)\\.[A-Za-z0-9_-]{6}$"));
+    QStringList removed;
+    const QStringList names =
+        QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!temporary.match(name).hasMatch())
+            continue;
+        const QString path = filePath(name);
+#ifdef Q_OS_UNIX
+        struct stat info;
+        const QByteArray native = QFile::encodeName(path);
+        if (::lstat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode) || ::unlink(native.constData()) != 0)
+            continue;
+#else
+        if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink() || !QFile::remove(path))
+            continue;
+#endif
+        removed.append(name);
+    }
+    return removed;
 }
 
 QStringList RecoveryFolder::modelCopies() const

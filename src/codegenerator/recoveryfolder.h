@@ -32,9 +32,19 @@ public:
     QString filePath(const QString& name) const;
     QString iniPath() const;
 
+    // The form a path takes in the record: absolute and cleaned, as the
+    // program's working folder makes it now. A later run may start in
+    // another folder.
+    static QString recordedPath(const QString& path);
+
     // Creates the folder when it is missing and checks it; false with a
     // level-0 line when it cannot be used safely.
     [[nodiscard]] bool prepare();
+    // Deletes the temporary files that a run killed while it wrote a copy
+    // or the record left beside them: regular files of the writers' own
+    // names, in the folder itself; a link is never followed. Answers their
+    // names.
+    QStringList removeLeftovers();
     // The same checks, creating nothing and writing no line.
     bool isUsable(QString* reason = nullptr) const;
 

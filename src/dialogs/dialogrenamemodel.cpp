@@ -2,12 +2,15 @@
 
 #include "core/model/datatypehelpers.h"
 #include "core/model/modifiednamespaces.h"
+#include "core/model/publishedmodel.h"
 #include "core/model/rodidinode.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
 #include "formats/binary/binaryexporter.h"
+#include "project/modelfilenames.h"
+#include "project/modellocking.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "project/templatevariable.h"
@@ -57,6 +60,47 @@ struct DictionaryDescriptions
             xml->setDescription(xmlText);
     }
 };
+
+// The published records that name a URI, as they were; renaming the URI
+// renames it in each record, so that no file keeps the old one.
+struct PublishedRecords
+{
+    QList<QPair<quint16, PublishedModel>> before;
+
+    void rename(const QString& from, const QString& to)
+    {
+        for (int ns = 0; ns < namespaceCount(); ++ns) {
+            if (!hasPublishedModel(quint16(ns)))
+                continue;
+            PublishedModel record = publishedModel(quint16(ns));
+            bool named = false;
+            if (record.model.modelUri == from) {
+                record.model.modelUri = to;
+                named = true;
+            }
+            for (ModelTableEntry& required : record.requiredModels) {
+                if (required.modelUri == from) {
+                    required.modelUri = to;
+                    named = true;
+                }
+            }
+            if (!named)
+                continue;
+            before.append({quint16(ns), publishedModel(quint16(ns))});
+            setPublishedModel(quint16(ns), record);
+        }
+    }
+    void restore() const
+    {
+        for (const auto& record : before)
+            setPublishedModel(record.first, record.second);
+    }
+};
+
+QString fileNameOf(const ProjectModelNodeModel* entry)
+{
+    return entry->fileName().section(QLatin1Char('/'), -1);
+}
 
 } // namespace
 
@@ -187,6 +231,11 @@ void DialogRenameModel::sltOkButtonClicked()
         namespaceUriField->lineEdit()->setFocus(Qt::OtherFocusReason);
         return;
     }
+    QList<ProjectModelNodeModel*> users;
+    if (uriChanged && !collectUsers(users)) {
+        namespaceUriField->lineEdit()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (!path.endsWith(Ua))
         path += Ua;
     // The stored path may be relative to the folder the program runs in.
@@ -195,6 +244,8 @@ void DialogRenameModel::sltOkButtonClicked()
         return;
     if ((uriChanged || pathChanged) && !writeModel(path, pathChanged, uri, uriChanged))
         return;
+    if (uriChanged)
+        saveUsers(users);
 
     const QMap<QString, QString> values = modelVariableValues();
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
@@ -212,6 +263,7 @@ bool DialogRenameModel::writeModel(const QString& path, bool pathChanged, const 
     const QString oldName = m_entry->ProjectModelNode::text();
     const QString oldUri = m_entry->namespaceUri();
     const DictionaryDescriptions descriptions{quint16(m_startNamespace)};
+    PublishedRecords published;
     if (pathChanged) {
         m_entry->setFileName(path);
         m_entry->setName(path.section(QLatin1Char('/'), -1));
@@ -219,6 +271,7 @@ bool DialogRenameModel::writeModel(const QString& path, bool pathChanged, const 
     if (uriChanged) {
         updateDictionaryNamespaceUri(quint16(m_startNamespace), uri);
         m_entry->setNamespaceUri(uri);
+        published.rename(oldUri, uri);
     }
     BinaryExporter exporter;
     if (exporter.exportModel(path, uri)) {
@@ -231,6 +284,7 @@ bool DialogRenameModel::writeModel(const QString& path, bool pathChanged, const 
     if (uriChanged) {
         updateDictionaryNamespaceUri(quint16(m_startNamespace), oldUri);
         descriptions.restore();
+        published.restore();
         m_entry->setNamespaceUri(oldUri);
     }
     if (pathChanged) {
@@ -246,4 +300,85 @@ bool DialogRenameModel::reportWriteFailure(const QString& path)
     tracePrintLine(text, 0);
     askUser(QuestionKind::Warning, tr("Model Settings"), text);
     return false;
+}
+
+bool DialogRenameModel::collectUsers(QList<ProjectModelNodeModel*>& users)
+{
+    users.clear();
+    // A model that is not loaded is refused when it is written.
+    if (m_startNamespace <= 0 || !project)
+        return true;
+    const QString oldUri = m_entry->namespaceUri();
+    ModelLocking* locking = ModelLocking::instance();
+    auto notWritable = [locking](quint16 ns, const ProjectModelNodeModel* entry) {
+        if (ProjectModel::isBaseModelFile(entry->fileName()) || ProjectModel::baseModelNamespaces().contains(ns))
+            return tr("is a base model of the project, whose file is never written");
+        if (!locking->canLock(ns))
+            return tr("is locked");
+        return QString();
+    };
+    QStringList reasons;
+    const QString own = notWritable(quint16(m_startNamespace), m_entry);
+    if (!own.isEmpty())
+        reasons.append(tr("The model %1 %2.").arg(fileNameOf(m_entry), own));
+    for (ProjectModelNodeModel* entry : project->models()) {
+        const int ns = ::namespaceIndex(entry->namespaceUri());
+        if (ns <= 0 || ns == m_startNamespace)
+            continue;
+        // What its file would name, not only its nodes: values and
+        // definitions name namespaces too.
+        BinaryExporter exporter;
+        QStringList uris;
+        const bool refers = !exporter.namespaceUrisToWrite(entry->namespaceUri(), uris) || uris.contains(oldUri)
+                            || publishedModel(quint16(ns)).requiredModel(oldUri);
+        if (!refers)
+            continue;
+        const QString why = notWritable(quint16(ns), entry);
+        if (why.isEmpty())
+            users.append(entry);
+        else
+            reasons.append(tr("The model %1 refers to %2 and %3: its file would keep the old NamespaceUri.")
+                               .arg(fileNameOf(entry), oldUri, why));
+    }
+    if (reasons.isEmpty())
+        return true;
+    UserQuestion warning;
+    warning.kind = QuestionKind::Warning;
+    warning.title = tr("Warning");
+    warning.text = tr("NamespaceUri cannot be changed");
+    warning.informativeText = reasons.join(QLatin1Char('\n'));
+    warning.plainText = true;
+    askUser(warning);
+    return false;
+}
+
+void DialogRenameModel::saveUsers(const QList<ProjectModelNodeModel*>& users)
+{
+    QStringList failed;
+    for (ProjectModelNodeModel* entry : users) {
+        const int ns = ::namespaceIndex(entry->namespaceUri());
+        if (ns < 0)
+            continue;
+        ModifiedNamespaces::instance()->setModified(quint16(ns));
+        const QString file = binaryModelFileName(entry->fileName());
+        BinaryExporter exporter;
+        if (!exporter.exportModel(file, entry->namespaceUri())) {
+            failed.append(file);
+            continue;
+        }
+        tracePrintLine(tr("%1 saved.").arg(file), 1);
+        ModifiedNamespaces::instance()->setSaved(quint16(ns));
+        // Left on its XML file, the project would load the old URI again.
+        if (file != entry->fileName()) {
+            entry->setFileName(file);
+            entry->setName(file.section(QLatin1Char('/'), -1));
+        }
+    }
+    if (failed.isEmpty())
+        return;
+    const QString text = tr("These models use the new NamespaceUri but could not be saved; they stay marked as "
+                            "modified:\n%1")
+                             .arg(failed.join(QLatin1Char('\n')));
+    tracePrintLine(text, 0);
+    askUser(QuestionKind::Warning, tr("Model Settings"), text);
 }

@@ -27,9 +27,17 @@ private:
     void fillForm();
     // Asks before the model is copied to a new file; false when refused.
     bool confirmNewFile(const QString& path);
+    // The other models whose files name this model's namespace: a new URI
+    // reaches them only when they are saved with it. False, after a warning
+    // naming the reason, when one of them (or this model) may not be
+    // written because it is locked or a base model.
+    bool collectUsers(QList<ProjectModelNodeModel*>& users);
     // Writes the namespace of the URI to the path; on failure everything the
     // OK handler changed before is put back.
     bool writeModel(const QString& path, bool pathChanged, const QString& uri, bool uriChanged);
+    // Marks each model modified and saves it with the new URI; a model that
+    // cannot be written stays marked modified and is named in a warning.
+    void saveUsers(const QList<ProjectModelNodeModel*>& users);
     // Always false.
     bool reportWriteFailure(const QString& path);
 

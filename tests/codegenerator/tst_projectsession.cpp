@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,9 +54,13 @@ private slots:
     void recoveryAfterKill_data();
     void recoveryAfterKill();
     void sameNamedModelsRestoreToTheirOwnFiles();
+    void copiesReturnOnlyToTheirOwnFiles_data();
+    void copiesReturnOnlyToTheirOwnFiles();
     void restoreKeepsWhatItCannotWrite_data();
     void restoreKeepsWhatItCannotWrite();
     void damagedRecordsNeverCrash();
+    void startRemovesLeftoversOfAKilledWrite_data();
+    void startRemovesLeftoversOfAKilledWrite();
 
 private:
     // A copy of the build's sample in a fresh folder; its project file.
@@ -67,6 +72,7 @@ private:
     static quint16 sampleNamespace() { return quint16(namespaceIndex(QStringLiteral("http://quorvelle.example.org/Sample/"))); }
 
     QString m_build;
+    QString m_startFolder;
     std::unique_ptr<QTemporaryDir> m_work;
     std::unique_ptr<ProjectSession> m_session;
     QMap<QString, int> m_answers;
@@ -92,6 +98,7 @@ void clearRecoveryFolder()
 void TestProjectSession::initTestCase()
 {
     m_build = QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath();
+    m_startFolder = QDir::currentPath();
     QVERIFY(QFileInfo::exists(m_build + QStringLiteral("/models/Opc.Ua.Machinery.NodeSet2.ua")));
     QVERIFY(QFileInfo::exists(m_build + QStringLiteral("/examples/sample/SampleModel.ua")));
     setProjectFileClock([]() { return kSampleDate; });
@@ -122,6 +129,7 @@ void TestProjectSession::cleanup()
     setBatchMode(false);
     ProjectFixture::reset();
     clearRecoveryFolder();
+    QDir::setCurrent(m_startFolder);
     // Permissions changed by a test, so that the folder can go.
     QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), m_work->path()});
     m_work.reset();
@@ -541,6 +549,166 @@ void TestProjectSession::sameNamedModelsRestoreToTheirOwnFiles()
     QCOMPARE(findNode(UaNodeId(5001u, restoredLine))->displayName().text(), QStringLiteral("Y changed"));
 }
 
+void TestProjectSession::copiesReturnOnlyToTheirOwnFiles_data()
+{
+    // How the killed run opened project A: "relative" (cd A; sample.vo2pro),
+    // "absolute", or "older record" (the record an earlier version wrote for
+    // a relative open: the paths as typed).
+    QTest::addColumn<QString>("opened");
+    // The folder the next run starts in (A, B: a copy of the same sample, or
+    // C: empty) and the project its command line names.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<bool>("restored");
+    // The project open at the end: A, B or none.
+    QTest::addColumn<QString>("openAfter");
+    // Parts of the question's informative text and of the lines written
+    // ({A}: A's folder, {R}: the recovery folder).
+    QTest::addColumn<QStringList>("informative");
+    QTest::addColumn<QStringList>("lines");
+
+    const QStringList restoresA{"Project: {A}/sample.vo2pro",
+                                "Yes replaces these files with their unsaved changes:\n{A}/SampleModel.ua\n\n"};
+    const QString otherProject = "Restored the unsaved changes of the project {A}/sample.vo2pro into "
+                                 "{A}/SampleModel.ua; sample.vo2pro is opened as the command line asks.";
+    for (const QString opened : {"relative", "absolute"}) {
+        const QByteArray prefix = opened.toUtf8() + ", ";
+        QTest::newRow(prefix + "same folder") << opened << "A" << "sample.vo2pro" << true << "A" << restoresA
+                                             << QStringList{};
+        QTest::newRow(prefix + "a folder with a model of that name")
+            << opened << "B" << "" << true << "A" << restoresA << QStringList{};
+        QTest::newRow(prefix + "no project") << opened << "C" << "" << true << "A" << restoresA << QStringList{};
+        QTest::newRow(prefix + "another project on the command line")
+            << opened << "B" << "sample.vo2pro" << true << "B" << restoresA << QStringList{otherProject};
+    }
+    const QStringList keeps{"Project: sample.vo2pro (recorded without its folder; it is not opened)",
+                            "Yes replaces no file.",
+                            "These copies stay in {R}:\nSampleModel.ua (the record does not say which folder the "
+                            "model file is in)"};
+    const QStringList kept{"The recovered project sample.vo2pro is not opened: the record does not say which folder "
+                           "it is in.",
+                           "The recovery copy SampleModel.ua of SampleModel.ua is kept: the record does not say which "
+                           "folder the model file is in."};
+    QTest::newRow("older record, same folder") << "older record" << "A" << "sample.vo2pro" << false << "A" << keeps
+                                               << kept;
+    QTest::newRow("older record, a folder with a model of that name")
+        << "older record" << "B" << "" << false << "" << keeps << kept;
+    QTest::newRow("older record, no project") << "older record" << "C" << "" << false << "" << keeps << kept;
+    QTest::newRow("older record, another project on the command line")
+        << "older record" << "B" << "sample.vo2pro" << false << "B" << keeps << kept;
+}
+
+void TestProjectSession::copiesReturnOnlyToTheirOwnFiles()
+{
+    QFETCH(QString, opened);
+    QFETCH(QString, folder);
+    QFETCH(QString, commandLine);
+    QFETCH(bool, restored);
+    QFETCH(QString, openAfter);
+    QFETCH(QStringList, informative);
+    QFETCH(QStringList, lines);
+
+    // Two copies of the sample and an empty folder.
+    copySample();
+    const QString a = m_work->filePath(QStringLiteral("A"));
+    const QString b = m_work->filePath(QStringLiteral("B"));
+    const QString c = m_work->filePath(QStringLiteral("C"));
+    QVERIFY(QDir().rename(sampleFolder(), a));
+    copySample();
+    QVERIFY(QDir().rename(sampleFolder(), b));
+    QVERIFY(QDir().mkpath(c));
+    const QString modelA = a + QStringLiteral("/SampleModel.ua");
+
+    // A run on A accepts an edit and is killed.
+    if (opened == QLatin1String("older record")) {
+        RecoveryFolder written;
+        QVERIFY(written.prepare());
+        writeFile(written.iniPath(), "[Project]\nCurrentProject=sample.vo2pro\n\n[Models]\nModels=SampleModel.ua\n"
+                                     "Sources=SampleModel.ua\n");
+        QVERIFY(QFile::copy(m_build + QStringLiteral("/models/Opc.Ua.Di.NodeSet2.ua"),
+                            written.filePath(QStringLiteral("SampleModel.ua"))));
+    } else {
+        QVERIFY(QDir::setCurrent(opened == QLatin1String("relative") ? a : m_work->path()));
+        QVERIFY(m_session->loadProject(opened == QLatin1String("relative") ? QStringLiteral("sample.vo2pro")
+                                                                           : a + QStringLiteral("/sample.vo2pro")));
+        RoDidiNode* mill = findNode(UaNodeId(5002u, sampleNamespace()));
+        QVERIFY(mill);
+        mill->setDisplayName(UaLocalizedText(QStringLiteral("RenamedMill"), QString()));
+        ModifiedNamespaces::instance()->setModified(sampleNamespace());
+        m_session->autoSave();
+        m_session.reset();
+        ProjectFixture::reset();
+        m_session = std::make_unique<ProjectSession>();
+        // The record names the files by their whole paths.
+        QCOMPARE(recovery().currentProject(), a + QStringLiteral("/sample.vo2pro"));
+        QList<RecoveryEntry> entries;
+        QVERIFY(recovery().readEntries(entries));
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().source, modelA);
+    }
+
+    // The next run.
+    const QMap<QString, QString> folders{{"A", a}, {"B", b}, {"C", c}};
+    QVERIFY(QDir::setCurrent(folders.value(folder)));
+    const QMap<QString, QByteArray> before = ProjectFixture::filesBelow(m_work->path());
+    QList<UserQuestion> questions;
+    setAskHandler([&questions](const UserQuestion& question) {
+        questions.append(question);
+        UserAnswer answer;
+        answer.button = defaultAnswer(question);
+        return answer;
+    });
+    TraceCapture trace;
+    const QString recovered = m_session->offerRecovery(commandLine);
+    if (!recovered.isEmpty())
+        QVERIFY(m_session->loadProject(recovered));
+    if (!commandLine.isEmpty()) {
+        if (m_session->isProjectOpen())
+            QVERIFY(m_session->closeProject(true));
+        QVERIFY(m_session->loadProject(commandLine));
+    }
+
+    // Only the file the copy came from may change.
+    QMap<QString, QByteArray> after = ProjectFixture::filesBelow(m_work->path());
+    const QString changed = QStringLiteral("A/SampleModel.ua");
+    QCOMPARE(after.value(changed) != before.value(changed), restored);
+    after.insert(changed, before.value(changed));
+    QCOMPARE(after, before);
+
+    // What the user is told.
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().title, QStringLiteral("Restore Unsaved Project"));
+    QCOMPARE(questions.first().text,
+             QStringLiteral("Do you want to recover the project that is temporary stored on your computer?"));
+    auto placed = [&](QString text) {
+        return text.replace(QStringLiteral("{A}"), a).replace(QStringLiteral("{R}"), recovery().path());
+    };
+    const QString shown = questions.first().informativeText;
+    for (const QString& part : std::as_const(informative))
+        QVERIFY2(shown.contains(placed(part)), qPrintable(shown));
+    const QStringList written = trace.lines(0) + trace.lines(1);
+    for (const QString& line : std::as_const(lines))
+        QVERIFY2(written.contains(placed(line)), qPrintable(written.join(QLatin1Char('\n'))));
+    if (lines.isEmpty())
+        QVERIFY(trace.lines(0).isEmpty());
+    QCOMPARE(written.filter(QStringLiteral("Restored the unsaved changes")).size(),
+             int(lines.filter(QStringLiteral("Restored the unsaved changes")).size()));
+
+    // The window shows the project it was asked for.
+    if (openAfter.isEmpty()) {
+        QVERIFY(!m_session->isProjectOpen());
+    } else {
+        QVERIFY(m_session->isProjectOpen());
+        QCOMPARE(RecoveryFolder::recordedPath(m_session->project()->fileName()),
+                 folders.value(openAfter) + QStringLiteral("/sample.vo2pro"));
+        const RoDidiNode* mill = findNode(UaNodeId(5002u, sampleNamespace()));
+        QVERIFY(mill);
+        QCOMPARE(mill->displayName().text() == QLatin1String("RenamedMill"), restored && openAfter == "A");
+    }
+    // A copy that was not put back stays for the next start.
+    QCOMPARE(recovery().modelCopies().contains(QStringLiteral("SampleModel.ua")), !restored);
+}
+
 void TestProjectSession::restoreKeepsWhatItCannotWrite_data()
 {
     QTest::addColumn<QString>("obstacle");
@@ -617,6 +785,47 @@ void TestProjectSession::damagedRecordsNeverCrash()
             QVERIFY(m_session->closeProject(false));
         clearRecoveryFolder();
     }
+}
+
+void TestProjectSession::startRemovesLeftoversOfAKilledWrite_data()
+{
+    QTest::addColumn<bool>("withCopy");
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("only the leftover") << false << false;
+    QTest::newRow("beside a copy") << true << false;
+    QTest::newRow("headless") << true << true;
+}
+
+void TestProjectSession::startRemovesLeftoversOfAKilledWrite()
+{
+    QFETCH(bool, withCopy);
+    QFETCH(bool, batch);
+
+    RecoveryFolder folder;
+    QVERIFY(folder.prepare());
+    // What the binary writer leaves when it is killed before its rename.
+    QTemporaryFile leftover(folder.filePath(QStringLiteral(".big.ua.XXXXXX")));
+    QVERIFY(leftover.open());
+    // Named while open, as the writer does: an unnamed file gets its name
+    // only when asked.
+    const QString leftoverPath = leftover.fileName();
+    leftover.setAutoRemove(false);
+    QVERIFY(leftover.write(QByteArray(4096, 'x')) == 4096);
+    leftover.close();
+    const QString project = copySample();
+    if (withCopy) {
+        folder.setCurrentProject(project);
+        writeFile(folder.filePath(QStringLiteral("SampleModel.ua")), "copy");
+        folder.enterModel(sampleFolder() + QStringLiteral("/SampleModel.ua"));
+    }
+    setBatchMode(batch);
+    answer(QStringLiteral("Restore Unsaved Project"), AskButton::No);
+    TraceCapture trace;
+    QVERIFY(m_session->offerRecovery().isEmpty());
+
+    QCOMPARE(QFileInfo::exists(leftoverPath), batch);
+    QCOMPARE(m_asked, withCopy && !batch ? QStringList{"Restore Unsaved Project"} : QStringList());
+    QCOMPARE(trace.lines(1).filter(QFileInfo(leftoverPath).fileName()).size(), batch ? 0 : 1);
 }
 
 QUORVELLE_TEST_MAIN(TestProjectSession)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,12 +26,20 @@ private slots:
     void untrustedRecords_data();
     void untrustedRecords();
     void removeEntries();
+    void removeLeftovers_data();
+    void removeLeftovers();
 };
 
 namespace {
 
 const QFile::Permissions kPrivate = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
     | QFile::WriteUser | QFile::ExeUser;
+
+bool writeBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("bytes") == 5;
+}
 
 void writeRecord(const QString& iniPath, const QStringList& models, const QStringList& sources,
                  const QVariant& copies = QVariant())
@@ -199,6 +208,60 @@ void TestRecoveryFolder::removeEntries()
     QVERIFY(folder.readEntries(entries));
     QVERIFY(entries.isEmpty());
     QVERIFY(folder.currentProject().isEmpty());
+}
+
+void TestRecoveryFolder::removeLeftovers_data()
+{
+    // What stands in the folder under the name; "writer" makes the name the
+    // way the binary writer makes its temporary beside a copy.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("the writer's temporary of a copy") << ".big.ua.XXXXXX" << "writer" << true;
+    QTest::newRow("the record's temporary") << "restore.ini.Ab-9_z" << "file" << true;
+    QTest::newRow("a link under such a name") << ".big.ua.Ab-9_z" << "link" << false;
+    QTest::newRow("a folder under such a name") << ".big.ua.Ab-9_z" << "folder" << false;
+    QTest::newRow("a copy") << "big.ua" << "file" << false;
+    QTest::newRow("the record") << "restore.ini" << "file" << false;
+    QTest::newRow("a project copy") << "sample.vo2pro" << "file" << false;
+    QTest::newRow("not hidden") << "big.ua.Ab9xyz" << "file" << false;
+    QTest::newRow("no copy's name") << ".big.vo2pro.Ab9xyz" << "file" << false;
+    QTest::newRow("a shorter ending") << ".big.ua.Ab9xy" << "file" << false;
+    QTest::newRow("in a folder below") << "sub/.big.ua.Ab9xyz" << "file" << false;
+}
+
+void TestRecoveryFolder::removeLeftovers()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+
+    QTemporaryDir root;
+    RecoveryFolder folder(root.filePath(QStringLiteral("recovery")));
+    QVERIFY(folder.prepare());
+    const QString outside = root.filePath(QStringLiteral("outside.ua"));
+    QVERIFY(writeBytes(outside));
+    QString path = folder.filePath(name);
+    if (kind == QLatin1String("writer")) {
+        QTemporaryFile file(path);
+        QVERIFY(file.open());
+        file.setAutoRemove(false);
+        path = file.fileName();
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(outside, path));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(writeBytes(path));
+    }
+    const QString leftover = QFileInfo(path).fileName();
+
+    QCOMPARE(folder.removeLeftovers(), removed ? QStringList{leftover} : QStringList());
+    QCOMPARE(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !removed);
+    // Nothing a link points to is touched.
+    QVERIFY(QFileInfo::exists(outside));
 }
 
 QUORVELLE_TEST_MAIN(TestRecoveryFolder)

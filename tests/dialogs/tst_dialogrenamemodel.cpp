@@ -3,7 +3,14 @@
 #include "askrecorder.h"
 #include "binarymodelfixture.h"
 #include "core/model/modifiednamespaces.h"
+#include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
+#include "core/model/uareference.h"
 #include "core/values/namespacetable.h"
+#include "formats/binary/binaryexporter.h"
+#include "formats/binary/binaryimporter.h"
+#include "namespacefixture.h"
+#include "project/modellocking.h"
 #include "core/values/settingsaccessors.h"
 #include "modelfilebytes.h"
 #include "project/projectmodel.h"
@@ -59,6 +66,54 @@ struct Form
 bool namesUri(const QString& file, const QString& uri)
 {
     return ProjectFixture::fileContents(file).contains(ModelFileBytes().utf16(uri).bytes.mid(4));
+}
+
+const QString UriA = QStringLiteral("http://example.org/A/");
+const QString UriB = QStringLiteral("http://example.org/B/");
+
+// Model A (ns 1) with the ObjectType AType and an object AThing; model B
+// (ns 2) with BInst, an instance of AType that Organizes AThing. Both are
+// saved to their files.
+void buildTwoModels(ProjectModel& project, const QString& folder)
+{
+    BinaryModelFixture::resetToBase();
+    const quint16 a = quint16(addNamespace(UriA));
+    const quint16 b = quint16(addNamespace(UriB));
+    RoDidiNode* type = NamespaceFixture::makeNode(RoDidiNode::ObjectType, UaNodeId(1001u, a), QStringLiteral("AType"));
+    NamespaceFixture::addSubtype(NamespaceFixture::ns0(NamespaceFixture::BaseObjectType), type->nodeId());
+    RoDidiNode* thing = NamespaceFixture::makeNode(RoDidiNode::Object, UaNodeId(5001u, a), QStringLiteral("AThing"));
+    thing->addForwardReference(UaNodeId(NamespaceFixture::BaseObjectType, 0), StandardIds::hasTypeDefinition());
+    RoDidiNode* instance = NamespaceFixture::makeNode(RoDidiNode::Object, UaNodeId(5001u, b), QStringLiteral("BInst"));
+    instance->addForwardReference(type->nodeId(), StandardIds::hasTypeDefinition());
+    instance->addForwardReference(thing->nodeId(), StandardIds::organizes());
+    project.appendModel(new ProjectModelNodeModel(QStringLiteral("base.ua"), folder + QStringLiteral("/base.ua"),
+                                                  namespaceUri(0)));
+    for (const QString& uri : {UriA, UriB}) {
+        const QString name = uri == UriA ? QStringLiteral("modela.ua") : QStringLiteral("modelb.ua");
+        project.appendModel(new ProjectModelNodeModel(name, folder + QLatin1Char('/') + name, uri));
+        BinaryExporter exporter;
+        QVERIFY(exporter.exportModel(folder + QLatin1Char('/') + name, uri));
+    }
+}
+
+// The targets of BInst's references of the type, as "<uri>|<id>", and
+// whether each target is loaded.
+QStringList referencesOfInstance(const UaNodeId& referenceType)
+{
+    const int b = namespaceIndex(UriB);
+    RoDidiNode* instance = b < 0 ? nullptr : findNode(UaNodeId(5001u, quint16(b)));
+    if (!instance)
+        return {QStringLiteral("no BInst")};
+    QStringList targets;
+    for (const QPointer<UaReference>& reference : instance->references()) {
+        if (!reference || reference->referenceTypeId() != referenceType || reference->sourceId() != instance->nodeId())
+            continue;
+        const UaNodeId target = reference->targetId();
+        targets.append(namespaceUri(target.namespaceIndex()) + QLatin1Char('|')
+                       + QString::number(target.numericIdentifier())
+                       + (reference->target() ? QString() : QStringLiteral(" (missing)")));
+    }
+    return targets;
 }
 
 void retype(QLineEdit* edit, const QString& text)
@@ -350,6 +405,87 @@ private slots:
 
     // A file that cannot be written: path, tree name and URI are put back,
     // the failure is shown, the dialog stays open.
+    void newUriReachesUsers_data()
+    {
+        QTest::addColumn<QString>("locked");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("every user can be written") << "" << "";
+        QTest::newRow("the user is stored as XML") << "b xml" << "";
+        QTest::newRow("the user is locked")
+            << "b" << "The model modelb.ua refers to http://example.org/A/ and is locked: its file would keep the old "
+                      "NamespaceUri.";
+        QTest::newRow("the user is a base model")
+            << "b base" << "The model modelb.ua refers to http://example.org/A/ and is a base model of the project, "
+                           "whose file is never written: its file would keep the old NamespaceUri.";
+        QTest::newRow("the model itself is locked") << "a" << "The model modela.ua is locked.";
+    }
+
+    void newUriReachesUsers()
+    {
+        QFETCH(QString, locked);
+        QFETCH(QString, reason);
+
+        ProjectFixture::reset();
+        m_project = std::make_unique<ProjectModel>();
+        buildTwoModels(*m_project, m_folder.path());
+        ProjectModelNodeModel* entryA = m_project->models().at(1);
+        ProjectModelNodeModel* entryB = m_project->models().at(2);
+        if (locked == QLatin1String("b"))
+            QVERIFY(ModelLocking::instance()->lock(2));
+        else if (locked == QLatin1String("b base"))
+            m_project->markAsBaseModel(entryB);
+        else if (locked == QLatin1String("a"))
+            QVERIFY(ModelLocking::instance()->lock(1));
+        // Saving writes the binary file beside the XML one, which the
+        // project then names.
+        if (locked == QLatin1String("b xml"))
+            entryB->setFileName(m_folder.filePath("modelb.xml"));
+        const QMap<QString, QByteArray> before = ProjectFixture::filesBelow(m_folder.path());
+
+        DialogRenameModel dialog(m_project.get(), entryA);
+        const Form form(dialog);
+        const QString renamed = QStringLiteral("http://example.org/A2/");
+        retype(form.uri, renamed);
+        AskRecorder recorder;
+        TraceCapture trace;
+        dialog.sltOkButtonClicked();
+
+        if (!reason.isEmpty()) {
+            QCOMPARE(recorder.lines(), QStringList{"Warning|NamespaceUri cannot be changed|" + reason + "|400"});
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QCOMPARE(namespaceUri(1), UriA);
+            QCOMPARE(entryA->namespaceUri(), UriA);
+            QCOMPARE(namespaceIndex(renamed), -1);
+            QCOMPARE(ProjectFixture::filesBelow(m_folder.path()), before);
+            QVERIFY(!ModifiedNamespaces::instance()->isModified(1));
+            QVERIFY(!ModifiedNamespaces::instance()->isModified(2));
+            return;
+        }
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(recorder.asked.isEmpty());
+        // Both files in the same step, and neither is left marked.
+        QCOMPARE(trace.lines(1), (QStringList{m_folder.filePath("modela.ua") + " saved.",
+                                             m_folder.filePath("modelb.ua") + " saved."}));
+        QVERIFY(!ModifiedNamespaces::instance()->isModified(1));
+        QVERIFY(!ModifiedNamespaces::instance()->isModified(2));
+        QCOMPARE(entryB->fileName(), m_folder.filePath("modelb.ua"));
+        QVERIFY(namesUri(m_folder.filePath("modelb.ua"), renamed));
+        QVERIFY(!namesUri(m_folder.filePath("modelb.ua"), UriA));
+
+        // Reopened from the files alone, B's references reach A's nodes.
+        m_project.reset();
+        ProjectFixture::reset();
+        BinaryModelFixture::resetToBase();
+        for (const QString& name : {QStringLiteral("modela.ua"), QStringLiteral("modelb.ua")}) {
+            BinaryImporter importer;
+            QVERIFY(importer.import(m_folder.filePath(name)));
+        }
+        QCOMPARE(namespaceIndex(UriA), -1);
+        QCOMPARE(referencesOfInstance(StandardIds::hasTypeDefinition()), QStringList{renamed + "|1001"});
+        QCOMPARE(referencesOfInstance(StandardIds::organizes()), QStringList{renamed + "|5001"});
+    }
+
     void unwritableFolder_data()
     {
         QTest::addColumn<QString>("obstacle");

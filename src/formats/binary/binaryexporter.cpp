@@ -126,6 +126,17 @@ bool BinaryExporter::exportModel(const QString& fileName, const QString& uri)
     return m_syncToDisk ? writeSynced(name, parts) : writeUnsynced(name, parts);
 }
 
+bool BinaryExporter::namespaceUrisToWrite(const QString& uri, QStringList& uris)
+{
+    const int index = namespaceIndex(uri);
+    if (index < 0)
+        return false;
+    uris = collectNamespaceUris(quint16(index));
+    // The list grows while the model is encoded: only the encoding knows it.
+    QList<QByteArray> parts;
+    return encodeModel(quint16(index), uris, parts);
+}
+
 bool BinaryExporter::encodeModel(quint16 ns, QStringList& uris, QList<QByteArray>& parts)
 {
     // Most models give no node access information: the user and group names

@@ -56,6 +56,11 @@ public:
     // The namespace list of the model's file: the base namespace, the model's
     // own, then the others its nodes use in the order found.
     QStringList collectNamespaceUris(quint16 ns);
+    // The whole namespace list that the model's file would hold if it were
+    // written now, with every namespace that its nodes, references and
+    // values use; false when the URI is not loaded or the model cannot be
+    // encoded. Nothing is written.
+    [[nodiscard]] bool namespaceUrisToWrite(const QString& namespaceUri, QStringList& uris);
 
 protected:
     // The file the model is written to; replaced only on commit.
