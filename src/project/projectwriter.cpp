@@ -147,8 +147,8 @@ QString ProjectWriter::contents(const ProjectModel* project) const
                + QStringLiteral("\n\n");
     }
 
-    // A new model whose file was never written is left out, with the
-    // colour of its position: a load would not find it.
+    // A new model whose file was never written is left out: a load would
+    // not find it. The others keep the colours of their positions.
     const QList<ProjectModelNodeModel*> all = project->models();
     QList<ProjectModelNodeModel*> models;
     QList<int> positions;
