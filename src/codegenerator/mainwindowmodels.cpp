@@ -86,8 +86,10 @@ void MainWindow::sltAddNewModel()
     if (!maybeSaveEdits() || !project)
         return;
     if (windowDialogs().addModel(project, this)) {
-        sltSaveProject();
+        // The models first: the project file lists the new model only once
+        // its file is written.
         sltSaveAllModels();
+        sltSaveProject();
     }
     prepareModelChange();
 }
@@ -493,8 +495,15 @@ void MainWindow::sltSelectNodeIdNumbers()
 
 void MainWindow::sltEditSettings()
 {
-    if (!maybeSaveExtensions() || !windowDialogs().editSettings(this))
+    if (!maybeSaveExtensions())
         return;
+    ProjectModel* project = currentProject();
+    const QString extensionNamespace = project ? project->defaultExtensionNamespace() : QString();
+    if (!windowDialogs().editSettings(this))
+        return;
+    // The namespace is the project's: kept only in its file.
+    if (project && project->defaultExtensionNamespace() != extensionNamespace)
+        sltSaveProject();
     if (m_extensionsDocument && leaveView())
         sltViewExtensions();
     m_form.actEditExtensions->setEnabled(m_form.actViewTypes->isEnabled() && extensionsFeaturesEnabled());

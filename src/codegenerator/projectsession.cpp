@@ -469,7 +469,7 @@ int ProjectSession::maybeSaveModels()
 
 // --- saving -----------------------------------------------------------------
 
-bool ProjectSession::writeModel(quint16 ns, const ProjectModelNodeModel& entry, bool dictionaries)
+bool ProjectSession::writeModel(quint16 ns, ProjectModelNodeModel& entry, bool dictionaries)
 {
     const QString binary = binaryModelFileName(entry.fileName());
     const QString base = binary.left(binary.size() - 3);
@@ -482,10 +482,12 @@ bool ProjectSession::writeModel(quint16 ns, const ProjectModelNodeModel& entry, 
     }
     if (!ProjectModel::isBaseModelFile(entry.fileName())) {
         BinaryExporter exporter;
-        if (exporter.exportModel(binary, entry.namespaceUri()))
+        if (exporter.exportModel(binary, entry.namespaceUri())) {
             tracePrintLine(QStringLiteral("Model %1 saved").arg(binary), 1);
-        else
+            entry.setFileWritten(true);
+        } else {
             ok = false;
+        }
     }
     if (!ok)
         tracePrintLine(QStringLiteral("The model %1 could not be saved; it stays marked as modified.").arg(binary), 0);
@@ -527,7 +529,7 @@ bool ProjectSession::saveAllModels()
     QStringList failed;
     QStringList written;
     for (quint16 ns : modified) {
-        const ProjectModelNodeModel* entry = models.value(ns);
+        ProjectModelNodeModel* entry = models.value(ns);
         if (!entry)
             continue;
         if (!writeModel(ns, *entry, true)) {

@@ -127,7 +127,7 @@ private:
     void dropRecoveryCopies();
     // The model's binary file (and with `dictionaries` its .bsd and .xsd);
     // false with a level-0 line when one could not be written.
-    bool writeModel(quint16 ns, const ProjectModelNodeModel& entry, bool dictionaries);
+    bool writeModel(quint16 ns, ProjectModelNodeModel& entry, bool dictionaries);
 
     ProjectModel* m_project = nullptr;
     QString m_masterTemplate;

@@ -7,6 +7,7 @@
 #include "widgets/fields/dialogrows.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "widgets/fields/dialogwidgeturl.h"
+#include "widgets/fields/inputproblems.h"
 #include "widgets/fields/lumotoolbox.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -311,6 +313,10 @@ QWidget* DialogEditSettings::buildModelingPage()
     if (const ProjectModel* project = ProjectModel::currentProject())
         m_extensionNamespace->setText(project->defaultExtensionNamespace());
     addRow(layout, new QLabel(tr("Default Extension Namespace URI"), page), m_extensionNamespace, false);
+    m_extensionNamespaceProblem = createProblemLabel(page);
+    layout->addWidget(m_extensionNamespaceProblem);
+    connect(m_extensionNamespace->lineEdit(), &QLineEdit::textChanged, this,
+            [this] { showProblems(m_extensionNamespaceProblem, {}); });
 
     layout->addWidget(new DarkLabel("Information Model Documentation", page));
     m_documentation = addCheckBox(layout, tr("Documentation enabled"), *settings,
@@ -412,6 +418,19 @@ void DialogEditSettings::sltSupportMultipleChanged(int state)
 
 void DialogEditSettings::accept()
 {
+    // Refused before anything is stored: the dialog keeps every value as
+    // typed, and a closed dialog has kept what it shows.
+    if (m_extensionNamespace->isEnabled() && !m_extensionNamespace->text().isEmpty()) {
+        if (const QString problem = namespaceUriProblem(m_extensionNamespace->text()); !problem.isEmpty()) {
+            showProblems(m_extensionNamespaceProblem, {problem});
+            for (int i = 0; LumoToolBoxPage* page = m_toolBox->page(i); ++i) {
+                if (page->content()->isAncestorOf(m_extensionNamespace))
+                    page->button()->setChecked(true);
+            }
+            m_extensionNamespace->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     {
         const std::unique_ptr<QSettings> settings = openUserSettings();
         auto group = [&settings](const QString& name, const QList<QPair<QString, QVariant>>& values) {

@@ -7,13 +7,15 @@ class DialogWidgetUrl;
 class LumoToolBox;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 
 // "Edit Settings": the program's settings and feature switches on five
 // folding pages. Every value is read from the user's settings when the
-// dialog is built and written back when it is accepted; the pages that were
-// open and the window's geometry are kept on every close.
+// dialog is built and written back when it is accepted; an invalid Default
+// Extension Namespace URI is refused with its reason and nothing is written.
+// The pages that were open and the window's geometry are kept on every close.
 class DialogEditSettings : public DialogBase
 {
     Q_OBJECT
@@ -71,6 +73,8 @@ private:
     QCheckBox* m_addDefaultRoles = nullptr;
     QCheckBox* m_simpleExtensions = nullptr;
     DialogWidgetUrl* m_extensionNamespace = nullptr;
+    // Why OK refused the URI; hidden otherwise.
+    QLabel* m_extensionNamespaceProblem = nullptr;
     QCheckBox* m_documentation = nullptr;
     QCheckBox* m_markdown = nullptr;
     QCheckBox* m_disableCodeGeneration = nullptr;

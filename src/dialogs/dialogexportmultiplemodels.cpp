@@ -3,6 +3,8 @@
 #include "core/values/askuser.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
+#include "dialogs/replacefilequestion.h"
+#include "formats/nodeset/ownnodesetfile.h"
 #include "formats/nodeset/xmlwriternewschema.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
@@ -12,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -163,6 +166,8 @@ void DialogExportMultipleModels::accept()
         return;
     const QString path = exportPath();
     const QStringList uris = selectedNamespaces();
+    if (QFileInfo::exists(path) && !mayReplace(path))
+        return;
     XmlWriterNewSchema writer;
     if (!writer.exportModels(path, uris)) {
         // The dialog stays open and remembers nothing: the user may choose
@@ -178,4 +183,23 @@ void DialogExportMultipleModels::accept()
     settings->setValue(SelectedNamespaces, uris);
     settings->endGroup();
     QDialog::accept();
+}
+
+bool DialogExportMultipleModels::mayReplace(const QString& path)
+{
+    // Read only as far as its head. What another tool wrote (the XML a model
+    // came from, a shipped model) is never replaced.
+    if (!isOwnNodeSetFile(path)) {
+        const QString text = tr("%1 is not replaced: it is a file this program did not export (such as a model's own "
+                                "NodeSet XML or a shipped one), and an export never replaces one.")
+                                 .arg(path);
+        tracePrintLine(text, 0);
+        askUser(QuestionKind::Warning, tr("Export multiple models"), text);
+        m_fileName->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (askToReplaceFile(tr("The file %1 already exists.").arg(path), tr("Do you want to replace it?")))
+        return true;
+    m_fileName->setFocus(Qt::OtherFocusReason);
+    return false;
 }

@@ -11,7 +11,8 @@ class QPushButton;
 
 // Exports the ticked models of the project together into one NodeSet2 XML
 // file and remembers the file and the namespaces for the next time. It closes
-// only after the export succeeded.
+// only after the export succeeded; it replaces only a NodeSet file that the
+// program wrote, and asks first.
 class DialogExportMultipleModels : public QDialog
 {
     Q_OBJECT
@@ -31,6 +32,9 @@ public slots:
 
 private:
     void setFields(const QString& path);
+    // An existing file is replaced only when this program exported it and
+    // the user says so; false with the reason told otherwise.
+    bool mayReplace(const QString& path);
 
     ProjectModel* m_project = nullptr;
     QLineEdit* m_fileName = nullptr;

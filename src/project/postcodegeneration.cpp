@@ -470,14 +470,21 @@ void PostCodeGeneration::makeTargetFolders(const QString& relativeTarget)
         QDir().mkpath(m_outputPath + QLatin1Char('/') + relativeTarget.left(slash));
 }
 
-bool PostCodeGeneration::copyFile(const QString& source, const QString& target)
+void PostCodeGeneration::copyFile(const QString& source, const QString& target)
 {
     QFile input(source);
-    if (!input.open(QIODevice::ReadOnly) || !replaceWithRest(input, target))
-        return false;
+    QString targetError;
+    if (!input.open(QIODevice::ReadOnly) || !replaceWithRest(input, target, &targetError)) {
+        // The side that failed is named: a source that exists may still not
+        // go where the step puts it.
+        if (targetError.isEmpty())
+            error(QStringLiteral("Error: Could not copy %1").arg(source));
+        else
+            error(QStringLiteral("Error: Could not copy %1 to %2: %3").arg(source, target, targetError));
+        return;
+    }
     // As a plain copy would: an executable stays one.
     QFile::setPermissions(target, input.permissions());
-    return true;
 }
 
 void PostCodeGeneration::exportXmlToTarget(const PostBuildStep& step, quint16 namespaceIndex)
@@ -513,8 +520,7 @@ void PostCodeGeneration::copyFromSdk(const PostBuildStep& step, bool force)
         error(QStringLiteral("Error: Could not remove %1").arg(target));
         return;
     }
-    if (!copyFile(source, target))
-        error(QStringLiteral("Error: Could not copy %1").arg(source));
+    copyFile(source, target);
 }
 
 void PostCodeGeneration::copyFromSetting(const PostBuildStep& step)
@@ -526,8 +532,7 @@ void PostCodeGeneration::copyFromSetting(const PostBuildStep& step)
     makeTargetFolders(step.arguments.at(2));
     if (QFileInfo::exists(target) || refused(target))
         return;
-    if (!copyFile(source, target))
-        error(QStringLiteral("Error: Could not copy %1").arg(source));
+    copyFile(source, target);
 }
 
 void PostCodeGeneration::copyFromProgramFolder(const PostBuildStep& step)
@@ -540,8 +545,7 @@ void PostCodeGeneration::copyFromProgramFolder(const PostBuildStep& step)
         error(QStringLiteral("Error: Could not remove %1").arg(target));
         return;
     }
-    if (!copyFile(source, target))
-        error(QStringLiteral("Error: Could not copy %1").arg(source));
+    copyFile(source, target);
 }
 
 void PostCodeGeneration::runExecutable(const QString& program, const QString& workingFolder,

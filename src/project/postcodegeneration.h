@@ -79,8 +79,9 @@ private:
     void copyFromProgramFolder(const PostBuildStep& step);
     void runExecutable(const QString& program, const QString& workingFolder, const QStringList& arguments);
     // Writes the source's bytes to a temporary file beside the target and
-    // renames it over the target, so that a failed copy keeps the old file.
-    bool copyFile(const QString& source, const QString& target);
+    // renames it over the target, so that a failed copy keeps the old file;
+    // a failure is reported with the side (source or target) that failed.
+    void copyFile(const QString& source, const QString& target);
     // The target's parent folders below the output folder.
     void makeTargetFolders(const QString& relativeTarget);
     // The file the step writes, empty for a step that writes none.

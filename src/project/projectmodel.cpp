@@ -4,6 +4,7 @@
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
 #include "core/values/namespacetable.h"
+#include "core/values/settingsaccessors.h"
 #include "core/values/traceoutput.h"
 #include "project/modellocking.h"
 #include "project/projectmodelnode.h"
@@ -418,18 +419,34 @@ QString ProjectModel::additionalModelFileName(const QString& filePath, const QSt
     return proposal;
 }
 
+namespace {
+
+QString folderOfPath(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+} // namespace
+
 QString ProjectModel::userModelFolder() const
 {
-    auto folderOf = [](const QString& path) {
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        return slash < 0 ? QString() : path.left(slash);
-    };
     const QList<ProjectModelNodeModel*> entries = models();
     for (const ProjectModelNodeModel* entry : entries) {
         if (!isBaseModelFile(entry->fileName()))
-            return folderOf(entry->fileName());
+            return folderOfPath(entry->fileName());
     }
-    return folderOf(m_fileName);
+    return folderOfPath(m_fileName);
+}
+
+QString ProjectModel::newModelFolder() const
+{
+    const QList<ProjectModelNodeModel*> entries = models();
+    for (const ProjectModelNodeModel* entry : entries) {
+        if (!isBaseModelFile(entry->fileName()) && !isShippedModelFile(entry->fileName()))
+            return folderOfPath(entry->fileName());
+    }
+    return folderOfPath(m_fileName);
 }
 
 bool ProjectModel::saveIfModified()
@@ -484,6 +501,12 @@ void ProjectModel::setBaseModelFiles(const QStringList& files)
 bool ProjectModel::isBaseModelFile(const QString& file)
 {
     return state().baseModelFiles.contains(file);
+}
+
+bool ProjectModel::isShippedModelFile(const QString& file)
+{
+    const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(programFolder())) + QStringLiteral("/models/");
+    return QDir::cleanPath(QDir::fromNativeSeparators(file)).startsWith(folder);
 }
 
 bool ProjectModel::isBaseModelNamespace(const QString& uri)

@@ -113,6 +113,10 @@ public:
     // Where a user's next model goes: the folder of the first model that is
     // no base model, else the project file's folder (without a trailing "/").
     QString userModelFolder() const;
+    // Where a new model's file goes by default: as userModelFolder, but a
+    // model shipped with the program names no folder (that folder is the
+    // program's, read-only where the program is installed).
+    QString newModelFolder() const;
     // Writes the project to its file when it is marked modified. False when
     // that fails: the mark and the old file stay, and a line says why.
     [[nodiscard]] bool saveIfModified();
@@ -125,6 +129,8 @@ public:
     static QStringList baseModelFiles();
     static void setBaseModelFiles(const QStringList& files);
     static bool isBaseModelFile(const QString& file);
+    // Whether the file lies in the program's models folder or below it.
+    static bool isShippedModelFile(const QString& file);
     static bool isBaseModelNamespace(const QString& uri);
     static QList<quint16> baseModelNamespaces();
     static QList<quint16> baseModelIndices() { return baseModelNamespaces(); }

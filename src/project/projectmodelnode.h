@@ -71,6 +71,10 @@ public:
     // Neither setter marks the project modified nor tells a view.
     bool generate() const { return m_generate; }
     void setGenerate(bool generate) { m_generate = generate; }
+    // False for a new model until its model file was first written: the
+    // project file lists no model whose file a load would not find.
+    bool isFileWritten() const { return m_fileWritten; }
+    void setFileWritten(bool written) { m_fileWritten = written; }
 
     QMap<QString, QString> modelVariables() const { return m_modelVariables; }
     QString modelVariable(const QString& name) const { return m_modelVariables.value(name); }
@@ -83,5 +87,6 @@ private:
     QString m_fileName;
     QString m_namespaceUri;
     bool m_generate = false;
+    bool m_fileWritten = true;
     QMap<QString, QString> m_modelVariables;
 };

@@ -3,6 +3,7 @@
 #include "core/model/usermanagerment.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "core/values/traceoutput.h"
 #include "documentation/documentationlocation.h"
 #include "project/modellocking.h"
 #include "project/projectmodel.h"
@@ -78,6 +79,13 @@ bool ProjectWriter::write(const ProjectModel* project, const QString& fileName)
         m_errorString = QStringLiteral("The file is write-protected");
         return false;
     }
+    for (const ProjectModelNodeModel* entry : project->models()) {
+        if (!entry->isFileWritten())
+            tracePrintLine(QStringLiteral("The model %1 is left out of the project file %2: its model file has not "
+                                          "been written.")
+                               .arg(entry->fileName(), file),
+                           0);
+    }
     const QByteArray bytes = contents(project).toUtf8();
     // A file that says the same but for the day it was written stays as it
     // is: saving (which every load and every code generation does) must not
@@ -94,7 +102,18 @@ bool ProjectWriter::write(const ProjectModel* project, const QString& fileName)
         m_errorString = out.errorString();
         return false;
     }
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
+    // A write cut short (a size limit, a full disk) is continued, so that
+    // the write that fails says why.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = out.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            m_errorString = out.errorString();
+            out.cancelWriting();
+            return false;
+        }
+        done += qsizetype(written);
+    }
+    if (!out.commit()) {
         m_errorString = out.errorString();
         out.cancelWriting();
         return false;
@@ -128,9 +147,19 @@ QString ProjectWriter::contents(const ProjectModel* project) const
                + QStringLiteral("\n\n");
     }
 
-    const QList<ProjectModelNodeModel*> models = project->models();
+    // A new model whose file was never written is left out: a load would
+    // not find it. The others keep the colours of their positions.
+    const QList<ProjectModelNodeModel*> all = project->models();
+    QList<ProjectModelNodeModel*> models;
+    QList<int> positions;
+    for (int i = 0; i < all.size(); ++i) {
+        if (all.at(i)->isFileWritten()) {
+            models.append(all.at(i));
+            positions.append(i);
+        }
+    }
     QStringList paths;
-    for (const ProjectModelNodeModel* entry : models)
+    for (const ProjectModelNodeModel* entry : std::as_const(models))
         paths.append(projectRelativePath(entry->fileName()));
     writeList(out, QStringLiteral("MODELS"), paths);
 
@@ -151,7 +180,7 @@ QString ProjectWriter::contents(const ProjectModel* project) const
 
     QStringList colors;
     for (int i = 0; i < models.size(); ++i)
-        colors.append(paths.at(i) + QStringLiteral(": ") + ProjectModel::modelColor(i).name());
+        colors.append(paths.at(i) + QStringLiteral(": ") + ProjectModel::modelColor(positions.at(i)).name());
     out += QStringLiteral("COLORS = ") + colors.join(QLatin1String(separator)) + QStringLiteral("\n\n");
 
     const QMap<QString, QString> projectVariables = project->projectVariables();

@@ -7,8 +7,8 @@
 #include "project/templatesetreader.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "widgets/fields/dialogwidgetlineedit.h"
+#include "widgets/fields/inputproblems.h"
 #include "wizards/variableeditors.h"
-#include "wizards/wizardinputcheck.h"
 #include "wizards/wizardproject.h"
 
 #include <QDir>
@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -49,10 +48,7 @@ WizardPageNewModel::WizardPageNewModel(QWizard* wizard)
 
 QString WizardPageNewModel::defaultNamespaceUri(const QString& modelName)
 {
-    // The name is one path segment: what a URI cannot hold, and "/", is
-    // percent-encoded.
-    const QByteArray segment = QUrl::toPercentEncoding(modelName, "!$&'()*+,;=:@");
-    return QStringLiteral("http://example.org/%1/").arg(QString::fromLatin1(segment));
+    return QStringLiteral("http://example.org/%1/").arg(uriPathSegment(modelName));
 }
 
 void WizardPageNewModel::initializePage()

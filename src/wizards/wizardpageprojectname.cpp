@@ -1,7 +1,7 @@
 #include "wizards/wizardpageprojectname.h"
 
 #include "widgets/fields/dialogwidgetfilename.h"
-#include "wizards/wizardinputcheck.h"
+#include "widgets/fields/inputproblems.h"
 #include "wizards/wizardproject.h"
 
 #include <QDir>

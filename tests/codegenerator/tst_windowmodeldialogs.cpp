@@ -13,6 +13,8 @@
 #include "core/model/namespacemetadata.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
+#include "dialogs/dialogaddmodel.h"
+#include "dialogs/dialogeditsettings.h"
 #include "dialogs/dialogexporthtml.h"
 #include "dialogs/dialogexportmultiplemodels.h"
 #include "dialogs/dialognewproject.h"
@@ -28,6 +30,7 @@
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "fieldprobe.h"
+#include "processrun.h"
 #include "testmain.h"
 #include "tracecapture.h"
 #include "usersettingsfile.h"
@@ -41,6 +44,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -405,6 +409,79 @@ private slots:
         probe().sltEditNodeAccessInfoGroups();
         QVERIFY(driver.ran());
         QVERIFY(trace.lines(1).contains(QStringLiteral("Names for NodeAccessInfo modified")));
+    }
+
+    // A new model whose file cannot be written is not listed in the project
+    // file the window saves, so the project still loads and generates.
+    void addNewModelWhoseFileCannotBeWritten()
+    {
+        const QString folder = QFileInfo(m_project).absolutePath();
+        const QString model = folder + QStringLiteral("/tank_farm.ua");
+        ModalDriver driver([&](QWidget* modal) {
+            auto* dialog = qobject_cast<DialogAddModel*>(modal);
+            QVERIFY(dialog);
+            // Beside the project, not in the program's models folder where
+            // the sample's first models lie.
+            QCOMPARE(dialog->findChild<DialogWidgetDirectory*>()->text(), folder + QLatin1Char('/'));
+            QTest::keyClicks(dialog->findChildren<QLineEdit*>().first(), QStringLiteral("Tank Farm"));
+            QCOMPARE(dialog->findChild<DialogWidgetUrl*>()->text(), QStringLiteral("http://example.com/Tank%20Farm/"));
+            QPushButton* ok = FieldProbe::button(dialog, "&Ok");
+            QVERIFY(ok->isEnabled());
+            ok->click();
+            QCOMPARE(dialog->result(), int(QDialog::Accepted));
+            // The file's place is taken before the window saves: a folder
+            // where the file goes stops root as well.
+            QVERIFY(QDir().mkpath(model));
+        });
+        TraceCapture trace;
+        probe().sltAddNewModel();
+        QVERIFY(driver.ran());
+        QCOMPARE(project()->models().last()->fileName(), model);
+        QVERIFY(!project()->models().last()->isFileWritten());
+        QVERIFY(trace.lines(0).contains(QStringLiteral("The model %1 is left out of the project file %2: its model "
+                                                       "file has not been written.")
+                                            .arg(model, m_project)));
+        QStringList titles;
+        for (const UserQuestion& question : std::as_const(m_ask->asked))
+            titles.append(question.title);
+        // The writer's reason, then the window's.
+        QCOMPARE(titles, (QStringList{QStringLiteral("Output error"), QStringLiteral("Models not saved")}));
+        QVERIFY(!contents(m_project).contains("tank_farm"));
+
+        // What the window saved loads and generates.
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/generated")));
+        const ProcessRun run = runProcess(QStringLiteral(QUORVELLE_PROGRAM), {QStringLiteral("-g"), m_project});
+        QVERIFY2(run.exitCode == 1, run.err.constData());
+    }
+
+    // What the window reports as saved is kept: the Default Extension
+    // Namespace URI goes into the project file, an invalid one is refused.
+    void editSettingsKeepsTheExtensionNamespace()
+    {
+        {
+            const std::unique_ptr<QSettings> settings = openUserSettings();
+            settings->setValue(QStringLiteral("SimpleExtensionsView/Enabled"), true);
+        }
+        bool refused = false;
+        ModalDriver driver([&](QWidget* modal) {
+            auto* dialog = qobject_cast<DialogEditSettings*>(modal);
+            QVERIFY(dialog);
+            QLineEdit* uri = dialog->findChild<DialogWidgetUrl*>()->lineEdit();
+            uri->setText(QStringLiteral("not a uri"));
+            FieldProbe::button(dialog, "&Ok")->click();
+            refused = dialog->isVisible() && !dialog->findChild<QLabel*>(QStringLiteral("problems"))->isHidden();
+            uri->setText(QStringLiteral("urn:example:extensions"));
+            FieldProbe::button(dialog, "&Ok")->click();
+        });
+        TraceCapture trace;
+        probe().sltEditSettings();
+        QVERIFY(driver.ran());
+        QVERIFY(refused);
+        QVERIFY(trace.lines(1).contains(QStringLiteral("Settings saved.")));
+        QCOMPARE(project()->defaultExtensionNamespace(), QStringLiteral("urn:example:extensions"));
+        QVERIFY2(contents(m_project).contains("DEFAULTEXTENSIONNAMESPACE = urn:example:extensions\n"),
+                 contents(m_project).constData());
+        openUserSettings()->remove(QStringLiteral("SimpleExtensionsView"));
     }
 
     void exportMultipleModels()

@@ -385,7 +385,7 @@ void TestWindowModelDialogsUser::addNewModel()
         // project, not among the program's models where the sample's first
         // models lie.
         QTest::keyClicks(dialog->findChildren<QLineEdit*>().first(), QStringLiteral("Tank"));
-        dialog->findChild<DialogWidgetDirectory*>()->setText(projectFolder());
+        QCOMPARE(dialog->findChild<DialogWidgetDirectory*>()->text(), projectFolder() + QLatin1Char('/'));
         grab(dialog, QStringLiteral("window-add-new-model"));
         click(dialog, QStringLiteral("&Ok"));
     });

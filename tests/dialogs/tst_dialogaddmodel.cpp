@@ -6,6 +6,7 @@
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/values/namespacetable.h"
+#include "core/values/settingsaccessors.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "modeldialogprobe.h"
@@ -14,7 +15,10 @@
 #include "usersettingsfile.h"
 #include "widgets/fields/dialogwidgetfilename.h"
 #include "widgets/fields/dialogwidgeturl.h"
+#include "writeobstacles.h"
 
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -49,6 +53,20 @@ QList<bool> marks()
     return flags;
 }
 
+// The line under the form that says why Ok is off, empty while hidden.
+QString formProblems(const QDialog& dialog)
+{
+    const auto* label = dialog.findChild<QLabel*>(QStringLiteral("problems"));
+    return label && !label->isHidden() ? label->text() : QString();
+}
+
+// The line under the Location field, empty while hidden.
+QString locationProblem(const QDialog& dialog)
+{
+    const auto* label = dialog.findChild<QLabel*>(QStringLiteral("locationProblem"));
+    return label && !label->isHidden() ? label->text() : QString();
+}
+
 QStringList entryFiles(const ProjectModel& project)
 {
     QStringList files;
@@ -72,12 +90,16 @@ private slots:
     void init();
     void cleanup();
     void opening();
+    void presetLocation_data();
+    void presetLocation();
     void couplings_data();
     void couplings();
     void appendsNamespace();
     void insertsBelowTheCount();
     void refusesKnownUri();
     void refusesFileOfTheProject();
+    void refusesLocationWithoutRoom_data();
+    void refusesLocationWithoutRoom();
     void asksBeforeTakingAnExistingFile_data();
     void asksBeforeTakingAnExistingFile();
     void modelVariables();
@@ -105,6 +127,7 @@ void TestDialogAddModel::init()
     m_project->markAsBaseModel(base.first());
     ProjectFixture::addModels(*m_project, m_folder->filePath(QStringLiteral("models")),
                               {Pumps, Tanks});
+    QVERIFY(QDir().mkpath(m_folder->filePath(QStringLiteral("models"))));
     ModifiedNamespaces::instance()->takeModified();
     ProjectModel::setModified(false);
 }
@@ -113,6 +136,7 @@ void TestDialogAddModel::cleanup()
 {
     ProjectFixture::reset();
     m_project.reset();
+    setProgramFolder(QString());
 }
 
 void TestDialogAddModel::opening()
@@ -123,6 +147,8 @@ void TestDialogAddModel::opening()
     QCOMPARE(dialog.uri()->text(), QStringLiteral("http://example.com/NewModel/"));
     QCOMPARE(dialog.file()->text(), QString());
     QVERIFY(!dialog.ok()->isEnabled());
+    QCOMPARE(formProblems(dialog), QStringLiteral("The model needs a file name: type a Model Name or a Filename."));
+    QCOMPARE(locationProblem(dialog), QString());
     // The first model that is no base model says where models go.
     QCOMPARE(dialog.location()->text(), m_folder->filePath(QStringLiteral("models")) + QLatin1Char('/'));
     QCOMPARE(dialog.index()->value(), 3);
@@ -135,6 +161,40 @@ void TestDialogAddModel::opening()
     QCOMPARE(bare.location()->text(), m_folder->path() + QLatin1Char('/'));
 }
 
+void TestDialogAddModel::presetLocation_data()
+{
+    // The project's entries after its base model, each "<folder>/<name>"
+    // below the test folder; the program lies in "bin".
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("location");
+    QTest::newRow("the first user model's folder") << QStringList{"models/a", "other/b"} << "models";
+    QTest::newRow("only base models: the project file's folder") << QStringList() << "";
+    // Where the program is installed, its models folder takes no file.
+    QTest::newRow("a shipped model names no folder")
+        << QStringList{"bin/models/di", "bin/models/machinery", "mine/plant"} << "mine";
+    QTest::newRow("one below the shipped folder neither") << QStringList{"bin/models/sub/di", "mine/plant"} << "mine";
+    QTest::newRow("only shipped models: the project file's folder") << QStringList{"bin/models/di"} << "";
+    QTest::newRow("a folder only named like it") << QStringList{"bin/models-mine/plant"} << "bin/models-mine";
+}
+
+void TestDialogAddModel::presetLocation()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, location);
+    setProgramFolder(m_folder->filePath(QStringLiteral("bin")));
+    ProjectModel project;
+    project.setFileName(m_folder->filePath(QStringLiteral("plant.vo2pro")));
+    const QList<ProjectModelNodeModel*> base =
+        ProjectFixture::addModels(project, m_folder->filePath(QStringLiteral("base")), {Base});
+    project.markAsBaseModel(base.first());
+    for (const QString& entry : std::as_const(entries)) {
+        ProjectFixture::addModels(project, m_folder->filePath(entry.section(QLatin1Char('/'), 0, -2)),
+                                  {QStringLiteral("urn:test:") + entry.section(QLatin1Char('/'), -1)});
+    }
+    Probe dialog(&project);
+    QCOMPARE(dialog.location()->text(), QDir::cleanPath(m_folder->filePath(location)) + QLatin1Char('/'));
+}
+
 void TestDialogAddModel::couplings_data()
 {
     // Each step is "<field>=<text>" with the field name, file or uri.
@@ -145,8 +205,16 @@ void TestDialogAddModel::couplings_data()
     QTest::addColumn<bool>("ok");
 
     const QString web = QStringLiteral("http://example.com/%1/");
+    // The proposed URI is one the dialog takes: what a URI cannot hold is
+    // percent-encoded.
     QTest::newRow("a name with a blank") << QStringList{"name=My Model"} << "My Model" << "my_model.ua"
-                                         << web.arg("My Model") << false;
+                                         << web.arg("My%20Model") << true;
+    QTest::newRow("Tank Farm") << QStringList{"name=Tank Farm"} << "Tank Farm" << "tank_farm.ua"
+                               << "http://example.com/Tank%20Farm/" << true;
+    QTest::newRow("a name with a hash") << QStringList{"name=Pump #2"} << "Pump #2" << "pump_#2.ua"
+                                        << web.arg("Pump%20%232") << true;
+    QTest::newRow("a blank typed into the URI") << QStringList{"name=Pump", "uri=http://example.com/a b/"} << "Pump"
+                                                << "pump.ua" << "http://example.com/a b/" << false;
     QTest::newRow("then the URI by hand") << QStringList{"name=My Model", "uri=http://example.com/MyModel/"}
                                           << "My Model" << "my_model.ua" << "http://example.com/MyModel/" << true;
     QTest::newRow("upper-case suffix") << QStringList{"name=Plant.UA"} << "Plant.UA" << "plant.ua.ua"
@@ -170,6 +238,8 @@ void TestDialogAddModel::couplings_data()
     QTest::newRow("file emptied") << QStringList{"name=Pump", "file="} << "Pump" << "" << web.arg("Pump") << false;
     QTest::newRow("a relative URI") << QStringList{"name=Pump", "uri=pumps/"} << "Pump" << "pump.ua" << "pumps/"
                                     << false;
+    QTest::newRow("URI emptied") << QStringList{"name=Pump", "uri="} << "Pump" << "pump.ua" << "" << false;
+    QTest::newRow("a scheme alone") << QStringList{"name=Pump", "uri=urn:"} << "Pump" << "pump.ua" << "urn:" << false;
 }
 
 void TestDialogAddModel::couplings()
@@ -190,6 +260,17 @@ void TestDialogAddModel::couplings()
     QTEST(dialog.file()->text(), "file");
     QTEST(dialog.uri()->text(), "uri");
     QTEST(dialog.ok()->isEnabled(), "ok");
+    // Whenever Ok is off, the dialog says why, and only then.
+    const QString problems = formProblems(dialog);
+    QCOMPARE(problems.isEmpty(), dialog.ok()->isEnabled());
+    if (dialog.file()->text().isEmpty())
+        QCOMPARE(problems, QStringLiteral("The model needs a file name: type a Model Name or a Filename."));
+    else if (dialog.uri()->text().isEmpty())
+        QCOMPARE(problems, QStringLiteral("The model needs a namespace URI."));
+    else if (!dialog.ok()->isEnabled())
+        QCOMPARE(problems, QStringLiteral("The namespace URI \"%1\" is refused: it must be an absolute URI with a "
+                                          "scheme, such as http://example.org/Model/ or urn:example:model.")
+                               .arg(dialog.uri()->text()));
 }
 
 void TestDialogAddModel::appendsNamespace()
@@ -208,8 +289,11 @@ void TestDialogAddModel::appendsNamespace()
     QCOMPARE(entries.last()->namespaceUri(), QStringLiteral("urn:test:new"));
     QVERIFY(entries.last()->generate());
     QCOMPARE(marks(), (QList<bool>{false, false, false, true}));
-    // No file is written.
+    // No file is written, and until one is the project file leaves the
+    // entry out.
     QVERIFY(!QFileInfo::exists(entries.last()->fileName()));
+    QVERIFY(!entries.last()->isFileWritten());
+    QVERIFY(entries.first()->isFileWritten());
 }
 
 void TestDialogAddModel::insertsBelowTheCount()
@@ -267,6 +351,67 @@ void TestDialogAddModel::refusesFileOfTheProject()
     QVERIFY(!ProjectModel::isModified());
 }
 
+void TestDialogAddModel::refusesLocationWithoutRoom_data()
+{
+    // The Location as typed below the test folder, and the file name.
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder not there") << "gone" << "tank.ua"
+                                        << "The model file cannot be created in %1/gone: the folder does not exist.";
+    // These hold for root too.
+    QTest::newRow("a file as Location") << "plain.txt" << "tank.ua"
+                                        << "The model file cannot be created in %1/plain.txt: it is no folder.";
+    QTest::newRow("below a file") << "plain.txt/sub" << "tank.ua"
+                                  << "The model file cannot be created in %1/plain.txt/sub: the folder does not exist.";
+    QTest::newRow("a folder where the file goes")
+        << "models" << "taken.ua" << "The model file %1/models/taken.ua cannot be created: a folder of that name is there.";
+    if (permissionBitsHold()) {
+        QTest::newRow("a read-only folder")
+            << "locked" << "tank.ua" << "The model file cannot be created in %1/locked: Permission denied";
+    }
+}
+
+void TestDialogAddModel::refusesLocationWithoutRoom()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    QVERIFY(ProjectFixture::writeFile(m_folder->filePath(QStringLiteral("plain.txt")), "a file"));
+    QVERIFY(QDir().mkpath(m_folder->filePath(QStringLiteral("models/taken.ua"))));
+    const QString locked = m_folder->filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    AskRecorder recorder;
+    Probe dialog(m_project.get());
+    type(dialog.file(), file);
+    dialog.location()->setText(m_folder->filePath(location));
+    QVERIFY(dialog.ok()->isEnabled());
+    dialog.sltOkButtonClicked();
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Refused under the field, not in a box, and nothing changed.
+    QCOMPARE(locationProblem(dialog), reason.arg(m_folder->path()));
+    QVERIFY(recorder.asked.isEmpty());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(dialog.focusWidget(), dialog.location()->lineEdit());
+    QCOMPARE(tableUris(), (QStringList{Base, Pumps, Tanks}));
+    QCOMPARE(m_project->models().size(), 3);
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"locked", "models", "plain.txt"}));
+
+    // A Location with room takes the model; the reason goes with the edit.
+    dialog.location()->setText(m_folder->filePath(QStringLiteral("models")));
+    type(dialog.file(), QStringLiteral("tank.ua"));
+    QCOMPARE(locationProblem(dialog), QString());
+    dialog.sltOkButtonClicked();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(m_project->models().last()->fileName(), m_folder->filePath(QStringLiteral("models/tank.ua")));
+    // Trying the folder left nothing in it.
+    QCOMPARE(QDir(m_folder->filePath(QStringLiteral("models"))).entryList(QDir::AllEntries | QDir::Hidden
+                                                                           | QDir::NoDotAndDotDot),
+             QStringList{"taken.ua"});
+}
+
 void TestDialogAddModel::asksBeforeTakingAnExistingFile_data()
 {
     QTest::addColumn<QList<int>>("answers");
@@ -310,6 +455,7 @@ void TestDialogAddModel::modelVariables()
     type(dialog.name(), QStringLiteral("Tank"));
     // A String variable must have a value.
     QVERIFY(!dialog.ok()->isEnabled());
+    QCOMPARE(formProblems(dialog), QStringLiteral("The template variable Prefix needs a value."));
     dialog.sltOkButtonClicked();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     type(qobject_cast<QLineEdit*>(dialog.variables().first()), QStringLiteral("Tk"));

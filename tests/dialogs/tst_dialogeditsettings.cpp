@@ -111,6 +111,8 @@ private slots:
     void warnings_data();
     void warnings();
     void extensionNamespace();
+    void invalidExtensionNamespaceIsRefused_data();
+    void invalidExtensionNamespaceIsRefused();
     void sdkFolders_data();
     void sdkFolders();
 
@@ -403,6 +405,65 @@ void TestDialogEditSettings::extensionNamespace()
     uri->lineEdit()->setText(QStringLiteral("urn:extensions:new"));
     dialog.accept();
     QCOMPARE(project.defaultExtensionNamespace(), QStringLiteral("urn:extensions:new"));
+}
+
+void TestDialogEditSettings::invalidExtensionNamespaceIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("not a uri") << "not a uri" << false;
+    QTest::newRow("a relative one") << "ext/" << false;
+    QTest::newRow("a scheme alone") << "urn:" << false;
+    QTest::newRow("a web address") << "http://example.org/Ext/" << true;
+    QTest::newRow("a URN") << "urn:example:ext" << true;
+    QTest::newRow("none") << "" << true;
+}
+
+// OK refuses what no project file could hold as a namespace, says why under
+// the field and stores nothing, so that what the window reports as saved is
+// what the dialog showed.
+void TestDialogEditSettings::invalidExtensionNamespaceIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    UserSettingsFile::write("[SimpleExtensionsView]\nEnabled=true\n[EditSettings]\nActiveTabs=false, false, false, "
+                            "false, false\n");
+    ProjectModel project;
+    project.setDefaultExtensionNamespace(QStringLiteral("urn:extensions:old"));
+    ProjectModel::setCurrentProject(&project);
+    AskRecorder recorder;
+    DialogEditSettings dialog;
+    LumoToolBoxPage* modeling = dialog.toolBox()->page(4);
+    QVERIFY(!modeling->isExpanded());
+    author(dialog, 0)->setText(QStringLiteral("Ada"));
+    DialogWidgetUrl* uri = dialog.findChild<DialogWidgetUrl*>();
+    QVERIFY(uri->isEnabled());
+    uri->lineEdit()->setText(typed);
+    auto* reason = dialog.findChild<QLabel*>(QStringLiteral("problems"));
+    QVERIFY(reason);
+    QVERIFY(reason->isHidden());
+    dialog.accept();
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+    QVERIFY(recorder.asked.isEmpty());
+    if (accepted) {
+        QCOMPARE(project.defaultExtensionNamespace(), typed);
+        QCOMPARE(openUserSettings()->value(QStringLiteral("Author/AuthorName")).toString(), QStringLiteral("Ada"));
+        return;
+    }
+    QCOMPARE(reason->text(), QStringLiteral("The namespace URI \"%1\" is refused: it must be an absolute URI with a "
+                                            "scheme, such as http://example.org/Model/ or urn:example:model.")
+                                 .arg(typed));
+    QVERIFY(!reason->isHidden());
+    QVERIFY(modeling->isExpanded());
+    QCOMPARE(dialog.focusWidget(), uri->lineEdit());
+    QCOMPARE(project.defaultExtensionNamespace(), QStringLiteral("urn:extensions:old"));
+    QVERIFY(!openUserSettings()->contains(QStringLiteral("Author/AuthorName")));
+    // Mended, the reason goes, and OK takes it.
+    uri->lineEdit()->setText(QStringLiteral("urn:example:ext"));
+    QVERIFY(reason->isHidden());
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(project.defaultExtensionNamespace(), QStringLiteral("urn:example:ext"));
 }
 
 void TestDialogEditSettings::sdkFolders_data()

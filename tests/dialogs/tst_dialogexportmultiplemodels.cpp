@@ -2,6 +2,7 @@
 
 #include "askrecorder.h"
 #include "binarymodelfixture.h"
+#include "core/values/askuser.h"
 #include "core/values/settingsaccessors.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
@@ -14,6 +15,7 @@
 #include "widgets/fields/filedialogs.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -207,6 +209,88 @@ private slots:
         QCOMPARE(asked.startPath, QStringLiteral("/start/"));
         QCOMPARE(fileNameOf(dialog)->text(), name);
         QCOMPARE(locationOf(dialog)->text(), location);
+    }
+
+    // An existing file is replaced only when the program exported it, and
+    // only after the user said so; another tool's file (the XML a model came
+    // from) is refused with the reason.
+    void replacesOnlyOwnNodeSets_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("replaced");
+        const QList<int> none;
+        QTest::newRow("another tool's NodeSet") << "foreign" << none << false;
+        QTest::newRow("no NodeSet at all") << "plain" << none << false;
+        QTest::newRow("a folder of that name") << "folder" << none << false;
+        QTest::newRow("an own export, no answer") << "own" << none << false;
+        QTest::newRow("an own export, No") << "own" << QList<int>{AskButton::No} << false;
+        QTest::newRow("an own export, Yes") << "own" << QList<int>{AskButton::Yes} << true;
+    }
+
+    void replacesOnlyOwnNodeSets()
+    {
+        QFETCH(QString, existing);
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, replaced);
+        const QString path = m_folder.filePath(QStringLiteral("nodes.xml"));
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        if (existing == QLatin1String("foreign")) {
+            QVERIFY(ProjectFixture::writeFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<UANodeSet "
+                                                    "xmlns=\"http://opcfoundation.org/UA/2011/03/UANodeSet.xsd\">"
+                                                    "<NamespaceUris><Uri>urn:theirs</Uri></NamespaceUris>"
+                                                    "</UANodeSet>\n"));
+        } else if (existing == QLatin1String("plain")) {
+            QVERIFY(ProjectFixture::writeFile(path, "the user's notes\n"));
+        } else if (existing == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            DialogExportMultipleModels first(m_project.get());
+            locationOf(first)->setText(m_folder.path());
+            fileNameOf(first)->setText(QStringLiteral("nodes"));
+            tick(first, UriA);
+            first.accept();
+            QCOMPARE(first.result(), int(QDialog::Accepted));
+        }
+        const QByteArray before = ProjectFixture::fileContents(path);
+        UserSettingsFile::remove();
+
+        DialogExportMultipleModels dialog(m_project.get());
+        locationOf(dialog)->setText(m_folder.path());
+        fileNameOf(dialog)->setText(QStringLiteral("nodes"));
+        tick(dialog, UriA);
+        tick(dialog, UriB);
+        AskRecorder recorder;
+        recorder.answers = answers;
+        TraceCapture trace;
+        dialog.accept();
+        QCOMPARE(dialog.result() == QDialog::Accepted, replaced);
+        QCOMPARE(recorder.asked.size(), 1);
+        const UserQuestion& question = recorder.asked.first();
+        if (existing == QLatin1String("own")) {
+            QCOMPARE(question.title, QStringLiteral("File exists"));
+            QCOMPARE(question.text, QStringLiteral("The file %1 already exists.").arg(path));
+            QCOMPARE(question.defaultButton, int(AskButton::No));
+            QVERIFY(trace.lines(0).isEmpty());
+        } else {
+            const QString reason = QStringLiteral("%1 is not replaced: it is a file this program did not export (such "
+                                                  "as a model's own NodeSet XML or a shipped one), and an export never "
+                                                  "replaces one.")
+                                       .arg(path);
+            QCOMPARE(question.kind, QuestionKind::Warning);
+            QCOMPARE(question.text, reason);
+            QCOMPARE(trace.lines(0), QStringList{reason});
+        }
+        if (replaced) {
+            QVERIFY(ProjectFixture::fileContents(path).contains(UriB.toUtf8()));
+            QCOMPARE(lastFilename(), path);
+        } else {
+            QCOMPARE(ProjectFixture::fileContents(path), before);
+            QVERIFY(lastFilename().isEmpty());
+        }
+        QFile::remove(path);
+        QDir(path).removeRecursively();
     }
 
     // An export that fails keeps the dialog open and the remembered file.

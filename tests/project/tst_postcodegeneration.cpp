@@ -207,6 +207,16 @@ void TestPostCodeGeneration::steps_data()
         << "CopyFromQuorvelle data/gone.txt shipped.txt" << QStringList{"shipped.txt", "old\n"}
         << QStringList{"shipped.txt", "old\n"}
         << QStringList{copyFailed.arg(m_folder.filePath(QStringLiteral("program/data/gone.txt")))};
+    // The source is there: the line names the target that could not be
+    // made, with the system's reason.
+    const QString tooLong = QString(300, QLatin1Char('t')) + QStringLiteral(".txt");
+    const QString targetFailed = QStringLiteral("Error: Could not copy %1 to %2: File name too long");
+    QTest::newRow("CopyFromQuorvelle to a name too long")
+        << "CopyFromQuorvelle data/shipped.txt " + tooLong << QStringList() << QStringList()
+        << QStringList{targetFailed.arg(m_folder.filePath(QStringLiteral("program/data/shipped.txt")), output(tooLong))};
+    QTest::newRow("CopyFromSdk to a name too long")
+        << "CopyFromSdk Net bin/tool.txt " + tooLong << QStringList() << QStringList()
+        << QStringList{targetFailed.arg(sdk + QStringLiteral("/bin/tool.txt"), output(tooLong))};
     QTest::newRow("CopyFromQuorvelle with one argument")
         << "CopyFromQuorvelle data/shipped.txt" << QStringList() << QStringList()
         << QStringList{invalid.arg(QStringLiteral("CopyFromQuorvelle"))};
@@ -310,8 +320,10 @@ void TestPostCodeGeneration::readOnlyTargets()
         PostCodeGeneration steps;
         QVERIFY(!steps.run(*set, m_fixture));
     }
+    // A full disk fails the target, which the line names with the reason.
     const QString error = readOnly ? QStringLiteral("Error: Could not remove %1").arg(output(target))
-                                   : QStringLiteral("Error: Could not copy %1").arg(m_folder.filePath(source));
+                                   : QStringLiteral("Error: Could not copy %1 to %2: File too large")
+                                         .arg(m_folder.filePath(source), output(target));
     QCOMPARE(trace.lines(0), QStringList{error});
     QCOMPARE(fileContents(output(target)), QByteArray("old\n"));
     // A failed copy leaves nothing beside its target.

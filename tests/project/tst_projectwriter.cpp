@@ -196,11 +196,58 @@ private slots:
         QVERIFY(QFile::remove(config));
     }
 
+    // A new model whose file was never written is no entry of the file: a
+    // load would not find it. Its neighbours keep their own colours.
+    void unwrittenModelIsLeftOut()
+    {
+        ProjectModel project;
+        ProjectModel::setCurrentProject(&project);
+        const QString file = m_projectFolder + QStringLiteral("/unwritten.vo2pro");
+        project.setFileName(file);
+        project.setProjectName(QStringLiteral("Pumps"));
+        ProjectModelNodeModel* pumps =
+            addEntry(project, m_projectFolder + QStringLiteral("/Pumps.ua"), QStringLiteral("urn:pumps"));
+        ProjectModelNodeModel* tanks =
+            addEntry(project, m_projectFolder + QStringLiteral("/Tanks.ua"), QStringLiteral("urn:tanks"));
+        ProjectModelNodeModel* valves =
+            addEntry(project, m_projectFolder + QStringLiteral("/Valves.ua"), QStringLiteral("urn:valves"));
+        for (ProjectModelNodeModel* entry : {pumps, tanks, valves})
+            entry->setGenerate(true);
+        ProjectModel::setModelColor(0, QColor(0x11, 0x11, 0x11));
+        ProjectModel::setModelColor(1, QColor(0x22, 0x22, 0x22));
+        ProjectModel::setModelColor(2, QColor(0x33, 0x33, 0x33));
+        QVERIFY(ModelLocking::instance()->lock(1));
+        QVERIFY(ModelLocking::instance()->lock(2));
+        tanks->setFileWritten(false);
+
+        TraceCapture trace;
+        ProjectModel::setModified(true);
+        QVERIFY(project.saveIfModified());
+        QCOMPARE(trace.lines(0), QStringList{QStringLiteral("The model %1/Tanks.ua is left out of the project file %2: "
+                                                            "its model file has not been written.")
+                                                 .arg(m_projectFolder, file)});
+        const QByteArray written = readFile(file);
+        QVERIFY(!written.contains("Tanks.ua"));
+        QVERIFY2(written.contains("MODELS += Pumps.ua \\\n    Valves.ua\n"), written.constData());
+        QVERIFY(written.contains("COLORS = Pumps.ua: #111111\\\n    Valves.ua: #333333\n"));
+        QVERIFY(written.contains("GENERATE += Pumps.ua \\\n    Valves.ua\n"));
+        QVERIFY(written.contains("LOCKEDMODELS += Valves.ua\n"));
+
+        // Once its file is there, it is listed again.
+        tanks->setFileWritten(true);
+        ProjectModel::setModified(true);
+        QVERIFY(project.saveIfModified());
+        QVERIFY(readFile(file).contains("MODELS += Pumps.ua \\\n    Tanks.ua \\\n    Valves.ua\n"));
+        QCOMPARE(trace.lines(0).size(), 1);
+    }
+
     void failedWriteKeepsTheOldFile_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("missing folder") << "missing";
         QTest::newRow("a full disk") << "full";
+        // The first write stores part of the file, the next one fails.
+        QTest::newRow("a write cut short") << "cut";
         if (permissionBitsHold()) {
             QTest::newRow("read-only folder") << "folder";
             QTest::newRow("write-protected file") << "file";
@@ -229,11 +276,18 @@ private slots:
             std::optional<FileSizeLimit> fullDisk;
             if (kind == QLatin1String("full"))
                 fullDisk.emplace();
+            if (kind == QLatin1String("cut"))
+                fullDisk.emplace(40);
             QVERIFY(!project.saveIfModified());
         }
         QVERIFY(ProjectModel::isModified());
         QCOMPARE(trace.lines(0).size(), 1);
         QVERIFY(trace.lines(0).first().contains(file));
+        // The system's reason, never "Unknown error".
+        QVERIFY2(!trace.lines(0).first().contains(QLatin1String("Unknown error")), qPrintable(trace.lines(0).first()));
+        if (kind == QLatin1String("full") || kind == QLatin1String("cut"))
+            QVERIFY2(trace.lines(0).first().endsWith(QLatin1String(": File too large")),
+                     qPrintable(trace.lines(0).first()));
         if (kind == QLatin1String("missing"))
             QVERIFY(!QFile::exists(file));
         else

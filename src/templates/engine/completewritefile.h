@@ -22,5 +22,7 @@ private:
 
 // Writes what is left of the open input to the target through a save file:
 // the old target stays whole until every byte is written. False on any read
-// or write failure, the target then untouched.
-[[nodiscard]] bool replaceWithRest(QFile& input, const QString& target);
+// or write failure, the target then untouched; a failure on the target's side
+// leaves its reason in `targetError` (when given), one of the input leaves it
+// empty.
+[[nodiscard]] bool replaceWithRest(QFile& input, const QString& target, QString* targetError = nullptr);

@@ -79,24 +79,36 @@ ScratchFolder::ScratchFolder()
 
     // The lock comes first and the folder second: a run that cleans up takes
     // only folders whose lock it holds, so it never sees this one unlocked.
+    QString reason;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = base + QStringLiteral("/run-")
                              + QString::number(QRandomGenerator::global()->generate64(), 36);
         auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
         lock->setStaleLockTime(0);
-        if (!lock->tryLock(0))
+        errno = 0;
+        if (!lock->tryLock(0)) {
+            // The lock file's own open or write failed (a lock held by another
+            // run is no reason); the system's error is the last one left.
+            if (lock->error() != QLockFile::LockFailedError)
+                reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                    : QStringLiteral("the lock file %1.lock cannot be made").arg(path);
             continue;
+        }
         const QByteArray native = QFile::encodeName(path);
         if (::mkdir(native.constData(), 0700) != 0) {
             // A folder left behind under a free lock: ours now, but start clean.
-            if (errno != EEXIST || !QDir(path).removeRecursively() || ::mkdir(native.constData(), 0700) != 0)
+            if (errno != EEXIST || !QDir(path).removeRecursively() || ::mkdir(native.constData(), 0700) != 0) {
+                reason = QString::fromLocal8Bit(std::strerror(errno));
                 continue;
+            }
         }
         m_lock = std::move(lock);
         m_path = path;
         return;
     }
-    tracePrintLine(QStringLiteral("Cannot create a scratch folder in %1").arg(base), 0);
+    if (reason.isEmpty())
+        reason = QStringLiteral("every name tried was taken");
+    tracePrintLine(QStringLiteral("Cannot create a scratch folder in %1: %2").arg(base, reason), 0);
 }
 
 ScratchFolder::~ScratchFolder() = default;

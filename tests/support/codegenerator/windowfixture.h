@@ -219,6 +219,8 @@ public:
     void sltSelectNamespacesForTreeView() const { m_window->sltSelectNamespacesForTreeView(); }
     void sltSelectNodeIdNumbers() const { m_window->sltSelectNodeIdNumbers(); }
     void sltEditNodeAccessInfoGroups() const { m_window->sltEditNodeAccessInfoGroups(); }
+    void sltAddNewModel() const { m_window->sltAddNewModel(); }
+    void sltEditSettings() const { m_window->sltEditSettings(); }
     void sltExportMultipleModels() const { m_window->sltExportMultipleModels(); }
 
 private:

@@ -374,6 +374,28 @@ private slots:
         QCOMPARE(lost.load(), 0);
     }
 
+    // A run that cannot make its folder says why.
+    void scratchFolderFailureNamesTheReason()
+    {
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        TraceCapture trace;
+        QString path;
+        {
+            // The folders can be made, the lock files cannot be written.
+            const FileSizeLimit fullDisk;
+            ScratchFolder folder;
+            path = folder.path();
+        }
+        qputenv("XDG_RUNTIME_DIR", previous);
+        QVERIFY(path.isEmpty());
+        QCOMPARE(trace.lines(0), QStringList{QStringLiteral("Cannot create a scratch folder in %1: File too large")
+                                                 .arg(runtime.filePath(QStringLiteral("quorvelle/generated")))});
+    }
+
     // A run's folder lies in a folder of this user alone; links planted there
     // are neither followed nor used.
     void scratchFolderIsPrivate()

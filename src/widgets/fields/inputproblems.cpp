@@ -1,4 +1,4 @@
-#include "wizards/wizardinputcheck.h"
+#include "widgets/fields/inputproblems.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -10,7 +10,7 @@ namespace {
 
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("WizardInputCheck", text);
+    return QCoreApplication::translate("InputProblems", text);
 }
 
 bool isPathSeparator(QChar c)
@@ -51,6 +51,11 @@ QString withoutPathSeparators(QString name)
             c = QLatin1Char('_');
     }
     return name;
+}
+
+QString uriPathSegment(const QString& name)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(name, "!$&'()*+,;=:@"));
 }
 
 QLabel* createProblemLabel(QWidget* parent)
