@@ -231,6 +231,8 @@ RoDidiNode* ModifyStructureDocument::findComponentOfField(RoDidiNode* variableTy
 bool ModifyStructureDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     RoDidiNode* dataType = m_node.data();
     if (!dataType || !isModified())
         return true;
