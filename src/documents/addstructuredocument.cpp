@@ -47,7 +47,7 @@ bool AddStructureDocument::validate()
         return false;
     return checkNames() && checkTypeNameUnique()
            && checkNodeIdUnused(nodeIdFromFields(RoDidiNode::DataType, namespaceIndex())) && validateNewEncodingIds()
-           && checkOptionalFieldCount();
+           && checkOptionalFieldCount() && checkFieldNamesAreXmlNames();
 }
 
 RoDidiNode* AddStructureDocument::createNode()

@@ -243,7 +243,8 @@ bool ModifyStructureDocument::validate()
     // An empty name or a clashing encoding id would be written as it stands.
     if (!checkNames() || !checkTypeNameUnique() || !checkNodeId() || !validateChangedEncodingIds())
         return false;
-    return !fieldModel()->hasRecursiveField(dataType->nodeId()) && checkOptionalFieldCount();
+    return !fieldModel()->hasRecursiveField(dataType->nodeId()) && checkOptionalFieldCount()
+           && checkFieldNamesAreXmlNames();
 }
 
 // --- applying ------------------------------------------------------------------------
