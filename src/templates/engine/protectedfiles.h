@@ -7,12 +7,12 @@
 // The files a code-generation run reads and that none of its outputs may
 // replace: the project's model files, the project file and the files of the
 // running template set; and the folder of that set, into which (nor into any
-// folder below it, but for the project's own folders) no output goes at all. A target is compared with each
-// input as it is at the time of the check, by its resolved path and by file
-// identity (device and inode), so that no other spelling of a path, no
-// symbolic link and no hard link slips through, while a file that merely got
-// the number an input has given up (the run rewrites the project file, say)
-// is no input.
+// folder below it, but for the project's own folders) no output goes at all.
+// A target is compared with each input as it is at the time of the check, by
+// its resolved path and by file identity (device and inode), so that no other
+// spelling of a path, no symbolic link and no hard link slips through, while
+// a file that merely got the number an input has given up (the run rewrites
+// the project file, say) is no input.
 class ProtectedFiles
 {
 public:
