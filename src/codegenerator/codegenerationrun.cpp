@@ -65,7 +65,7 @@ QStringList templateFilesOf(const TemplateSetInfo* templateSet, const QString& m
 
 // What no output of the run may replace: the project's model files, the
 // project file, and the template set's files with their signatures; and the
-// set's folder, which gets no output at all.
+// set's folder and those below it, which get no output at all.
 ProtectedFiles inputsOf(const ProjectModel& project, const QStringList& templates)
 {
     ProtectedFiles inputs;
@@ -75,7 +75,11 @@ ProtectedFiles inputsOf(const ProjectModel& project, const QStringList& template
     QStringList setFiles = templates;
     if (!project.templateSet().isEmpty()) {
         setFiles.append(project.templateSet());
-        inputs.addFolder(QFileInfo(project.templateSet()).absolutePath());
+        // A set kept in (or above) the project's own folder leaves the
+        // project's subfolders to its outputs.
+        const QString projectFolder =
+            project.fileName().isEmpty() ? QString() : QFileInfo(project.fileName()).absolutePath();
+        inputs.addFolder(QFileInfo(project.templateSet()).absolutePath(), projectFolder);
     }
     for (const QString& file : std::as_const(setFiles)) {
         inputs.add(file);

@@ -63,7 +63,7 @@ void FindNodeHelper::collect(const QString& text)
         m_position = 0;
 }
 
-void FindNodeHelper::find(const QString& text, AbstractModelView* view)
+bool FindNodeHelper::find(const QString& text, AbstractModelView* view)
 {
     if (text != m_lastText) {
         collect(text);
@@ -74,6 +74,9 @@ void FindNodeHelper::find(const QString& text, AbstractModelView* view)
     for (qsizetype tried = 0; tried < m_matches.size() && !current(); ++tried)
         m_position = (m_position + 1) % m_matches.size();
     RoDidiNode* node = current();
-    if (node && view)
+    if (!node)
+        return false;
+    if (view)
         view->showNode(node, true, true);
+    return true;
 }

@@ -14,7 +14,8 @@ class RoDidiNode;
 class FindNodeHelper
 {
 public:
-    void find(const QString& text, AbstractModelView* view);
+    // False when no live node matches: nothing is shown then.
+    bool find(const QString& text, AbstractModelView* view);
     void reset();
 
     QString lastText() const { return m_lastText; }

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <csignal>
+
 namespace {
 
 // The arguments as Qt decodes them, before an application object exists:
@@ -79,6 +81,11 @@ int runWindow(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // A write beyond the file-size limit (a quota) then fails as on a full
+    // disk, and the run ends with its reason instead of being killed.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     const ProgramMode mode = programMode(argumentsOf(argc, argv));
     switch (mode) {
     case ProgramMode::Refused:

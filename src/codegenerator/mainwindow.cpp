@@ -966,6 +966,7 @@ void MainWindow::connectDocument()
 void MainWindow::placeNodeDocument(NodeDocumentPane* document, int wiring)
 {
     m_nodeDocument = document;
+    m_nodeDocumentReadOnly = false;
     if (wiring & TypeModifiedToType)
         connect(document, &NodeDocumentPane::typeModified, this, &MainWindow::sltTypeModified);
     if (wiring & TypeModifiedToDeclaration)
@@ -1003,6 +1004,7 @@ void MainWindow::showModifyDocument(RoDidiNode* node)
     if (choice.readOnly)
         document->disableAll();
     placeNodeDocument(document, choice.wiring);
+    m_nodeDocumentReadOnly = choice.readOnly;
 }
 
 void MainWindow::showNodeInDocument(RoDidiNode* node)
@@ -1010,7 +1012,9 @@ void MainWindow::showNodeInDocument(RoDidiNode* node)
     if (!node)
         return;
     RoDidiNode* shown = m_nodeDocument ? m_nodeDocument->node() : nullptr;
-    if (shown && shapeOf(shown) == shapeOf(node)) {
+    // A read-only document (Structure itself, say) is never handed a node
+    // that is edited, nor the other way round.
+    if (shown && shapeOf(shown) == shapeOf(node) && m_nodeDocumentReadOnly == modifyDocumentFor(node).readOnly) {
         m_nodeDocument->setNode(node);
         return;
     }

@@ -343,6 +343,9 @@ private:
     int m_recentProjectLimit = 5;
     AbstractModelView* m_modelView = nullptr;
     QPointer<NodeDocumentPane> m_nodeDocument;
+    // Whether the window made the node document read-only (disableAll),
+    // which reloading it for another node does not undo.
+    bool m_nodeDocumentReadOnly = false;
     QPointer<NodeDocumentPane> m_extensionsDocument;
     int m_viewMode = GraphicsView;
     // The mode in which the open node document was opened.

@@ -418,5 +418,8 @@ void MainWindow::sltFind()
 
 void MainWindow::sltFindNode(const QString& text)
 {
-    m_findHelper->find(text, m_modelView);
+    if (m_findHelper->find(text, m_modelView))
+        return;
+    if (auto* dialog = qobject_cast<DialogFindGraphicsNode*>(m_findDialog.data()))
+        dialog->showNoMatch(text);
 }

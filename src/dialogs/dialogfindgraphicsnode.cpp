@@ -41,15 +41,29 @@ DialogFindGraphicsNode::DialogFindGraphicsNode(QWidget* parent, Qt::WindowFlags 
     QHBoxLayout* buttons = addRow(m_layout, 2);
     buttons->addWidget(m_find);
     buttons->addWidget(m_cancel);
+    m_message = new QLabel(this);
+    m_message->setWordWrap(true);
+    m_message->hide();
+    addRow(m_layout, 3)->addWidget(m_message);
     connect(m_find, &QPushButton::clicked, this, &DialogFindGraphicsNode::accept);
     connect(m_cancel, &QPushButton::clicked, this, &DialogFindGraphicsNode::reject);
+    connect(m_text, &QLineEdit::textEdited, m_message, &QLabel::hide);
 }
 
 DialogFindGraphicsNode::~DialogFindGraphicsNode() = default;
 
 void DialogFindGraphicsNode::accept()
 {
+    m_message->hide();
     emit sigResult(m_text->text());
+}
+
+void DialogFindGraphicsNode::showNoMatch(const QString& text)
+{
+    m_message->setText(tr("No node matches \"%1\": no loaded node has it as its NodeId, browse name or "
+                          "identifier.")
+                           .arg(text));
+    m_message->show();
 }
 
 void DialogFindGraphicsNode::focusInEvent(QFocusEvent* event)

@@ -9,7 +9,8 @@ class QPushButton;
 
 // The modeless "Find" window of the graphical view: each press of "&Find"
 // hands the text (a NodeId or a browse name) to whoever searches, and the
-// window stays open. It keeps its place on the screen between sessions.
+// window stays open, saying so when the search found nothing. It keeps its
+// place on the screen between sessions.
 class DialogFindGraphicsNode : public QDialog
 {
     Q_OBJECT
@@ -19,6 +20,11 @@ public:
     ~DialogFindGraphicsNode() override;
 
     QLineEdit* lineEdit() const { return m_text; }
+    // The line under the text that says why nothing is shown; hidden until
+    // a search finds nothing, and again once the text changes or the next
+    // search goes out.
+    QLabel* messageLabel() const { return m_message; }
+    void showNoMatch(const QString& text);
 
 signals:
     void sigResult(const QString& text);
@@ -39,4 +45,5 @@ private:
     QLabel* m_label;
     QGridLayout* m_layout;
     QLineEdit* m_text;
+    QLabel* m_message;
 };

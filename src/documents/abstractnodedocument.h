@@ -85,6 +85,10 @@ public:
     // child table. Otherwise a warning names the field and the reason, and
     // the field gets the focus.
     bool checkValues();
+    // A name typed into the Reference field is taken when it names a
+    // reference type the field offers; otherwise a warning names the text
+    // and the field gets the focus.
+    bool checkTypedReference();
     // DisplayName and BrowseName are both given.
     bool checkNames();
     // The NodeId field's NodeId in the namespace, or the first free one of

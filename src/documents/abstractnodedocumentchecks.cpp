@@ -104,6 +104,20 @@ bool AbstractNodeDocument::checkValues()
     return false;
 }
 
+bool AbstractNodeDocument::checkTypedReference()
+{
+    DialogWidgetTypeDoubleItalic* field = m_form.reference;
+    if (!field->isEnabledTo(this) || field->resolveTypedName())
+        return true;
+    field->setFocus(Qt::OtherFocusReason);
+    const RoDidiNode* chosen = findNode(field->nodeId());
+    askUser(QuestionKind::Warning, tr("Unknown ReferenceType"),
+            tr("\"%1\" is not the name of a reference type that can be chosen here. The Reference stays %2.")
+                .arg(field->typedName(), chosen ? chosen->displayName().text() : tr("empty")),
+            AskButton::Ok);
+    return false;
+}
+
 bool AbstractNodeDocument::checkNames()
 {
     const UaLocalizedText displayName = m_form.displayName->localizedText();

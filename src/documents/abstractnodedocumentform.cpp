@@ -341,6 +341,8 @@ void AbstractNodeDocument::buildForm()
             &AbstractNodeDocument::newParentNode);
     connect(f.reference, &DialogWidgetType::sigNodeIdChanged, this, &AbstractNodeDocument::sltModified);
     connect(f.reference, &DialogWidgetType::sigNodeIdChanged, this, &AbstractNodeDocument::sltReferenceTypeChanged);
+    // Typed text is an edit even before it names a type: OK must see it.
+    connect(f.reference, &DialogWidgetType::sigTextTyped, this, &AbstractNodeDocument::sltModified);
     connect(f.nodeClass, &DialogWidgetNodeClass::nodeClassChanged, this, &AbstractNodeDocument::sltModified);
     connect(f.namespaceField, &DialogWidgetNamespace::sigNamespaceChanged, this,
             &AbstractNodeDocument::sltNamespaceChanged);

@@ -6,6 +6,7 @@
 #include "core/model/noderegistry.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
+#include "core/values/askuser.h"
 #include "core/values/dafield.h"
 #include "core/values/dastructure.h"
 #include "core/values/daunionfield.h"
@@ -13,6 +14,7 @@
 #include "core/values/symbolicnamevalidator.h"
 #include "core/values/traceoutput.h"
 #include "documents/structuredtypemodel.h"
+#include "formats/nodeset/nodesetnames.h"
 #include "widgets/fields/dialogwidgetnamespace.h"
 #include "widgets/fields/dialogwidgetparent.h"
 #include "widgets/fields/dialogwidgetnodeididentifier.h"
@@ -226,6 +228,30 @@ bool AbstractStructuredDataTypeDocument::checkOptionalFieldCount()
                        .arg(m_form.name->text()),
                    1);
     return false;
+}
+
+bool AbstractStructuredDataTypeDocument::checkFieldNamesAreXmlNames()
+{
+    const StructuredTypeModel* model = fieldModel();
+    if (!model)
+        return true;
+    const QList<StructuredTypeModelNode*> rows = model->rows();
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString name = rows.at(i)->fieldName();
+        if (name.isEmpty() || isXmlName(name))
+            continue;
+        QTreeView* view = m_form.childrenView;
+        view->setCurrentIndex(view->model()->index(i, 0, view->rootIndex()));
+        view->setFocus(Qt::OtherFocusReason);
+        askUser(QuestionKind::Warning, tr("Invalid field name"),
+                tr("The field name \"%1\" cannot be the name of an XML element, which the XML encoding and the "
+                   "XML schema of the structure need. A field name starts with a letter or \"_\" and holds "
+                   "letters, digits, \"_\", \"-\" and \".\" only.")
+                    .arg(name),
+                AskButton::Ok);
+        return false;
+    }
+    return true;
 }
 
 void AbstractStructuredDataTypeDocument::limitNamespaceToFieldTypes()

@@ -60,6 +60,10 @@ protected:
     void fillDefinitionFields(DaAbstractEncoding* definition) const;
     // At most 32 optional fields, a supertype's included.
     bool checkOptionalFieldCount();
+    // Every field name can name an XML element (the XML encoding names a
+    // value's elements after its fields, and the XML schema declares them);
+    // otherwise a warning names the field and its row becomes current.
+    bool checkFieldNamesAreXmlNames();
     // A structure lives in no namespace below those of its field types.
     void limitNamespaceToFieldTypes();
     // The "Add VariableType" box: disabled with its tool tip when the

@@ -38,6 +38,8 @@ RoDidiNode* AddBitfieldDocument::baseType() const
 bool AddBitfieldDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     if (!checkNames() || !checkTypeNameUnique()
         || !checkNodeIdUnused(nodeIdFromFields(RoDidiNode::DataType, namespaceIndex())))
         return false;

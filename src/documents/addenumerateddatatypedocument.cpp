@@ -35,6 +35,8 @@ AddEnumeratedDataTypeDocument::AddEnumeratedDataTypeDocument(RoDidiNode* superty
 bool AddEnumeratedDataTypeDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     if (!checkNames() || !checkTypeNameUnique()
         || !checkNodeIdUnused(nodeIdFromFields(RoDidiNode::DataType, namespaceIndex())))
         return false;

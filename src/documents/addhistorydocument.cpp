@@ -72,6 +72,8 @@ void AddHistoryDocument::setupForm()
 bool AddHistoryDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     if (!checkValues() || !checkNames())
         return false;
     return checkNodeIdUnused(nodeIdFromFields(RoDidiNode::Object, namespaceIndex()));

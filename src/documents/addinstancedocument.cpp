@@ -71,6 +71,8 @@ void AddInstanceDocument::setupForm(RoDidiNode* parent)
 bool AddInstanceDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     if (!checkValues() || !checkNames() || !checkAbstractTypes())
         return false;
     return checkNodeIdUnused(nodeIdFromFields(m_form.nodeClass->nodeClass(), namespaceIndex()));

@@ -60,6 +60,8 @@ void AddNodeDocument::initNodeClass(RoDidiNode::NodeClass nodeClass)
 bool AddNodeDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     if (!checkValues() || !checkNames() || !checkTypeNameUnique())
         return false;
     return checkNodeIdUnused(nodeIdFromFields(m_form.nodeClass->nodeClass(), namespaceIndex()));

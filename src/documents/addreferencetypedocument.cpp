@@ -19,6 +19,8 @@ AddReferenceTypeDocument::AddReferenceTypeDocument(RoDidiNode* supertype, QWidge
 bool AddReferenceTypeDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     if (!checkNames() || !checkTypeNameUnique())
         return false;
     if (!checkNodeIdUnused(nodeIdFromFields(RoDidiNode::ReferenceType, namespaceIndex())))

@@ -23,6 +23,8 @@ AddSimpleDataTypeDocument::AddSimpleDataTypeDocument(RoDidiNode* supertype, QWid
 bool AddSimpleDataTypeDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     return checkNames() && checkTypeNameUnique()
            && checkNodeIdUnused(nodeIdFromFields(RoDidiNode::DataType, namespaceIndex()));
 }

@@ -43,9 +43,11 @@ AddStructureDocument::AddStructureDocument(RoDidiNode* supertype, QWidget* paren
 bool AddStructureDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     return checkNames() && checkTypeNameUnique()
            && checkNodeIdUnused(nodeIdFromFields(RoDidiNode::DataType, namespaceIndex())) && validateNewEncodingIds()
-           && checkOptionalFieldCount();
+           && checkOptionalFieldCount() && checkFieldNamesAreXmlNames();
 }
 
 RoDidiNode* AddStructureDocument::createNode()

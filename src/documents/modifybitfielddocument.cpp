@@ -126,6 +126,8 @@ void ModifyBitfieldDocument::loadFromNode()
 bool ModifyBitfieldDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     if (!checkNames() || !checkTypeNameUnique() || !checkNodeId())
         return false;
     return !isStructureOptionSetBase(m_node.data()) || validateChangedEncodingIds();

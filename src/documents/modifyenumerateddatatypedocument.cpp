@@ -185,6 +185,8 @@ void ModifyEnumeratedDataTypeDocument::loadRows(RoDidiNode* dataType)
 bool ModifyEnumeratedDataTypeDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     if (!checkNames() || !checkTypeNameUnique() || !checkNodeId())
         return false;
     if (!hasEnumValues()) {

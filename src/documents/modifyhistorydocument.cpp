@@ -88,6 +88,8 @@ void ModifyHistoryDocument::loadConfiguration(RoDidiNode* node)
 bool ModifyHistoryDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     return checkValues() && checkNames() && checkNodeId();
 }
 

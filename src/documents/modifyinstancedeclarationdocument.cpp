@@ -149,6 +149,8 @@ void ModifyInstanceDeclarationDocument::sltTypeDefinitionChanged(const UaNodeId&
 bool ModifyInstanceDeclarationDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     if (!isModified())
         return true;
     return checkValues() && checkNames() && checkNodeId();

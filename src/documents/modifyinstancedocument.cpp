@@ -124,6 +124,8 @@ void ModifyInstanceDocument::sltModified()
 bool ModifyInstanceDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     if (!isModified())
         return true;
     return checkValues() && checkNames() && checkNodeId() && checkAbstractTypes();

@@ -115,6 +115,8 @@ bool ModifyMethodDocument::isModified() const
 bool ModifyMethodDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     return checkNames() && checkNodeId();
 }
 

@@ -187,6 +187,8 @@ void ModifyNodeDocument::loadChildRows(RoDidiNode* node)
 bool ModifyNodeDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     return checkValues() && checkNames() && checkTypeNameUnique() && checkNodeId();
 }
 

@@ -69,6 +69,8 @@ void ModifyReferenceTypeDocument::loadFromNode()
 bool ModifyReferenceTypeDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     return checkNames() && checkTypeNameUnique() && checkNodeId() && checkSymmetry();
 }
 

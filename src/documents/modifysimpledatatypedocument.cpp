@@ -89,6 +89,8 @@ void ModifySimpleDataTypeDocument::loadDataType()
 bool ModifySimpleDataTypeDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     return checkNames() && checkTypeNameUnique() && checkNodeId();
 }
 

@@ -231,6 +231,8 @@ RoDidiNode* ModifyStructureDocument::findComponentOfField(RoDidiNode* variableTy
 bool ModifyStructureDocument::validate()
 {
     commitPendingEdits();
+    if (!checkTypedReference())
+        return false;
     RoDidiNode* dataType = m_node.data();
     if (!dataType || !isModified())
         return true;
@@ -241,7 +243,8 @@ bool ModifyStructureDocument::validate()
     // An empty name or a clashing encoding id would be written as it stands.
     if (!checkNames() || !checkTypeNameUnique() || !checkNodeId() || !validateChangedEncodingIds())
         return false;
-    return !fieldModel()->hasRecursiveField(dataType->nodeId()) && checkOptionalFieldCount();
+    return !fieldModel()->hasRecursiveField(dataType->nodeId()) && checkOptionalFieldCount()
+           && checkFieldNamesAreXmlNames();
 }
 
 // --- applying ------------------------------------------------------------------------

@@ -510,12 +510,14 @@ void PostCodeGeneration::copyFromSdk(const PostBuildStep& step, bool force)
         return;
     const QString source = sdk + QLatin1Char('/') + step.arguments.at(1);
     const QString target = m_outputPath + QLatin1Char('/') + step.arguments.at(2);
-    makeTargetFolders(step.arguments.at(2));
     const bool exists = QFileInfo::exists(target);
     if (exists && !force)
         return;
     if (copiesOntoItself(source, target) || refused(target))
         return;
+    // Only once the target may be written: not even a folder goes where it
+    // must not.
+    makeTargetFolders(step.arguments.at(2));
     if (exists && !isReplaceable(target)) {
         error(QStringLiteral("Error: Could not remove %1").arg(target));
         return;
@@ -529,9 +531,9 @@ void PostCodeGeneration::copyFromSetting(const PostBuildStep& step)
     if (source.isEmpty())
         return;
     const QString target = m_outputPath + QLatin1Char('/') + step.arguments.at(2);
-    makeTargetFolders(step.arguments.at(2));
     if (QFileInfo::exists(target) || refused(target))
         return;
+    makeTargetFolders(step.arguments.at(2));
     copyFile(source, target);
 }
 

@@ -381,24 +381,37 @@ void TestCentralArea::editModelWithoutNodeShowsTheGraphics()
 
 void TestCentralArea::documentReusedForTheSameShape_data()
 {
+    QTest::addColumn<UaNodeId>("first");
     QTest::addColumn<UaNodeId>("next");
     QTest::addColumn<bool>("reused");
     QTest::addColumn<NodeDocumentKind>("kind");
-    QTest::newRow("another object type") << ns1(101) << true << NodeDocumentKind::ModifyNode;
-    QTest::newRow("a variable") << ns1(200) << false << NodeDocumentKind::ModifyInstance;
-    QTest::newRow("an instance declaration") << ns1(102) << false << NodeDocumentKind::ModifyInstanceDeclaration;
-    QTest::newRow("a data type") << ns1(503) << false << NodeDocumentKind::ModifySimpleDataType;
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("another object type") << ns1(100) << ns1(101) << true << NodeDocumentKind::ModifyNode << false;
+    QTest::newRow("a variable") << ns1(100) << ns1(200) << false << NodeDocumentKind::ModifyInstance << false;
+    QTest::newRow("an instance declaration")
+        << ns1(100) << ns1(102) << false << NodeDocumentKind::ModifyInstanceDeclaration << false;
+    QTest::newRow("a data type") << ns1(100) << ns1(503) << false << NodeDocumentKind::ModifySimpleDataType << false;
+    // Same shape, but the read-only document of the kind's head is no
+    // document to edit in, nor the other way round.
+    QTest::newRow("Structure itself, then a structure")
+        << ns0(22) << ns1(501) << false << NodeDocumentKind::ModifyStructure << false;
+    QTest::newRow("a structure, then Structure itself")
+        << ns1(501) << ns0(22) << false << NodeDocumentKind::ModifyStructure << true;
+    QTest::newRow("Enumeration itself, then an enumeration")
+        << ns0(29) << ns1(500) << false << NodeDocumentKind::ModifyEnumeratedDataType << false;
 }
 
 void TestCentralArea::documentReusedForTheSameShape()
 {
+    QFETCH(UaNodeId, first);
     QFETCH(UaNodeId, next);
     QFETCH(bool, reused);
     QFETCH(NodeDocumentKind, kind);
-    select(ns1(100));
+    QFETCH(bool, readOnly);
+    select(first);
     probe().sltViewTypes();
-    QPointer<TestNodeDocument> first = m_factory->last();
-    QVERIFY(first);
+    QPointer<TestNodeDocument> opened = m_factory->last();
+    QVERIFY(opened);
 
     select(next);
     flushDeletes();
@@ -406,8 +419,9 @@ void TestCentralArea::documentReusedForTheSameShape()
     QVERIFY(shown);
     QCOMPARE(shown->node(), findNode(next));
     QCOMPARE(shown->kind(), kind);
-    QCOMPARE(shown == first.data(), reused);
-    QCOMPARE(first.isNull(), !reused);
+    QCOMPARE(shown->isReadOnly(), readOnly);
+    QCOMPARE(shown == opened.data(), reused);
+    QCOMPARE(opened.isNull(), !reused);
     QCOMPARE(probe().documentsShown(), 1);
     QCOMPARE(m_window->viewMode(), int(MainWindow::TypesView));
 }

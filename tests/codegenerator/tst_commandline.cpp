@@ -14,11 +14,15 @@
 
 #include <memory>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 // The program's batch modes run as real processes without a display: usage
-// lines and exit codes, the conversion and its failures, and a recovery
-// folder that no batch run touches.
+// lines and exit codes, the conversion and its failures, a file-size limit
+// that ends a run with its reason, and a recovery folder that no batch run
+// touches.
 class TestCommandLine : public QObject
 {
     Q_OBJECT
@@ -36,6 +40,8 @@ private slots:
     void folderNamedLikeAModel();
     void generation_data();
     void generation();
+    void fileSizeLimit_data();
+    void fileSizeLimit();
     void recoveryFolderUntouched();
 
 private:
@@ -45,8 +51,10 @@ private:
         QByteArray out;
         QByteArray err;
     };
+    // A file-size limit above 0 is set for the program alone, whose SIGXFSZ
+    // is at its default disposition, as a shell or a quota leaves it.
     Run run(const QStringList& arguments, const QString& folder = QString(),
-            const QString& program = QStringLiteral(QUORVELLE_PROGRAM));
+            const QString& program = QStringLiteral(QUORVELLE_PROGRAM), rlim_t fileSizeLimit = 0);
     QString copyData(const QString& relative, const QString& folder);
     QMap<QString, QByteArray> recoveryContent() const;
 
@@ -99,9 +107,17 @@ void TestCommandLine::initTestCase()
     QCOMPARE(m_seeded.size(), 3);
 }
 
-TestCommandLine::Run TestCommandLine::run(const QStringList& arguments, const QString& folder, const QString& program)
+TestCommandLine::Run TestCommandLine::run(const QStringList& arguments, const QString& folder, const QString& program,
+                                          rlim_t fileSizeLimit)
 {
     QProcess process;
+    if (fileSizeLimit > 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            const struct rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_DFL);
+        });
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
@@ -425,6 +441,59 @@ void TestCommandLine::generation()
     if (project.endsWith(QLatin1String("model.vo2pro")) || project == QLatin1String("nothingmarked.vo2pro")
         || project == QLatin1String("sample.vo2pro"))
         QCOMPARE(fileContents(folder.filePath(project)), before);
+}
+
+void TestCommandLine::fileSizeLimit_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("-g") << "-g" << QByteArray("could not hold its text");
+    QTest::newRow("-c") << "-c" << QByteArray("Opc.Ua.NodeSet2.ua could not be written");
+}
+
+// A run that meets the limit ends as on a full disk: exit code 2 with the
+// reason, every file as it was, no short one left. The same run without a
+// limit wrote each file before.
+void TestCommandLine::fileSizeLimit()
+{
+    QFETCH(QString, mode);
+    QFETCH(QByteArray, reason);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QStringList arguments{mode};
+    if (mode == QLatin1String("-g")) {
+        const QString sample = QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath() + QStringLiteral("/examples/sample/");
+        for (const QString& name : {QStringLiteral("sample.vo2pro"), QStringLiteral("SampleModel.ua")})
+            QVERIFY(QFile::copy(sample + name, folder.filePath(name)));
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("generated")));
+        arguments.append(QStringLiteral("sample.vo2pro"));
+    } else {
+        QVERIFY(!copyData(kBaseModel, folder.path()).isEmpty());
+        arguments.append(QStringLiteral("Opc.Ua.NodeSet2.xml"));
+    }
+    const Run unlimited = run(arguments, folder.path());
+    QVERIFY2(unlimited.exitCode == 1, unlimited.err.constData());
+    QMap<QString, QByteArray> before;
+    qint64 largest = 0;
+    for (const QFileInfo& info : QDir(folder.path()).entryInfoList(QDir::Files | QDir::Hidden)
+                                     + QDir(folder.filePath(QStringLiteral("generated"))).entryInfoList(QDir::Files | QDir::Hidden)) {
+        before.insert(info.absoluteFilePath(), fileContents(info.absoluteFilePath()));
+        if (info.suffix() != QLatin1String("xml"))
+            largest = qMax(largest, info.size());
+    }
+    QVERIFY(largest > 8192);
+
+    const Run limited = run(arguments, folder.path(), QStringLiteral(QUORVELLE_PROGRAM), rlim_t(largest / 2));
+    QCOMPARE(limited.exitCode, 2);
+    QVERIFY2(limited.err.contains(reason), limited.err.constData());
+    QMap<QString, QByteArray> after;
+    for (const QFileInfo& info : QDir(folder.path()).entryInfoList(QDir::Files | QDir::Hidden)
+                                     + QDir(folder.filePath(QStringLiteral("generated"))).entryInfoList(QDir::Files | QDir::Hidden))
+        after.insert(info.absoluteFilePath(), fileContents(info.absoluteFilePath()));
+    QCOMPARE(after.keys(), before.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
 }
 
 void TestCommandLine::recoveryFolderUntouched()

@@ -31,6 +31,7 @@
 #include "windowfixture.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -417,10 +418,23 @@ void TestNodeCommands::findByNodeIdAndSkipsDeleted()
     m_window->sltFindNode(QStringLiteral("Pair"));
     QVERIFY(view()->callsOf(QStringLiteral("show")).isEmpty());
 
-    // Nothing matches: nothing is shown, nothing asked.
-    m_window->sltFindNode(QStringLiteral("no such name"));
+    // Nothing matches: nothing is shown and nobody is asked, but the find
+    // window says so until the next search finds something.
+    probe().sltFind();
+    auto* find = qobject_cast<DialogFindGraphicsNode*>(probe().findDialog());
+    QVERIFY(find);
+    QVERIFY(!find->messageLabel()->isVisibleTo(find));
+    find->lineEdit()->setText(QStringLiteral("no such name"));
+    find->accept();
     QVERIFY(view()->callsOf(QStringLiteral("show")).isEmpty());
     QVERIFY(m_ask->asked.isEmpty());
+    QVERIFY(find->messageLabel()->isVisibleTo(find));
+    QVERIFY2(find->messageLabel()->text().contains(QStringLiteral("No node matches \"no such name\"")),
+             qPrintable(find->messageLabel()->text()));
+    find->lineEdit()->setText(QStringLiteral("BaseObjectType"));
+    find->accept();
+    QCOMPARE(view()->callsOf(QStringLiteral("show")), QStringList{QStringLiteral("show ") + BaseObjectType.toShortString()});
+    QVERIFY(!find->messageLabel()->isVisibleTo(find));
 }
 
 void TestNodeCommands::userNodesAreBold()

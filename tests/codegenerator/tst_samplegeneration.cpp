@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -227,6 +228,10 @@ void TestSampleGeneration::refusedOutputFolders_data()
         << "." << false << "SampleModel.xml is not written: it is a file this program did not export";
     QTest::newRow("the running template set's folder")
         << "set" << true << "because it would go into the folder of the running template set";
+    QTest::newRow("a subfolder of a copied set")
+        << "set/gen" << true << "because it would go into the folder of the running template set";
+    QTest::newRow("a subfolder of the shipped set")
+        << "($TEMPLATES)/cpp-types/gen" << false << "because it would go into the folder of the running template set";
 }
 
 void TestSampleGeneration::refusedOutputFolders()
@@ -247,6 +252,16 @@ void TestSampleGeneration::refusedOutputFolders()
         text.replace("TEMPLATESET = ($TEMPLATES)/cpp-types/cpp-types.vo2set", "TEMPLATESET = set/cpp-types.vo2set");
     }
     QVERIFY(writeFile(project, text));
+    // The output folder is there: the run is refused for where it lies.
+    QString outputFolder = output;
+    outputFolder.replace(QStringLiteral("($TEMPLATES)"), m_build + QStringLiteral("/templates"));
+    const bool madeOutputFolder = !QFileInfo::exists(QDir(folder.path()).filePath(outputFolder));
+    QVERIFY(QDir(folder.path()).mkpath(outputFolder));
+    const auto removeOutputFolder = qScopeGuard([&] {
+        if (madeOutputFolder && outputFolder.startsWith(m_build))
+            QDir(outputFolder).removeRecursively();
+    });
+    const QMap<QString, QByteArray> shippedBefore = filesBelow(m_build + QStringLiteral("/templates/cpp-types"));
     QMap<QString, QByteArray> before = filesBelow(folder.path());
     // Every run saves its project.
     before.remove(QStringLiteral("sample.vo2pro"));
@@ -264,6 +279,7 @@ void TestSampleGeneration::refusedOutputFolders()
         for (const QString& name : after.keys())
             QVERIFY2(before.contains(name) || !name.startsWith(QLatin1String("set/")), qPrintable(name));
     }
+    QCOMPARE(filesBelow(m_build + QStringLiteral("/templates/cpp-types")), shippedBefore);
 }
 
 void TestSampleGeneration::includesOfModelsNotGenerated_data()

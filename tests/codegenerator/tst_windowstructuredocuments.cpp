@@ -3,7 +3,9 @@
 // and "Modify Structured DataType" are chosen from the context menu of the
 // sample's structure in the information-model tree, each is filled in and
 // accepted, then opened again and cancelled. Unchecking "Add VariableType"
-// deletes the VariableType. A screen grab of each document shows something.
+// deletes the VariableType. The read-only document of Structure itself does
+// not stay read-only when the tree moves on to the sample's structure. A
+// screen grab of each document shows something.
 
 #include "codegenerator/informationmodelaccess.h"
 #include "codegenerator/mainwindow.h"
@@ -28,6 +30,7 @@
 #include "widgets/values/dialogwidgetlocalizedtext.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -108,6 +111,7 @@ private slots:
     void cleanupTestCase();
     void addStructure();
     void modifyStructure();
+    void ownStructureAfterStructureItself();
 };
 
 void TestWindowStructureDocuments::initTestCase()
@@ -193,6 +197,42 @@ void TestWindowStructureDocuments::modifyStructure()
     QTest::mouseClick(document->form().ok, Qt::LeftButton);
     flushDeletes();
     QVERIFY(!findNode(variableTypeId));
+}
+
+// "Edit Model" on Structure shows its read-only document; typing the name of
+// the sample's structure into the tree moves there, and its document takes
+// fields.
+void TestWindowStructureDocuments::ownStructureAfterStructureItself()
+{
+    TreeView* tree = m_window->form()->tvInformationModel;
+    const QModelIndex structureRow = row(StructurePath);
+    QVERIFY(structureRow.isValid());
+    tree->expand(structureRow);
+    tree->setCurrentIndex(structureRow);
+    m_window->form()->actViewTypes->trigger();
+    flushDeletes();
+    auto* readOnly = qobject_cast<ModifyStructureDocument*>(probe().nodeDocument());
+    QVERIFY(readOnly);
+    QCOMPARE(readOnly->node(), findNode(ns0(StandardNodeIds::Structure)));
+    QVERIFY(!readOnly->form().childrenView->isEnabled());
+    QVERIFY(!readOnly->form().ok->isEnabled());
+
+    tree->setFocus();
+    QTest::keyClicks(tree, QStringLiteral("SpindleSettings"));
+    flushDeletes();
+    auto* document = qobject_cast<ModifyStructureDocument*>(probe().nodeDocument());
+    QVERIFY(document);
+    QCOMPARE(document->node(), sampleStructure());
+    QVERIFY(document->form().childrenView->isEnabled());
+    QVERIFY(document->form().name->isEnabled());
+    QVERIFY(document->form().cancel->isEnabled());
+    const int fields = dynamic_cast<DaStructure*>(asDataType(sampleStructure())->definition())->childCount();
+    addField(document, QStringLiteral("Added"), false);
+    QVERIFY(document->form().ok->isEnabled());
+    grab(document, QStringLiteral("window-structure-after-structure"));
+    QTest::mouseClick(document->form().cancel, Qt::LeftButton);
+    flushDeletes();
+    QCOMPARE(dynamic_cast<DaStructure*>(asDataType(sampleStructure())->definition())->childCount(), fields);
 }
 
 QUORVELLE_TEST_MAIN(TestWindowStructureDocuments)

@@ -35,6 +35,7 @@ private slots:
     void findSendsTheText();
     void positionOnlyFromTheTitleBar();
     void focusSelectsTheText();
+    void saysWhenNothingMatches();
 };
 
 void TestDialogFindGraphicsNode::form()
@@ -113,6 +114,37 @@ void TestDialogFindGraphicsNode::focusSelectsTheText()
     QCoreApplication::sendEvent(&dialog, &focus);
     QCOMPARE(dialog.focusWidget(), dialog.lineEdit());
     QCOMPARE(dialog.lineEdit()->selectedText(), QStringLiteral("Pump"));
+}
+
+void TestDialogFindGraphicsNode::saysWhenNothingMatches()
+{
+    DialogFindGraphicsNode dialog;
+    QSignalSpy results(&dialog, &DialogFindGraphicsNode::sigResult);
+    // The searcher answers a text no node has.
+    connect(&dialog, &DialogFindGraphicsNode::sigResult, &dialog, [&dialog](const QString& text) {
+        if (text == QLatin1String("Machine100_19"))
+            dialog.showNoMatch(text);
+    });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLabel* message = dialog.messageLabel();
+    QVERIFY(!message->isVisible());
+    QTest::keyClicks(dialog.lineEdit(), QStringLiteral("Machine100_19"));
+    button(dialog, QStringLiteral("&Find"))->click();
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->text(), QStringLiteral("No node matches \"Machine100_19\": no loaded node has it as its "
+                                             "NodeId, browse name or identifier."));
+    QVERIFY(dialog.isVisible());
+    // Typing again takes the line away; so does a search that finds a node.
+    QTest::keyClick(dialog.lineEdit(), Qt::Key_Backspace);
+    QVERIFY(!message->isVisible());
+    QTest::keyClicks(dialog.lineEdit(), QStringLiteral("9"));
+    button(dialog, QStringLiteral("&Find"))->click();
+    QVERIFY(message->isVisible());
+    dialog.lineEdit()->setText(QStringLiteral("Pump"));
+    button(dialog, QStringLiteral("&Find"))->click();
+    QVERIFY(!message->isVisible());
+    QCOMPARE(results.size(), 3);
 }
 
 QUORVELLE_TEST_MAIN(TestDialogFindGraphicsNode)

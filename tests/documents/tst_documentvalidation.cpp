@@ -3,23 +3,31 @@
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/standardnodeids.h"
+#include "core/model/uareference.h"
+#include "documents/addnodedocument.h"
 #include "documents/modelnode.h"
+#include "documents/addinstancedocument.h"
+#include "documents/modifysimpledatatypedocument.h"
 #include "documents/nodedocumentmodel.h"
 #include "documents/propertynode.h"
 #include "views/abstractnodedelegate.h"
 #include "widgets/fields/dialogwidgetnodeididentifier.h"
 #include "widgets/fields/dialogwidgetqualifiedname.h"
+#include "widgets/fields/dialogwidgettypedoubleroot.h"
 #include "widgets/values/dialogwidgetlocalizedtext.h"
 
 #include "addressspacecomparison.h"
 #include "askrecorder.h"
+#include "documentdriver.h"
 #include "documentfixture.h"
 #include "probedocument.h"
 #include "testmain.h"
 #include "treefixture.h"
 #include "usersettingsfile.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -78,6 +86,8 @@ private slots:
     void refusedSaveChangesNothing();
     void openEditorIsCommitted();
     void parentDeletedUnderAnOpenDocument();
+    void typedReference_data();
+    void typedReference();
 
 private:
     RoDidiNode* m_pumpType = nullptr;
@@ -352,6 +362,123 @@ void TestDocumentValidation::parentDeletedUnderAnOpenDocument()
     QSignalSpy ok(&document, &NodeDocumentPane::ok);
     document.accept();
     QCOMPARE(ok.count(), 1);
+}
+
+namespace {
+
+// The reference type of the hierarchical reference from the parent to it.
+UaNodeId referenceTypeTo(RoDidiNode* node, RoDidiNode* parent)
+{
+    for (const QPointer<UaReference>& reference : node->references()) {
+        if (reference && reference->target().data() == node && reference->source().data() == parent)
+            return reference->referenceTypeId();
+    }
+    return UaNodeId();
+}
+
+} // namespace
+
+void TestDocumentValidation::typedReference_data()
+{
+    // "add type", "add instance" or "modify data type".
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");
+    // Tab leaves the field before OK; otherwise OK is clicked at once.
+    QTest::addColumn<bool>("tab");
+    // The reference type the node gets; null: OK is refused.
+    QTest::addColumn<UaNodeId>("taken");
+
+    const UaNodeId refused;
+    const UaNodeId hasSubtype = ns0(StandardNodeIds::HasSubtype);
+    // Add New Type on BaseObjectType offers HasSubtype only.
+    QTest::newRow("new type, no such name, Tab") << "add type" << "NoSuchRef" << true << refused;
+    QTest::newRow("new type, no such name, OK") << "add type" << "NoSuchRef" << false << refused;
+    QTest::newRow("new type, a reference type not offered") << "add type" << "HasComponent" << true << refused;
+    QTest::newRow("new type, the offered one") << "add type" << "HasSubtype" << false << hasSubtype;
+    // Add Instance on the Objects folder offers Organizes and HasComponent.
+    QTest::newRow("new instance, no such name") << "add instance" << "NoSuchRef" << true << refused;
+    QTest::newRow("new instance, a type not offered") << "add instance" << "HasSubtype" << false << refused;
+    QTest::newRow("new instance, a type offered")
+        << "add instance" << "HasComponent" << true << ns0(StandardNodeIds::HasComponent);
+    // A Modify document with nothing else edited.
+    QTest::newRow("data type, no such name, Tab") << "modify data type" << "NoSuchRef" << true << refused;
+    QTest::newRow("data type, no such name, OK") << "modify data type" << "NoSuchRef" << false << refused;
+    QTest::newRow("data type, the offered one") << "modify data type" << "HasSubtype" << true << hasSubtype;
+}
+
+// A name typed into the Reference field is the reference type OK uses, or OK
+// is refused with a warning naming the text; it is never dropped unseen.
+void TestDocumentValidation::typedReference()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(bool, tab);
+    QFETCH(UaNodeId, taken);
+
+    RoDidiNode* objects = findNode(ns0(StandardNodeIds::ObjectsFolder));
+    RoDidiNode* baseObjectType = findNode(ns0(StandardNodeIds::BaseObjectType));
+    RoDidiNode* real = findNode(ns0(StandardNodeIds::Double));
+    RoDidiNode* percent = nullptr;
+    std::unique_ptr<AbstractNodeDocument> document;
+    RoDidiNode* parent = nullptr;
+    if (kind == QLatin1String("add type")) {
+        parent = baseObjectType;
+        document = std::make_unique<AddNodeDocument>(parent);
+        QTest::keyClicks(document->form().name, QStringLiteral("ValveType"));
+    } else if (kind == QLatin1String("add instance")) {
+        parent = objects;
+        document = std::make_unique<AddInstanceDocument>(parent);
+        document->form().typeDefinition->setNodeId(m_pumpType->nodeId());
+        QTest::keyClicks(document->form().name, QStringLiteral("Pump1"));
+    } else {
+        parent = real;
+        percent = TreeFixture::node(RoDidiNode::DataType, user(4000), QStringLiteral("Percent"));
+        TreeFixture::subtype(real->nodeId(), percent);
+        document = std::make_unique<ModifySimpleDataTypeDocument>(percent);
+        QVERIFY(!document->isModified());
+    }
+    const NodeDocumentForm& f = document->form();
+    showActive(*document);
+    const UaNodeId before = f.reference->nodeId();
+
+    auto* line = f.reference->findChild<QLineEdit*>();
+    QVERIFY(line);
+    QVERIFY(f.reference->isEnabled());
+    line->setFocus();
+    QVERIFY(QTest::qWaitFor([line] { return line->hasFocus(); }));
+    line->selectAll();
+    QTest::keyClicks(line, typed);
+    if (QCompleter* completer = line->completer())
+        completer->popup()->hide();
+    if (tab) {
+        QTest::keyClick(line, Qt::Key_Tab);
+        QVERIFY(QTest::qWaitFor([line] { return !line->hasFocus(); }));
+    }
+    QVERIFY(document->isModified());
+
+    DocumentSignals log(document.get());
+    AskRecorder recorder;
+    QTest::mouseClick(f.ok, Qt::LeftButton);
+    RoDidiNode* node = percent ? percent : log.seconds.value(0);
+    if (taken.isNull()) {
+        QCOMPARE(recorder.asked.size(), 1);
+        QCOMPARE(recorder.asked.first().title, QStringLiteral("Unknown ReferenceType"));
+        QVERIFY2(recorder.asked.first().text.contains(QLatin1Char('"') + typed + QLatin1Char('"')),
+                 qPrintable(recorder.asked.first().text));
+        QVERIFY2(log.names.isEmpty(), qPrintable(log.names.join(QLatin1Char(' '))));
+        QCOMPARE(f.reference->nodeId(), before);
+        QVERIFY(hasFocus(f.reference));
+        if (percent)
+            QCOMPARE(referenceTypeTo(percent, real), ns0(StandardNodeIds::HasSubtype));
+    } else {
+        QVERIFY2(recorder.asked.isEmpty(), qPrintable(recorder.lines().join(QLatin1Char('\n'))));
+        QVERIFY2(log.names.contains(QStringLiteral("ok")), qPrintable(log.names.join(QLatin1Char(' '))));
+        QVERIFY(node);
+        QCOMPARE(referenceTypeTo(node, parent), taken);
+    }
+    document.reset();
+    // What a refused OK made nothing of: only a made node or the fixture goes.
+    delete node;
 }
 
 QUORVELLE_TEST_MAIN(TestDocumentValidation)

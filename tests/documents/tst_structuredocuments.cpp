@@ -22,6 +22,7 @@
 #include "documents/structuredtypemodel.h"
 #include "formats/nodeset/xmlschemas.h"
 #include "formats/nodeset/xmlvalidation.h"
+#include "views/abstractnodedelegate.h"
 #include "widgets/fields/dialogwidgetnamespace.h"
 #include "widgets/fields/dialogwidgetnodeididentifier.h"
 #include "widgets/fields/dialogwidgetparent.h"
@@ -46,6 +47,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+
+#include <memory>
 
 using DocumentFixture::ns0;
 using DocumentFixture::user;
@@ -80,6 +83,31 @@ void addFields(AbstractStructuredDataTypeDocument& document, const QList<FieldRo
         model->insertRootChild(row, -1);
     }
     model->setModified(true);
+}
+
+// A field name typed into the DisplayName cell of the row, through the
+// table's own editor, as the view stores it.
+void typeFieldName(AbstractNodeDocument& document, int row, const QString& name)
+{
+    QTreeView* view = document.form().childrenView;
+    const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+    ChildDelegate* delegate = document.form().childrenDelegate;
+    QWidget* editor = delegate->createEditor(view->viewport(), QStyleOptionViewItem(), index);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    QVERIFY(line);
+    delegate->setEditorData(editor, index);
+    line->selectAll();
+    // Key events carry ASCII only; other letters come as an input method
+    // gives them.
+    bool ascii = true;
+    for (QChar c : name)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        QTest::keyClicks(line, name);
+    else
+        line->insert(name);
+    delegate->setModelData(editor, view->model(), index);
+    delete editor;
 }
 
 void typeName(AbstractNodeDocument& document, const QString& name)
@@ -203,6 +231,8 @@ private slots:
     void namespaceMove();
     void modifyRefusals_data();
     void modifyRefusals();
+    void fieldNamesAreXmlNames_data();
+    void fieldNamesAreXmlNames();
     void variableTypeUnchecked();
     void lockedReadOnly();
     void badInputSurvives();
@@ -285,7 +315,8 @@ void TestStructureDocuments::addKinds()
     QVERIFY(!document.form().ok->isEnabled());
     DocumentSignals signalLog(&document);
     typeName(document, name);
-    addFields(document, {{QStringLiteral("x")}, {QStringLiteral("1st"), ns0(StandardNodeIds::String)}});
+    // The second name is no symbolic name, yet an XML name.
+    addFields(document, {{QStringLiteral("x")}, {QStringLiteral("max-speed"), ns0(StandardNodeIds::String)}});
     QVERIFY(document.form().ok->isEnabled());
     document.form().ok->click();
     QCOMPARE(signalLog.log, QStringList({"dataTypeAdded:" + name, QStringLiteral("ok")}));
@@ -297,11 +328,11 @@ void TestStructureDocuments::addKinds()
     QVERIFY(definition);
     QCOMPARE(definition->definitionType(), isUnion ? int(DaAbstractEncoding::Union) : int(DaAbstractEncoding::Structure));
     QCOMPARE(dynamic_cast<DaUnion*>(definition) != nullptr, isUnion);
-    QCOMPARE(fieldNames(added), QStringList({"x", "1st"}));
+    QCOMPARE(fieldNames(added), QStringList({"x", "max-speed"}));
     for (int i = 0; i < definition->childCount(); ++i)
         QCOMPARE(dynamic_cast<DaUnionField*>(definition->child(i)) != nullptr, isUnion);
     // The table keeps the typed name; the definition's symbolic name is valid.
-    QVERIFY(definition->child(1)->symbolicName() != QStringLiteral("1st"));
+    QVERIFY(definition->child(1)->symbolicName() != QStringLiteral("max-speed"));
     QCOMPARE(definition->child(1)->dataTypeId(), ns0(StandardNodeIds::String));
     // The user model has JSON: three encodings.
     const EncodingIds ids = encodingIdsOfDataType(added);
@@ -814,6 +845,65 @@ void TestStructureDocuments::modifyRefusals()
     else
         QVERIFY2(asks.lines().size() == 1 && asks.lines().first().startsWith(asked), qPrintable(asks.lines().join('\n')));
     QCOMPARE(compareSnapshots(before, snapshotWholeAddressSpace()), QStringList());
+}
+
+void TestStructureDocuments::fieldNamesAreXmlNames_data()
+{
+    QTest::addColumn<bool>("modify");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("taken");
+    for (bool modify : {false, true}) {
+        const char* kind = modify ? "modify" : "add";
+        QTest::addRow("%s, markup", kind) << modify << "Amount <kg>" << false;
+        QTest::addRow("%s, a blank", kind) << modify << "Amount kg" << false;
+        QTest::addRow("%s, a digit first", kind) << modify << "3DPosition" << false;
+        QTest::addRow("%s, a colon", kind) << modify << "ns:Amount" << false;
+        QTest::addRow("%s, an ampersand", kind) << modify << "R&D" << false;
+        QTest::addRow("%s, letters, digits and _", kind) << modify << "Amount_kg2" << true;
+        QTest::addRow("%s, '.' and '-' inside", kind) << modify << "Speed.Max-1" << true;
+        QTest::addRow("%s, other letters", kind) << modify << "Gr\u00f6\u00dfe" << true;
+    }
+}
+
+// The XML encoding names a value's elements after its fields, and the XML
+// schema declares them: a field name no XML element can have is refused
+// with its reason, so no export is written that its readers cannot compile.
+void TestStructureDocuments::fieldNamesAreXmlNames()
+{
+    QFETCH(bool, modify);
+    QFETCH(QString, name);
+    QFETCH(bool, taken);
+    static int serial = 0;
+    ++serial;
+    RoDidiNode* node = nullptr;
+    std::unique_ptr<AbstractStructuredDataTypeDocument> document;
+    if (modify) {
+        node = addStructure(QStringLiteral("Scale%1").arg(serial), {{QStringLiteral("Weight")}});
+        QVERIFY(node);
+        document = std::make_unique<ModifyStructureDocument>(node);
+    } else {
+        document = std::make_unique<AddStructureDocument>(findNode(ns0(StandardNodeIds::Structure)));
+        typeName(*document, QStringLiteral("Scale%1").arg(serial));
+    }
+    typeFieldName(*document, 0, name);
+    QCOMPARE(document->fieldModel()->rowAt(0)->fieldName(), name);
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+    DocumentSignals signalLog(document.get());
+    AskRecorder asks;
+    document->form().ok->click();
+    if (!taken) {
+        QCOMPARE(asks.asked.size(), 1);
+        QCOMPARE(asks.asked.first().title, QStringLiteral("Invalid field name"));
+        QVERIFY2(asks.asked.first().text.contains(QLatin1Char('"') + name + QLatin1Char('"')),
+                 qPrintable(asks.asked.first().text));
+        QVERIFY(signalLog.log.isEmpty());
+        QCOMPARE(document->form().childrenView->currentIndex().row(), 0);
+        QCOMPARE(compareSnapshots(before, snapshotWholeAddressSpace()), QStringList());
+        return;
+    }
+    QVERIFY2(asks.asked.isEmpty(), qPrintable(asks.lines().join(QLatin1Char('\n'))));
+    QCOMPARE(signalLog.log.last(), QStringLiteral("ok"));
+    QCOMPARE(fieldNames(modify ? node : signalLog.last.data()), QStringList{name});
 }
 
 void TestStructureDocuments::variableTypeUnchecked()

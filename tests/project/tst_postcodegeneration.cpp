@@ -455,6 +455,10 @@ void TestPostCodeGeneration::nothingIntoTheSetFolder_data()
     QTest::newRow("a copy from a setting") << "CopyFromSetting Paths Licence licence.txt" << "licence.txt";
     QTest::newRow("a copy from the program's folder") << "CopyFromQuorvelle data/shipped.txt shipped.txt"
                                                       << "shipped.txt";
+    QTest::newRow("a copy from an SDK into a subfolder") << "CopyFromSdk HP lib/part.txt sub/part.txt"
+                                                         << "sub/part.txt";
+    QTest::newRow("a copy from a setting into a subfolder") << "CopyFromSetting Paths Licence sub/licence.txt"
+                                                            << "sub/licence.txt";
 }
 
 void TestPostCodeGeneration::nothingIntoTheSetFolder()
@@ -470,12 +474,11 @@ void TestPostCodeGeneration::nothingIntoTheSetFolder()
     QCOMPARE(steps.targets(*set, m_fixture), (QStringList{output(target), output(QStringLiteral("below/fixture.xml"))}));
     TraceCapture trace;
     QVERIFY(!steps.run(*set, m_fixture));
-    QCOMPARE(trace.lines(0), QStringList{QStringLiteral("Error: %1 is not written: it would go into the folder of the "
-                                                        "running template set.")
-                                             .arg(output(target))});
-    // A folder below it is the user's.
-    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("below")});
+    // A folder below it is the set's too.
+    const QString refused = QStringLiteral("Error: %1 is not written: it would go into the folder of the running "
+                                           "template set.");
+    QCOMPARE(trace.lines(0), (QStringList{refused.arg(output(target)), refused.arg(output(QStringLiteral("below/fixture.xml")))}));
+    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestPostCodeGeneration::copyOntoItself_data()

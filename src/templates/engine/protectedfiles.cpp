@@ -69,14 +69,19 @@ void ProtectedFiles::add(const ProtectedFiles& files)
 {
     for (const QString& path : files.m_paths)
         appendOnce(m_paths, path);
-    for (const QString& folder : files.m_folders)
-        appendOnce(m_folders, folder);
+    for (const Folder& folder : files.m_folders) {
+        if (!m_folders.contains(folder))
+            m_folders.append(folder);
+    }
 }
 
-void ProtectedFiles::addFolder(const QString& folder)
+void ProtectedFiles::addFolder(const QString& folder, const QString& kept)
 {
-    if (!folder.isEmpty())
-        appendOnce(m_folders, absolute(folder));
+    if (folder.isEmpty())
+        return;
+    const Folder entry{absolute(folder), kept.isEmpty() ? QString() : absolute(kept)};
+    if (!m_folders.contains(entry))
+        m_folders.append(entry);
 }
 
 bool ProtectedFiles::contains(const QString& target) const
@@ -98,11 +103,30 @@ bool ProtectedFiles::inFolder(const QString& target) const
 {
     if (target.isEmpty() || m_folders.isEmpty())
         return false;
-    const QString parent = QFileInfo(resolved(target)).absolutePath();
-    const Identity parentIdentity = identityOf(parent);
-    for (const QString& folder : m_folders) {
-        if (resolved(folder) == parent || (parentIdentity.known && identityOf(folder) == parentIdentity))
-            return true;
+    const QString start = QFileInfo(resolved(target)).absolutePath();
+    for (const Folder& entry : m_folders) {
+        const QString folder = resolved(entry.path);
+        const Identity identity = identityOf(entry.path);
+        const QString kept = entry.kept.isEmpty() ? QString() : resolved(entry.kept);
+        const Identity keptIdentity = entry.kept.isEmpty() ? Identity() : identityOf(entry.kept);
+        // Walked upwards from the target's folder: a folder not made yet has
+        // no identity, but the folder that will hold it has.
+        bool belowKept = false;
+        bool first = true;
+        for (QString step = start;; first = false) {
+            const Identity stepIdentity = identityOf(step);
+            if (!kept.isEmpty() && (step == kept || (stepIdentity.known && stepIdentity == keptIdentity)))
+                belowKept = true;
+            if (step == folder || (stepIdentity.known && stepIdentity == identity)) {
+                if (first || !belowKept)
+                    return true;
+                break;
+            }
+            const QString above = QFileInfo(step).absolutePath();
+            if (above == step)
+                break;
+            step = above;
+        }
     }
     return false;
 }

@@ -631,6 +631,8 @@ void DialogWidgetType::sltEditTextChanged(const QString& text)
     // The text of the current entry is no typed name.
     const int current = m_combo->currentIndex();
     m_typedText = current >= 0 && text == m_combo->itemText(current) ? QString() : text;
+    if (!m_typedText.isEmpty())
+        emit sigTextTyped(m_typedText);
 }
 
 void DialogWidgetType::sltEditingFinished()

@@ -58,6 +58,8 @@ public slots:
 
 signals:
     void sigNodeIdChanged(UaNodeId id);
+    // The user typed into the line a text that is not the current entry's.
+    void sigTextTyped(const QString& text);
 
 protected:
     virtual void fillTypes();

@@ -274,15 +274,26 @@ void TestPublishedDictionaries::dictionaryVariablesHoldDocuments_data()
 void TestPublishedDictionaries::dictionaryVariablesHoldDocuments()
 {
     QFETCH(Model, model);
-    // The stored form is the file's document with an indentation of 1.
-    QDomDocument binary;
-    QVERIFY(binary.setContent(m_binary.value(model.name)));
-    QDomDocument xml;
-    QVERIFY(xml.setContent(m_xml.value(model.name)));
+    // The stored form is the file's text with an indentation of 1: its
+    // elements and attributes in the same order.
+    const auto indentedByOne = [](const QByteArray& text) {
+        QList<QByteArray> lines = text.split('\n');
+        for (QByteArray& line : lines) {
+            qsizetype blanks = 0;
+            while (blanks < line.size() && line.at(blanks) == ' ')
+                ++blanks;
+            line.remove(0, blanks - blanks / 4);
+        }
+        return lines.join('\n');
+    };
     QVERIFY(m_storedBinary.contains(model.name));
     QVERIFY(m_storedXml.contains(model.name));
-    QCOMPARE(m_storedBinary.value(model.name), binary.toByteArray(1));
-    QCOMPARE(m_storedXml.value(model.name), xml.toByteArray(1));
+    QCOMPARE(m_storedBinary.value(model.name), indentedByOne(m_binary.value(model.name)));
+    QCOMPARE(m_storedXml.value(model.name), indentedByOne(m_xml.value(model.name)));
+    QDomDocument binary;
+    QVERIFY(binary.setContent(m_storedBinary.value(model.name)));
+    QDomDocument xml;
+    QVERIFY(xml.setContent(m_storedXml.value(model.name)));
 }
 
 void TestPublishedDictionaries::unwritableFileKeepsVariables()

@@ -148,6 +148,8 @@ private slots:
     void binaryUnionAndEnumeration();
     void binaryOptionSet();
     void binaryDictionaryValidates();
+    void sameBytesInEveryRun_data();
+    void sameBytesInEveryRun();
 
     void schemaTypeNames_data();
     void schemaTypeNames();
@@ -184,6 +186,32 @@ void TestTypeDictionaryWriters::cleanup()
 }
 
 namespace {
+
+// Every element kind at once: bits with padding, inherited fields, arrays, a
+// union, an option set, an enumeration, two other namespaces, a description
+// with markup.
+void buildEveryKind()
+{
+    structure(4001, QStringLiteral("Five"), StructureId, {}, 5);
+    structure(4002, QStringLiteral("Three"), StructureId, {}, 3);
+    UaDataType* base = structure(3001, QStringLiteral("Base"), StructureId,
+                                 {newField(QStringLiteral("x"), ns0(11)), newField(QStringLiteral("o"), ns0(1), -1, true)});
+    base->setDescription(UaLocalizedText(QStringLiteral("<base> & more"), QString()));
+    structure(3002, QStringLiteral("Leaf"), UaNodeId(3001u, 1),
+              {newField(QStringLiteral("y"), UaNodeId(4001u, 5), 1), newField(QStringLiteral("z"), EnumerationId),
+               newField(QStringLiteral("t"), UaNodeId(4002u, 3), -1, true)});
+    UaDataType* choice = dataType(UaNodeId(3003u, 1), QStringLiteral("Choice"), ns0(12756));
+    auto* definition = new DaUnion();
+    definition->setName(choice->browseName());
+    definition->addChild(newField(QStringLiteral("a"), ns0(6), 1));
+    definition->addChild(newField(QStringLiteral("b"), ns0(12)));
+    choice->setDefinition(definition);
+    UaDataType* flags = dataType(UaNodeId(3004u, 1), QStringLiteral("Flags"), ns0(12755));
+    auto* bits = new DaEnumeration();
+    bits->setName(flags->browseName());
+    flags->setDefinition(bits);
+    enumeration(3005, QStringLiteral("Colour"), {{QStringLiteral("Red"), 0}, {QStringLiteral("Blue"), -5}});
+}
 
 // Writes the namespace's dictionary with the writer and reads the file back.
 template<typename Writer>
@@ -476,25 +504,7 @@ void TestTypeDictionaryWriters::binaryOptionSet()
 
 void TestTypeDictionaryWriters::binaryDictionaryValidates()
 {
-    // Every element kind at once: bits with padding, inherited fields,
-    // arrays, a union, an option set, an enumeration, another namespace.
-    structure(4001, QStringLiteral("Five"), StructureId, {}, 5);
-    UaDataType* base = structure(3001, QStringLiteral("Base"), StructureId,
-                                 {newField(QStringLiteral("x"), ns0(11)), newField(QStringLiteral("o"), ns0(1), -1, true)});
-    base->setDescription(UaLocalizedText(QStringLiteral("<base> & more"), QString()));
-    structure(3002, QStringLiteral("Leaf"), UaNodeId(3001u, 1),
-              {newField(QStringLiteral("y"), UaNodeId(4001u, 5), 1), newField(QStringLiteral("z"), EnumerationId)});
-    UaDataType* choice = dataType(UaNodeId(3003u, 1), QStringLiteral("Choice"), ns0(12756));
-    auto* definition = new DaUnion();
-    definition->setName(choice->browseName());
-    definition->addChild(newField(QStringLiteral("a"), ns0(6), 1));
-    choice->setDefinition(definition);
-    UaDataType* flags = dataType(UaNodeId(3004u, 1), QStringLiteral("Flags"), ns0(12755));
-    auto* bits = new DaEnumeration();
-    bits->setName(flags->browseName());
-    flags->setDefinition(bits);
-    enumeration(3005, QStringLiteral("Colour"), {{QStringLiteral("Red"), 0}, {QStringLiteral("Blue"), -5}});
-
+    buildEveryKind();
     const QString fileName = m_dir.filePath(QStringLiteral("valid.bsd"));
     BinarySchemaWriter writer;
     QVERIFY(writer.write(fileName, 1));
@@ -503,6 +513,33 @@ void TestTypeDictionaryWriters::binaryDictionaryValidates()
     TraceCapture capture(1);
     QVERIFY2(validateXmlFile(QStringLiteral(":/ressources/OPCBinarySchema.xsd"), file),
              qPrintable(capture.lines().join(QLatin1Char('\n'))));
+}
+
+void TestTypeDictionaryWriters::sameBytesInEveryRun_data()
+{
+    QTest::addColumn<bool>("binary");
+    QTest::newRow("binary dictionary") << true;
+    QTest::newRow("XML schema") << false;
+}
+
+// An equal model gives equal bytes, whatever order the run's hashes keep:
+// the attributes stand in a fixed order, as in the files kept here.
+void TestTypeDictionaryWriters::sameBytesInEveryRun()
+{
+    QFETCH(bool, binary);
+    buildEveryKind();
+    const QString suffix = binary ? QStringLiteral("bsd") : QStringLiteral("xsd");
+    const QString fileName = m_dir.filePath(QStringLiteral("everykind.") + suffix);
+    if (binary)
+        QVERIFY(BinarySchemaWriter().write(fileName, 1));
+    else
+        QVERIFY(XmlSchemaWriter().write(fileName, 1));
+    QFile written(fileName);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QFile golden(QStringLiteral(QUORVELLE_TEST_DATA "/typedictionaries/everykind.") + suffix);
+    QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(golden.fileName()));
+    QCOMPARE(QString::fromUtf8(bytes), QString::fromUtf8(golden.readAll()));
 }
 
 void TestTypeDictionaryWriters::schemaTypeNames_data()

@@ -70,7 +70,8 @@ const char* const model =
     "<References><Reference ReferenceType=\"HasSubtype\" IsForward=\"false\">i=22</Reference></References>"
     "<Definition Name=\"1:Point\"><Field Name=\"X\" DataType=\"i=11\"/><Field Name=\"Tags\" DataType=\"i=12\" "
     "ValueRank=\"1\" ArrayDimensions=\"4\" IsOptional=\"true\" MaxStringLength=\"20\" SymbolicName=\"Tag_List\">"
-    "<Description>Labels</Description></Field></Definition></UADataType>\n"
+    "<Description>Labels</Description></Field><Field Name=\"Amount &lt;kg&gt;\" DataType=\"i=11\"/>"
+    "</Definition></UADataType>\n"
     "<UADataType NodeId=\"ns=1;i=11\" BrowseName=\"1:Colour\"><DisplayName>Colour</DisplayName>"
     "<References><Reference ReferenceType=\"HasSubtype\" IsForward=\"false\">i=29</Reference>"
     "<Reference ReferenceType=\"HasProperty\">ns=1;i=12</Reference></References></UADataType>\n"
@@ -229,7 +230,7 @@ void TestXmlReaderNewSchema::definitions()
     QVERIFY(structure);
     QCOMPARE(structure->definitionType(), int(DaAbstractEncoding::Structure));
     QCOMPARE(structure->name(), UaQualifiedName(QStringLiteral("Point"), m_ns));
-    QCOMPARE(structure->childCount(), 2);
+    QCOMPARE(structure->childCount(), 3);
     QCOMPARE(structure->child(0)->dataTypeId(), UaNodeId(11u, 0));
     QCOMPARE(structure->child(0)->valueRank(), -1);
     DaField* tags = structure->child(1);
@@ -239,6 +240,9 @@ void TestXmlReaderNewSchema::definitions()
     QCOMPARE(tags->maxStringLength(), 20u);
     QCOMPARE(tags->symbolicName(), QStringLiteral("Tag_List"));
     QCOMPARE(tags->description().text(), QStringLiteral("Labels"));
+    // A name no XML element can have is read as it stands (only the
+    // structure document refuses to make one).
+    QCOMPARE(structure->child(2)->name(), QStringLiteral("Amount <kg>"));
 
     // Values with gaps stay as they are.
     auto* mode = dynamic_cast<UaDataType*>(findNode(UaNodeId(13u, m_ns)));

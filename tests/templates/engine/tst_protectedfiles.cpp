@@ -10,8 +10,9 @@
 #include <unistd.h>
 
 // Which targets a run's inputs keep from being written: an input however its
-// path is reached, as it is at the time of the check, and any file directly
-// in the running template set's folder.
+// path is reached, as it is at the time of the check, and any file in the
+// running template set's folder or below it, but for the project's folders
+// when the set lies in or above the project's folder.
 class TestProtectedFiles : public QObject
 {
     Q_OBJECT
@@ -19,6 +20,8 @@ class TestProtectedFiles : public QObject
 private slots:
     void targets_data();
     void targets();
+    void setAndProjectFolders_data();
+    void setAndProjectFolders();
     void sameFile();
 
 private:
@@ -51,7 +54,11 @@ void TestProtectedFiles::targets_data()
     QTest::newRow("a file not there yet") << "" << "out/new.h" << false << false;
     QTest::newRow("a new file in the set's folder") << "" << "set/new.h" << false << true;
     QTest::newRow("the set's folder through a link") << "setlink" << "out/set/new.h" << false << true;
-    QTest::newRow("a file below the set's folder") << "" << "set/sub/new.h" << false << false;
+    QTest::newRow("a file below the set's folder") << "" << "set/sub/new.h" << false << true;
+    QTest::newRow("a file deep below it, its folders not made yet") << "" << "set/sub/gen/x/new.h" << false << true;
+    QTest::newRow("below the set's folder through a link") << "setlink" << "out/set/sub/new.h" << false << true;
+    QTest::newRow("a folder beside the set's") << "" << "setting/new.h" << false << false;
+    QTest::newRow("the folder above the set's") << "" << "new.h" << false << false;
 }
 
 void TestProtectedFiles::targets()
@@ -102,6 +109,45 @@ void TestProtectedFiles::targets()
     copy.add(files);
     QCOMPARE(copy.contains(path), input);
     QCOMPARE(copy.inFolder(path), inSetFolder);
+}
+
+void TestProtectedFiles::setAndProjectFolders_data()
+{
+    // Folders below the work folder: the set's, the project's (the folder
+    // kept for outputs) and the target.
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("a copy of a set in the project, into its subfolder") << "p/set" << "p" << "p/set/gen/a.h" << true;
+    QTest::newRow("a copy of a set in the project, into another folder") << "p/set" << "p" << "p/out/a.h" << false;
+    QTest::newRow("a set beside the project file, into a subfolder") << "p" << "p" << "p/out/a.h" << false;
+    QTest::newRow("a set beside the project file, beside it") << "p" << "p" << "p/a.h" << true;
+    QTest::newRow("a set above the project, into the project") << "s" << "s/p" << "s/p/a.h" << false;
+    QTest::newRow("a set above the project, into its subfolder") << "s" << "s/p" << "s/p/out/a.h" << false;
+    QTest::newRow("a set above the project, into another subfolder") << "s" << "s/p" << "s/gen/a.h" << true;
+    QTest::newRow("a set elsewhere, into its subfolder") << "s" << "p" << "s/gen/a.h" << true;
+}
+
+void TestProtectedFiles::setAndProjectFolders()
+{
+    QFETCH(QString, set);
+    QFETCH(QString, project);
+    QFETCH(QString, target);
+    QFETCH(bool, refused);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QDir root(folder.path());
+    QVERIFY(root.mkpath(set));
+    QVERIFY(root.mkpath(project));
+    ProtectedFiles files;
+    files.addFolder(root.filePath(set), root.filePath(project));
+    QCOMPARE(files.inFolder(root.filePath(target)), refused);
+    ProtectedFiles copy;
+    copy.add(files);
+    QCOMPARE(copy.inFolder(root.filePath(target)), refused);
 }
 
 void TestProtectedFiles::sameFile()
