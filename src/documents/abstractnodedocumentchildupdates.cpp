@@ -2,6 +2,8 @@
 
 #include "core/model/browsepaths.h"
 #include "core/model/checkedreferences.h"
+#include "core/model/deletednodes.h"
+#include "core/model/hierarchyqueries.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
@@ -34,15 +36,62 @@ bool writeIfDifferent(const Value& current, const Value& wanted, Write write)
     return true;
 }
 
+// The nodes made from a declaration and from the declarations below it, each
+// with the path of its declaration from that declaration down.
+struct ParkedInstance
+{
+    QPointer<RoDidiNode> node;
+    QList<UaQualifiedName> path;
+};
+
+// Takes the nodes made from the declaration subtree off it, so that they do
+// not go with it: a declaration made again of another type replaces it, and
+// the instances follow the new one, NodeIds and values kept.
+QList<ParkedInstance> parkInstances(RoDidiNode* declaration)
+{
+    QList<ParkedInstance> parked;
+    QList<QPair<RoDidiNode*, QList<UaQualifiedName>>> subtree{{declaration, {}}};
+    for (qsizetype i = 0; i < subtree.size(); ++i) {
+        RoDidiNode* node = subtree.at(i).first;
+        const QList<UaQualifiedName> path = subtree.at(i).second;
+        for (const QPointer<RoDidiNode>& child : node->modelChildren()) {
+            if (child && child != declaration)
+                subtree.append({child.data(), path + QList<UaQualifiedName>{child->browseName()}});
+        }
+        for (const QPointer<RoDidiNode>& instance : node->instances()) {
+            if (instance && instance != node)
+                parked.append(ParkedInstance{instance, path});
+        }
+    }
+    for (const ParkedInstance& instance : std::as_const(parked))
+        instance.node->setInstanceDeclaration(nullptr);
+    return parked;
+}
+
 } // namespace
 
 void AbstractNodeDocument::deleteChildTree(RoDidiNode* node)
 {
     if (!node)
         return;
-    if (isInstanceDeclaration(node))
+    const bool declaration = isInstanceDeclaration(node);
+    if (declaration)
         m_removedDeclarationNames.append(node->browseName());
+    // A declaration takes the children made from it in every instance along:
+    // those are named to the user, the subtree the row stood for is not.
+    QSet<UaNodeId> subtree{node->nodeId()};
+    for (RoDidiNode* owned : ownedHierarchicalDescendants(node))
+        subtree.insert(owned->nodeId());
+    for (const QPointer<RoDidiNode>& descendant : node->modelDescendants()) {
+        if (descendant)
+            subtree.insert(descendant->nodeId());
+    }
+    DeletedNodesRecorder recorder;
     deleteNodeTree(node);
+    for (const DeletedNode& gone : recorder.take()) {
+        if (!subtree.contains(gone.nodeId))
+            m_deletedInstanceNodes.append(gone);
+    }
 }
 
 void AbstractNodeDocument::updateChild(RoDidiNode* node, ModelNode* row, bool inType)
@@ -55,9 +104,25 @@ void AbstractNodeDocument::updateChild(RoDidiNode* node, ModelNode* row, bool in
     if (!sameKind) {
         appendNamespaceIndex(namespaces, node->nodeId().namespaceIndex());
         RoDidiNode* parent = m_node.data();
+        const QList<ParkedInstance> parked =
+            row->nodeClass() == node->nodeClass() ? parkInstances(node) : QList<ParkedInstance>();
         deleteChildTree(node);
-        if (RoDidiNode* created = createChild(parent, row, inType))
+        RoDidiNode* created = createChild(parent, row, inType);
+        if (created)
             appendNamespaceIndex(namespaces, created->nodeId().namespaceIndex());
+        // What the new declaration has no counterpart for goes as it would
+        // have gone with the old one.
+        DeletedNodesRecorder recorder;
+        for (const ParkedInstance& instance : parked) {
+            if (!instance.node)
+                continue;
+            RoDidiNode* declaration = created ? findModelChildByPath(created, instance.path) : nullptr;
+            if (declaration && declaration->nodeClass() == instance.node->nodeClass())
+                instance.node->setInstanceDeclaration(declaration);
+            else
+                delete instance.node.data();
+        }
+        m_deletedInstanceNodes += recorder.take();
         ModifiedNamespaces::instance()->setModified(namespaces);
         return;
     }

@@ -276,14 +276,15 @@ private slots:
         QCOMPARE(childAt(instance, path)->value(), takesDeclaration ? declared : own);
     }
 
-    // Model children that no declaration accounts for: reapplying the type
-    // deletes them; inside a type a child added without a declaration stays.
+    // Model children that no declaration accounts for: a child made from a
+    // declaration that went is deleted; a child added without a declaration
+    // is the user's own and stays, in an instance as inside a type.
     void orphans_data()
     {
         QTest::addColumn<bool>("insideType");
         QTest::addColumn<bool>("withDeclaration");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("instance, child without declaration") << false << false << false;
+        QTest::newRow("instance, child without declaration") << false << false << true;
         QTest::newRow("instance, child of a vanished declaration") << false << true << false;
         QTest::newRow("declaration, child without declaration") << true << false << true;
         QTest::newRow("declaration, child of a vanished declaration") << true << true << false;
