@@ -2,6 +2,7 @@
 
 #include "core/model/browsepaths.h"
 #include "core/model/checkedreferences.h"
+#include "core/model/declarationreplacement.h"
 #include "core/model/deletednodes.h"
 #include "core/model/hierarchyqueries.h"
 #include "core/model/instancedeclarations.h"
@@ -34,38 +35,6 @@ bool writeIfDifferent(const Value& current, const Value& wanted, Write write)
         return false;
     write(wanted);
     return true;
-}
-
-// The nodes made from a declaration and from the declarations below it, each
-// with the path of its declaration from that declaration down.
-struct ParkedInstance
-{
-    QPointer<RoDidiNode> node;
-    QList<UaQualifiedName> path;
-};
-
-// Takes the nodes made from the declaration subtree off it, so that they do
-// not go with it: a declaration made again of another type replaces it, and
-// the instances follow the new one, NodeIds and values kept.
-QList<ParkedInstance> parkInstances(RoDidiNode* declaration)
-{
-    QList<ParkedInstance> parked;
-    QList<QPair<RoDidiNode*, QList<UaQualifiedName>>> subtree{{declaration, {}}};
-    for (qsizetype i = 0; i < subtree.size(); ++i) {
-        RoDidiNode* node = subtree.at(i).first;
-        const QList<UaQualifiedName> path = subtree.at(i).second;
-        for (const QPointer<RoDidiNode>& child : node->modelChildren()) {
-            if (child && child != declaration)
-                subtree.append({child.data(), path + QList<UaQualifiedName>{child->browseName()}});
-        }
-        for (const QPointer<RoDidiNode>& instance : node->instances()) {
-            if (instance && instance != node)
-                parked.append(ParkedInstance{instance, path});
-        }
-    }
-    for (const ParkedInstance& instance : std::as_const(parked))
-        instance.node->setInstanceDeclaration(nullptr);
-    return parked;
 }
 
 } // namespace
@@ -104,24 +73,16 @@ void AbstractNodeDocument::updateChild(RoDidiNode* node, ModelNode* row, bool in
     if (!sameKind) {
         appendNamespaceIndex(namespaces, node->nodeId().namespaceIndex());
         RoDidiNode* parent = m_node.data();
-        const QList<ParkedInstance> parked =
-            row->nodeClass() == node->nodeClass() ? parkInstances(node) : QList<ParkedInstance>();
+        // A declaration of another type replaces this one: what was made
+        // from it waits for the new one instead of going with the old.
+        const QList<DetachedInstance> detached =
+            row->nodeClass() == node->nodeClass() ? detachInstances(node) : QList<DetachedInstance>();
         deleteChildTree(node);
         RoDidiNode* created = createChild(parent, row, inType);
         if (created)
             appendNamespaceIndex(namespaces, created->nodeId().namespaceIndex());
-        // What the new declaration has no counterpart for goes as it would
-        // have gone with the old one.
         DeletedNodesRecorder recorder;
-        for (const ParkedInstance& instance : parked) {
-            if (!instance.node)
-                continue;
-            RoDidiNode* declaration = created ? findModelChildByPath(created, instance.path) : nullptr;
-            if (declaration && declaration->nodeClass() == instance.node->nodeClass())
-                instance.node->setInstanceDeclaration(declaration);
-            else
-                delete instance.node.data();
-        }
+        reattachInstances(detached, created);
         m_deletedInstanceNodes += recorder.take();
         ModifiedNamespaces::instance()->setModified(namespaces);
         return;

@@ -4,6 +4,7 @@
 
 #include "core/model/checkedreferences.h"
 #include "core/model/declarationlookups.h"
+#include "core/model/declarationreplacement.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/istantiatorcaches.h"
 #include "core/model/modifiednamespaces.h"
@@ -217,12 +218,18 @@ void Istantiator::recreateChild(RoDidiNode* parent, RoDidiNode* misfit, RoDidiNo
         }
     }
 
+    // A misfit inside a type: what other instances made from it is given to
+    // the new one, which they are brought in line with in their turn.
+    const QList<DetachedInstance> detached = detachInstances(misfit);
+
     if (withAggregatedChildren)
         deleteWithAggregatedChildren(misfit);
     else
         deleteWithModelChildren(misfit);
-    if (!parentGuard)
+    if (!parentGuard) {
+        reattachInstances(detached, nullptr);
         return;
+    }
     m_caches->remade = remade;
     createChild(parent, declaration, referenceTypeId, insideType, includeOptional);
     m_caches->remade.clear();
@@ -239,6 +246,12 @@ void Istantiator::recreateChild(RoDidiNode* parent, RoDidiNode* misfit, RoDidiNo
             made = candidate.data();
             break;
         }
+    }
+    if (!detached.isEmpty()) {
+        forgetTypeCaches();
+        for (const DetachedInstance& instance : detached)
+            noteChanged(instance.node.data());
+        reattachInstances(detached, made);
     }
     for (const OwnChild& child : std::as_const(own)) {
         if (!child.node)

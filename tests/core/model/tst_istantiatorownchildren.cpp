@@ -412,6 +412,47 @@ private slots:
         QVERIFY(istantiator.deletedNodes().isEmpty());
     }
 
+    // A type that holds a MachineType as a component, and an instance of it:
+    // the declaration's TypeDefinition changed, the component inside the type
+    // and the one inside the instance are both made again under their
+    // NodeIds, the instance's with its own Value and its user's child.
+    void nestedInstanceKeepsItsNodeIds()
+    {
+        RoDidiNode* plant = makeNode(RoDidiNode::ObjectType, UaNodeId(1020, 1), QStringLiteral("PlantType"));
+        addSubtype(ns0(BaseObjectType), plant->nodeId());
+        RoDidiNode* machine = addDeclaration(plant, RoDidiNode::Object, UaNodeId(5020, 1), QStringLiteral("Machine"),
+                                             StandardIds::hasComponent(), m_type->nodeId(), ns0(Mandatory));
+        {
+            Istantiator istantiator;
+            istantiator.instantiateChildren(machine, m_type->nodeId(), true, false);
+        }
+        RoDidiNode* declared = child(machine, QStringLiteral("Level"));
+        QVERIFY(declared);
+        const UaNodeId declaredId = declared->nodeId();
+        Istantiator creator;
+        RoDidiNode* site = creator.createInstance(findNode(UaNodeId(1, 2)), plant->nodeId(), 2, false, UaNodeId());
+        RoDidiNode* level = InstanceFixture::childAt(site, QStringLiteral("Machine/Level"));
+        QVERIFY(level);
+        QCOMPARE(level->instanceDeclaration().data(), declared);
+        level->setValue(UaValue(qint32(44)));
+        const UaNodeId levelId = level->nodeId();
+
+        retarget(m_level, StandardIds::hasTypeDefinition(), ns0(PropertyType));
+        Istantiator istantiator;
+        istantiator.updateInstancesOfType(m_type, {});
+        declared = child(machine, QStringLiteral("Level"));
+        QVERIFY(declared);
+        QCOMPARE(declared->nodeId(), declaredId);
+        QCOMPARE(declared->typeDefinitionId(), ns0(PropertyType));
+        level = InstanceFixture::childAt(site, QStringLiteral("Machine/Level"));
+        QVERIFY(level);
+        QCOMPARE(level->nodeId(), levelId);
+        QCOMPARE(level->typeDefinitionId(), ns0(PropertyType));
+        QCOMPARE(level->instanceDeclaration().data(), declared);
+        QCOMPARE(level->value(), UaValue(qint32(44)));
+        QVERIFY(istantiator.deletedNodes().isEmpty());
+    }
+
     // A node deleted inside a recorder's life is recorded once, with its
     // parent; an inner recorder hands its nodes on.
     void recorderNests()

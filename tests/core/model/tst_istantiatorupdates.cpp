@@ -443,15 +443,34 @@ private slots:
         QVERIFY(ModifiedNamespaces::instance()->isModified(2));
     }
 
+    // The declaration's name goes in the names list: below a matching child
+    // what was made from it goes, a child the user made under that name stays.
+    void updateInstancesOfDeclaration_data()
+    {
+        QTest::addColumn<bool>("ownChild");
+        QTest::newRow("made from the declaration") << false;
+        QTest::newRow("the user's own of that name") << true;
+    }
+
     void updateInstancesOfDeclaration()
     {
+        QFETCH(bool, ownChild);
         RoDidiNode* instance = newInstance();
+        RoDidiNode* motor = child(instance, QStringLiteral("Motor"));
         QVERIFY(childAt(instance, QStringLiteral("Motor/Speed")));
+        if (ownChild) {
+            delete childAt(instance, QStringLiteral("Motor/Speed"));
+            RoDidiNode* own = makeNode(RoDidiNode::Variable, UaNodeId(6900, 2), QStringLiteral("Speed"));
+            own->setBrowseName(UaQualifiedName(QStringLiteral("Speed"), 1));
+            motor->addForwardReference(own->nodeId(), StandardIds::hasComponent());
+            own->setModelParent(motor);
+        }
         Istantiator istantiator;
         const QList<RoDidiNode*> affected = istantiator.updateInstancesOfDeclaration(declaration(6003));
         QCOMPARE(affected, QList<RoDidiNode*>{instance});
         QVERIFY(child(instance, QStringLiteral("Motor")));
-        QVERIFY(!childAt(instance, QStringLiteral("Motor/Speed")));
+        QCOMPARE(childAt(instance, QStringLiteral("Motor/Speed")) != nullptr, ownChild);
+        QCOMPARE(istantiator.deletedNodes().size(), ownChild ? 0 : 1);
     }
 
     void retypeInstancesToSupertype_data()
