@@ -9,6 +9,7 @@
 #include "codegenerator/treeviewproject.h"
 #include "codegenerator/typechangereport.h"
 #include "codegenerator/windowdialogs.h"
+#include "codegenerator/windowprogress.h"
 #include "core/model/childnodeids.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/istantiator.h"
@@ -24,6 +25,7 @@
 #include "views/uainformationmodelnode.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
 
@@ -32,6 +34,30 @@ namespace {
 bool isInBaseNamespace(const RoDidiNode* node)
 {
     return node->nodeId().namespaceIndex() == 0;
+}
+
+// The instances an update changed, reported one by one under the window's
+// progress, which lets the window paint while thousands are reported; an
+// instance that a report deletes is skipped.
+template <class Report>
+void reportEach(const QList<RoDidiNode*>& changed, WindowProgress::Work& progress, Report report)
+{
+    QList<QPointer<RoDidiNode>> instances;
+    instances.reserve(changed.size());
+    for (RoDidiNode* instance : changed)
+        instances.append(guardOf(instance));
+    progress.setMaximum(int(instances.size()));
+    int done = 0;
+    for (const QPointer<RoDidiNode>& instance : std::as_const(instances)) {
+        if (instance)
+            report(instance.data());
+        progress.setValue(++done);
+    }
+}
+
+QString updatingInstances()
+{
+    return QCoreApplication::translate("MainWindow", "Updating instances");
 }
 
 } // namespace
@@ -131,9 +157,10 @@ void MainWindow::sltAddArguments()
         tree->collapse(index);
     QList<UaQualifiedName> removed;
     if (windowDialogs().addArguments(method, this, removed) && method) {
+        WindowProgress::Work progress(updatingInstances(), 0);
         Istantiator istantiator;
-        for (RoDidiNode* instance : istantiator.updateInstancesOfOwningType(method, removed))
-            nodeChanged(instance, instance, false);
+        reportEach(istantiator.updateInstancesOfOwningType(method, removed), progress,
+                   [this](RoDidiNode* instance) { nodeChanged(instance, instance, false); });
     }
     if (expanded && index.isValid())
         tree->expand(index);
@@ -353,19 +380,18 @@ void MainWindow::sltTypeModified(RoDidiNode* node)
     m_modelView->sltReceivedBaseNode(node);
     if (!guard)
         return;
+    const bool typeWithInstances =
+        node->nodeClass() != RoDidiNode::ReferenceType && node->nodeClass() != RoDidiNode::DataType;
+    // From the start: the change line of a type lists every instance too.
+    WindowProgress::Work progress(updatingInstances(), 0);
     nodeChanged(node, node, true);
-    if (!guard || node->nodeClass() == RoDidiNode::ReferenceType || node->nodeClass() == RoDidiNode::DataType)
+    if (!guard || !typeWithInstances)
         return;
     const QList<UaQualifiedName> names = m_nodeDocument ? m_nodeDocument->removedDeclarationNames()
                                                         : QList<UaQualifiedName>();
     Istantiator istantiator;
-    QList<QPointer<RoDidiNode>> instances;
-    for (RoDidiNode* instance : istantiator.updateInstancesOfType(node, names))
-        instances.append(guardOf(instance));
-    for (const QPointer<RoDidiNode>& instance : std::as_const(instances)) {
-        if (instance)
-            nodeChanged(instance, instance, false);
-    }
+    reportEach(istantiator.updateInstancesOfType(node, names), progress,
+               [this](RoDidiNode* instance) { nodeChanged(instance, instance, false); });
 }
 
 void MainWindow::sltInstanceDeclarationModified(RoDidiNode* node)
@@ -378,13 +404,11 @@ void MainWindow::sltInstanceDeclarationModified(RoDidiNode* node)
         return;
     const QList<UaQualifiedName> names = m_nodeDocument ? m_nodeDocument->removedDeclarationNames()
                                                         : QList<UaQualifiedName>();
-    Istantiator istantiator;
-    QList<QPointer<RoDidiNode>> instances;
-    for (RoDidiNode* instance : istantiator.updateInstancesOfOwningType(node, names))
-        instances.append(guardOf(instance));
-    for (const QPointer<RoDidiNode>& instance : std::as_const(instances)) {
-        if (instance)
-            nodeChanged(instance, instance, false);
+    {
+        WindowProgress::Work progress(updatingInstances(), 0);
+        Istantiator istantiator;
+        reportEach(istantiator.updateInstancesOfOwningType(node, names), progress,
+                   [this](RoDidiNode* instance) { nodeChanged(instance, instance, false); });
     }
     if (guard)
         m_modelView->sltReceivedBaseNode(guard);
