@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QSet>
 
 namespace {
 
@@ -36,16 +37,21 @@ bool isInBaseNamespace(const RoDidiNode* node)
     return node->nodeId().namespaceIndex() == 0;
 }
 
+QList<QPointer<RoDidiNode>> guarded(const QList<RoDidiNode*>& nodes)
+{
+    QList<QPointer<RoDidiNode>> result;
+    result.reserve(nodes.size());
+    for (RoDidiNode* node : nodes)
+        result.append(guardOf(node));
+    return result;
+}
+
 // The instances an update changed, reported one by one under the window's
 // progress, which lets the window paint while thousands are reported; an
 // instance that a report deletes is skipped.
 template <class Report>
-void reportEach(const QList<RoDidiNode*>& changed, WindowProgress::Work& progress, Report report)
+void reportEach(const QList<QPointer<RoDidiNode>>& instances, WindowProgress::Work& progress, Report report)
 {
-    QList<QPointer<RoDidiNode>> instances;
-    instances.reserve(changed.size());
-    for (RoDidiNode* instance : changed)
-        instances.append(guardOf(instance));
     progress.setMaximum(int(instances.size()));
     int done = 0;
     for (const QPointer<RoDidiNode>& instance : std::as_const(instances)) {
@@ -159,8 +165,9 @@ void MainWindow::sltAddArguments()
     if (windowDialogs().addArguments(method, this, removed) && method) {
         WindowProgress::Work progress(updatingInstances(), 0);
         Istantiator istantiator;
-        reportEach(istantiator.updateInstancesOfOwningType(method, removed), progress,
-                   [this](RoDidiNode* instance) { nodeChanged(instance, instance, false); });
+        const QList<QPointer<RoDidiNode>> instances = guarded(istantiator.updateInstancesOfOwningType(method, removed));
+        reportDeletedInstanceNodes(istantiator.deletedNodes());
+        reportEach(instances, progress, [this](RoDidiNode* instance) { nodeChanged(instance, instance, false); });
     }
     if (expanded && index.isValid())
         tree->expand(index);
@@ -218,8 +225,42 @@ void MainWindow::sltUpdateInstances()
     QElapsedTimer timer;
     timer.start();
     Istantiator istantiator;
-    istantiator.updateAllInstances();
+    QList<UaNodeId> changed;
+    for (RoDidiNode* instance : istantiator.updateAllInstances())
+        changed.append(instance->nodeId());
     tracePrintInfo(tr("Applying types in %1 milliseconds\n").arg(timer.elapsed()));
+    reportDeletedInstanceNodes(istantiator.deletedNodes());
+    if (changed.isEmpty())
+        return;
+    // The rows of the instances show what they hold now; the models that
+    // changed were marked modified, which enables saving them.
+    sltUpdateInformationModelTreeViews(changed);
+    autoSave();
+}
+
+void MainWindow::reportDeletedInstanceNodes(const QList<DeletedNode>& nodes)
+{
+    if (nodes.isEmpty())
+        return;
+    reportNodesDeleted(nodes, 1);
+    QList<UaNodeId> rows;
+    QSet<UaNodeId> listed;
+    bool goneListed = false;
+    for (const DeletedNode& node : nodes) {
+        if (findNode(node.nodeId)) {
+            // Its NodeId was taken again: the parent's row shows the new one.
+        } else if (!goneListed) {
+            // One NodeId that names nothing drops the rows of every node that
+            // went, wherever the tree shows them.
+            rows.append(node.nodeId);
+            goneListed = true;
+        }
+        if (!node.parentId.isNull() && findNode(node.parentId) && !listed.contains(node.parentId)) {
+            listed.insert(node.parentId);
+            rows.append(node.parentId);
+        }
+    }
+    sltUpdateInformationModelTreeViews(rows);
 }
 
 // The window's side of a deletion: the graphical view, the trees and the
@@ -234,6 +275,12 @@ public:
     void childReached(const UaNodeId& child) override { m_window->m_modelView->removeGraphicsItem(child); }
     void dictionaryChanged(RoDidiNode* dictionary) override { m_window->updateNodeInTree(dictionary); }
     void instanceChanged(RoDidiNode* instance) override { m_window->nodeChanged(instance, instance, false); }
+    void instanceNodesDeleted(const QList<DeletedNode>& nodes) override
+    {
+        for (const DeletedNode& node : nodes)
+            m_window->m_modelView->removeGraphicsItem(node.nodeId);
+        m_window->reportDeletedInstanceNodes(nodes);
+    }
     void nodeGoing(RoDidiNode* node) override
     {
         if (node == m_root) {
@@ -389,9 +436,14 @@ void MainWindow::sltTypeModified(RoDidiNode* node)
         return;
     const QList<UaQualifiedName> names = m_nodeDocument ? m_nodeDocument->removedDeclarationNames()
                                                         : QList<UaQualifiedName>();
+    // The document's own deletions took the instances' children of removed
+    // declarations with them.
+    QList<DeletedNode> deleted = m_nodeDocument ? m_nodeDocument->deletedInstanceNodes() : QList<DeletedNode>();
     Istantiator istantiator;
-    reportEach(istantiator.updateInstancesOfType(node, names), progress,
-               [this](RoDidiNode* instance) { nodeChanged(instance, instance, false); });
+    const QList<QPointer<RoDidiNode>> instances = guarded(istantiator.updateInstancesOfType(node, names));
+    deleted += istantiator.deletedNodes();
+    reportDeletedInstanceNodes(deleted);
+    reportEach(instances, progress, [this](RoDidiNode* instance) { nodeChanged(instance, instance, false); });
 }
 
 void MainWindow::sltInstanceDeclarationModified(RoDidiNode* node)
@@ -404,11 +456,14 @@ void MainWindow::sltInstanceDeclarationModified(RoDidiNode* node)
         return;
     const QList<UaQualifiedName> names = m_nodeDocument ? m_nodeDocument->removedDeclarationNames()
                                                         : QList<UaQualifiedName>();
+    QList<DeletedNode> deleted = m_nodeDocument ? m_nodeDocument->deletedInstanceNodes() : QList<DeletedNode>();
     {
         WindowProgress::Work progress(updatingInstances(), 0);
         Istantiator istantiator;
-        reportEach(istantiator.updateInstancesOfOwningType(node, names), progress,
-                   [this](RoDidiNode* instance) { nodeChanged(instance, instance, false); });
+        const QList<QPointer<RoDidiNode>> instances = guarded(istantiator.updateInstancesOfOwningType(node, names));
+        deleted += istantiator.deletedNodes();
+        reportDeletedInstanceNodes(deleted);
+        reportEach(instances, progress, [this](RoDidiNode* instance) { nodeChanged(instance, instance, false); });
     }
     if (guard)
         m_modelView->sltReceivedBaseNode(guard);
