@@ -1,5 +1,5 @@
 #include "core/model/hierarchyqueries.h"
-#include "core/model/istantiator.h"
+#include "core/model/instancedeclarations.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/nodeaccessinfo.h"
 #include "core/model/noderegistry.h"
@@ -87,6 +87,7 @@ private:
     RoDidiNode* m_valveType = nullptr;
     RoDidiNode* m_pumpType = nullptr;
     RoDidiNode* m_bigTankType = nullptr;
+    RoDidiNode* m_gaugeType = nullptr;
     QPointer<RoDidiNode> m_tank;
 };
 
@@ -100,6 +101,10 @@ void TestModifyInstanceDocument::initTestCase()
         DocumentFixture::declaration(m_tankType, RoDidiNode::Variable, id, QLatin1String(name),
                                      ns0(StandardNodeIds::HasComponent), ns0(StandardNodeIds::BaseDataVariableType),
                                      ns0(StandardNodeIds::ModellingRule_Mandatory));
+    // The Level's Scale, which a GaugeType's Level declares too.
+    DocumentFixture::declaration(findNode(user(6002)), RoDidiNode::Variable, 6006, QStringLiteral("Scale"),
+                                 ns0(StandardNodeIds::HasProperty), ns0(StandardNodeIds::PropertyType),
+                                 ns0(StandardNodeIds::ModellingRule_Mandatory));
     m_valveType = DocumentFixture::type(RoDidiNode::ObjectType, 6004, QStringLiteral("ValveType"),
                                         ns0(StandardNodeIds::BaseObjectType));
     DocumentFixture::declaration(m_valveType, RoDidiNode::Variable, 6005, QStringLiteral("Position"),
@@ -124,6 +129,16 @@ void TestModifyInstanceDocument::initTestCase()
         DocumentFixture::type(RoDidiNode::ObjectType, 6020, QStringLiteral("BigTankType"), m_tankType->nodeId());
     DocumentFixture::declaration(m_bigTankType, RoDidiNode::Variable, 6021, QStringLiteral("Alarm"),
                                  ns0(StandardNodeIds::HasComponent), ns0(StandardNodeIds::BaseDataVariableType),
+                                 ns0(StandardNodeIds::ModellingRule_Mandatory));
+    // Another kind of tank with a Level of its own and no Volume.
+    m_gaugeType = DocumentFixture::type(RoDidiNode::ObjectType, 6030, QStringLiteral("GaugeType"),
+                                        ns0(StandardNodeIds::BaseObjectType));
+    RoDidiNode* gaugeLevel =
+        DocumentFixture::declaration(m_gaugeType, RoDidiNode::Variable, 6031, QStringLiteral("Level"),
+                                     ns0(StandardNodeIds::HasComponent), ns0(StandardNodeIds::BaseDataVariableType),
+                                     ns0(StandardNodeIds::ModellingRule_Mandatory));
+    DocumentFixture::declaration(gaugeLevel, RoDidiNode::Variable, 6032, QStringLiteral("Scale"),
+                                 ns0(StandardNodeIds::HasProperty), ns0(StandardNodeIds::PropertyType),
                                  ns0(StandardNodeIds::ModellingRule_Mandatory));
 }
 
@@ -189,6 +204,8 @@ void TestModifyInstanceDocument::newTypeDefinitionKeepsWhatItDeclares_data()
         << "BigTankType" << "OK" << int(AskButton::NoButton) << QStringList() << QStringList{"Alarm"};
     QTest::newRow("unrelated type, answered OK: the tank's declared children go")
         << "ValveType" << "OK" << int(AskButton::Ok) << declared << QStringList{"Position"};
+    QTest::newRow("unrelated type declaring a Level: the Level kept and linked to it, the Volume goes")
+        << "GaugeType" << "OK" << int(AskButton::Ok) << QStringList{"Volume"} << QStringList();
     QTest::newRow("type without declarations, answered OK")
         << "BaseObjectType" << "OK" << int(AskButton::Ok) << declared << QStringList();
     QTest::newRow("unrelated type, question cancelled: nothing changes")
@@ -212,6 +229,7 @@ void TestModifyInstanceDocument::newTypeDefinitionKeepsWhatItDeclares()
     });
     const QMap<QString, UaNodeId> types{{"BigTankType", m_bigTankType->nodeId()},
                                         {"ValveType", m_valveType->nodeId()},
+                                        {"GaugeType", m_gaugeType->nodeId()},
                                         {"BaseObjectType", ns0(StandardNodeIds::BaseObjectType)}};
     // The tank's Level has a Value and a Unit of its own; the tank holds a
     // Note that no declaration made (with the tank as model parent) and an
@@ -264,11 +282,11 @@ void TestModifyInstanceDocument::newTypeDefinitionKeepsWhatItDeclares()
         QCOMPARE(asked.size(), 1);
         QVERIFY(allThere);
         QVERIFY(asked.first().startsWith(QLatin1String("Change TypeDefinition|")));
-        for (const char* name : {"Level", "Volume"})
-            QVERIFY2(asked.first().contains(QStringLiteral("- %1 (%2)").arg(name, ids.value(name).toShortString())),
-                     qPrintable(asked.first()));
-        for (const char* name : {"Note", "Extra"})
-            QVERIFY2(!asked.first().contains(name), qPrintable(asked.first()));
+        const QStringList going = gone.isEmpty() ? QStringList{"Level", "Volume"} : gone;
+        for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+            const QString line = QStringLiteral("- %1 (%2)").arg(it.key(), it.value().toShortString());
+            QVERIFY2(asked.first().contains(line) == going.contains(it.key()), qPrintable(asked.first()));
+        }
     }
 
     const bool applied = leave == QLatin1String("OK") && answer != int(AskButton::Cancel);
@@ -301,13 +319,15 @@ void TestModifyInstanceDocument::newTypeDefinitionKeepsWhatItDeclares()
         QVERIFY2(child, qPrintable(name));
         QCOMPARE(child->instanceDeclaration()->modelParent().data(), findNode(types.value(type)));
     }
-    // Every child a declaration made names one of the new type.
-    QList<RoDidiNode*> declarations;
-    QList<UaNodeId> referenceTypes;
-    Istantiator().collectDeclarations(types.value(type), declarations, referenceTypes);
-    for (const QPointer<RoDidiNode>& child : m_tank->modelChildren()) {
-        if (child && child->instanceDeclaration())
-            QVERIFY2(declarations.contains(child->instanceDeclaration().data()), qPrintable(child->browseName().name()));
+    // Every node that a declaration made, nested ones included, names one of
+    // the new type or of its supertypes, as loading the saved model links it.
+    RoDidiNode* newType = findNode(types.value(type));
+    for (const QPointer<RoDidiNode>& child : m_tank->modelDescendants()) {
+        RoDidiNode* declaration = child ? child->instanceDeclaration().data() : nullptr;
+        if (!declaration)
+            continue;
+        RoDidiNode* owner = owningType(declaration);
+        QVERIFY2(owner && newType->isSubtypeOf(owner->nodeId(), true), qPrintable(child->browseName().name()));
     }
     QVERIFY(ModifiedNamespaces::instance()->isModified(DocumentFixture::userNamespace()));
 }
