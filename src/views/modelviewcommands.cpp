@@ -336,6 +336,7 @@ void ModelView::updateNode(RoDidiNode* node)
     GraphicsNode* centre = graphicsNode(node->nodeId());
     if (!centre)
         return;
+    const int shownBefore = centre->neighbourCount();
     QList<GraphicsNode*> leaving;
     const QList<GraphicsReference*> references = centre->references();
     for (GraphicsReference* reference : references) {
@@ -361,9 +362,10 @@ void ModelView::updateNode(RoDidiNode* node)
     const double step = 360.0 / double(list.size());
     double angle = 90;
     // A hub (a type with thousands of instances) is paged as browsing pages
-    // it: items only while the page has room, the others behind the "more"
-    // item. Thousands of items would keep the force layout busy for minutes.
-    const int pageRoom = 8;
+    // it: items only while the page has room (or for as many neighbours as
+    // were shown), the others behind the "more" item. Thousands of items
+    // would keep the force layout busy for minutes.
+    const int pageRoom = qMax(8, shownBefore);
     QList<UaNodeId> queuedIds;
     ReferenceGroups queuedReferences;
     QHash<UaNodeId, qsizetype> queuedAt;
