@@ -5,9 +5,13 @@
 // type's document is opened in the types view, a Mandatory Variable is added
 // to its child table and OK is pressed: the instance update, the tree and
 // picker refresh, the recovery copy and the Output lines ("Effect on ..."
-// and "... modified", two per instance) until the window has painted them.
-// Then Cancel in the document that OK leaves open, which applies nothing.
-// Goal: OK at most 2 s on this machine; Cancel returns at once.
+// and "... modified", two per instance) until the window has painted them,
+// with the instances' folder open in the tree. Then the processor time the
+// window's events take in the 20 s after OK (layouts and animations left
+// behind), Cancel in the document that OK leaves open, which applies
+// nothing, and the same 20 s after it.
+// Goal: OK at most 2 s on this machine; Cancel returns at once and leaves
+// the window idle.
 //
 // Usage: bench_typeinstanceswindow [program folder] [runs]   (default: the build folder, 3)
 //        QT_QPA_PLATFORM=xcb xvfb-run -a bench_typeinstanceswindow   (on a display)
