@@ -4,10 +4,10 @@
 
 // The base of the documents that add and change Objects and Variables: the
 // child table holds instance rows and, where the document follows its type,
-// is made anew for every TypeDefinition chosen, the optional and placeholder buttons show only where the type (or
-// the node's declaration) has such declarations, a Name is proposed from the
-// type, and abstract DataTypes and TypeDefinitions are reported before the
-// edit is applied.
+// is made anew for every TypeDefinition chosen, the optional and placeholder
+// buttons show only where the type (or the node's declaration) has such
+// declarations, a Name is proposed from the type, and abstract DataTypes and
+// TypeDefinitions are reported before the edit is applied.
 class AbstractInstanceDocument : public AbstractNodeDocument
 {
     Q_OBJECT
