@@ -409,7 +409,9 @@ void MainWindow::createOutputWindow()
             if (!edit)
                 return;
             edit->appendText(text, level);
-            edit->repaint();
+            // Painted with the next events: a run of thousands of lines is
+            // painted once, not once per line.
+            edit->viewport()->update();
         },
         1);
 }

@@ -9,6 +9,7 @@
 #include "codegenerator/treeviewproject.h"
 #include "codegenerator/typechangereport.h"
 #include "codegenerator/windowdialogs.h"
+#include "codegenerator/windowprogress.h"
 #include "core/model/childnodeids.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/istantiator.h"
@@ -24,6 +25,7 @@
 #include "views/uainformationmodelnode.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QSet>
@@ -33,6 +35,35 @@ namespace {
 bool isInBaseNamespace(const RoDidiNode* node)
 {
     return node->nodeId().namespaceIndex() == 0;
+}
+
+QList<QPointer<RoDidiNode>> guarded(const QList<RoDidiNode*>& nodes)
+{
+    QList<QPointer<RoDidiNode>> result;
+    result.reserve(nodes.size());
+    for (RoDidiNode* node : nodes)
+        result.append(guardOf(node));
+    return result;
+}
+
+// The instances an update changed, reported one by one under the window's
+// progress, which lets the window paint while thousands are reported; an
+// instance that a report deletes is skipped.
+template <class Report>
+void reportEach(const QList<QPointer<RoDidiNode>>& instances, WindowProgress::Work& progress, Report report)
+{
+    progress.setMaximum(int(instances.size()));
+    int done = 0;
+    for (const QPointer<RoDidiNode>& instance : std::as_const(instances)) {
+        if (instance)
+            report(instance.data());
+        progress.setValue(++done);
+    }
+}
+
+QString updatingInstances()
+{
+    return QCoreApplication::translate("MainWindow", "Updating instances");
 }
 
 } // namespace
@@ -132,15 +163,11 @@ void MainWindow::sltAddArguments()
         tree->collapse(index);
     QList<UaQualifiedName> removed;
     if (windowDialogs().addArguments(method, this, removed) && method) {
+        WindowProgress::Work progress(updatingInstances(), 0);
         Istantiator istantiator;
-        QList<QPointer<RoDidiNode>> instances;
-        for (RoDidiNode* instance : istantiator.updateInstancesOfOwningType(method, removed))
-            instances.append(guardOf(instance));
+        const QList<QPointer<RoDidiNode>> instances = guarded(istantiator.updateInstancesOfOwningType(method, removed));
         reportDeletedInstanceNodes(istantiator.deletedNodes());
-        for (const QPointer<RoDidiNode>& instance : std::as_const(instances)) {
-            if (instance)
-                nodeChanged(instance, instance, false);
-        }
+        reportEach(instances, progress, [this](RoDidiNode* instance) { nodeChanged(instance, instance, false); });
     }
     if (expanded && index.isValid())
         tree->expand(index);
@@ -400,8 +427,12 @@ void MainWindow::sltTypeModified(RoDidiNode* node)
     m_modelView->sltReceivedBaseNode(node);
     if (!guard)
         return;
+    const bool typeWithInstances =
+        node->nodeClass() != RoDidiNode::ReferenceType && node->nodeClass() != RoDidiNode::DataType;
+    // From the start: the change line of a type lists every instance too.
+    WindowProgress::Work progress(updatingInstances(), 0);
     nodeChanged(node, node, true);
-    if (!guard || node->nodeClass() == RoDidiNode::ReferenceType || node->nodeClass() == RoDidiNode::DataType)
+    if (!guard || !typeWithInstances)
         return;
     const QList<UaQualifiedName> names = m_nodeDocument ? m_nodeDocument->removedDeclarationNames()
                                                         : QList<UaQualifiedName>();
@@ -409,15 +440,10 @@ void MainWindow::sltTypeModified(RoDidiNode* node)
     // declarations with them.
     QList<DeletedNode> deleted = m_nodeDocument ? m_nodeDocument->deletedInstanceNodes() : QList<DeletedNode>();
     Istantiator istantiator;
-    QList<QPointer<RoDidiNode>> instances;
-    for (RoDidiNode* instance : istantiator.updateInstancesOfType(node, names))
-        instances.append(guardOf(instance));
+    const QList<QPointer<RoDidiNode>> instances = guarded(istantiator.updateInstancesOfType(node, names));
     deleted += istantiator.deletedNodes();
     reportDeletedInstanceNodes(deleted);
-    for (const QPointer<RoDidiNode>& instance : std::as_const(instances)) {
-        if (instance)
-            nodeChanged(instance, instance, false);
-    }
+    reportEach(instances, progress, [this](RoDidiNode* instance) { nodeChanged(instance, instance, false); });
 }
 
 void MainWindow::sltInstanceDeclarationModified(RoDidiNode* node)
@@ -431,15 +457,13 @@ void MainWindow::sltInstanceDeclarationModified(RoDidiNode* node)
     const QList<UaQualifiedName> names = m_nodeDocument ? m_nodeDocument->removedDeclarationNames()
                                                         : QList<UaQualifiedName>();
     QList<DeletedNode> deleted = m_nodeDocument ? m_nodeDocument->deletedInstanceNodes() : QList<DeletedNode>();
-    Istantiator istantiator;
-    QList<QPointer<RoDidiNode>> instances;
-    for (RoDidiNode* instance : istantiator.updateInstancesOfOwningType(node, names))
-        instances.append(guardOf(instance));
-    deleted += istantiator.deletedNodes();
-    reportDeletedInstanceNodes(deleted);
-    for (const QPointer<RoDidiNode>& instance : std::as_const(instances)) {
-        if (instance)
-            nodeChanged(instance, instance, false);
+    {
+        WindowProgress::Work progress(updatingInstances(), 0);
+        Istantiator istantiator;
+        const QList<QPointer<RoDidiNode>> instances = guarded(istantiator.updateInstancesOfOwningType(node, names));
+        deleted += istantiator.deletedNodes();
+        reportDeletedInstanceNodes(deleted);
+        reportEach(instances, progress, [this](RoDidiNode* instance) { nodeChanged(instance, instance, false); });
     }
     if (guard)
         m_modelView->sltReceivedBaseNode(guard);

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -13,6 +14,8 @@ OutputEdit::OutputEdit(QWidget* parent) : QPlainTextEdit(parent)
 {
     setReadOnly(true);
     setBackgroundRole(QPalette::Dark);
+    // A log is never undone: no step is kept per appended line.
+    document()->setUndoRedoEnabled(false);
 
     m_clearAction = new QAction(QIcon(QStringLiteral(":icons/delete.png")), tr("Clear"), this);
     m_clearAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -25,20 +28,14 @@ OutputEdit::OutputEdit(QWidget* parent) : QPlainTextEdit(parent)
 
 void OutputEdit::appendText(const QString& text, int level)
 {
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(document()->characterCount() - 1);
-    setTextCursor(cursor);
-
-    QTextCharFormat remembered;
-    if (level == 0) {
-        remembered = currentCharFormat();
-        QTextCharFormat red = remembered;
-        red.setForeground(QBrush(Qt::red, Qt::SolidPattern));
-        setCurrentCharFormat(red);
-    }
-    insertPlainText(text);
+    // A cursor of the document's own: the user's caret and selection stay,
+    // and nothing scrolls to a caret for every line of a long run.
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
     if (level == 0)
-        setCurrentCharFormat(remembered);
+        format.setForeground(QBrush(Qt::red, Qt::SolidPattern));
+    cursor.insertText(text, format);
 
     QScrollBar* bar = verticalScrollBar();
     bar->setSliderPosition(bar->maximum());

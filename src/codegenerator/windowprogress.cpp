@@ -44,6 +44,7 @@ const DialogKind clearing{400, true};
 const DialogKind importing{600, true};
 const DialogKind exporting{400, true};
 const DialogKind deleting{400, false};
+const DialogKind windowWork{400, true};
 
 // Shows itself at once: the wait is over when it is made.
 class ImmediateProgressDialog : public QProgressDialog
@@ -181,6 +182,43 @@ void install(QWidget* window)
 void setShowAfter(int milliseconds)
 {
     showAfter() = qMax(0, milliseconds);
+}
+
+struct Work::Shown
+{
+    Shown(const QString& title, int maximum) : dialog(title, maximum, windowWork), maximum(maximum)
+    {
+        sinceShown.start();
+    }
+    ProgressDialog dialog;
+    int maximum;
+    // Each value the dialog takes paints the whole window: a few times a
+    // second is enough to see it move, and keeps the work fast.
+    QElapsedTimer sinceShown;
+};
+
+Work::Work(const QString& title, int maximum)
+{
+    if (installedFor())
+        m_shown = std::make_unique<Shown>(title, maximum);
+}
+
+Work::~Work() = default;
+
+void Work::setMaximum(int maximum)
+{
+    if (!m_shown)
+        return;
+    m_shown->maximum = maximum;
+    m_shown->dialog.setMaximum(maximum);
+}
+
+void Work::setValue(int value)
+{
+    if (!m_shown || (value != m_shown->maximum && m_shown->sinceShown.elapsed() < 100))
+        return;
+    m_shown->sinceShown.restart();
+    m_shown->dialog.setValue(value);
 }
 
 void uninstall(QWidget* window)

@@ -68,10 +68,17 @@ void AbstractInstanceDocument::sltTypeDefinitionChanged(const UaNodeId& typeId)
 {
     NodeDocumentForm& f = m_form;
     const int nodeClass = f.nodeClass->nodeClass();
-    auto* model = new NodeDocumentModelInstance(nodeClass, namespaceIndex(), namespaceIndex(), this);
-    model->setParentNode(m_node.data());
-    setChildModel(model);
+    const bool follow = tablesFollowType();
+    NodeDocumentModelInstance* model = nullptr;
+    const bool rowsEdited = m_childModel && m_childModel->isModified();
+    if (follow) {
+        model = new NodeDocumentModelInstance(nodeClass, namespaceIndex(), namespaceIndex(), this);
+        model->setParentNode(m_node.data());
+        setChildModel(model);
+    }
     AbstractNodeDocument::sltTypeDefinitionChanged(typeId);
+    if (!follow && m_childModel)
+        m_childModel->setModified(rowsEdited);
 
     RoDidiNode* type = findNode(typeId);
     RoDidiNode* reference = type;
@@ -104,7 +111,7 @@ void AbstractInstanceDocument::sltTypeDefinitionChanged(const UaNodeId& typeId)
 
     if (typeId == ns0(StandardNodeIds::FolderType)) {
         f.reference->setNodeId(ns0(StandardNodeIds::Organizes));
-        for (AbstractModelNode* child : model->childNodes()) {
+        for (AbstractModelNode* child : model ? model->childNodes() : QList<AbstractModelNode*>()) {
             if (auto* row = dynamic_cast<ModelNode*>(child))
                 row->setReferenceType(ns0(StandardNodeIds::Organizes));
         }
@@ -120,6 +127,8 @@ void AbstractInstanceDocument::sltTypeDefinitionChanged(const UaNodeId& typeId)
         }
     }
 
+    if (!follow)
+        return;
     // The type's own rows keep the reference types of their declarations.
     loadDeclarationRows(type);
     setReferencesModel(type ? new ReferencesModel(type, this) : new ReferencesModel(namespaceIndex(), this));

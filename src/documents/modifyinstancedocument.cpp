@@ -6,8 +6,10 @@
 #include "core/model/noderegistry.h"
 #include "core/model/standardfolders.h"
 #include "core/model/uareference.h"
+#include "core/values/askuser.h"
 #include "core/values/standardnodeids.h"
 #include "documents/childoperations.h"
+#include "documents/instanceretype.h"
 #include "documents/modelnodeinstance.h"
 #include "documents/nodedocumentmodel.h"
 #include "documents/referencesmodel.h"
@@ -65,6 +67,7 @@ void ModifyInstanceDocument::loadInstance(RoDidiNode* node)
     disconnectFieldSignals();
     fillFormFromNode(node);
     m_loadedTypeDefinition = node->typeDefinitionId();
+    m_confirmedTypeDefinition = UaNodeId();
     const bool editable = ModelLocking::instance()->isEditable(node);
     setEditable(editable);
     setParentFieldsEnabled(editable && !node->hasModelParent());
@@ -99,19 +102,18 @@ void ModifyInstanceDocument::sltTypeDefinitionChanged(const UaNodeId& typeDefini
 {
     AbstractInstanceDocument::sltTypeDefinitionChanged(typeDefinition);
     RoDidiNode* node = m_node.data();
-    if (m_loading || !node)
+    m_confirmedTypeDefinition = UaNodeId();
+    if (m_loading || !node || typeDefinition != m_loadedTypeDefinition)
         return;
-    if (typeDefinition == m_loadedTypeDefinition) {
-        // The node's own rows, optional children and choice again.
+    if (m_optionalChanged) {
+        // Rows and choice made for another type's optional children go.
         loadInstanceChildRows(node);
         buildReferencesTable();
         m_optionalSelection = m_loadedOptionals;
         m_optionalChanged = false;
-        if (!m_otherEdit)
-            setModified(false);
-        return;
     }
-    // Another type: the base has made that type's rows and references.
+    if (!m_otherEdit)
+        setModified(false);
 }
 
 void ModifyInstanceDocument::sltModified()
@@ -128,7 +130,43 @@ bool ModifyInstanceDocument::validate()
         return false;
     if (!isModified())
         return true;
-    return checkValues() && checkNames() && checkNodeId() && checkAbstractTypes();
+    return checkValues() && checkNames() && checkNodeId() && checkAbstractTypes() && confirmRetype();
+}
+
+bool ModifyInstanceDocument::confirmRetype()
+{
+    RoDidiNode* node = m_node.data();
+    const UaNodeId typeDefinition = m_form.typeDefinition->nodeId();
+    if (!node || typeDefinition.isNull() || typeDefinition == node->typeDefinitionId()
+        || typeDefinition == m_confirmedTypeDefinition)
+        return true;
+    const QList<RoDidiNode*> leaving = childrenLeavingOnRetype(node, typeDefinition);
+    if (leaving.isEmpty())
+        return true;
+    const RoDidiNode* type = findNode(typeDefinition);
+    QString names;
+    for (RoDidiNode* child : leaving) {
+        names += QStringLiteral("\n- %1 (%2)").arg(child->browseName().name(), child->nodeId().toShortString());
+        const qsizetype below = child->modelDescendants().size();
+        if (below > 0)
+            names += tr(" with %n node(s) below it", nullptr, int(below));
+    }
+    UserQuestion question;
+    question.kind = QuestionKind::Warning;
+    question.title = tr("Change TypeDefinition");
+    question.text = tr("%1 does not declare these children of %2, which are deleted:%3")
+                        .arg(type ? type->displayName().text() : typeDefinition.toShortString(),
+                             node->displayName().text(), names);
+    question.informativeText = tr("Do you want to change the TypeDefinition?");
+    question.buttons = AskButton::Ok | AskButton::Cancel;
+    question.defaultButton = AskButton::Cancel;
+    question.plainText = true;
+    if (askUser(question).button != AskButton::Ok) {
+        m_form.typeDefinition->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    m_confirmedTypeDefinition = typeDefinition;
+    return true;
 }
 
 void ModifyInstanceDocument::applyParentLink(RoDidiNode* node)
@@ -166,7 +204,9 @@ void ModifyInstanceDocument::accept()
     if (modifiedFlag())
         applyAttributes(node);
     const UaNodeId typeDefinition = m_form.typeDefinition->nodeId();
-    if (!typeDefinition.isNull() && typeDefinition != node->typeDefinitionId())
+    const bool retype = !typeDefinition.isNull() && typeDefinition != node->typeDefinitionId();
+    // A type that is not loaded is refused with a line; the node keeps its own.
+    if (retype && !findNode(typeDefinition))
         replaceTypeDefinition(node, typeDefinition);
 
     QList<quint16> touched;
@@ -177,6 +217,14 @@ void ModifyInstanceDocument::accept()
     if (m_referencesModel->isModified())
         applyReferencesTable(touched);
     setModified(false);
+    // After the rows, so that children typed in are matched like the others;
+    // before the optional choice, whose deeper children may sit below
+    // children that the new type brings.
+    QList<QPointer<RoDidiNode>> created;
+    for (RoDidiNode* child : std::as_const(propagate))
+        created.append(guardOf(child));
+    if (retype && findNode(typeDefinition))
+        retypeInstance(node, typeDefinition);
     if (m_optionalChanged) {
         for (RoDidiNode* changed : applyOptionalSelection())
             emit instanceModified(changed);
@@ -184,8 +232,10 @@ void ModifyInstanceDocument::accept()
     }
     if (!touched.isEmpty())
         ModifiedNamespaces::instance()->setModified(touched);
-    for (RoDidiNode* child : std::as_const(propagate))
-        propagateInstanceDeclaration(child);
+    for (const QPointer<RoDidiNode>& child : std::as_const(created)) {
+        if (child)
+            propagateInstanceDeclaration(child.data());
+    }
     propagateInstanceDeclaration(node);
     m_loadedTypeDefinition = node->typeDefinitionId();
     emit instanceModified(node);

@@ -8,6 +8,7 @@
 #include "core/model/referencewalk.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "views/graphicsmorereferences.h"
 #include "views/graphicsnode.h"
 #include "views/graphicsreference.h"
 #include "views/hierarchyarea.h"
@@ -15,6 +16,7 @@
 #include "views/sinetable.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QGraphicsRectItem>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -334,6 +336,7 @@ void ModelView::updateNode(RoDidiNode* node)
     GraphicsNode* centre = graphicsNode(node->nodeId());
     if (!centre)
         return;
+    const int shownBefore = centre->neighbourCount();
     QList<GraphicsNode*> leaving;
     const QList<GraphicsReference*> references = centre->references();
     for (GraphicsReference* reference : references) {
@@ -358,13 +361,49 @@ void ModelView::updateNode(RoDidiNode* node)
         return;
     const double step = 360.0 / double(list.size());
     double angle = 90;
+    // A hub (a type with thousands of instances) is paged as browsing pages
+    // it: items only while the page has room (or for as many neighbours as
+    // were shown), the others behind the "more" item. Thousands of items
+    // would keep the force layout busy for minutes.
+    const int pageRoom = qMax(8, shownBefore);
+    QList<UaNodeId> queuedIds;
+    ReferenceGroups queuedReferences;
+    QHash<UaNodeId, qsizetype> queuedAt;
     for (const QPointer<UaReference>& entry : std::as_const(list)) {
         UaReference* reference = entry.data();
         if (!reference)
             continue;
         const UaNodeId far = reference->source().data() == node ? reference->targetId() : reference->sourceId();
-        if (!graphicsNode(far) && isLive(centre))
-            sltNodeAdded(far, angle, centre);
+        if (!graphicsNode(far) && isLive(centre)) {
+            const auto queued = queuedAt.constFind(far);
+            if (queued != queuedAt.constEnd()) {
+                queuedReferences[*queued].append(entry);
+            } else if (centre->neighbourCount() < pageRoom) {
+                sltNodeAdded(far, angle, centre);
+            } else {
+                queuedAt.insert(far, queuedIds.size());
+                queuedIds.append(far);
+                queuedReferences.append({entry});
+            }
+        }
         angle += step;
     }
+    if (queuedIds.isEmpty() || !isLive(centre))
+        return;
+    // What the item's pages hold already stays where it is.
+    QSet<UaNodeId> paged(centre->forwardQueue().ids.cbegin(), centre->forwardQueue().ids.cend());
+    paged.unite(QSet<UaNodeId>(centre->backQueue().ids.cbegin(), centre->backQueue().ids.cend()));
+    QList<UaNodeId> ids;
+    ReferenceGroups groups;
+    for (qsizetype i = 0; i < queuedIds.size(); ++i) {
+        if (paged.contains(queuedIds.at(i)))
+            continue;
+        ids.append(queuedIds.at(i));
+        groups.append(queuedReferences.at(i));
+    }
+    if (ids.isEmpty())
+        return;
+    centre->prependForward(ids, groups);
+    if (!centre->forwardMoreItem())
+        centre->setForwardMoreItem(new GraphicsMoreReferences(centre, false));
 }

@@ -3,9 +3,10 @@
 // the information-model tree's context menu an enumeration, a structure, an
 // ObjectType with a Variable, a Method with arguments and an optional
 // Variable, an instance of the type with the optional child picked in its
-// dialog, and last a mandatory Variable added to the existing type, which
-// reaches the instance. Every node comes from a document's fields and
-// tables and its OK. Then every consistency test passes, ticked in the
+// dialog, a mandatory Variable added to the existing type, which reaches
+// the instance, and last a subtype that the instance is given as its Type
+// Definition, keeping its children. Every node comes from a document's
+// fields and tables and its OK. Then every consistency test passes, ticked in the
 // window's "Check Consistency" dialog, and the model, saved, closed and
 // opened again, equals node by node the one that was saved.
 
@@ -36,6 +37,7 @@
 #include "documents/addinstancedocument.h"
 #include "documents/addnodedocument.h"
 #include "documents/addstructuredocument.h"
+#include "documents/modifyinstancedocument.h"
 #include "documents/modifynodedocument.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
@@ -254,6 +256,7 @@ private slots:
     void addType();
     void addInstance();
     void addMandatoryVariable();
+    void retypeInstance();
     void checkConsistency();
     void savedModelReopensEqual();
 };
@@ -533,6 +536,87 @@ void TestWindowWholeModel::addMandatoryVariable()
     QCOMPARE(reached->nodeClass(), int(RoDidiNode::Variable));
     QCOMPARE(reached->value().toDouble(), 2.5);
     WindowFixture::verifyScreenGrab(*m_window, m_buildFolder, QStringLiteral("window-whole-model"));
+}
+
+// "Add New Type" on PumpType: BigPumpType with a mandatory Flow. Then
+// "Modify Instance" on Pump1 with BigPumpType typed into Type Definition:
+// every child keeps its NodeId and Value and Flow is added, nothing asked.
+// Another TypeDefinition that declares none of them names the children that
+// would go; its question cancelled and the document cancelled, the model is
+// as it was.
+void TestWindowWholeModel::retypeInstance()
+{
+    auto* subtype = qobject_cast<AddNodeDocument*>(
+        fromContextMenu(ObjectTypesPath + QStringLiteral("/PumpType"), QStringLiteral("Add New Type")));
+    QVERIFY(subtype);
+    QTest::keyClicks(subtype->form().name, QStringLiteral("BigPumpType"));
+    UserTable types(*subtype);
+    const int flowRow = addChild(types, QStringLiteral("Variable"), QStringLiteral("Flow"));
+    QVERIFY(flowRow >= 0);
+    typeValue(types, flowRow, QStringLiteral("3.5"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(clickOk(subtype));
+    RoDidiNode* bigPumpType = userNode(QStringLiteral("BigPumpType"));
+    QVERIFY(bigPumpType);
+
+    RoDidiNode* pump = userNode(QStringLiteral("Pump1"));
+    QVERIFY(pump);
+    const QStringList kept{QStringLiteral("Speed"), QStringLiteral("Start"), QStringLiteral("Temperature"),
+                           QStringLiteral("Pressure")};
+    QMap<QString, UaNodeId> ids;
+    for (const QString& name : kept) {
+        RoDidiNode* child = childNamed(pump, name);
+        QVERIFY2(child, qPrintable(name));
+        ids.insert(name, child->nodeId());
+    }
+    const auto chooseType = [this](const QString& typeName) -> ModifyInstanceDocument* {
+        auto* document = qobject_cast<ModifyInstanceDocument*>(
+            fromContextMenu(QStringLiteral("Objects/Pump1"), QStringLiteral("Modify Instance")));
+        if (!document)
+            return nullptr;
+        auto* typeLine = document->form().typeDefinition->findChild<QLineEdit*>();
+        if (!typeLine)
+            return nullptr;
+        typeLine->setFocus();
+        typeLine->selectAll();
+        QTest::keyClicks(typeLine, typeName);
+        QTest::keyClick(typeLine, Qt::Key_Return);
+        return document;
+    };
+
+    ModifyInstanceDocument* document = chooseType(QStringLiteral("BigPumpType"));
+    QVERIFY(document);
+    QTRY_COMPARE(document->form().typeDefinition->nodeId(), bigPumpType->nodeId());
+    QVERIFY(clickOk(document));
+    QCOMPARE(pump->typeDefinitionId(), bigPumpType->nodeId());
+    for (const QString& name : kept)
+        QCOMPARE(childNamed(pump, name)->nodeId(), ids.value(name));
+    QCOMPARE(childNamed(pump, QStringLiteral("Speed"))->value().toDouble(), 1500.0);
+    QCOMPARE(childNamed(pump, QStringLiteral("Temperature"))->value().toDouble(), 20.5);
+    QCOMPARE(childNamed(pump, QStringLiteral("Pressure"))->value().toDouble(), 2.5);
+    RoDidiNode* flow = childNamed(pump, QStringLiteral("Flow"));
+    QVERIFY(flow);
+    QCOMPARE(flow->value().toDouble(), 3.5);
+    QCOMPARE(flow->instanceDeclaration()->modelParent().data(), bigPumpType);
+
+    const AddressSpaceSnapshot before = snapshotNamespaces({m_uri}, binaryModelFileLosses());
+    document = chooseType(QStringLiteral("BaseObjectType"));
+    QVERIFY(document);
+    QTRY_COMPARE(document->form().typeDefinition->nodeId(), ns0(StandardNodeIds::BaseObjectType));
+    QVERIFY(!clickOk(document));
+    QCOMPARE(m_asked.size(), 1);
+    QVERIFY2(m_asked.first().startsWith(QLatin1String("Change TypeDefinition: ")), qPrintable(m_asked.first()));
+    for (const QString& name : kept + QStringList{QStringLiteral("Flow")})
+        QVERIFY2(m_asked.first().contains(QStringLiteral("- %1 (").arg(name)), qPrintable(m_asked.first()));
+    // Asked on purpose: the cleanup counts only unexpected questions.
+    m_asked.clear();
+    QTest::mouseClick(document->form().cancel, Qt::LeftButton);
+    flushDeletes();
+    const QStringList differences =
+        compareSnapshots(before, snapshotNamespaces({m_uri}, binaryModelFileLosses()));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(QLatin1Char('\n'))));
+    QCOMPARE(pump->typeDefinitionId(), bigPumpType->nodeId());
 }
 
 // "Check Consistency..." from the model's context menu in the project tree,

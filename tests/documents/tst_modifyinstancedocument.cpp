@@ -1,9 +1,11 @@
 #include "core/model/hierarchyqueries.h"
+#include "core/model/instancedeclarations.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/nodeaccessinfo.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/askuser.h"
 #include "core/values/standardnodeids.h"
 #include "dialogs/dialogaddoptional.h"
 #include "documents/addinstancedocument.h"
@@ -25,6 +27,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using DocumentFixture::ns0;
@@ -37,6 +40,18 @@ UaQualifiedName userName(const QString& name)
     return UaQualifiedName(name, DocumentFixture::userNamespace());
 }
 
+// The target of one of the node's forward references with the BrowseName,
+// whether or not the node is its model parent.
+RoDidiNode* childNamed(RoDidiNode* node, const QString& name)
+{
+    for (const QPointer<UaReference>& reference : node->forwardReferences()) {
+        RoDidiNode* child = reference ? reference->target().data() : nullptr;
+        if (child && child->browseName() == userName(name))
+            return child;
+    }
+    return nullptr;
+}
+
 void chooseType(AbstractNodeDocument& document, const UaNodeId& type)
 {
     document.form().typeDefinition->setNodeId(type);
@@ -47,7 +62,8 @@ void chooseType(AbstractNodeDocument& document, const UaNodeId& type)
 } // namespace
 
 // Changing an instance: its children follow the table, a new TypeDefinition
-// brings the new type's children, and looking without editing changes
+// brings the instance in line with the new type (what it declares kept, what
+// it lacks named and then deleted), and looking without editing changes
 // nothing.
 class TestModifyInstanceDocument : public QObject
 {
@@ -58,7 +74,8 @@ private slots:
     void init();
     void cleanup();
     void typeDefinitionAwayAndBackChangesNothing();
-    void newTypeDefinitionReplacesTheChildren();
+    void newTypeDefinitionKeepsWhatItDeclares_data();
+    void newTypeDefinitionKeepsWhatItDeclares();
     void clearedRowDeletesTheChild();
     void copiedRowCopiesTheChild();
     void optionalChoiceAppliedOnOk();
@@ -69,6 +86,8 @@ private:
     RoDidiNode* m_tankType = nullptr;
     RoDidiNode* m_valveType = nullptr;
     RoDidiNode* m_pumpType = nullptr;
+    RoDidiNode* m_bigTankType = nullptr;
+    RoDidiNode* m_gaugeType = nullptr;
     QPointer<RoDidiNode> m_tank;
 };
 
@@ -82,6 +101,10 @@ void TestModifyInstanceDocument::initTestCase()
         DocumentFixture::declaration(m_tankType, RoDidiNode::Variable, id, QLatin1String(name),
                                      ns0(StandardNodeIds::HasComponent), ns0(StandardNodeIds::BaseDataVariableType),
                                      ns0(StandardNodeIds::ModellingRule_Mandatory));
+    // The Level's Scale, which a GaugeType's Level declares too.
+    DocumentFixture::declaration(findNode(user(6002)), RoDidiNode::Variable, 6006, QStringLiteral("Scale"),
+                                 ns0(StandardNodeIds::HasProperty), ns0(StandardNodeIds::PropertyType),
+                                 ns0(StandardNodeIds::ModellingRule_Mandatory));
     m_valveType = DocumentFixture::type(RoDidiNode::ObjectType, 6004, QStringLiteral("ValveType"),
                                         ns0(StandardNodeIds::BaseObjectType));
     DocumentFixture::declaration(m_valveType, RoDidiNode::Variable, 6005, QStringLiteral("Position"),
@@ -101,6 +124,22 @@ void TestModifyInstanceDocument::initTestCase()
     DocumentFixture::declaration(motor, RoDidiNode::Variable, 6013, QStringLiteral("Temperature"),
                                  ns0(StandardNodeIds::HasComponent), ns0(StandardNodeIds::BaseDataVariableType),
                                  ns0(StandardNodeIds::ModellingRule_Optional));
+    // A tank that also raises an Alarm.
+    m_bigTankType =
+        DocumentFixture::type(RoDidiNode::ObjectType, 6020, QStringLiteral("BigTankType"), m_tankType->nodeId());
+    DocumentFixture::declaration(m_bigTankType, RoDidiNode::Variable, 6021, QStringLiteral("Alarm"),
+                                 ns0(StandardNodeIds::HasComponent), ns0(StandardNodeIds::BaseDataVariableType),
+                                 ns0(StandardNodeIds::ModellingRule_Mandatory));
+    // Another kind of tank with a Level of its own and no Volume.
+    m_gaugeType = DocumentFixture::type(RoDidiNode::ObjectType, 6030, QStringLiteral("GaugeType"),
+                                        ns0(StandardNodeIds::BaseObjectType));
+    RoDidiNode* gaugeLevel =
+        DocumentFixture::declaration(m_gaugeType, RoDidiNode::Variable, 6031, QStringLiteral("Level"),
+                                     ns0(StandardNodeIds::HasComponent), ns0(StandardNodeIds::BaseDataVariableType),
+                                     ns0(StandardNodeIds::ModellingRule_Mandatory));
+    DocumentFixture::declaration(gaugeLevel, RoDidiNode::Variable, 6032, QStringLiteral("Scale"),
+                                 ns0(StandardNodeIds::HasProperty), ns0(StandardNodeIds::PropertyType),
+                                 ns0(StandardNodeIds::ModellingRule_Mandatory));
 }
 
 void TestModifyInstanceDocument::cleanupTestCase()
@@ -135,8 +174,9 @@ void TestModifyInstanceDocument::typeDefinitionAwayAndBackChangesNothing()
     QVERIFY(!document.isModified());
     QCOMPARE(document.childModel()->childNodes().size(), 3);
     chooseType(document, m_valveType->nodeId());
-    QCOMPARE(DocumentDriver::childRow(document, QStringLiteral("Level")), -1);
-    QVERIFY(DocumentDriver::childRow(document, QStringLiteral("Position")) >= 0);
+    // The table keeps the tank's own children; OK brings them in line.
+    QVERIFY(DocumentDriver::childRow(document, QStringLiteral("Level")) >= 0);
+    QCOMPARE(DocumentDriver::childRow(document, QStringLiteral("Position")), -1);
     chooseType(document, m_tankType->nodeId());
     QVERIFY(DocumentDriver::childRow(document, QStringLiteral("Level")) >= 0);
     QVERIFY(!document.childModel()->isModified());
@@ -149,19 +189,146 @@ void TestModifyInstanceDocument::typeDefinitionAwayAndBackChangesNothing()
     QVERIFY(DocumentDriver::exportedModels() == exported);
 }
 
-void TestModifyInstanceDocument::newTypeDefinitionReplacesTheChildren()
+void TestModifyInstanceDocument::newTypeDefinitionKeepsWhatItDeclares_data()
 {
-    const QPointer<RoDidiNode> level = findModelChildByPath(m_tank, {userName(QStringLiteral("Level"))});
+    QTest::addColumn<QString>("type");
+    // How the document is left: "OK", or "Cancel" in the document.
+    QTest::addColumn<QString>("leave");
+    // The answer to the question that names the children going; NoButton
+    // where nothing goes and nothing may be asked.
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("gone");
+    QTest::addColumn<QStringList>("made");
+    const QStringList declared{QStringLiteral("Level"), QStringLiteral("Volume")};
+    QTest::newRow("subtype: everything kept, its new child made, nothing asked")
+        << "BigTankType" << "OK" << int(AskButton::NoButton) << QStringList() << QStringList{"Alarm"};
+    QTest::newRow("unrelated type, answered OK: the tank's declared children go")
+        << "ValveType" << "OK" << int(AskButton::Ok) << declared << QStringList{"Position"};
+    QTest::newRow("unrelated type declaring a Level: the Level kept and linked to it, the Volume goes")
+        << "GaugeType" << "OK" << int(AskButton::Ok) << QStringList{"Volume"} << QStringList();
+    QTest::newRow("type without declarations, answered OK")
+        << "BaseObjectType" << "OK" << int(AskButton::Ok) << declared << QStringList();
+    QTest::newRow("unrelated type, question cancelled: nothing changes")
+        << "ValveType" << "OK" << int(AskButton::Cancel) << QStringList() << QStringList();
+    QTest::newRow("unrelated type, document cancelled: nothing changes")
+        << "ValveType" << "Cancel" << int(AskButton::NoButton) << QStringList() << QStringList();
+}
+
+void TestModifyInstanceDocument::newTypeDefinitionKeepsWhatItDeclares()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, leave);
+    QFETCH(int, answer);
+    QFETCH(QStringList, gone);
+    QFETCH(QStringList, made);
+    // The children made here go with the row; Extra has no model parent,
+    // so the tank's deletion would leave it.
+    const auto removeExtras = qScopeGuard([] {
+        for (quint32 id : {6201u, 6202u, 6203u})
+            deleteNodeTree(findNode(user(id)));
+    });
+    const QMap<QString, UaNodeId> types{{"BigTankType", m_bigTankType->nodeId()},
+                                        {"ValveType", m_valveType->nodeId()},
+                                        {"GaugeType", m_gaugeType->nodeId()},
+                                        {"BaseObjectType", ns0(StandardNodeIds::BaseObjectType)}};
+    // The tank's Level has a Value and a Unit of its own; the tank holds a
+    // Note that no declaration made (with the tank as model parent) and an
+    // Extra linked without one.
+    RoDidiNode* level = childNamed(m_tank, QStringLiteral("Level"));
+    QVERIFY(level);
+    level->setValue(UaValue(7.0));
+    RoDidiNode* unit = TreeFixture::child(level, RoDidiNode::Variable, user(6201), QStringLiteral("Unit"),
+                                          ns0(StandardNodeIds::HasProperty), ns0(StandardNodeIds::PropertyType));
+    unit->setModelParent(level);
+    TreeFixture::child(m_tank, RoDidiNode::Variable, user(6202), QStringLiteral("Note"),
+                       ns0(StandardNodeIds::HasComponent), ns0(StandardNodeIds::BaseDataVariableType))
+        ->setModelParent(m_tank);
+    TreeFixture::child(m_tank, RoDidiNode::Variable, user(6203), QStringLiteral("Extra"),
+                       ns0(StandardNodeIds::HasComponent), ns0(StandardNodeIds::BaseDataVariableType));
+    QMap<QString, UaNodeId> ids;
+    for (const char* name : {"Level", "Volume", "Note", "Extra"})
+        ids.insert(name, childNamed(m_tank, name)->nodeId());
+    ModifiedNamespaces::instance()->takeModified();
+    const QByteArray exported = DocumentDriver::exportedModels();
+    const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
+
     ModifyInstanceDocument document(m_tank);
-    chooseType(document, m_valveType->nodeId());
+    const int rows = document.childModel()->childNodes().size();
+    chooseType(document, types.value(type));
+    // The table keeps showing the tank's own children.
+    QCOMPARE(document.childModel()->childNodes().size(), rows);
+    for (const char* name : {"Level", "Volume", "Note", "Extra"})
+        QVERIFY2(DocumentDriver::childRow(document, name) >= 0, name);
+
+    // Asked while every child is still there.
+    QStringList asked;
+    bool allThere = true;
+    setAskHandler([&](const UserQuestion& question) {
+        asked.append(question.title + QLatin1Char('|') + question.text);
+        for (const QString& name : ids.keys())
+            allThere = allThere && findNode(ids.value(name));
+        return UserAnswer{answer == int(AskButton::NoButton) ? defaultAnswer(question) : answer, false};
+    });
     DocumentSignals log(&document);
-    document.form().ok->click();
+    if (leave == QLatin1String("OK"))
+        document.form().ok->click();
+    else
+        document.form().cancel->click();
+    setAskHandler({});
+
+    if (answer == int(AskButton::NoButton)) {
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(allThere);
+        QVERIFY(asked.first().startsWith(QLatin1String("Change TypeDefinition|")));
+        const QStringList going = gone.isEmpty() ? QStringList{"Level", "Volume"} : gone;
+        for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+            const QString line = QStringLiteral("- %1 (%2)").arg(it.key(), it.value().toShortString());
+            QVERIFY2(asked.first().contains(line) == going.contains(it.key()), qPrintable(asked.first()));
+        }
+    }
+
+    const bool applied = leave == QLatin1String("OK") && answer != int(AskButton::Cancel);
+    if (!applied) {
+        QVERIFY(!log.names.contains(QStringLiteral("ok")));
+        QCOMPARE(m_tank->typeDefinitionId(), m_tankType->nodeId());
+        const QStringList differences = compareSnapshots(before, snapshotWholeAddressSpace());
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(QLatin1Char('\n'))));
+        QVERIFY(DocumentDriver::exportedModels() == exported);
+        QVERIFY(ModifiedNamespaces::instance()->takeModified().isEmpty());
+        return;
+    }
     QCOMPARE(log.names, (QStringList{"instanceModified", "ok"}));
-    QCOMPARE(m_tank->typeDefinitionId(), m_valveType->nodeId());
-    QVERIFY(!level);
-    RoDidiNode* position = findModelChildByPath(m_tank, {userName(QStringLiteral("Position"))});
-    QVERIFY(position);
-    QCOMPARE(position->instanceDeclaration()->modelParent().data(), m_valveType);
+    QCOMPARE(m_tank->typeDefinitionId(), types.value(type));
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+        RoDidiNode* child = childNamed(m_tank, it.key());
+        if (gone.contains(it.key())) {
+            QVERIFY2(!child && !findNode(it.value()), qPrintable(it.key()));
+        } else {
+            QVERIFY2(child, qPrintable(it.key()));
+            QCOMPARE(child->nodeId(), it.value());
+        }
+    }
+    if (!gone.contains(QStringLiteral("Level"))) {
+        QCOMPARE(level->value().toDouble(), 7.0);
+        QCOMPARE(findModelChildByPath(level, {userName(QStringLiteral("Unit"))}), unit);
+    }
+    for (const QString& name : made) {
+        RoDidiNode* child = findModelChildByPath(m_tank, {userName(name)});
+        QVERIFY2(child, qPrintable(name));
+        QCOMPARE(child->instanceDeclaration()->modelParent().data(), findNode(types.value(type)));
+    }
+    // Every node that a declaration made, nested ones included, names one of
+    // the new type or of its supertypes, as loading the saved model links it.
+    RoDidiNode* newType = findNode(types.value(type));
+    for (const QPointer<RoDidiNode>& child : m_tank->modelDescendants()) {
+        RoDidiNode* declaration = child ? child->instanceDeclaration().data() : nullptr;
+        if (!declaration)
+            continue;
+        RoDidiNode* owner = owningType(declaration);
+        QVERIFY2(owner && newType->isSubtypeOf(owner->nodeId(), true), qPrintable(child->browseName().name()));
+    }
     QVERIFY(ModifiedNamespaces::instance()->isModified(DocumentFixture::userNamespace()));
 }
 

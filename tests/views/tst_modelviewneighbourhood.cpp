@@ -38,6 +38,8 @@ private slots:
     void shownNeighbourKeepsItsPlaceAndTakesNoAngle();
     void updateNodePlacesFromNinetyDegrees();
     void updateNodeKeepsJoinedNeighboursWithoutTheirReference();
+    void updateNodePagesAHub_data();
+    void updateNodePagesAHub();
     void browseRecursiveLaysOutTheSubtypeTree();
     void sineTable_data();
     void sineTable();
@@ -248,6 +250,50 @@ void TestModelViewNeighbourhood::updateNodeKeepsJoinedNeighboursWithoutTheirRefe
     for (int i = 0; i < 3; ++i)
         QVERIFY(near(view.graphicsNode(ns1(quint32(101 + i)))->pos(), expected.at(i)));
     QCOMPARE(item->neighbourCount(), 3);
+}
+
+void TestModelViewNeighbourhood::updateNodePagesAHub_data()
+{
+    QTest::addColumn<bool>("bothDirections");
+    QTest::addColumn<int>("forward");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("nodes");
+    QTest::addColumn<int>("queued");
+    // A type with thousands of instances is such a hub: after an edit its
+    // item gets no more neighbours than its page showed.
+    QTest::newRow("paged hub that grew: its page, the rest queued") << true << 20 << 30 << 9 << 42;
+    QTest::newRow("hub shown whole in one direction: as many again") << false << 40 << 0 << 41 << 0;
+    QTest::newRow("small node that grew: the new neighbour shown") << true << 4 << 1 << 6 << 0;
+}
+
+void TestModelViewNeighbourhood::updateNodePagesAHub()
+{
+    QFETCH(bool, bothDirections);
+    QFETCH(int, forward);
+    QFETCH(int, added);
+    QFETCH(int, nodes);
+    QFETCH(int, queued);
+    RoDidiNode* centre = star(forward, 0);
+    ModelView view;
+    view.showNode(centre, bothDirections, true);
+    runBrowse(view);
+    for (int i = 1; i <= added; ++i)
+        link(centre, object(quint32(1000 + i), QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0'))),
+             StandardIds::hasComponent());
+    view.updateNode(centre);
+
+    QCOMPARE(itemCount(view.scene(), GraphicsNode::Type), nodes);
+    GraphicsNode* item = view.graphicsNode(centre->nodeId());
+    QVERIFY(item);
+    QCOMPARE(item->forwardQueue().size(), queued);
+    // Every neighbour is shown or queued, once.
+    QSet<UaNodeId> reached(item->forwardQueue().ids.cbegin(), item->forwardQueue().ids.cend());
+    QCOMPARE(int(reached.size()), queued);
+    for (GraphicsNode* neighbour : item->neighbours())
+        reached.insert(neighbour->nodeId());
+    QCOMPARE(int(reached.size()), forward + added);
+    QCOMPARE(item->forwardMoreItem() != nullptr, queued > 0);
+    QCOMPARE(itemCount(view.scene(), GraphicsMoreReferences::Type), queued > 0 ? 1 : 0);
 }
 
 void TestModelViewNeighbourhood::browseRecursiveLaysOutTheSubtypeTree()
