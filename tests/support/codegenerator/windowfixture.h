@@ -111,7 +111,11 @@ public:
     QString documentationFile;
     QMap<QString, quint16> documentationPrefixes;
 
-    bool deleteReferencedNodes(MainWindow*) override { return answer(QStringLiteral("deleteReferencedNodes")); }
+    // Logged with the lines of the changes, joined by "; ".
+    bool deleteReferencedNodes(MainWindow*, bool, const QStringList& changes) override
+    {
+        return answer(QStringLiteral("deleteReferencedNodes"), changes.join(QStringLiteral("; ")));
+    }
     bool addModel(ProjectModel*, MainWindow*) override;
     bool addExistingModel(ProjectModel*, bool, const QString& startFolder, const QString& information,
                           MainWindow*) override;
