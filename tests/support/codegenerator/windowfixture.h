@@ -201,6 +201,9 @@ public:
     void sltViewTypes() const { m_window->sltViewTypes(); }
     void sltAddType() const { m_window->sltAddType(); }
     void sltModifyType() const { m_window->sltModifyType(); }
+    void sltModifyInstanceDeclaration() const { m_window->sltModifyInstanceDeclaration(); }
+    void sltAddNode() const { m_window->sltAddNode(); }
+    void sltAddReference() const { m_window->sltAddReference(); }
     void sltChangeNode() const { m_window->sltChangeNode(); }
     void sltFind() const { m_window->sltFind(); }
     void sltCompress() const { m_window->sltCompress(); }
