@@ -279,11 +279,16 @@ void MainWindow::sltRemoveHasTypeDefinitionMethod()
     const NodeRegistry& registry = nodeRegistry();
     for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
         RoDidiNode* node = it.value().data();
-        if (!node || node->nodeClass() != RoDidiNode::Method || baseModels.contains(it.key().namespaceIndex()))
+        const quint16 ns = it.key().namespaceIndex();
+        if (!node || node->nodeClass() != RoDidiNode::Method || baseModels.contains(ns) || !canEditNamespace(ns))
             continue;
         for (const QPointer<UaReference>& reference : node->forwardReferences()) {
             if (!reference || reference->referenceTypeId() != StandardIds::hasTypeDefinition()
                 || reference->storedSource() != node)
+                continue;
+            // The file of the higher model keeps it: one that may not change
+            // keeps it too.
+            if (!canEditNamespace(qMax(ns, reference->targetId().namespaceIndex())))
                 continue;
             RoDidiNode* target = reference->target();
             tracePrintLine(tr("Removed reference from %1 (%2) to %3 (%4))")
@@ -305,7 +310,7 @@ void MainWindow::sltRemoveHasTypeDefinitionMethod()
 void MainWindow::sltUpdateEncodingNodes()
 {
     const int ns = namespaceIndex(currentModelUri());
-    if (!currentModelEntry() || ns < 0)
+    if (!currentModelEntry() || ns < 0 || refuseLockedModel(quint16(ns)))
         return;
     EncodingNodeOptions options(0, 2);
     if (!windowDialogs().updateEncodingNodes(quint16(ns), options, this))

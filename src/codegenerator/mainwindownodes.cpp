@@ -92,6 +92,14 @@ bool MainWindow::refuseLockedNode(const RoDidiNode* node)
     return true;
 }
 
+bool MainWindow::refuseLockedModel(quint16 ns)
+{
+    if (canEditNamespace(ns))
+        return false;
+    warningBox(tr("Model is locked"), tr("The model %1 is locked: its nodes cannot be changed.").arg(namespaceUri(ns)));
+    return true;
+}
+
 void MainWindow::logReferenceInserted(const UaNodeId& source, const UaNodeId& target)
 {
     QString text = tr("Reference");

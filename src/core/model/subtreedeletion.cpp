@@ -198,14 +198,17 @@ int lockedModelOf(const RoDidiNode* node)
 QList<RoDidiNode*> goingChildrenOf(RoDidiNode* node, const QSet<UaNodeId>& keeping)
 {
     QList<RoDidiNode*> going;
+    QSet<const RoDidiNode*> known;
     for (const UaNodeId& childId : node->childNodes()) {
         if (childId == node->nodeId() || !mayChangeNamespace(childId.namespaceIndex()))
             continue;
         RoDidiNode* child = findNode(childId);
         if (!child || child->hasModelParent() || keepingParentCount(child, keeping) >= 2)
             continue;
-        if (!going.contains(child))
+        if (!known.contains(child)) {
+            known.insert(child);
             going.append(child);
+        }
     }
     return going;
 }
@@ -485,14 +488,17 @@ void deleteReferencesOfTypes(const QSet<UaNodeId>& types)
     if (types.isEmpty())
         return;
     QList<QPointer<UaReference>> doomed;
+    QSet<const UaReference*> known;
     const NodeRegistry& registry = nodeRegistry();
     for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
         RoDidiNode* node = it.value().data();
         if (!node)
             continue;
         for (const QPointer<UaReference>& reference : node->references()) {
-            if (reference && types.contains(reference->referenceTypeId()) && !doomed.contains(reference))
+            if (reference && types.contains(reference->referenceTypeId()) && !known.contains(reference.data())) {
+                known.insert(reference.data());
                 doomed.append(reference);
+            }
         }
     }
     for (const QPointer<UaReference>& reference : std::as_const(doomed)) {
@@ -555,9 +561,11 @@ DeletionPlan planNodesDeletion(const QList<QPointer<RoDidiNode>>& nodes)
 {
     QList<RoDidiNode*> roots;
     QList<RoDidiNode*> cleaned;
+    QSet<const RoDidiNode*> known;
     for (const QPointer<RoDidiNode>& node : nodes) {
-        if (!node || roots.contains(node.data()))
+        if (!node || known.contains(node.data()))
             continue;
+        known.insert(node.data());
         roots.append(node.data());
         if (node->nodeClass() == RoDidiNode::DataType)
             cleaned.append(node.data());
@@ -636,8 +644,10 @@ SubtreeDeletion deleteNodes(const QList<QPointer<RoDidiNode>>& nodes, NodeDeleti
     SubtreeDeletion deletion;
     QList<QPointer<RoDidiNode>> roots;
     QList<RoDidiNode*> plain;
+    QSet<const RoDidiNode*> known;
     for (const QPointer<RoDidiNode>& node : nodes) {
-        if (node && !plain.contains(node.data())) {
+        if (node && !known.contains(node.data())) {
+            known.insert(node.data());
             roots.append(node);
             plain.append(node.data());
         }
