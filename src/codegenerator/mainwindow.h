@@ -170,6 +170,9 @@ private:
     void nodeChanged(RoDidiNode* node, RoDidiNode* related, bool select) override;
     // Deletes one node after the checks of the calling command.
     void deleteNode(RoDidiNode* node);
+    // The nodes that bringing instances in line deleted: one Output line
+    // each, and their rows gone from the trees.
+    void reportDeletedInstanceNodes(const QList<DeletedNode>& nodes);
     void updateNodeInPickers(RoDidiNode* node);
     void logReferenceInserted(const UaNodeId& source, const UaNodeId& target) override;
     bool checkNodeSelected();
@@ -285,6 +288,7 @@ private slots:
     // The session's reports.
     void projectOpened(ProjectModel* project, const QString& path);
     void projectLoaded(ProjectModel* project);
+    void modificationStateChanged(quint16 ns);
     void projectClosing();
     void projectClosed();
     void setBusy(bool busy);

@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QSet>
 
 namespace {
 
@@ -167,8 +168,14 @@ void MainWindow::sltAddArguments()
     QList<UaQualifiedName> removed;
     if (windowDialogs().addArguments(method, this, removed) && method) {
         Istantiator istantiator;
+        QList<QPointer<RoDidiNode>> instances;
         for (RoDidiNode* instance : istantiator.updateInstancesOfOwningType(method, removed))
-            nodeChanged(instance, instance, false);
+            instances.append(guardOf(instance));
+        reportDeletedInstanceNodes(istantiator.deletedNodes());
+        for (const QPointer<RoDidiNode>& instance : std::as_const(instances)) {
+            if (instance)
+                nodeChanged(instance, instance, false);
+        }
     }
     if (expanded && index.isValid())
         tree->expand(index);
@@ -226,8 +233,42 @@ void MainWindow::sltUpdateInstances()
     QElapsedTimer timer;
     timer.start();
     Istantiator istantiator;
-    istantiator.updateAllInstances();
+    QList<UaNodeId> changed;
+    for (RoDidiNode* instance : istantiator.updateAllInstances())
+        changed.append(instance->nodeId());
     tracePrintInfo(tr("Applying types in %1 milliseconds\n").arg(timer.elapsed()));
+    reportDeletedInstanceNodes(istantiator.deletedNodes());
+    if (changed.isEmpty())
+        return;
+    // The rows of the instances show what they hold now; the models that
+    // changed were marked modified, which enables saving them.
+    sltUpdateInformationModelTreeViews(changed);
+    autoSave();
+}
+
+void MainWindow::reportDeletedInstanceNodes(const QList<DeletedNode>& nodes)
+{
+    if (nodes.isEmpty())
+        return;
+    reportNodesDeleted(nodes, 1);
+    QList<UaNodeId> rows;
+    QSet<UaNodeId> listed;
+    bool goneListed = false;
+    for (const DeletedNode& node : nodes) {
+        if (findNode(node.nodeId)) {
+            // Its NodeId was taken again: the parent's row shows the new one.
+        } else if (!goneListed) {
+            // One NodeId that names nothing drops the rows of every node that
+            // went, wherever the tree shows them.
+            rows.append(node.nodeId);
+            goneListed = true;
+        }
+        if (!node.parentId.isNull() && findNode(node.parentId) && !listed.contains(node.parentId)) {
+            listed.insert(node.parentId);
+            rows.append(node.parentId);
+        }
+    }
+    sltUpdateInformationModelTreeViews(rows);
 }
 
 // The window's side of a deletion: the graphical view, the trees and the
@@ -242,6 +283,12 @@ public:
     void childReached(const UaNodeId& child) override { m_window->m_modelView->removeGraphicsItem(child); }
     void dictionaryChanged(RoDidiNode* dictionary) override { m_window->updateNodeInTree(dictionary); }
     void instanceChanged(RoDidiNode* instance) override { m_window->nodeChanged(instance, instance, false); }
+    void instanceNodesDeleted(const QList<DeletedNode>& nodes) override
+    {
+        for (const DeletedNode& node : nodes)
+            m_window->m_modelView->removeGraphicsItem(node.nodeId);
+        m_window->reportDeletedInstanceNodes(nodes);
+    }
     void nodeGoing(RoDidiNode* node) override
     {
         if (node == m_root) {
@@ -396,10 +443,15 @@ void MainWindow::sltTypeModified(RoDidiNode* node)
         return;
     const QList<UaQualifiedName> names = m_nodeDocument ? m_nodeDocument->removedDeclarationNames()
                                                         : QList<UaQualifiedName>();
+    // The document's own deletions took the instances' children of removed
+    // declarations with them.
+    QList<DeletedNode> deleted = m_nodeDocument ? m_nodeDocument->deletedInstanceNodes() : QList<DeletedNode>();
     Istantiator istantiator;
     QList<QPointer<RoDidiNode>> instances;
     for (RoDidiNode* instance : istantiator.updateInstancesOfType(node, names))
         instances.append(guardOf(instance));
+    deleted += istantiator.deletedNodes();
+    reportDeletedInstanceNodes(deleted);
     for (const QPointer<RoDidiNode>& instance : std::as_const(instances)) {
         if (instance)
             nodeChanged(instance, instance, false);
@@ -416,10 +468,13 @@ void MainWindow::sltInstanceDeclarationModified(RoDidiNode* node)
         return;
     const QList<UaQualifiedName> names = m_nodeDocument ? m_nodeDocument->removedDeclarationNames()
                                                         : QList<UaQualifiedName>();
+    QList<DeletedNode> deleted = m_nodeDocument ? m_nodeDocument->deletedInstanceNodes() : QList<DeletedNode>();
     Istantiator istantiator;
     QList<QPointer<RoDidiNode>> instances;
     for (RoDidiNode* instance : istantiator.updateInstancesOfOwningType(node, names))
         instances.append(guardOf(instance));
+    deleted += istantiator.deletedNodes();
+    reportDeletedInstanceNodes(deleted);
     for (const QPointer<RoDidiNode>& instance : std::as_const(instances)) {
         if (instance)
             nodeChanged(instance, instance, false);

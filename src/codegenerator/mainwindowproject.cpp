@@ -10,6 +10,7 @@
 #include "codegenerator/projectsession.h"
 #include "codegenerator/treeview.h"
 #include "codegenerator/treeviewproject.h"
+#include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
@@ -176,6 +177,10 @@ void MainWindow::projectLoaded(ProjectModel* project)
     setInformationModel(new UaInformationModel(root, this));
     installBoldNodesDelegate();
     setProjectActionsEnabled(true);
+    // Whatever marks a model modified (an edit, an update of its instances)
+    // makes it savable; the object goes with the project.
+    connect(ModifiedNamespaces::instance(), &ModifiedNamespaces::modificationStateChanged, this,
+            &MainWindow::modificationStateChanged, Qt::UniqueConnection);
     connectViews(true);
     TreeView* tree = m_form.tvInformationModel;
     if (m_informationModel && m_informationModel->rowCount() > 0) {
@@ -185,6 +190,13 @@ void MainWindow::projectLoaded(ProjectModel* project)
     }
     m_form.actChange_TemplateSet->setEnabled(true);
     sltViewTypes();
+}
+
+void MainWindow::modificationStateChanged(quint16 ns)
+{
+    const ModifiedNamespaces* modified = ModifiedNamespaces::existingInstance();
+    if (m_projectOpen && modified && modified->isModified(ns))
+        setSaveActionsEnabled(true);
 }
 
 void MainWindow::installBoldNodesDelegate()

@@ -21,3 +21,13 @@ void reportTypeModified(const QPointer<RoDidiNode>& node, int level)
                        level);
     }
 }
+
+void reportNodesDeleted(const QList<DeletedNode>& nodes, int level)
+{
+    if (level > traceLevel())
+        return;
+    for (const DeletedNode& node : nodes) {
+        tracePrintLine(QStringLiteral("    %1 (%2) deleted").arg(node.browseName.name(), node.nodeId.toShortString()),
+                       level);
+    }
+}

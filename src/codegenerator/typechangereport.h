@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/model/deletednodes.h"
+
+#include <QList>
 #include <QPointer>
 
 class RoDidiNode;
@@ -9,3 +12,7 @@ class RoDidiNode;
 // output at the given level. Nothing when the level is not shown or the node
 // is gone.
 void reportTypeModified(const QPointer<RoDidiNode>& node, int level);
+
+// Writes "<BrowseName> (<id>) deleted", indented as the lines above, for each
+// node, at the given level.
+void reportNodesDeleted(const QList<DeletedNode>& nodes, int level);

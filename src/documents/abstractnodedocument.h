@@ -169,7 +169,8 @@ public:
     void updateChild(RoDidiNode* node, ModelNode* row, bool inType);
     // The reference from the parent gets the type; true when it changed.
     bool changeParentReferenceType(RoDidiNode* node, const UaNodeId& referenceType);
-    // deleteNodeTree, noting the BrowseName of a declaration that goes.
+    // deleteNodeTree, noting the BrowseName of a declaration that goes and
+    // the nodes of instances that go with it.
     void deleteChildTree(RoDidiNode* node);
     // Adds the chosen optional children that are missing and deletes the
     // deselected ones; answers the nodes whose children changed.
@@ -178,7 +179,13 @@ public:
     // The BrowseNames of the declarations deleted or re-created since the
     // last clear: the callers bring the instances in line with them.
     QList<UaQualifiedName> removedDeclarationNames() const override { return m_removedDeclarationNames; }
-    void clearRemovedDeclarationNames() { m_removedDeclarationNames.clear(); }
+    QList<DeletedNode> deletedInstanceNodes() const override { return m_deletedInstanceNodes; }
+    // Clears the deleted instance nodes as well.
+    void clearRemovedDeclarationNames()
+    {
+        m_removedDeclarationNames.clear();
+        m_deletedInstanceNodes.clear();
+    }
 
     // --- the References table -------------------------------------------------
     // Installs the references table's model (owned; the previous one is
@@ -343,4 +350,5 @@ private:
 
     bool m_modified = false;
     QList<UaQualifiedName> m_removedDeclarationNames;
+    QList<DeletedNode> m_deletedInstanceNodes;
 };

@@ -2,6 +2,9 @@
 
 #include "core/model/browsepaths.h"
 #include "core/model/checkedreferences.h"
+#include "core/model/declarationreplacement.h"
+#include "core/model/deletednodes.h"
+#include "core/model/hierarchyqueries.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
@@ -40,9 +43,24 @@ void AbstractNodeDocument::deleteChildTree(RoDidiNode* node)
 {
     if (!node)
         return;
-    if (isInstanceDeclaration(node))
+    const bool declaration = isInstanceDeclaration(node);
+    if (declaration)
         m_removedDeclarationNames.append(node->browseName());
+    // A declaration takes the children made from it in every instance along:
+    // those are named to the user, the subtree the row stood for is not.
+    QSet<UaNodeId> subtree{node->nodeId()};
+    for (RoDidiNode* owned : ownedHierarchicalDescendants(node))
+        subtree.insert(owned->nodeId());
+    for (const QPointer<RoDidiNode>& descendant : node->modelDescendants()) {
+        if (descendant)
+            subtree.insert(descendant->nodeId());
+    }
+    DeletedNodesRecorder recorder;
     deleteNodeTree(node);
+    for (const DeletedNode& gone : recorder.take()) {
+        if (!subtree.contains(gone.nodeId))
+            m_deletedInstanceNodes.append(gone);
+    }
 }
 
 void AbstractNodeDocument::updateChild(RoDidiNode* node, ModelNode* row, bool inType)
@@ -55,9 +73,17 @@ void AbstractNodeDocument::updateChild(RoDidiNode* node, ModelNode* row, bool in
     if (!sameKind) {
         appendNamespaceIndex(namespaces, node->nodeId().namespaceIndex());
         RoDidiNode* parent = m_node.data();
+        // A declaration of another type replaces this one: what was made
+        // from it waits for the new one instead of going with the old.
+        const QList<DetachedInstance> detached =
+            row->nodeClass() == node->nodeClass() ? detachInstances(node) : QList<DetachedInstance>();
         deleteChildTree(node);
-        if (RoDidiNode* created = createChild(parent, row, inType))
+        RoDidiNode* created = createChild(parent, row, inType);
+        if (created)
             appendNamespaceIndex(namespaces, created->nodeId().namespaceIndex());
+        DeletedNodesRecorder recorder;
+        reattachInstances(detached, created);
+        m_deletedInstanceNodes += recorder.take();
         ModifiedNamespaces::instance()->setModified(namespaces);
         return;
     }

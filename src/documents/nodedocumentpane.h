@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/deletednodes.h"
 #include "core/values/uaqualifiedname.h"
 
 #include <QAbstractScrollArea>
@@ -30,6 +31,9 @@ public:
     // The BrowseNames of the declarations that the last accept removed or
     // replaced (a type's Modify document); the instances lose them too.
     virtual QList<UaQualifiedName> removedDeclarationNames() const { return {}; }
+    // The nodes outside the edited node that went with the children the last
+    // accept deleted: the instances of a removed declaration.
+    virtual QList<DeletedNode> deletedInstanceNodes() const { return {}; }
 
 public slots:
     // Makes the form read-only.

@@ -48,6 +48,8 @@ private slots:
     void lines_data();
     void lines();
     void goneNodeWritesNothing();
+    void deletedLines_data();
+    void deletedLines();
 };
 
 void TestTypeChangeReport::lines_data()
@@ -110,6 +112,33 @@ void TestTypeChangeReport::goneNodeWritesNothing()
     TraceCapture trace(1);
     reportTypeModified(guard, 1);
     QVERIFY(trace.entries().isEmpty());
+}
+
+void TestTypeChangeReport::deletedLines_data()
+{
+    QTest::addColumn<int>("traceLevel");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("one line per node, BrowseName and NodeId")
+        << 1
+        << QStringList{QStringLiteral("    Temperature (3:SampleMill.Temperature) deleted"),
+                       QStringLiteral("    Level (2:6005) deleted"), QStringLiteral("    EnumStrings (6001) deleted")};
+    QTest::newRow("level above the trace level") << 0 << QStringList{};
+}
+
+// Nodes that went are named from what was recorded of them.
+void TestTypeChangeReport::deletedLines()
+{
+    QFETCH(int, traceLevel);
+    QFETCH(QStringList, expected);
+    const QList<DeletedNode> nodes{
+        {UaNodeId(QStringLiteral("SampleMill.Temperature"), 3), UaQualifiedName(QStringLiteral("Temperature"), 3),
+         UaNodeId(5002, 3)},
+        {UaNodeId(6005, 2), UaQualifiedName(QStringLiteral("Level"), 1), UaNodeId()},
+        {UaNodeId(6001, 0), UaQualifiedName(QStringLiteral("EnumStrings"), 0), UaNodeId()},
+    };
+    TraceCapture trace(traceLevel);
+    reportNodesDeleted(nodes, 1);
+    QCOMPARE(trace.lines(), expected);
 }
 
 QUORVELLE_TEST_MAIN(TestTypeChangeReport)

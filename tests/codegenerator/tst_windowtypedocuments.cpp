@@ -2,33 +2,44 @@
 // window on a (virtual) display over the build's sample: each is opened from
 // the information-model tree's context menu, accepted once and cancelled
 // once, and a screen grab of each shows something. A child added to a type
-// in its children table reaches the type's instances on OK.
+// in its children table reaches the type's instances on OK, and what the
+// user put into an instance beyond its type stays through type edits, saving,
+// generation and Apply Type Changes; what an edit deletes is named.
 
 #include "codegenerator/mainwindow.h"
 #include "codegenerator/mainwindowdialogs.h"
 #include "codegenerator/treeview.h"
 
+#include "core/model/checkedreferences.h"
 #include "core/model/hierarchyqueries.h"
+#include "core/model/modifiednamespaces.h"
+#include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
+#include "core/model/uareference.h"
 #include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/standardnodeids.h"
+#include "codegenerator/outputedit.h"
 #include "documents/abstractnodedocument.h"
+#include "formats/binary/binaryexporter.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "views/uainformationmodel.h"
 #include "views/uainformationmodelnode.h"
 
+#include "processrun.h"
 #include "testmain.h"
 #include "treefixture.h"
 #include "usersettingsfile.h"
 #include "usertable.h"
 #include "windowfixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -42,7 +53,9 @@ class TestWindowTypeDocuments : public QObject
 private:
     QString m_buildFolder;
     QTemporaryDir m_copy;
+    QString m_project;
     std::unique_ptr<MainWindow> m_window;
+    int m_exports = 0;
 
     UaInformationModel* tree() const
     {
@@ -61,6 +74,56 @@ private:
         WindowFixture::chooseInContextMenu(m_window->form()->tvInformationModel, tree()->indexFromItem(items.first()),
                                            entry);
     }
+    QString sampleUri() const { return MainWindow::currentProject()->models().last()->namespaceUri(); }
+    QString sampleFile() const { return QFileInfo(m_project).absolutePath() + QStringLiteral("/SampleModel.ua"); }
+    // The sample model as its binary model file holds it.
+    QByteArray sampleBytes()
+    {
+        const QString path = m_copy.filePath(QStringLiteral("export-%1.ua").arg(++m_exports));
+        BinaryExporter exporter;
+        if (!exporter.exportModel(path, sampleUri()))
+            return QByteArray();
+        return fileBytes(path);
+    }
+    QString output() const { return WindowProbe(m_window.get()).outputEdit()->toPlainText(); }
+    // The Output lines written since the text had `from` characters.
+    QStringList outputSince(qsizetype from) const
+    {
+        return output().mid(from).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    void activate()
+    {
+        m_window->activateWindow();
+        QApplication::setActiveWindow(m_window.get());
+        QTRY_COMPARE(QApplication::activeWindow(), m_window.get());
+    }
+    // Ctrl+S, as a user saves; true when the sample's model file changed.
+    bool saveWithShortcut()
+    {
+        const QByteArray before = fileBytes(sampleFile());
+        activate();
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        return fileBytes(sampleFile()) != before;
+    }
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Rows of the tree that show no node (a node gone behind the tree's back).
+    int emptyRows(const QModelIndex& parent = QModelIndex()) const
+    {
+        int count = 0;
+        for (int row = 0; row < tree()->rowCount(parent); ++row) {
+            const QModelIndex index = tree()->index(row, 0, parent);
+            auto* item = static_cast<UaInformationModelNode*>(index.internalPointer());
+            if (item && !item->node() && !item->isFieldEntry())
+                ++count;
+            count += emptyRows(index);
+        }
+        return count;
+    }
 
 private slots:
     void initTestCase();
@@ -69,6 +132,10 @@ private slots:
     void openedAcceptedAndCancelled();
     void childAddedInTheTableReachesTheInstances_data();
     void childAddedInTheTableReachesTheInstances();
+    void savedAndGeneratedWithTheOwnChild();
+    void retypedDeclarationKeepsTheInstancesNodeIds();
+    void deletedDeclarationIsNamedInEachInstance();
+    void applyTypeChangesKeepsOwnChildrenAndSaves();
 };
 
 void TestWindowTypeDocuments::initTestCase()
@@ -80,6 +147,7 @@ void TestWindowTypeDocuments::initTestCase()
     setProgramFolder(m_buildFolder);
     QVERIFY(m_copy.isValid());
     const QString project = WindowFixture::copySample(m_buildFolder, m_copy, QStringLiteral("sample"));
+    m_project = project;
     setWindowDialogs(std::make_unique<MainWindowDialogs>());
     setAskHandler([](const UserQuestion& question) { return UserAnswer{defaultAnswer(question), false}; });
     m_window = std::make_unique<MainWindow>();
@@ -187,6 +255,15 @@ void TestWindowTypeDocuments::childAddedInTheTableReachesTheInstances()
     }
     QVERIFY(instances.size() >= 2);
     const UaQualifiedName coolant(QStringLiteral("Coolant"), id.namespaceIndex());
+    // SampleMill's own Variable, which its type does not declare.
+    const QPointer<RoDidiNode> temperature = guardOf(findNode(sampleId(QStringLiteral("s=SampleMill.Temperature"))));
+    const QPointer<RoDidiNode> mill = guardOf(findNode(sampleId(QStringLiteral("i=5002"))));
+    QVERIFY(temperature && mill);
+    QCOMPARE(temperature->modelParent().data(), mill.data());
+    const QByteArray before = sampleBytes();
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(sampleBytes(), before);
+    const qsizetype outputBefore = output().size();
 
     fromContextMenu(id, QStringLiteral("Modify Type"));
     auto* shown = qobject_cast<AbstractNodeDocument*>(WindowProbe(m_window.get()).nodeDocument());
@@ -227,7 +304,205 @@ void TestWindowTypeDocuments::childAddedInTheTableReachesTheInstances()
         if (child)
             QCOMPARE(child->nodeClass(), int(RoDidiNode::Variable));
     }
+    QVERIFY(temperature);
+    QCOMPARE(temperature->modelParent().data(), mill.data());
+    const QStringList lines = outputSince(outputBefore);
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (!accept) {
+        // Cancel applied nothing: the model's file would hold the same bytes.
+        QCOMPARE(sampleBytes(), before);
+        QCOMPARE(lines, QStringList());
+        return;
+    }
+    QVERIFY2(lines.contains(QStringLiteral("SampleMill (%1) modified").arg(mill->nodeId().toShortString())),
+             qPrintable(text));
+    QVERIFY2(lines.filter(QStringLiteral(" deleted")).isEmpty(), qPrintable(text));
+    QVERIFY(m_window->form()->actSaveAll->isEnabled());
 }
+
+// The edit above saved with Ctrl+S and generated with "-g": the saved model
+// and its NodeSet export hold SampleMill's own Variable beside the new child.
+void TestWindowTypeDocuments::savedAndGeneratedWithTheOwnChild()
+{
+    QVERIFY(findNode(sampleId(QStringLiteral("s=SampleMill.Temperature"))));
+    QVERIFY(saveWithShortcut());
+    QVERIFY(!m_window->form()->actSaveAll->isEnabled());
+    const QString folder = QFileInfo(m_project).absolutePath();
+    QVERIFY(QDir(folder).mkpath(QStringLiteral("generated")));
+    const ProcessRun run = runProcess(QStringLiteral(QUORVELLE_PROGRAM), {QStringLiteral("-g"), m_project});
+    QVERIFY2(run.exitCode == 1, run.err.constData());
+    const QByteArray exported = fileBytes(folder + QStringLiteral("/generated/SampleModel.xml"));
+    QVERIFY(!exported.isEmpty());
+    QVERIFY(exported.contains("NodeId=\"ns=1;s=SampleMill.Temperature\""));
+    QVERIFY(exported.contains("BrowseName=\"1:Coolant\""));
+}
+
+// OperatingMode of SpindleComponentsType becomes a BaseDataVariableType in
+// the type's children table: each instance's OperatingMode is made again of
+// that type under its NodeId, with its own Value; nothing is deleted.
+void TestWindowTypeDocuments::retypedDeclarationKeepsTheInstancesNodeIds()
+{
+    const UaNodeId typeId = sampleId(QStringLiteral("i=1001"));
+    const UaNodeId baseDataVariable(StandardNodeIds::BaseDataVariableType, 0);
+    const QList<UaNodeId> children{sampleId(QStringLiteral("i=6005")), sampleId(QStringLiteral("i=6013")),
+                                   sampleId(QStringLiteral("i=6015"))};
+    QMap<UaNodeId, UaValue> values;
+    for (const UaNodeId& id : children) {
+        RoDidiNode* child = findNode(id);
+        QVERIFY2(child, qPrintable(id.toString()));
+        QCOMPARE(child->browseName().name(), QStringLiteral("OperatingMode"));
+        values.insert(id, child->value());
+    }
+    QVERIFY(!values.value(children.first()).isNull());
+    const qsizetype outputBefore = output().size();
+
+    fromContextMenu(typeId, QStringLiteral("Modify Type"));
+    auto* shown = qobject_cast<AbstractNodeDocument*>(WindowProbe(m_window.get()).nodeDocument());
+    QVERIFY(shown);
+    activate();
+    UserTable table(*shown);
+    int row = -1;
+    for (int i = 0; i < table.rows(); ++i) {
+        if (table.text(i, 1) == QLatin1String("OperatingMode"))
+            row = i;
+    }
+    QVERIFY(row >= 0);
+    QCOMPARE(table.text(row, 2), QStringLiteral("PropertyType"));
+    QWidget* editor = table.openCell(table.cell(row, 2));
+    QVERIFY(editor);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line)
+        line = editor->findChild<QLineEdit*>();
+    QVERIFY(line);
+    line->setFocus();
+    line->selectAll();
+    table.type(QStringLiteral("BaseDataVariableType"));
+    table.leave(Leave::Enter);
+    QTRY_COMPARE(table.text(row, 2), QStringLiteral("BaseDataVariableType"));
+
+    QSignalSpy done(shown, &NodeDocumentPane::ok);
+    QTest::mouseClick(shown->form().ok, Qt::LeftButton);
+    QCOMPARE(done.count(), 1);
+    QCoreApplication::processEvents();
+
+    RoDidiNode* declaration = findModelChildByPath(
+        findNode(typeId), {UaQualifiedName(QStringLiteral("OperatingMode"), typeId.namespaceIndex())});
+    QVERIFY(declaration);
+    QCOMPARE(declaration->typeDefinitionId(), baseDataVariable);
+    for (const UaNodeId& id : children) {
+        RoDidiNode* child = findNode(id);
+        QVERIFY2(child, qPrintable(id.toString()));
+        QCOMPARE(child->typeDefinitionId(), baseDataVariable);
+        QCOMPARE(child->instanceDeclaration().data(), declaration);
+        QCOMPARE(child->value(), values.value(id));
+    }
+    const QStringList lines = outputSince(outputBefore);
+    QVERIFY2(lines.filter(QStringLiteral(" deleted")).isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY(findNode(sampleId(QStringLiteral("s=SampleMill.Temperature"))));
+}
+
+// Delete Node on the declaration SpindleSettings: each instance's
+// SpindleSettings goes with one Output line naming it, after the line of the
+// declaration; SampleMill's own Variable stays; the tree keeps no row of
+// them.
+void TestWindowTypeDocuments::deletedDeclarationIsNamedInEachInstance()
+{
+    const UaNodeId declarationId = sampleId(QStringLiteral("i=6002"));
+    const QList<UaNodeId> children{sampleId(QStringLiteral("i=6004")), sampleId(QStringLiteral("i=6012")),
+                                   sampleId(QStringLiteral("i=6014"))};
+    for (const UaNodeId& id : children)
+        QVERIFY2(findNode(id), qPrintable(id.toString()));
+    TreeFixture::expandAll(*tree(), QModelIndex(), 5);
+    QVERIFY(!tree()->findItems(children.first()).isEmpty());
+    const qsizetype outputBefore = output().size();
+    // Whatever the deletion asks is answered as a user who means it.
+    setAskHandler([](const UserQuestion& question) {
+        for (int yes : {int(AskButton::Yes), int(AskButton::Ok)}) {
+            if (question.buttons & yes)
+                return UserAnswer{yes, false};
+        }
+        return UserAnswer{defaultAnswer(question), false};
+    });
+    fromContextMenu(declarationId, QStringLiteral("Delete Node"));
+    QCoreApplication::processEvents();
+    setAskHandler([](const UserQuestion& question) { return UserAnswer{defaultAnswer(question), false}; });
+
+    QVERIFY(!findNode(declarationId));
+    const QStringList lines = outputSince(outputBefore);
+    const QString text = lines.join(QLatin1Char('\n'));
+    const qsizetype declarationLine = lines.indexOf(
+        QStringLiteral("NodeId %1, SpindleSettings deleted.").arg(declarationId.toShortString()));
+    QVERIFY2(declarationLine >= 0, qPrintable(text));
+    for (const UaNodeId& id : children) {
+        QVERIFY2(!findNode(id), qPrintable(id.toString()));
+        QVERIFY2(lines.indexOf(QStringLiteral("    SpindleSettings (%1) deleted").arg(id.toShortString()))
+                     > declarationLine,
+                 qPrintable(text));
+        QVERIFY(tree()->findItems(id).isEmpty());
+    }
+    QCOMPARE(emptyRows(), 0);
+    QVERIFY(findNode(sampleId(QStringLiteral("s=SampleMill.Temperature"))));
+    QVERIFY(m_window->form()->actSaveAll->isEnabled());
+}
+
+// 3D Printer, an instance of a type of the base model, holds a child added
+// with it as model parent (as Add Node does) and one left from a declaration
+// that its type does not have. Apply Type Changes keeps the first, deletes
+// the second with a line naming it, leaves no row of it in the tree, and the
+// change can be saved.
+void TestWindowTypeDocuments::applyTypeChangesKeepsOwnChildrenAndSaves()
+{
+    RoDidiNode* printer = findNode(sampleId(QStringLiteral("i=5005")));
+    QVERIFY(printer);
+    const quint16 ns = printer->nodeId().namespaceIndex();
+    const UaNodeId variableType(StandardNodeIds::BaseDataVariableType, 0);
+    auto addVariable = [&](quint32 id, const QString& name) {
+        RoDidiNode* node = createNode(RoDidiNode::Variable, UaNodeId(id, ns));
+        node->setBrowseName(UaQualifiedName(name, ns));
+        node->setDisplayName(UaLocalizedText(name, QString()));
+        addReferenceChecked(node, findNode(variableType), StandardIds::hasTypeDefinition());
+        addReferenceChecked(printer, node, StandardIds::hasComponent());
+        node->setModelParent(printer);
+        return node;
+    };
+    const QPointer<RoDidiNode> bed = guardOf(addVariable(6901, QStringLiteral("Bed")));
+    RoDidiNode* left = addVariable(6902, QStringLiteral("Nozzle"));
+    RoDidiNode* mill = findNode(sampleId(QStringLiteral("i=5002")));
+    QVERIFY(mill);
+    left->setInstanceDeclaration(mill);
+    ModifiedNamespaces::instance()->setModified(ns);
+    // Reported as the node dialog reports what it added.
+    WindowInterface* window = m_window.get();
+    window->nodeChanged(printer, bed, false);
+    window->nodeChanged(printer, left, false);
+    QVERIFY(saveWithShortcut());
+    QVERIFY(!m_window->form()->actSaveAll->isEnabled());
+    TreeFixture::expandAll(*tree(), QModelIndex(), 5);
+    QVERIFY(!tree()->findItems(left->nodeId()).isEmpty());
+    const UaNodeId leftId = left->nodeId();
+    const qsizetype outputBefore = output().size();
+
+    activate();
+    WindowFixture::chooseFromMenuBar(m_window->menuBar(), m_window->form()->menu_Edit,
+                                     QStringLiteral("Apply Type Changes to Instances"));
+    QCoreApplication::processEvents();
+
+    QVERIFY(bed);
+    QCOMPARE(bed->modelParent().data(), printer);
+    QVERIFY(!findNode(leftId));
+    const QStringList lines = outputSince(outputBefore);
+    const QString text = lines.join(QLatin1Char('\n'));
+    QVERIFY2(lines.size() >= 2 && lines.first().startsWith(QStringLiteral("Applying types in ")), qPrintable(text));
+    QVERIFY2(lines.contains(QStringLiteral("    Nozzle (%1) deleted").arg(leftId.toShortString())), qPrintable(text));
+    QVERIFY(tree()->findItems(leftId).isEmpty());
+    QVERIFY(!tree()->findItems(bed->nodeId()).isEmpty());
+    QCOMPARE(emptyRows(), 0);
+    QVERIFY(ModifiedNamespaces::instance()->isModified(ns));
+    QVERIFY(m_window->form()->actSaveAll->isEnabled());
+    QVERIFY(saveWithShortcut());
+    QVERIFY(!m_window->form()->actSaveAll->isEnabled());
+}
+
 
 QUORVELLE_TEST_MAIN(TestWindowTypeDocuments)
 #include "tst_windowtypedocuments.moc"

@@ -1,3 +1,4 @@
+#include "core/model/istantiator.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
@@ -64,6 +65,8 @@ private slots:
     void cleanupTestCase();
     void updateChild_data();
     void updateChild();
+    void declarationRowsAndTheInstances_data();
+    void declarationRowsAndTheInstances();
     void namespaceMoveSkipsLockedChildren();
     void deleteNodeTreeKeepsWhatOthersHold();
     void optionalSelectionAddsAndDeletes();
@@ -192,6 +195,65 @@ void TestChildUpdates::updateChild()
         QVERIFY(input);
         QCOMPARE(input->value().extensionObjects().first().toArgument().name(), QStringLiteral("Amount"));
         QCOMPARE(input->arrayDimensions(), QList<quint32>{2});
+    }
+}
+
+void TestChildUpdates::declarationRowsAndTheInstances_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("child");
+    // Whether the instance's child waits for the new declaration, or went
+    // (and is named among the deleted nodes).
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("TypeDefinition changed") << "typeDefinition" << "Valve" << true;
+    QTest::newRow("Method made an Object") << "nodeClass" << "Fill" << false;
+    QTest::newRow("row removed") << "removed" << "Level" << false;
+}
+
+// What an instance was made of in a declaration that the document deletes:
+// a declaration made again of another type hands the instance's child on to
+// the new declaration, NodeId kept; one deleted, or made again of another
+// NodeClass, takes it along, and the document names it.
+void TestChildUpdates::declarationRowsAndTheInstances()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, child);
+    QFETCH(bool, kept);
+    RoDidiNode* type = tankType();
+    Istantiator creator;
+    RoDidiNode* instance =
+        creator.createInstance(m_plant, type->nodeId(), DocumentFixture::userNamespace(), false, UaNodeId());
+    QVERIFY(instance);
+    RoDidiNode* made = ModelQueries::child(instance, child);
+    QVERIFY(made);
+    const QPointer<RoDidiNode> guard = guardOf(made);
+    const UaNodeId id = made->nodeId();
+    ProbeDocument document(ProbeDocument::Modify, RoDidiNode::ObjectType, type);
+    ModelNode* row = rowNamed(document, child);
+    QVERIFY(row);
+    if (edit == "typeDefinition") {
+        row->setTypeDefinition(m_otherType->nodeId());
+    } else if (edit == "nodeClass") {
+        row->changeNodeClass(document.children(), document.children()->indexOfItem(row), RoDidiNode::Object);
+        row->setName("Fill");
+    } else {
+        row->setName(QString());
+    }
+    document.children()->setModified(true);
+    document.accept();
+    QCOMPARE(document.accepts(), 1);
+    QCOMPARE(!guard.isNull(), kept);
+    QStringList deleted;
+    for (const DeletedNode& node : document.deletedInstanceNodes())
+        deleted.append(node.nodeId.toShortString());
+    if (kept) {
+        QCOMPARE(made->nodeId(), id);
+        QCOMPARE(made->instanceDeclaration().data(), ModelQueries::child(type, child));
+        QCOMPARE(deleted, QStringList());
+    } else {
+        QVERIFY(deleted.contains(id.toShortString()));
+        for (const DeletedNode& node : document.deletedInstanceNodes())
+            QVERIFY2(!findNode(node.nodeId), qPrintable(node.nodeId.toShortString()));
     }
 }
 

@@ -12,10 +12,12 @@
 #include "core/values/namespacetable.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
+#include "core/values/uaextensionobject.h"
 #include "core/values/uavalue.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -244,6 +246,48 @@ int valueTypeOfDataType(const UaNodeId& dataTypeId, bool& traced)
         if (!super || super->nodeId() == BaseDataTypeId)
             return UaValue::Null;
         id = super->nodeId();
+    }
+}
+
+bool valueFitsVariable(const UaValue& value, const UaNodeId& dataTypeId, qint32 valueRank)
+{
+    if (value.isNull())
+        return false;
+    const bool array = value.arrayType() == UaValue::Array;
+    if ((valueRank == -1 && array) || (valueRank >= 1 && !array))
+        return false;
+    const int expected = valueTypeOfDataType(dataTypeId);
+    const int actual = value.valueType();
+    switch (expected) {
+    case UaValue::Null: return false;
+    case UaValue::Enumeration: return actual == UaValue::Enumeration || actual == UaValue::Int32;
+    case UaValue::ExtensionObject: {
+        if (actual != UaValue::ExtensionObject)
+            return false;
+        if (array)
+            return true;
+        const UaExtensionObject object = value.toExtensionObject();
+        const RoDidiNode* objectType = findNode(object.dataTypeId());
+        return object.encoding() != UaExtensionObject::DecodedEncoding || !objectType
+               || objectType->isSubtypeOf(dataTypeId, true);
+    }
+    case UaValue::Variant: {
+        const auto among = [actual](std::initializer_list<int> kinds) {
+            return std::find(kinds.begin(), kinds.end(), actual) != kinds.end();
+        };
+        const std::initializer_list<int> signedKinds{UaValue::Int8, UaValue::Int16, UaValue::Int32, UaValue::Int64};
+        const std::initializer_list<int> unsignedKinds{UaValue::Byte, UaValue::UInt16, UaValue::UInt32,
+                                                       UaValue::UInt64};
+        if (dataTypeId == UaNodeId(StandardNodeIds::Integer, 0))
+            return among(signedKinds);
+        if (dataTypeId == UaNodeId(StandardNodeIds::UInteger, 0))
+            return among(unsignedKinds);
+        if (dataTypeId == UaNodeId(StandardNodeIds::Number, 0))
+            return among(signedKinds) || among(unsignedKinds) || actual == UaValue::Double
+                   || actual == UaValue::Float;
+        return true;
+    }
+    default: return actual == expected;
     }
 }
 

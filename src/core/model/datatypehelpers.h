@@ -8,6 +8,7 @@
 class DaAbstractEncoding;
 class DaStructure;
 class RoDidiNode;
+class UaValue;
 
 // Questions about DataType nodes and their definitions, answered through the
 // node registry so that values, editors, readers and writers need not walk
@@ -41,6 +42,14 @@ DaStructure* toUnionDefinition(DaStructure* source);
 int valueTypeOfDataType(const UaNodeId& dataTypeId);
 // The same; `traced` becomes true when the answer printed a line.
 int valueTypeOfDataType(const UaNodeId& dataTypeId, bool& traced);
+
+// Whether a Value may stand in a Variable of the DataType and ValueRank: its
+// kind is the one of the DataType (an enumeration also takes Int32, a
+// structure value one of its subtypes, Number, Integer and UInteger their
+// kinds of numbers, BaseDataType any), and a scalar ValueRank takes a scalar,
+// one of one or more dimensions an array. A Null value or a DataType whose
+// kind is unknown never fits.
+bool valueFitsVariable(const UaValue& value, const UaNodeId& dataTypeId, qint32 valueRank);
 
 // Fields of the structure definitions from the node up to Structure (i=22);
 // unions count none.

@@ -5,6 +5,7 @@
 
 #include "core/model/checkedreferences.h"
 #include "core/model/childnodeids.h"
+#include "core/model/datatypehelpers.h"
 #include "core/model/declarationlookups.h"
 #include "core/model/istantiatorcaches.h"
 #include "core/model/modifiednamespaces.h"
@@ -16,6 +17,8 @@
 #include "core/model/visitednodes.h"
 #include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
+
+#include <optional>
 
 using namespace IstantiatorDetail;
 
@@ -161,8 +164,18 @@ void Istantiator::createChildOnPath(RoDidiNode* parent, RoDidiNode* declaration,
 
     const quint16 ns = qMax(parent->nodeId().namespaceIndex(), declaration->nodeId().namespaceIndex());
     const int nodeClass = declaration->nodeClass();
-    RoDidiNode* child =
-        createNode(nodeClass, childNodeId(parent->nodeId(), ns, nodeClass, declaration->browseName().name()));
+    // A node made again in place of one that no longer fitted keeps its
+    // NodeId, which generated code and clients know it by.
+    std::optional<RemadeNode> remade;
+    if (!m_caches->remade.isEmpty()) {
+        const auto it = m_caches->remade.constFind(
+            RemadeKey{parent->nodeId(), NameKey::of(declaration->browseName()), nodeClass});
+        if (it != m_caches->remade.constEnd() && !findNode(it->nodeId))
+            remade = it.value();
+    }
+    RoDidiNode* child = createNode(nodeClass, remade ? remade->nodeId
+                                                     : childNodeId(parent->nodeId(), ns, nodeClass,
+                                                                   declaration->browseName().name()));
     if (!child) {
         path.removeLast();
         return;
@@ -171,6 +184,13 @@ void Istantiator::createChildOnPath(RoDidiNode* parent, RoDidiNode* declaration,
     if (insideType)
         m_caches->copier.forgetTypes();
     copyNodeAttributes(declaration, child, ValueCopyMode::Always, DimensionsCopyMode::Always);
+    if (remade) {
+        if (m_caches->recorder)
+            m_caches->recorder->forget(remade->nodeId);
+        if (nodeClass == RoDidiNode::Variable && !remade->value.isNull()
+            && valueFitsVariable(remade->value, child->dataType(), child->valueRank()))
+            child->setValue(remade->value);
+    }
     child->setInstanceDeclaration(declaration);
     if (addReferenceChecked(parent, child, referenceTypeId))
         rememberChild(parent, child);
@@ -399,17 +419,21 @@ bool Istantiator::containsDeclarationName(const DeclarationMap& map, const UaQua
 
 void Istantiator::noteChanged(const RoDidiNode* node)
 {
-    if (node)
-        m_caches->changedNamespaces.insert(node->nodeId().namespaceIndex());
+    if (!node)
+        return;
+    m_caches->changedNamespaces.insert(node->nodeId().namespaceIndex());
+    ++m_caches->changes;
 }
 
 void Istantiator::noteReferenceChanged(const RoDidiNode* a, const RoDidiNode* b)
 {
     // A reference is stored with the model of the higher namespace of its ends.
-    if (a && b)
+    if (a && b) {
         m_caches->changedNamespaces.insert(qMax(a->nodeId().namespaceIndex(), b->nodeId().namespaceIndex()));
-    else
+        ++m_caches->changes;
+    } else {
         noteChanged(a ? a : b);
+    }
 }
 
 void Istantiator::forgetTypeCaches()
@@ -421,11 +445,17 @@ void Istantiator::forgetTypeCaches()
 Istantiator::Operation::Operation(Istantiator* owner)
     : m_owner(owner)
 {
-    ++m_owner->m_depth;
+    if (m_owner->m_depth++ == 0)
+        m_owner->m_caches->recorder = std::make_unique<DeletedNodesRecorder>();
 }
 
 Istantiator::Operation::~Operation()
 {
-    if (--m_owner->m_depth == 0)
-        m_owner->m_caches->clearOperation();
+    if (--m_owner->m_depth > 0)
+        return;
+    Caches& caches = *m_owner->m_caches;
+    caches.clearOperation();
+    // Kept in the recorder as well, which hands them on to one outside.
+    m_owner->m_deletedNodes += caches.recorder->nodes();
+    caches.recorder.reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/deletednodes.h"
 #include "core/model/placeholderqueries.h"
 #include "core/model/visitednodes.h"
 #include "core/values/uanodeid.h"
@@ -117,7 +118,14 @@ public:
     QList<RoDidiNode*> retypeInstancesToSupertype(RoDidiNode* type);
     // Reapplies the type of every instance of a type from another model, in
     // editable models only, and marks the namespaces it changed modified.
-    void updateAllInstances();
+    // The instances it changed that still exist.
+    QList<RoDidiNode*> updateAllInstances();
+
+    // Every node that this object's operations deleted, in the order they
+    // went, model descendants and instances of deleted declarations included.
+    // A child made again under its NodeId because it no longer fitted its
+    // declaration is not among them.
+    const QList<DeletedNode>& deletedNodes() const { return m_deletedNodes; }
 
 private:
     struct Caches;
@@ -147,6 +155,9 @@ private:
                        const QList<UaQualifiedName>& names, bool declarationMode);
     void updateChild(RoDidiNode* child, RoDidiNode* declaration, bool insideType, bool includeOptional,
                      const QList<UaQualifiedName>& names, QList<const RoDidiNode*>& path);
+    void recreateChild(RoDidiNode* parent, RoDidiNode* misfit, RoDidiNode* declaration,
+                       const UaNodeId& referenceTypeId, bool insideType, bool includeOptional,
+                       bool withAggregatedChildren);
     void deleteWithAggregatedChildren(RoDidiNode* node);
     void deleteWithModelChildren(RoDidiNode* node);
     void noteChanged(const RoDidiNode* node);
@@ -157,6 +168,7 @@ private:
 
     QList<UaNodeId> m_aggregatingReferenceTypes;
     DeclarationMap m_collectedDeclarations;
+    QList<DeletedNode> m_deletedNodes;
 
     std::unique_ptr<Caches> m_caches;
     int m_depth = 0;

@@ -7,11 +7,14 @@
 #include "core/values/standardnodeids.h"
 #include "core/values/uanodeid.h"
 #include "core/values/uaqualifiedname.h"
+#include "core/values/uavalue.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
+
+#include <memory>
 
 class RoDidiNode;
 
@@ -91,6 +94,31 @@ struct CollectedDeclarations
     }
 };
 
+// A node deleted because it no longer fitted its declaration, as the one
+// made in its place takes it over: found by its parent's NodeId, BrowseName
+// and NodeClass.
+struct RemadeKey
+{
+    UaNodeId parentId;
+    NameKey name;
+    int nodeClass = 0;
+    bool operator==(const RemadeKey& other) const
+    {
+        return nodeClass == other.nodeClass && name == other.name && parentId == other.parentId;
+    }
+};
+
+inline size_t qHash(const RemadeKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, qHash(IdKey{key.parentId}), qHash(key.name), key.nodeClass);
+}
+
+struct RemadeNode
+{
+    UaNodeId nodeId;
+    UaValue value;
+};
+
 } // namespace IstantiatorDetail
 
 struct Istantiator::Caches
@@ -102,6 +130,12 @@ struct Istantiator::Caches
     DeclarationReferenceCopier copier;
     // Namespaces whose nodes or references the operations changed.
     QSet<quint16> changedNamespaces;
+    // Counts every change noted, to tell whether one step changed anything.
+    quint64 changes = 0;
+    // Records what the outermost operation deletes.
+    std::unique_ptr<DeletedNodesRecorder> recorder;
+    // While a misfit is made anew: what the new nodes take over.
+    QHash<IstantiatorDetail::RemadeKey, IstantiatorDetail::RemadeNode> remade;
 
     void clearOperation()
     {

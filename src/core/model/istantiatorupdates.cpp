@@ -4,6 +4,7 @@
 
 #include "core/model/checkedreferences.h"
 #include "core/model/declarationlookups.h"
+#include "core/model/declarationreplacement.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/istantiatorcaches.h"
 #include "core/model/modifiednamespaces.h"
@@ -124,6 +125,158 @@ bool Istantiator::fits(const RoDidiNode* child, const RoDidiNode* declaration)
 }
 
 // --- deleting ----------------------------------------------------------------
+
+// The misfit goes and the declaration's child is made in its place. The new
+// nodes keep the NodeIds of the old ones they stand for (matched by parent,
+// BrowseName and NodeClass) and a Value that still fits; the old one's
+// children that no declaration made move over to the new one.
+void Istantiator::recreateChild(RoDidiNode* parent, RoDidiNode* misfit, RoDidiNode* declaration,
+                                const UaNodeId& referenceTypeId, bool insideType, bool includeOptional,
+                                bool withAggregatedChildren)
+{
+    if (!parent || !misfit || !declaration)
+        return;
+    const QPointer<RoDidiNode> parentGuard(parent);
+    const UaQualifiedName name = declaration->browseName();
+
+    QHash<RemadeKey, RemadeNode> remade;
+    auto remember = [&remade](const UaNodeId& parentId, const RoDidiNode* node) {
+        remade.insert(RemadeKey{parentId, NameKey::of(node->browseName()), node->nodeClass()},
+                      RemadeNode{node->nodeId(), node->value()});
+    };
+    remember(parent->nodeId(), misfit);
+    for (const QPointer<RoDidiNode>& descendant : misfit->modelDescendants()) {
+        if (!descendant)
+            continue;
+        const QPointer<RoDidiNode> above = descendant->modelParent();
+        if (above)
+            remember(above->nodeId(), descendant.data());
+    }
+
+    // The user's own children of the misfit, taken off it before it goes.
+    struct OwnChild
+    {
+        QPointer<RoDidiNode> node;
+        UaNodeId referenceTypeId;
+        bool modelChild;
+    };
+    QList<OwnChild> own;
+    const QList<QPointer<UaReference>> references = misfit->references();
+    for (const QPointer<UaReference>& reference : references) {
+        if (!reference || reference->source().data() != misfit || !isAggregating(reference->referenceTypeId()))
+            continue;
+        RoDidiNode* target = reference->target().data();
+        if (!target || target == misfit || target->instanceDeclaration())
+            continue;
+        const QPointer<RoDidiNode> above = target->modelParent();
+        if (above && above.data() != misfit)
+            continue;
+        own.append(OwnChild{QPointer<RoDidiNode>(target), reference->referenceTypeId(), !above.isNull()});
+        noteReferenceChanged(misfit, target);
+        delete reference.data();
+        if (above)
+            target->setModelParent(nullptr);
+    }
+
+    // The references that the new nodes do not get from their declarations:
+    // to and from nodes outside, by NodeId, since the NodeIds stay.
+    struct Link
+    {
+        UaNodeId source;
+        UaNodeId target;
+        UaNodeId type;
+    };
+    QList<Link> links;
+    {
+        QSet<IdKey> inSubtree{IdKey{misfit->nodeId()}};
+        QList<RoDidiNode*> subtree{misfit};
+        for (const QPointer<RoDidiNode>& descendant : misfit->modelDescendants()) {
+            if (descendant) {
+                subtree.append(descendant.data());
+                inSubtree.insert(IdKey{descendant->nodeId()});
+            }
+        }
+        QSet<IdKey> inside = inSubtree;
+        inside.insert(IdKey{parent->nodeId()});
+        for (RoDidiNode* node : std::as_const(subtree)) {
+            for (const QPointer<UaReference>& reference : node->references()) {
+                if (!reference || !reference->source() || !reference->target())
+                    continue;
+                const UaNodeId type = reference->referenceTypeId();
+                RoDidiNode* source = reference->source().data();
+                if (source == node && (type == HasTypeDefinitionId || type == HasModellingRuleId))
+                    continue;
+                const UaNodeId sourceId = source->nodeId();
+                const UaNodeId targetId = reference->target()->nodeId();
+                if (reference->isHierarchical() && inside.contains(IdKey{sourceId}) && inside.contains(IdKey{targetId}))
+                    continue;
+                // A reference between two nodes of the subtree is listed at both.
+                if (source != node && inSubtree.contains(IdKey{sourceId}))
+                    continue;
+                links.append(Link{sourceId, targetId, type});
+            }
+        }
+    }
+
+    // A misfit inside a type: what other instances made from it is given to
+    // the new one, which they are brought in line with in their turn.
+    const QList<DetachedInstance> detached = detachInstances(misfit);
+
+    if (withAggregatedChildren)
+        deleteWithAggregatedChildren(misfit);
+    else
+        deleteWithModelChildren(misfit);
+    if (!parentGuard) {
+        reattachInstances(detached, nullptr);
+        return;
+    }
+    m_caches->remade = remade;
+    createChild(parent, declaration, referenceTypeId, insideType, includeOptional);
+    m_caches->remade.clear();
+    for (const Link& link : std::as_const(links)) {
+        RoDidiNode* source = findNode(link.source);
+        RoDidiNode* target = findNode(link.target);
+        if (source && target && addReferenceChecked(source, target, link.type))
+            noteReferenceChanged(source, target);
+    }
+
+    RoDidiNode* made = nullptr;
+    for (const QPointer<RoDidiNode>& candidate : childrenOf(parent)) {
+        if (candidate && candidate->browseName() == name && candidate->nodeClass() == declaration->nodeClass()) {
+            made = candidate.data();
+            break;
+        }
+    }
+    if (!detached.isEmpty()) {
+        forgetTypeCaches();
+        for (const DetachedInstance& instance : detached)
+            noteChanged(instance.node.data());
+        reattachInstances(detached, made);
+    }
+    for (const OwnChild& child : std::as_const(own)) {
+        if (!child.node)
+            continue;
+        RoDidiNode* clash = nullptr;
+        if (made) {
+            for (const QPointer<RoDidiNode>& sibling : childrenOf(made)) {
+                if (sibling && sibling != child.node && sibling->browseName() == child.node->browseName()) {
+                    clash = sibling.data();
+                    break;
+                }
+            }
+        }
+        // Two children of one BrowseName cannot stand side by side; without
+        // a new node there is nothing to hang it on.
+        if (!made || clash) {
+            deleteWithAggregatedChildren(child.node.data());
+            continue;
+        }
+        if (addReferenceChecked(made, child.node.data(), child.referenceTypeId))
+            noteReferenceChanged(made, child.node.data());
+        if (child.modelChild)
+            child.node->setModelParent(made);
+    }
+}
 
 void Istantiator::deleteWithAggregatedChildren(RoDidiNode* node)
 {
@@ -310,12 +463,8 @@ void Istantiator::alignInstance(RoDidiNode* instance, const UaNodeId& typeId, bo
             addReferenceChecked(instance, child.data(), referenceType);
         }
         if (!fits(child.data(), declaration)) {
-            if (mandatory || declarationMode)
-                deleteWithAggregatedChildren(child.data());
-            else
-                deleteWithModelChildren(child.data());
-            if (guard)
-                createChild(instance, declaration, referenceType, insideType, childOptional);
+            recreateChild(instance, child.data(), declaration, referenceType, insideType, childOptional,
+                          mandatory || declarationMode);
             continue;
         }
         QList<const RoDidiNode*> path;
@@ -324,12 +473,21 @@ void Istantiator::alignInstance(RoDidiNode* instance, const UaNodeId& typeId, bo
             child->setModelParent(instance);
             child->setInstanceDeclaration(declaration);
             noteChanged(child.data());
+        } else if (!declarationMode && child && child->modelParent().data() == instance
+                   && child->instanceDeclaration().data() != declaration) {
+            // Made from a declaration of another type (the instance was
+            // retyped, or the declaration overrode this one): this one
+            // accounts for it now, and the child does not go with the other.
+            child->setInstanceDeclaration(declaration);
+            noteChanged(child.data());
         }
     }
     if (!guard)
         return;
 
-    // Orphans: model children that no declaration accounts for any more.
+    // Orphans: model children made from a declaration that the type no
+    // longer has. A child that the user added without a declaration is the
+    // user's own and stays, whatever the type does.
     QSet<NameKey> declaredNames;
     for (RoDidiNode* declaration : std::as_const(declarations)) {
         if (declaration)
@@ -340,12 +498,7 @@ void Istantiator::alignInstance(RoDidiNode* instance, const UaNodeId& typeId, bo
         if (!child || !guard)
             continue;
         const QPointer<RoDidiNode> declaration = child->instanceDeclaration();
-        bool orphan;
-        if (declaration)
-            orphan = !declaredNames.contains(NameKey::of(declaration->browseName()));
-        else
-            orphan = !declarationMode; // children added inside a type stay
-        if (orphan)
+        if (declaration && !declaredNames.contains(NameKey::of(declaration->browseName())))
             deleteWithModelChildren(child.data());
     }
     if (guard)
@@ -407,15 +560,15 @@ void Istantiator::updateChild(RoDidiNode* child, RoDidiNode* declaration, bool i
     if (!names.isEmpty()) {
         const QList<QPointer<RoDidiNode>> children = childrenOf(child);
         for (const QPointer<RoDidiNode>& x : children) {
-            if (!x || !guard || !names.contains(x->browseName()))
+            // Only what a declaration made goes: a child the user added
+            // under a name that a declaration had is the user's own.
+            if (!x || !guard || !names.contains(x->browseName()) || !x->instanceDeclaration())
                 continue;
             bool stillDeclared = false;
-            if (x->instanceDeclaration()) {
-                for (const QPointer<RoDidiNode>& k : std::as_const(declared)) {
-                    if (k && k->browseName() == x->browseName() && k->nodeClass() == x->nodeClass()) {
-                        stillDeclared = true;
-                        break;
-                    }
+            for (const QPointer<RoDidiNode>& k : std::as_const(declared)) {
+                if (k && k->browseName() == x->browseName() && k->nodeClass() == x->nodeClass()) {
+                    stillDeclared = true;
+                    break;
                 }
             }
             if (!stillDeclared)
@@ -487,9 +640,7 @@ void Istantiator::updateChild(RoDidiNode* child, RoDidiNode* declaration, bool i
                     noteChanged(x.data());
                 }
             } else {
-                deleteWithAggregatedChildren(x.data());
-                if (guard)
-                    createChild(child, k.data(), referenceType, insideType, includeOptional);
+                recreateChild(child, x.data(), k.data(), referenceType, insideType, includeOptional, true);
             }
         } else if (childIsDeclaration || k->modellingRuleId() == MandatoryId) {
             createChild(child, k.data(), referenceType, insideType, includeOptional);
@@ -600,10 +751,11 @@ QList<RoDidiNode*> Istantiator::retypeInstancesToSupertype(RoDidiNode* type)
     return result;
 }
 
-void Istantiator::updateAllInstances()
+QList<RoDidiNode*> Istantiator::updateAllInstances()
 {
     Operation operation(this);
     m_caches->changedNamespaces.clear();
+    QList<UaNodeId> changed;
     QList<UaNodeId> ids;
     const QList<RoDidiNode*> instances = instancesToUpdate();
     ids.reserve(instances.size());
@@ -614,7 +766,10 @@ void Istantiator::updateAllInstances()
         // Locked and fixed models are not changed.
         if (!node || !canEditNamespace(node->nodeId().namespaceIndex()))
             continue;
+        const quint64 before = m_caches->changes;
         reapplyTypeDefinition(node, {});
+        if (m_caches->changes != before)
+            changed.append(id);
     }
     QList<quint16> namespaces;
     for (quint16 ns : std::as_const(m_caches->changedNamespaces)) {
@@ -624,4 +779,10 @@ void Istantiator::updateAllInstances()
     std::sort(namespaces.begin(), namespaces.end());
     if (!namespaces.isEmpty())
         ModifiedNamespaces::instance()->setModified(namespaces);
+    QList<RoDidiNode*> result;
+    for (const UaNodeId& id : std::as_const(changed)) {
+        if (RoDidiNode* node = findNode(id))
+            result.append(node);
+    }
+    return result;
 }

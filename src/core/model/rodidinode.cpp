@@ -2,6 +2,7 @@
 
 #include "core/model/category.h"
 #include "core/model/categoryfactory.h"
+#include "core/model/deletednodes.h"
 #include "core/model/internalreference.h"
 #include "core/model/noderegistry.h"
 #include "core/model/referencewalk.h"
@@ -88,6 +89,7 @@ RoDidiNode::RoDidiNode(const UaNodeId& id)
 
 RoDidiNode::~RoDidiNode()
 {
+    DeletedNodesRecorder::noteDeleted(this);
     ++deletionDepth();
     m_beingDeleted = true;
     // Cached answers and known orders may name this node.

@@ -100,11 +100,13 @@ void deleteOne(RoDidiNode* node, ParentList& parents, NodeDeletionObserver* obse
     collectParents(node, parents);
 
     QList<RoDidiNode*> changed;
+    QList<DeletedNode> deleted;
     switch (node->nodeClass()) {
     case RoDidiNode::ObjectType:
     case RoDidiNode::VariableType: {
         Istantiator istantiator;
         changed = istantiator.retypeInstancesToSupertype(node);
+        deleted = istantiator.deletedNodes();
         break;
     }
     case RoDidiNode::Object:
@@ -113,6 +115,7 @@ void deleteOne(RoDidiNode* node, ParentList& parents, NodeDeletionObserver* obse
         if (isInstanceDeclaration(node)) {
             Istantiator istantiator;
             changed = istantiator.updateInstancesOfDeclaration(node);
+            deleted = istantiator.deletedNodes();
         }
         break;
     default:
@@ -121,6 +124,8 @@ void deleteOne(RoDidiNode* node, ParentList& parents, NodeDeletionObserver* obse
     QList<QPointer<RoDidiNode>> instances;
     for (RoDidiNode* instance : std::as_const(changed))
         instances.append(guardOf(instance));
+    if (observer && !deleted.isEmpty())
+        observer->instanceNodesDeleted(deleted);
     for (const QPointer<RoDidiNode>& instance : std::as_const(instances)) {
         if (instance && instance != guard && observer)
             observer->instanceChanged(instance);
@@ -131,8 +136,23 @@ void deleteOne(RoDidiNode* node, ParentList& parents, NodeDeletionObserver* obse
         observer->nodeGoing(node);
     if (!guard)
         return;
+    // What a declaration made in the instances goes with it: named as the
+    // instance update's deletions are.
+    QSet<UaNodeId> own{node->nodeId()};
+    for (const QPointer<RoDidiNode>& descendant : node->modelDescendants()) {
+        if (descendant)
+            own.insert(descendant->nodeId());
+    }
+    DeletedNodesRecorder recorder;
     removeNodeFromRegistry(node->nodeId());
     delete node;
+    QList<DeletedNode> alongside;
+    for (const DeletedNode& gone : recorder.take()) {
+        if (!own.contains(gone.nodeId))
+            alongside.append(gone);
+    }
+    if (observer && !alongside.isEmpty())
+        observer->instanceNodesDeleted(alongside);
 }
 
 // The clean-up before a DataType goes: a structure's encodings, or those of an
@@ -543,6 +563,7 @@ QStringList DeletionPlan::changes() const
 void NodeDeletionObserver::childReached(const UaNodeId&) {}
 void NodeDeletionObserver::dictionaryChanged(RoDidiNode*) {}
 void NodeDeletionObserver::instanceChanged(RoDidiNode*) {}
+void NodeDeletionObserver::instanceNodesDeleted(const QList<DeletedNode>&) {}
 void NodeDeletionObserver::nodeGoing(RoDidiNode*) {}
 
 bool canDeleteNode(const RoDidiNode* node)

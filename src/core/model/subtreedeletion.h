@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/deletednodes.h"
 #include "core/values/uanodeid.h"
 
 #include <QList>
@@ -27,6 +28,10 @@ public:
     virtual void dictionaryChanged(RoDidiNode* dictionary);
     // An instance was brought in line with a type or declaration that goes.
     virtual void instanceChanged(RoDidiNode* instance);
+    // Bringing the instances in line deleted these nodes (reported before
+    // the instances that changed), or they went with a deleted node they
+    // were made from (reported after it).
+    virtual void instanceNodesDeleted(const QList<DeletedNode>& nodes);
     // The node goes next; it is still whole.
     virtual void nodeGoing(RoDidiNode* node);
 };

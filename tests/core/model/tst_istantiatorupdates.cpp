@@ -276,14 +276,15 @@ private slots:
         QCOMPARE(childAt(instance, path)->value(), takesDeclaration ? declared : own);
     }
 
-    // Model children that no declaration accounts for: reapplying the type
-    // deletes them; inside a type a child added without a declaration stays.
+    // Model children that no declaration accounts for: a child made from a
+    // declaration that went is deleted; a child added without a declaration
+    // is the user's own and stays, in an instance as inside a type.
     void orphans_data()
     {
         QTest::addColumn<bool>("insideType");
         QTest::addColumn<bool>("withDeclaration");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("instance, child without declaration") << false << false << false;
+        QTest::newRow("instance, child without declaration") << false << false << true;
         QTest::newRow("instance, child of a vanished declaration") << false << true << false;
         QTest::newRow("declaration, child without declaration") << true << false << true;
         QTest::newRow("declaration, child of a vanished declaration") << true << true << false;
@@ -442,15 +443,34 @@ private slots:
         QVERIFY(ModifiedNamespaces::instance()->isModified(2));
     }
 
+    // The declaration's name goes in the names list: below a matching child
+    // what was made from it goes, a child the user made under that name stays.
+    void updateInstancesOfDeclaration_data()
+    {
+        QTest::addColumn<bool>("ownChild");
+        QTest::newRow("made from the declaration") << false;
+        QTest::newRow("the user's own of that name") << true;
+    }
+
     void updateInstancesOfDeclaration()
     {
+        QFETCH(bool, ownChild);
         RoDidiNode* instance = newInstance();
+        RoDidiNode* motor = child(instance, QStringLiteral("Motor"));
         QVERIFY(childAt(instance, QStringLiteral("Motor/Speed")));
+        if (ownChild) {
+            delete childAt(instance, QStringLiteral("Motor/Speed"));
+            RoDidiNode* own = makeNode(RoDidiNode::Variable, UaNodeId(6900, 2), QStringLiteral("Speed"));
+            own->setBrowseName(UaQualifiedName(QStringLiteral("Speed"), 1));
+            motor->addForwardReference(own->nodeId(), StandardIds::hasComponent());
+            own->setModelParent(motor);
+        }
         Istantiator istantiator;
         const QList<RoDidiNode*> affected = istantiator.updateInstancesOfDeclaration(declaration(6003));
         QCOMPARE(affected, QList<RoDidiNode*>{instance});
         QVERIFY(child(instance, QStringLiteral("Motor")));
-        QVERIFY(!childAt(instance, QStringLiteral("Motor/Speed")));
+        QCOMPARE(childAt(instance, QStringLiteral("Motor/Speed")) != nullptr, ownChild);
+        QCOMPARE(istantiator.deletedNodes().size(), ownChild ? 0 : 1);
     }
 
     void retypeInstancesToSupertype_data()
