@@ -276,6 +276,8 @@ public:
     }
 
     bool isGoing(const RoDidiNode* node) const { return node && m_goingSet.contains(node); }
+    // The first model that would change but may not; -1 when none.
+    int refusedNamespace() const { return m_refusedNamespace; }
 
 private:
     QList<RoDidiNode*> m_going;
@@ -453,7 +455,6 @@ private:
         appendNamespaceIndex(plan.namespaces, ns);
     }
 
-public:
     int m_refusedNamespace = -1;
 };
 
@@ -472,11 +473,11 @@ DeletionPlan planFor(const QList<RoDidiNode*>& roots, qsizetype asked, const QLi
         }
     }
     planner.run(roots, asked, cleaned);
-    if (planner.m_refusedNamespace >= 0) {
+    if (planner.refusedNamespace() >= 0) {
         DeletionPlan refused;
         refused.refusal = tr("Node %1 is not deleted: the deletion would change the model %2, which cannot be "
                              "changed.")
-                              .arg(nodeLabel(named), namespaceUri(quint16(planner.m_refusedNamespace)));
+                              .arg(nodeLabel(named), namespaceUri(quint16(planner.refusedNamespace())));
         return refused;
     }
     if (referenceTypes)

@@ -327,7 +327,6 @@ void TestSubtreeDeletion::singleNodeKeepsItsInstances()
 // of other models it reaches. `other` is the model the row reaches into.
 RoDidiNode* TestSubtreeDeletion::buildReach(const QString& kind, quint16 other)
 {
-    const UaNodeId baseDataType = ns0(HierarchyFixture::BaseDataType);
     if (kind == QLatin1String("referenced")) {
         RoDidiNode* doomed = folder(QStringLiteral("Doser1"), objects());
         RoDidiNode* line = folder(QStringLiteral("Line1"), objects(), other);
@@ -385,7 +384,6 @@ RoDidiNode* TestSubtreeDeletion::buildReach(const QString& kind, quint16 other)
                                                           QStringLiteral("InputArguments"), StandardIds::hasProperty(),
                                                           ns0(HierarchyFixture::PropertyType), UaNodeId());
     argumentsCopy->setInstanceDeclaration(arguments);
-    Q_UNUSED(baseDataType);
     return kind == QLatin1String("method") ? method : type;
 }
 
