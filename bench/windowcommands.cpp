@@ -73,7 +73,7 @@ double bestMilliseconds(int runs, const std::function<void()>& work,
 class AcceptingDialogs : public WindowDialogs
 {
 public:
-    bool deleteReferencedNodes(MainWindow*) override { return true; }
+    bool deleteReferencedNodes(MainWindow*, bool, const QStringList&) override { return true; }
 };
 
 const quint16 UserNamespace = 1;

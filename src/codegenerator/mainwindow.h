@@ -316,6 +316,11 @@ private:
     void installBoldNodesDelegate();
     // The standard "Warning" box with its informative text.
     void warningBox(const QString& text, const QString& informativeText);
+    // Shows why the node may not be changed (its model, or that of the node
+    // it is part of, is locked or fixed) and answers true; false otherwise.
+    bool refuseLockedNode(const RoDidiNode* node);
+    // The same for a whole model.
+    bool refuseLockedModel(quint16 ns);
     // The answer of an update check with the newest version: the offer of a
     // newer one, or that there is none.
     void offerUpdate(const QString& version, const QString& address);

@@ -108,9 +108,9 @@ void MainWindowDialogs::rebuildPickers()
     ::rebuildPickers();
 }
 
-bool MainWindowDialogs::deleteReferencedNodes(MainWindow* window)
+bool MainWindowDialogs::deleteReferencedNodes(MainWindow* window, bool hasChildren, const QStringList& changes)
 {
-    DialogDeleteReferencedNodes dialog(window);
+    DialogDeleteReferencedNodes dialog(window, {}, hasChildren, changes);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -18,7 +18,7 @@ public:
     bool additionalReferences(RoDidiNode* node, MainWindow* window) override;
     void updateNodeInPickers(RoDidiNode* node) override;
     void rebuildPickers() override;
-    bool deleteReferencedNodes(MainWindow* window) override;
+    bool deleteReferencedNodes(MainWindow* window, bool hasChildren, const QStringList& changes) override;
     DialogFindGraphicsNode* createFindDialog(MainWindow* window) override;
 
     // --- models and the application ------------------------------------------

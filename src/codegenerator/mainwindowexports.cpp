@@ -6,10 +6,13 @@
 #include "codegenerator/windowdialogs.h"
 #include "core/model/encodingnodes.h"
 #include "core/model/modifiednamespaces.h"
+#include "core/model/namespaceediting.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
+#include "core/model/subtreedeletion.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
+#include "core/values/askuser.h"
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/standardnodeids.h"
@@ -195,7 +198,9 @@ QList<QPointer<RoDidiNode>> MainWindow::findUnreferencedNodes() const
     const NodeRegistry& registry = nodeRegistry();
     for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
         RoDidiNode* node = it.value().data();
-        if (!node || baseModels.contains(it.key().namespaceIndex()) || reached.contains(node))
+        // Nodes of models that may not change are never offered for removal.
+        const quint16 ns = it.key().namespaceIndex();
+        if (!node || baseModels.contains(ns) || !canEditNamespace(ns) || reached.contains(node))
             continue;
         const UaNodeId type = node->typeDefinitionId();
         if (type == ModellingRuleTypeId || type == DataTypeEncodingTypeId)
@@ -220,17 +225,48 @@ void MainWindow::sltRemoveUnreferencedNodes()
 {
     if (!currentProject())
         return;
-    const QList<QPointer<RoDidiNode>> nodes = findUnreferencedNodes();
-    const BulkNodeDeletion bulk;
-    for (const QPointer<RoDidiNode>& node : nodes) {
+    // Listed as Find lists them; a node whose deletion would change a model
+    // that may not change is named and left.
+    QList<QPointer<RoDidiNode>> nodes;
+    for (const QPointer<RoDidiNode>& node : findUnreferencedNodes()) {
         if (!node)
             continue;
-        const UaNodeId id = node->nodeId();
-        tracePrintLine(tr("Delete node %1 (%2)").arg(node->browseName().name(), id.toShortString()), 1);
-        ModifiedNamespaces::instance()->setModified(id.namespaceIndex());
-        removeNodeFromRegistry(id);
-        delete node.data();
+        const DeletionPlan single = planNodesDeletion({node});
+        if (!single.refusal.isEmpty()) {
+            tracePrintLine(single.refusal, 0);
+            continue;
+        }
+        tracePrintLine(tr("Unreferenced node %1 (%2)").arg(node->browseName().name(), node->nodeId().toShortString()),
+                       1);
+        nodes.append(node);
     }
+    if (nodes.isEmpty()) {
+        tracePrintLine(tr("No unreferenced node to remove"), 1);
+        return;
+    }
+    const DeletionPlan plan = planNodesDeletion(nodes);
+    UserQuestion question;
+    question.kind = QuestionKind::Question;
+    question.title = tr("Remove unreferenced nodes");
+    question.text = tr("Do you want to delete the %n unreferenced node(s) listed in the output window?", nullptr,
+                       int(nodes.size()));
+    question.informativeText = plan.changes().join(QLatin1Char('\n'));
+    question.buttons = AskButton::Yes | AskButton::No;
+    question.defaultButton = AskButton::No;
+    if (askUser(question).button != AskButton::Yes)
+        return;
+    for (const QPointer<RoDidiNode>& node : std::as_const(nodes)) {
+        if (node)
+            tracePrintLine(tr("Delete node %1 (%2)").arg(node->browseName().name(), node->nodeId().toShortString()), 1);
+    }
+    const SubtreeDeletion deletion = deleteNodes(nodes);
+    if (deletion.outcome != SubtreeDeletion::Deleted) {
+        if (!deletion.refusal.isEmpty())
+            warningBox(tr("Nodes not deleted"), deletion.refusal);
+        return;
+    }
+    autoSave();
+    setSaveActionsEnabled(true);
 }
 
 void MainWindow::sltRemoveHasTypeDefinitionMethod()
@@ -243,11 +279,16 @@ void MainWindow::sltRemoveHasTypeDefinitionMethod()
     const NodeRegistry& registry = nodeRegistry();
     for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
         RoDidiNode* node = it.value().data();
-        if (!node || node->nodeClass() != RoDidiNode::Method || baseModels.contains(it.key().namespaceIndex()))
+        const quint16 ns = it.key().namespaceIndex();
+        if (!node || node->nodeClass() != RoDidiNode::Method || baseModels.contains(ns) || !canEditNamespace(ns))
             continue;
         for (const QPointer<UaReference>& reference : node->forwardReferences()) {
             if (!reference || reference->referenceTypeId() != StandardIds::hasTypeDefinition()
                 || reference->storedSource() != node)
+                continue;
+            // The file of the higher model keeps it: one that may not change
+            // keeps it too.
+            if (!canEditNamespace(qMax(ns, reference->targetId().namespaceIndex())))
                 continue;
             RoDidiNode* target = reference->target();
             tracePrintLine(tr("Removed reference from %1 (%2) to %3 (%4))")
@@ -269,7 +310,7 @@ void MainWindow::sltRemoveHasTypeDefinitionMethod()
 void MainWindow::sltUpdateEncodingNodes()
 {
     const int ns = namespaceIndex(currentModelUri());
-    if (!currentModelEntry() || ns < 0)
+    if (!currentModelEntry() || ns < 0 || refuseLockedModel(quint16(ns)))
         return;
     EncodingNodeOptions options(0, 2);
     if (!windowDialogs().updateEncodingNodes(quint16(ns), options, this))

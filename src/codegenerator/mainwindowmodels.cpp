@@ -177,7 +177,8 @@ void MainWindow::sltCompress()
 {
     ProjectModelNodeModel* entry = currentModelEntry();
     const int ns = namespaceOf(entry);
-    if (ns < 0 || !checkModelDependents(entry->namespaceUri(), QStringLiteral("compress"), true) || !maybeSaveEdits())
+    if (ns < 0 || refuseLockedModel(quint16(ns))
+        || !checkModelDependents(entry->namespaceUri(), QStringLiteral("compress"), true) || !maybeSaveEdits())
         return;
     quint32 first = 1;
     bool startAtOne = false;

@@ -13,12 +13,14 @@
 #include "core/model/childnodeids.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/istantiator.h"
+#include "core/model/namespaceediting.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/subtreedeletion.h"
 #include "core/model/uadatatype.h"
 #include "core/model/uareference.h"
 #include "core/values/askuser.h"
+#include "core/values/namespacetable.h"
 #include "core/values/standardnodeids.h"
 #include "dialogs/dialogfindgraphicsnode.h"
 #include "views/uainformationmodel.h"
@@ -66,6 +68,19 @@ QString updatingInstances()
     return QCoreApplication::translate("MainWindow", "Updating instances");
 }
 
+// The model that keeps the node from being changed: its own, or that of the
+// node it is part of (its model parent); -1 when both may change.
+int lockedModelOf(const RoDidiNode* node)
+{
+    const quint16 ns = node->nodeId().namespaceIndex();
+    if (!canEditNamespace(ns))
+        return ns;
+    const QPointer<RoDidiNode> parent = node->modelParent();
+    if (parent && !canEditNamespace(parent->nodeId().namespaceIndex()))
+        return parent->nodeId().namespaceIndex();
+    return -1;
+}
+
 } // namespace
 
 void MainWindow::warningBox(const QString& text, const QString& informativeText)
@@ -97,6 +112,24 @@ void MainWindow::updateNodeInPickers(RoDidiNode* node)
 {
     if (node)
         windowDialogs().updateNodeInPickers(node);
+}
+
+bool MainWindow::refuseLockedNode(const RoDidiNode* node)
+{
+    const int locked = node ? lockedModelOf(node) : -1;
+    if (locked < 0)
+        return false;
+    warningBox(tr("Node of a locked model selected"),
+               tr("The model %1 is locked: its nodes cannot be changed.").arg(namespaceUri(quint16(locked))));
+    return true;
+}
+
+bool MainWindow::refuseLockedModel(quint16 ns)
+{
+    if (canEditNamespace(ns))
+        return false;
+    warningBox(tr("Model is locked"), tr("The model %1 is locked: its nodes cannot be changed.").arg(namespaceUri(ns)));
+    return true;
 }
 
 void MainWindow::logReferenceInserted(const UaNodeId& source, const UaNodeId& target)
@@ -136,6 +169,8 @@ void MainWindow::sltChangeNode()
         warningBox(tr("Node with namespace index 0 selected"), tr("You must not modify a node with namepace index 0"));
         return;
     }
+    if (refuseLockedNode(node))
+        return;
     const bool expanded = tree->isExpanded(index);
     if (expanded)
         tree->collapse(index);
@@ -156,7 +191,7 @@ void MainWindow::sltAddArguments()
     TreeView* tree = m_form.tvInformationModel;
     const QModelIndex index = tree->currentIndex();
     const QPointer<RoDidiNode> method = guardOf(currentNode());
-    if (!method)
+    if (!method || refuseLockedNode(method))
         return;
     const bool expanded = tree->isExpanded(index);
     if (expanded)
@@ -176,7 +211,7 @@ void MainWindow::sltAddArguments()
 void MainWindow::sltCheckChildren()
 {
     const QPointer<RoDidiNode> node = guardOf(currentNode());
-    if (!m_projectOpen || !node)
+    if (!m_projectOpen || !node || refuseLockedNode(node))
         return;
     if (windowDialogs().checkChildren(node, this) && node)
         nodeChanged(node, node, true);
@@ -185,7 +220,7 @@ void MainWindow::sltCheckChildren()
 void MainWindow::sltSelectAggregates()
 {
     const QPointer<RoDidiNode> node = guardOf(currentNode());
-    if (!m_projectOpen || !node)
+    if (!m_projectOpen || !node || refuseLockedNode(node))
         return;
     if (windowDialogs().selectAggregates(node, this) && node)
         nodeChanged(node, node, true);
@@ -193,7 +228,7 @@ void MainWindow::sltSelectAggregates()
 
 void MainWindow::sltSelectAdditionalReferences()
 {
-    if (!m_projectOpen || !currentNode())
+    if (!m_projectOpen || !currentNode() || refuseLockedNode(currentNode()))
         return;
     if (!maybeSaveNodeDocument(false))
         return;
@@ -215,7 +250,7 @@ void MainWindow::sltSelectAdditionalReferences()
 void MainWindow::sltRecalculateNodeIds()
 {
     RoDidiNode* node = currentNode();
-    if (!m_projectOpen || !node)
+    if (!m_projectOpen || !node || refuseLockedNode(node))
         return;
     recalculateNodeIds(node);
 }
@@ -321,8 +356,11 @@ void MainWindow::sltDeleteNode()
         return;
     }
     DeletionView view(this, node);
-    const SubtreeDeletion deletion =
-        deleteSubtree(node, &view, [this]() { return windowDialogs().deleteReferencedNodes(this); });
+    const SubtreeDeletion deletion = deleteSubtree(node, &view, [this](const DeletionPlan& plan) {
+        return windowDialogs().deleteReferencedNodes(this, plan.hasChildren, plan.changes());
+    });
+    if (deletion.outcome == SubtreeDeletion::Refused && !deletion.refusal.isEmpty())
+        warningBox(tr("Node not deleted"), deletion.refusal);
     if (deletion.outcome != SubtreeDeletion::Deleted)
         return;
     sltUpdateInformationModelTreeViews(deletion.parents);

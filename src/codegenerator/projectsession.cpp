@@ -50,6 +50,14 @@ ModifiedNamespaces* modifiedNamespaces()
     return ModifiedNamespaces::instance();
 }
 
+// Base models and models of a fixed lock (the standard models shipped with
+// the program or named by the template set) are never written, whatever
+// marked them.
+bool isNeverWritten(quint16 ns, const QString& file)
+{
+    return ProjectModel::isBaseModelFile(file) || ModelLocking::instance()->fixedModels().contains(ns);
+}
+
 } // namespace
 
 ProjectSession::ProjectSession(QObject* parent)
@@ -425,7 +433,7 @@ int ProjectSession::maybeSaveModels()
         ProjectModelNodeModel* entry = models.value(ns);
         // Once cancelled, and for models whose files are never written, the
         // changes stay marked.
-        if (result == AskButton::Cancel || !entry || ProjectModel::isBaseModelFile(entry->fileName())) {
+        if (result == AskButton::Cancel || !entry || isNeverWritten(ns, entry->fileName())) {
             modifiedNamespaces()->setModified(ns);
             continue;
         }
@@ -471,6 +479,8 @@ int ProjectSession::maybeSaveModels()
 
 bool ProjectSession::writeModel(quint16 ns, ProjectModelNodeModel& entry, bool dictionaries)
 {
+    if (isNeverWritten(ns, entry.fileName()))
+        return true;
     const QString binary = binaryModelFileName(entry.fileName());
     const QString base = binary.left(binary.size() - 3);
     bool ok = true;
@@ -535,7 +545,7 @@ bool ProjectSession::saveAllModels()
         if (!writeModel(ns, *entry, true)) {
             modifiedNamespaces()->setModified(ns);
             failed.append(entry->fileName());
-        } else if (!ProjectModel::isBaseModelFile(entry->fileName())) {
+        } else if (!isNeverWritten(ns, entry->fileName())) {
             written.append(binaryModelFileName(entry->fileName()));
         }
     }

@@ -24,7 +24,7 @@ bool WindowDialogs::addArguments(RoDidiNode*, MainWindow*, QList<UaQualifiedName
 bool WindowDialogs::checkChildren(RoDidiNode*, MainWindow*) { return false; }
 bool WindowDialogs::selectAggregates(RoDidiNode*, MainWindow*) { return false; }
 bool WindowDialogs::additionalReferences(RoDidiNode*, MainWindow*) { return false; }
-bool WindowDialogs::deleteReferencedNodes(MainWindow*) { return false; }
+bool WindowDialogs::deleteReferencedNodes(MainWindow*, bool, const QStringList&) { return false; }
 DialogFindGraphicsNode* WindowDialogs::createFindDialog(MainWindow*) { return nullptr; }
 void WindowDialogs::updateNodeInPickers(RoDidiNode*) {}
 void WindowDialogs::rebuildPickers() {}

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QModelIndex>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -48,8 +49,9 @@ public:
     virtual bool checkChildren(RoDidiNode* node, MainWindow* window);
     virtual bool selectAggregates(RoDidiNode* node, MainWindow* window);
     virtual bool additionalReferences(RoDidiNode* node, MainWindow* window);
-    // Whether the hierarchically referenced nodes go too.
-    virtual bool deleteReferencedNodes(MainWindow* window);
+    // Whether the node goes with its hierarchically referenced nodes
+    // (`hasChildren`) and with the other changes, one line each.
+    virtual bool deleteReferencedNodes(MainWindow* window, bool hasChildren, const QStringList& changes);
     // The find dialog, parented to the window; null when none is built.
     virtual DialogFindGraphicsNode* createFindDialog(MainWindow* window);
     // The node pickers' cached trees.

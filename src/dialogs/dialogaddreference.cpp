@@ -1,13 +1,17 @@
 #include "dialogs/dialogaddreference.h"
 
+#include "core/model/instancedeclarations.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
+#include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/namespacetable.h"
 #include "core/values/standardnodeids.h"
 #include "dialogs/dialogcheck.h"
 #include "dialogs/nodeidinput.h"
 #include "dialogs/resultline.h"
 #include "dialogs/windowinterface.h"
+#include "project/modellocking.h"
 #include "views/uainformationmodelnode.h"
 #include "widgets/fields/darklabel.h"
 #include "widgets/fields/dialogwidgetbrowsenodeid.h"
@@ -137,6 +141,9 @@ QString DialogAddReference::insertReference()
     // The model keeps the equal reference it holds: nothing would be added.
     if (source->findReference(target->nodeId(), m_referenceType->nodeId(), false))
         return tr("Failed: Reference already exists.");
+    const QString locked = checkModelsEditable(source, target, m_referenceType->nodeId());
+    if (!locked.isEmpty())
+        return locked;
     const QString message = DialogCheck().addReference(source, target, m_referenceType->nodeId());
     if (!message.isEmpty())
         return message;
@@ -153,6 +160,22 @@ QString DialogAddReference::insertReference()
             m_window->nodeChanged(source, target, true);
     }
     emit sigReferenceInserted();
+    return QString();
+}
+
+QString DialogAddReference::checkModelsEditable(RoDidiNode* source, RoDidiNode* target, const UaNodeId& referenceType)
+{
+    ModelLocking* locking = ModelLocking::instance();
+    // The file of the higher model keeps the reference.
+    const quint16 storing = qMax(source->nodeId().namespaceIndex(), target->nodeId().namespaceIndex());
+    if (!locking->canLock(storing))
+        return tr("Failed: The model %1 is locked.").arg(namespaceUri(storing));
+    // A child of a locked type changes the type, whichever file keeps it; a
+    // subtype does not.
+    if (isInstanceDeclaration(source) && !locking->isEditable(source)
+        && RoDidiNode::subtypeIds(StandardIds::hierarchicalReferences(), true).contains(referenceType)
+        && !RoDidiNode::subtypeIds(StandardIds::hasSubtype(), true).contains(referenceType))
+        return tr("Failed: The model %1 is locked.").arg(namespaceUri(source->nodeId().namespaceIndex()));
     return QString();
 }
 

@@ -47,6 +47,9 @@ private:
     void setupUi();
     QString checkReferenceInput() const;
     QString insertReference();
+    // Empty, or why the reference may not be added: a model that may not
+    // change would keep it, or it would give a locked type a child.
+    static QString checkModelsEditable(RoDidiNode* source, RoDidiNode* target, const UaNodeId& referenceType);
     void showResult(const QString& message);
     UaNodeId selectedNodeId() const;
     // A box checked puts the selected node into its field, which it locks,

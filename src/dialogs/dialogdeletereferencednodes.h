@@ -1,18 +1,22 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QPushButton;
 
 // "Delete Node": asks before a node goes together with the nodes it
-// references hierarchically. Accepted means all of them go, anything else
-// that nothing is deleted.
+// references hierarchically, or before its deletion changes other nodes.
+// Accepted means all of it happens, anything else that nothing is deleted.
 class DialogDeleteReferencedNodes : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit DialogDeleteReferencedNodes(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    // `changes`: one line per kind of change beyond the node, with its count,
+    // shown below the question.
+    explicit DialogDeleteReferencedNodes(QWidget* parent = nullptr, Qt::WindowFlags flags = {},
+                                         bool hasChildren = true, const QStringList& changes = QStringList());
     ~DialogDeleteReferencedNodes() override;
 
 private:

@@ -1,10 +1,12 @@
 #include "dialogs/dialognodemanagement.h"
 
+#include "core/model/instancedeclarations.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
+#include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/standardnodeids.h"
 #include "dialogs/dialogcheck.h"
@@ -515,6 +517,22 @@ QString DialogNodeManagement::checkNamespaceEditable(const UaNodeId& id)
     return tr("Failed: Model is locked.");
 }
 
+QString DialogNodeManagement::checkParentEditable(RoDidiNode* parent, quint16 ns, const UaNodeId& referenceTypeId,
+                                                 bool modelChild)
+{
+    if (ModelLocking::instance()->isEditable(parent))
+        return QString();
+    const quint16 parentNs = parent->nodeId().namespaceIndex();
+    // A node of a model that may not change takes no part (model child),
+    // no child of its types and no reference kept in its own file; a
+    // subtype, or an instance placed below one of its objects, is of
+    // another model.
+    const bool subtype = RoDidiNode::subtypeIds(StandardIds::hasSubtype(), true).contains(referenceTypeId);
+    if (modelChild || parentNs > ns || (isInstanceDeclaration(parent) && !subtype))
+        return tr("Failed: The model %1 of the parent is locked.").arg(namespaceUri(parentNs));
+    return QString();
+}
+
 QString DialogNodeManagement::checkTypeDefinition() const
 {
     const int nodeClass = m_nodeClass->nodeClass();
@@ -545,6 +563,13 @@ QString DialogNodeManagement::insertNode()
     const QString typeDefinition = checkTypeDefinition();
     if (!typeDefinition.isEmpty())
         return typeDefinition;
+    const quint32 number = referenceTypeId.identifierType() == UaNodeId::Numeric ? referenceTypeId.numericIdentifier()
+                                                                                 : 0;
+    const bool modelChild = m_modelParent->isChecked()
+                            && (number == StandardNodeIds::HasProperty || number == StandardNodeIds::HasComponent);
+    const QString lockedParent = checkParentEditable(parent, m_nodeId->namespaceIndex(), referenceTypeId, modelChild);
+    if (!lockedParent.isEmpty())
+        return lockedParent;
     UaNodeId id;
     if (m_autoNodeId->isChecked()) {
         id = uniqueNodeId(nodeClass, m_nodeId->namespaceIndex());
@@ -570,10 +595,7 @@ QString DialogNodeManagement::insertNode()
         }
         prepareNextNames();
     }
-    const quint32 number = referenceTypeId.identifierType() == UaNodeId::Numeric ? referenceTypeId.numericIdentifier()
-                                                                                 : 0;
-    if (message.isEmpty() && m_modelParent->isChecked()
-        && (number == StandardNodeIds::HasProperty || number == StandardNodeIds::HasComponent))
+    if (message.isEmpty() && modelChild)
         node->setModelParent(parent);
 
     if (!message.isEmpty()) {

@@ -141,6 +141,10 @@ protected:
 
     // A refusal of a NodeId in a model that cannot be edited.
     static QString checkNamespaceEditable(const UaNodeId& id);
+    // Empty, or why a new node of namespace `ns` may not hang below the
+    // parent by the reference type (`modelChild`: as its model child).
+    static QString checkParentEditable(RoDidiNode* parent, quint16 ns, const UaNodeId& referenceTypeId,
+                                       bool modelChild);
 
     // Selects the node class and runs the switch of the rows.
     void selectNodeClass(int nodeClass);

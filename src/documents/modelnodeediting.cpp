@@ -73,13 +73,11 @@ bool ModelNode::rowIsEnabled(const QModelIndex& index) const
     ModelLocking* locking = ModelLocking::instance();
     if (locking->allModelsLocked())
         return false;
-    RoDidiNode* node = m_node.data();
-    if (locking->canLock(m_namespaceIndex) && (!node || locking->isEditable(node)))
-        return true;
-    // In a locked model only the trailing row may still be given a class.
-    const AbstractModelNode* parent = parentNode();
     Q_UNUSED(index);
-    return parent && parent->child(parent->childCount() - 1) == this;
+    // A row of a locked model, the trailing one included, is read-only: no
+    // child of a node that may not change is added, changed or removed.
+    RoDidiNode* node = m_node.data();
+    return locking->canLock(m_namespaceIndex) && (!node || locking->isEditable(node));
 }
 
 Qt::ItemFlags ModelNode::modellingRuleFlags(Qt::ItemFlags enabled) const

@@ -62,7 +62,10 @@ void ModifyInstanceDeclarationDocument::loadDeclarationState()
     NodeDocumentForm& f = m_form;
     ModelLocking* locking = ModelLocking::instance();
     RoDidiNode* modelParent = node->modelParent().data();
-    if (!locking->isModelEditable(node->nodeId().namespaceIndex())) {
+    // A declaration of a locked model, or one whose type is of a locked
+    // model, is read-only (its tables follow ModelLocking::isEditable).
+    if (!locking->isModelEditable(node->nodeId().namespaceIndex())
+        || (modelParent && !locking->isModelEditable(modelParent->nodeId().namespaceIndex()))) {
         setEditable(false);
     } else if (modelParent
                && (modelParent->nodeClass() == RoDidiNode::DataType || modelParent->nodeClass() == RoDidiNode::Method)) {

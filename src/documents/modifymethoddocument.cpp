@@ -102,7 +102,7 @@ void ModifyMethodDocument::loadMethod(RoDidiNode* method)
     f.reference->setRootNodes(findNode(ns0(StandardNodeIds::HasComponent)), nullptr);
     fillFormFromNode(method);
     buildReferencesTable();
-    f.referencesView->setEnabled(ModelLocking::instance()->isModelEditable(method->nodeId().namespaceIndex()));
+    f.referencesView->setEnabled(editable);
     setModified(false);
     connectNameCoupling();
 }

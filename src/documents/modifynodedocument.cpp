@@ -114,7 +114,6 @@ void ModifyNodeDocument::loadFromNode()
 
     ModelLocking* locking = ModelLocking::instance();
     const bool editable = locking->isEditable(node);
-    const bool referencesEditable = !locking->touchesLockedModel(node);
     setEditable(editable);
     setParentFieldsEnabled(editable);
     f.reference->setEnabled(false);
@@ -143,15 +142,16 @@ void ModifyNodeDocument::loadFromNode()
     const bool noSubtypes = node->nodeId() == ns0(StandardNodeIds::PropertyType)
                             || node->nodeId() == ns0(StandardNodeIds::BaseVariableType);
     f.addSubtype->setEnabled(!noSubtypes && !locked);
-    f.selectPlaceholder->setEnabled(!locked);
+    f.selectPlaceholder->setEnabled(!locked && editable);
     f.selectOptional->setEnabled(editable);
 
     m_optionalSelection.clear();
     m_optionalChanged = false;
     loadOptionalSelection(node, {});
     connectNameCoupling();
-    setChildrenEditable(referencesEditable);
-    f.referencesView->setEnabled(referencesEditable);
+    // Every part of a locked model's node is read-only, its children too.
+    setChildrenEditable(editable);
+    f.referencesView->setEnabled(editable);
 }
 
 void ModifyNodeDocument::loadChildRows(RoDidiNode* node)
@@ -178,9 +178,9 @@ void ModifyNodeDocument::loadChildRows(RoDidiNode* node)
             row->setTypeDefinitionOfNode(inherited->typeDefinitionId());
         }
     }
-    const quint16 rowNamespace = ModelLocking::instance()->isEditable(node) ? node->nodeId().namespaceIndex()
-                                                                            : defaultNamespaceIndex();
-    model->root()->appendChild(new ModelNode(node->nodeClass(), rowNamespace, false));
+    // The trailing row is of the node's own model: a node that may not change
+    // takes no child in another one either.
+    model->root()->appendChild(new ModelNode(node->nodeClass(), node->nodeId().namespaceIndex(), false));
     model->setModified(false);
 }
 

@@ -231,7 +231,14 @@ bool ModelLocking::isEditable(RoDidiNode* node)
 {
     if (!node)
         return false;
-    return isModelEditable(node->nodeId().namespaceIndex()) && !touchesLockedModel(node);
+    if (!isModelEditable(node->nodeId().namespaceIndex()))
+        return false;
+    // A node that is part of another (a type's declaration, an argument) is
+    // as editable as the model that other belongs to.
+    const QPointer<RoDidiNode> parent = node->modelParent();
+    if (parent && !isModelEditable(parent->nodeId().namespaceIndex()))
+        return false;
+    return !touchesLockedModel(node);
 }
 
 void ModelLocking::sltModelRemoved(quint16 ns)

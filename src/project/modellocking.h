@@ -49,6 +49,8 @@ public:
     // references of its type, variables of its data type) in a namespace
     // above its own.
     bool touchesLockedModel(RoDidiNode* node);
+    // The node's model and that of its model parent may be edited, and it
+    // touches no locked model.
     bool isEditable(RoDidiNode* node);
 
 signals:

@@ -19,6 +19,7 @@
 #include "formats/nodeset/xmlschemas.h"
 #include "formats/nodeset/xmlvalidation.h"
 #include "hierarchyfixture.h"
+#include "project/modellocking.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
 #include "testmain.h"
@@ -185,21 +186,44 @@ void TestModelCommands::removeIsBlockedByDependents()
 void TestModelCommands::compressLooksAtLockedDependents_data()
 {
     QTest::addColumn<int>("model");
-    QTest::addColumn<bool>("allowed");
-    QTest::newRow("DI: Machinery above it is locked") << 1 << false;
-    QTest::newRow("Machinery: the sample model above it is not") << 2 << true;
+    QTest::addColumn<bool>("lockSample");
+    QTest::addColumn<QString>("refusal");
+    // A locked model is never renumbered, whatever lies above it.
+    QTest::newRow("DI: locked itself") << 1 << false << "Model is locked";
+    QTest::newRow("Machinery: locked itself, the sample model above it is not") << 2 << false << "Model is locked";
+    QTest::newRow("the sample model: nothing above it") << 3 << false << "";
+    QTest::newRow("the sample model, locked") << 3 << true << "Model is locked";
+    QTest::newRow("the sample model: a locked model above it uses it") << 3 << false << "Cannot compress model.";
 }
 
 void TestModelCommands::compressLooksAtLockedDependents()
 {
     QFETCH(int, model);
-    QFETCH(bool, allowed);
+    QFETCH(bool, lockSample);
+    QFETCH(QString, refusal);
+    if (lockSample)
+        QVERIFY(ModelLocking::instance()->lock(3));
+    const bool dependent = refusal == QLatin1String("Cannot compress model.");
+    if (dependent) {
+        // A model above the sample's whose folder the sample's folder holds.
+        const QString above = QStringLiteral("http://example.org/above/");
+        const quint16 ns = quint16(addNamespace(above));
+        project()->appendModel(
+            new ProjectModelNodeModel(QStringLiteral("above"), m_projectFolder + QStringLiteral("/above.ua"), above));
+        folder(QStringLiteral("Above"), folder(QStringLiteral("Below"), findNode(Objects)), ns);
+        QVERIFY(ModelLocking::instance()->lock(ns));
+    }
     selectModel(model);
     probe().sltCompress();
+    const bool allowed = refusal.isEmpty();
     QCOMPARE(dialogs().calls, allowed ? QStringList{QStringLiteral("compress %1").arg(model)} : QStringList());
     QCOMPARE(m_ask->asked.size(), allowed ? 0 : 1);
-    if (!allowed)
-        QCOMPARE(m_ask->asked.first().title, QStringLiteral("Cannot compress model."));
+    if (dependent) {
+        QCOMPARE(m_ask->asked.first().title, refusal);
+    } else if (!allowed) {
+        QCOMPARE(m_ask->asked.first().text, refusal);
+        QVERIFY(m_ask->asked.first().informativeText.contains(entry(model)->namespaceUri()));
+    }
 }
 
 void TestModelCommands::externalUpdate()
@@ -273,16 +297,23 @@ void TestModelCommands::closeQuestions()
     QFETCH(QList<int>, answers);
     QFETCH(int, asked);
     QFETCH(int, result);
-    ModifiedNamespaces::instance()->setModified(QList<quint16>{2, 3});
+    // Machinery, whose lock is fixed, is never marked: a second model of the
+    // user's stands beside the sample's.
+    const QString second = QStringLiteral("http://example.org/second/");
+    const quint16 secondNamespace = quint16(addNamespace(second));
+    project()->appendModel(
+        new ProjectModelNodeModel(QStringLiteral("second"), m_projectFolder + QStringLiteral("/second.ua"), second));
+    ModifiedNamespaces::instance()->setModified(QList<quint16>{2, 3, secondNamespace});
+    QVERIFY(!ModifiedNamespaces::instance()->isModified(2));
     m_ask->answers = answers;
     QCOMPARE(probe().maybeSaveModels(), result);
     QCOMPARE(m_ask->asked.size(), asked);
     QCOMPARE(m_ask->asked.first().text,
-             QStringLiteral("The model with namespace URI \"%1\" has been modified.").arg(entry(2)->namespaceUri()));
+             QStringLiteral("The model with namespace URI \"%1\" has been modified.").arg(entry(3)->namespaceUri()));
     QCOMPARE(m_ask->asked.first().informativeText, QStringLiteral("Do you want to save your changes?"));
     QCOMPARE(m_ask->asked.first().buttons, AskButton::Save | AskButton::Discard | AskButton::Cancel);
-    QVERIFY(ModifiedNamespaces::instance()->isModified(2));
     QVERIFY(ModifiedNamespaces::instance()->isModified(3));
+    QVERIFY(ModifiedNamespaces::instance()->isModified(secondNamespace));
 }
 
 void TestModelCommands::failedCloseSaveKeepsEverything()
@@ -416,7 +447,12 @@ void TestModelCommands::unreferencedNodes()
     QVERIFY(!ModifiedNamespaces::instance()->isModified(3));
 
     const QPointer<RoDidiNode> guards[] = {orphan, child, x, y};
+    // Asked first; Yes deletes them.
+    m_ask->asked.clear();
+    m_ask->answers = {AskButton::Yes};
     probe().sltRemoveUnreferencedNodes();
+    QCOMPARE(m_ask->asked.size(), 1);
+    QCOMPARE(m_ask->asked.first().title, QStringLiteral("Remove unreferenced nodes"));
     for (const QPointer<RoDidiNode>& guard : guards)
         QVERIFY(!guard);
     QVERIFY(findNode(encoding->nodeId()));

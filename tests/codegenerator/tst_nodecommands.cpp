@@ -259,7 +259,7 @@ void TestNodeCommands::cancelledDeletionChangesNothing()
 
     m_window->sltDeleteNode();
 
-    QCOMPARE(dialogs().calls, QStringList{QStringLiteral("deleteReferencedNodes")});
+    QCOMPARE(dialogs().calls, QStringList{QStringLiteral("deleteReferencedNodes Nodes deleted with it: 1")});
     const AddressSpaceSnapshot after = snapshotWholeAddressSpace();
     QCOMPARE(after.nodes, before.nodes);
     QCOMPARE(after.references, before.references);
@@ -306,9 +306,12 @@ void TestNodeCommands::lockedModelIsRefused()
 
     m_window->sltDeleteNode();
 
-    // Said on the output, not asked about.
+    // Not asked about: a warning names the model, and so does the output.
     QVERIFY(dialogs().calls.isEmpty());
-    QVERIFY(m_ask->asked.isEmpty());
+    QCOMPARE(m_ask->asked.size(), 1);
+    QCOMPARE(m_ask->asked.first().kind, QuestionKind::Warning);
+    QCOMPARE(m_ask->asked.first().text, QStringLiteral("Node not deleted"));
+    QVERIFY(m_ask->asked.first().informativeText.contains(namespaceUri(m_ns)));
     QCOMPARE(trace.lines(0).filter(QStringLiteral("is not deleted")).size(), 1);
     QCOMPARE(snapshotWholeAddressSpace().nodes, before.nodes);
     QVERIFY(!ModifiedNamespaces::instance()->isModified(m_ns));

@@ -417,8 +417,13 @@ void TestProjectSession::closeQuestions()
     QFETCH(int, result);
 
     QVERIFY(m_session->loadProject(copySample()));
-    const QList<quint16> namespaces{quint16(namespaceIndex(QStringLiteral("http://opcfoundation.org/UA/DI/"))),
-                                    sampleNamespace()};
+    // A second model of the user's: DI, whose lock is fixed, is never
+    // marked, so never asked about.
+    const QString second = QStringLiteral("http://example.org/second/");
+    const quint16 secondNamespace = quint16(addNamespace(second));
+    ProjectModel::currentProject()->appendModel(
+        new ProjectModelNodeModel(QStringLiteral("second"), sampleFolder() + QStringLiteral("/second.ua"), second));
+    const QList<quint16> namespaces{sampleNamespace(), secondNamespace};
     for (quint16 ns : namespaces)
         ModifiedNamespaces::instance()->setModified(ns);
     int asked = 0;

@@ -248,18 +248,23 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("ns");
-        QTest::newRow("names") << "names" << 0;
-        QTest::newRow("extensions of DI") << "extensions" << 1;
-        QTest::newRow("publish base, date kept") << "publish" << 0;
-        QTest::newRow("publish DI, date kept") << "publish" << 1;
-        QTest::newRow("encoding nodes of DI") << "encoding" << 1;
-        QTest::newRow("encoding nodes of the base model") << "encoding" << 0;
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("names") << "names" << 0 << true;
+        QTest::newRow("extensions of DI") << "extensions" << 1 << true;
+        QTest::newRow("publish base, date kept") << "publish" << 0 << true;
+        QTest::newRow("publish DI, date kept") << "publish" << 1 << true;
+        // A locked model's encoding nodes are not updated: a warning says so
+        // and the dialog does not open.
+        QTest::newRow("encoding nodes of DI") << "encoding" << 1 << false;
+        QTest::newRow("encoding nodes of the base model") << "encoding" << 0 << false;
+        QTest::newRow("encoding nodes of the sample model") << "encoding" << 3 << true;
     }
 
     void untouchedMeansUnchanged()
     {
         QFETCH(QString, command);
         QFETCH(int, ns);
+        QFETCH(bool, opens);
         const std::unique_ptr<QSettings> settings = openUserSettings();
         settings->setValue(QStringLiteral("NodeAccessInfo/Enabled"), true);
         settings->setValue(QStringLiteral("SimpleExtensionsView/Enabled"), true);
@@ -280,7 +285,8 @@ private slots:
                 ok = FieldProbe::button(modal, "OK");
             QVERIFY(ok);
             ok->click();
-        });
+        }, opens ? 5000 : 200);
+        m_ask->asked.clear();
         if (command == QLatin1String("names"))
             probe().sltEditNodeAccessInfoGroups();
         else if (command == QLatin1String("extensions"))
@@ -289,7 +295,12 @@ private slots:
             probe().sltPublishModel();
         else
             probe().sltUpdateEncodingNodes();
-        QVERIFY(driver.ran());
+        QTest::qWait(opens ? 0 : 300);
+        QCOMPARE(driver.ran(), opens);
+        if (!opens) {
+            QCOMPARE(m_ask->asked.size(), 1);
+            QCOMPARE(m_ask->asked.first().text, QStringLiteral("Model is locked"));
+        }
         QCOMPARE(modifiedNamespaces(), marked);
         const QList<QByteArray> after = exportAll();
         QCOMPARE(after.size(), before.size());

@@ -21,6 +21,7 @@
 #include "core/values/namespacetable.h"
 #include "core/values/settingsaccessors.h"
 #include "core/values/standardnodeids.h"
+#include "dialogs/dialogdeletereferencednodes.h"
 #include "codegenerator/outputedit.h"
 #include "documents/abstractnodedocument.h"
 #include "formats/binary/binaryexporter.h"
@@ -29,6 +30,7 @@
 #include "views/uainformationmodel.h"
 #include "views/uainformationmodelnode.h"
 
+#include "modaldriver.h"
 #include "processrun.h"
 #include "testmain.h"
 #include "treefixture.h"
@@ -39,6 +41,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
@@ -423,9 +426,23 @@ void TestWindowTypeDocuments::deletedDeclarationIsNamedInEachInstance()
         }
         return UserAnswer{defaultAnswer(question), false};
     });
+    // The Delete question says how many instance nodes go with it, before
+    // anything goes; Ok means it.
+    QStringList questionTexts;
+    ModalDriver driver([&questionTexts](QWidget* modal) {
+        auto* dialog = qobject_cast<DialogDeleteReferencedNodes*>(modal);
+        if (!dialog)
+            return;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            questionTexts.append(label->text());
+        dialog->accept();
+    });
     fromContextMenu(declarationId, QStringLiteral("Delete Node"));
     QCoreApplication::processEvents();
     setAskHandler([](const UserQuestion& question) { return UserAnswer{defaultAnswer(question), false}; });
+    QVERIFY(driver.ran());
+    QVERIFY2(questionTexts.contains(QStringLiteral("Instance nodes made from it deleted: 3")),
+             qPrintable(questionTexts.join(QLatin1Char('|'))));
 
     QVERIFY(!findNode(declarationId));
     const QStringList lines = outputSince(outputBefore);

@@ -14,6 +14,8 @@ class TestDialogDeleteReferencedNodes : public QObject
 
 private slots:
     void form();
+    void changesBeyondTheNode_data();
+    void changesBeyondTheNode();
     void answers_data();
     void answers();
 };
@@ -31,6 +33,35 @@ void TestDialogDeleteReferencedNodes::form()
     for (const QPushButton* button : dialog.findChildren<QPushButton*>())
         buttons.append(button->text());
     QCOMPARE(buttons, (QStringList{"&Ok", "&Cancel"}));
+}
+
+void TestDialogDeleteReferencedNodes::changesBeyondTheNode_data()
+{
+    QTest::addColumn<bool>("hasChildren");
+    QTest::addColumn<QStringList>("texts");
+    const QString changes = QStringLiteral("Values cleared: 2\nVariables given BaseDataType: 2");
+    QTest::newRow("with children: the question as it stands, then what else changes")
+        << true
+        << QStringList{QStringLiteral("Selected node has hierarchically referenced nodes."),
+                       QStringLiteral("Do you want to delete all nodes?"), changes};
+    QTest::newRow("without children: why it is asked")
+        << false
+        << QStringList{QStringLiteral("Deleting the selected node changes other nodes."),
+                       QStringLiteral("Do you want to delete it?"), changes};
+}
+
+void TestDialogDeleteReferencedNodes::changesBeyondTheNode()
+{
+    QFETCH(bool, hasChildren);
+    QFETCH(QStringList, texts);
+    DialogDeleteReferencedNodes dialog(nullptr, {}, hasChildren,
+                                       {QStringLiteral("Values cleared: 2"), QStringLiteral("Variables given BaseDataType: 2")});
+    QStringList shown;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        shown.append(label->text());
+    QCOMPARE(shown, texts);
+    // A text of a model (a URI, a name) is never read as markup.
+    QCOMPARE(dialog.findChildren<QLabel*>().last()->textFormat(), Qt::PlainText);
 }
 
 void TestDialogDeleteReferencedNodes::answers_data()

@@ -227,11 +227,12 @@ void TestChildRowEditing::lockedModels()
         addNamespace(QStringLiteral("urn:test:other"));
     ModelLocking* locking = ModelLocking::instance();
     QVERIFY(locking->lock(ns));
-    // Only the trailing row, and a Method's arguments icon, stay enabled.
+    // Only a Method's arguments icon stays enabled: the trailing row of a
+    // locked model takes no new child either.
     QVERIFY(!model.flags(first.sibling(0, 1)).testFlag(Qt::ItemIsEnabled));
     QVERIFY(!model.flags(first.sibling(0, 6)).testFlag(Qt::ItemIsEnabled));
     QCOMPARE(int(model.flags(first.sibling(0, 7))), 32);
-    QVERIFY(model.flags(trailing).testFlag(Qt::ItemIsEnabled));
+    QVERIFY(!model.flags(trailing).testFlag(Qt::ItemIsEnabled));
     // Attribute rows of the locked row are neither enabled nor editable.
     const QModelIndex namespaceRow = model.index(3, 1, first);
     QCOMPARE(model.data(namespaceRow.sibling(3, 0)).toString(), QStringLiteral("NamespaceIndex"));
@@ -244,6 +245,7 @@ void TestChildRowEditing::lockedModels()
     QVERIFY(!model.flags(trailing).testFlag(Qt::ItemIsEnabled));
     QVERIFY(locking->unlock(ns));
     QVERIFY(model.flags(first.sibling(0, 1)).testFlag(Qt::ItemIsEnabled));
+    QVERIFY(model.flags(trailing).testFlag(Qt::ItemIsEnabled));
 }
 
 void TestChildRowEditing::lastMandatoryPlaceholderStays()

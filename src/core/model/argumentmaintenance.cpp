@@ -76,6 +76,27 @@ void changeDataTypeOfArguments(const UaNodeId& oldId, const UaNodeId& newId)
         modified->setModified(changedNamespaces);
 }
 
+QList<RoDidiNode*> argumentListsOfDataType(const UaNodeId& oldId, int& arguments)
+{
+    arguments = 0;
+    QList<RoDidiNode*> lists;
+    const QList<QPointer<RoDidiNode>> nodes = nodeRegistry().values();
+    for (const QPointer<RoDidiNode>& node : nodes) {
+        if (!node || node->nodeId().namespaceIndex() < oldId.namespaceIndex() || !isArgumentList(node.data()))
+            continue;
+        int found = 0;
+        for (const UaExtensionObject& object : extensionObjectsOf(node->value())) {
+            if (object.bodyType() == UaExtensionObject::ArgumentBody && object.toArgument().dataTypeId() == oldId)
+                ++found;
+        }
+        if (found == 0)
+            continue;
+        arguments += found;
+        lists.append(node.data());
+    }
+    return lists;
+}
+
 bool updateArgumentsFromDeclaration(QPointer<RoDidiNode> instanceProperty,
                                     QPointer<RoDidiNode> declarationProperty)
 {

@@ -2,6 +2,7 @@
 
 #include "core/values/uanodeid.h"
 
+#include <QList>
 #include <QPointer>
 
 class RoDidiNode;
@@ -13,6 +14,10 @@ class UaArgument;
 // Every argument of oldId in every argument list gets newId; the namespaces
 // changed are marked modified.
 void changeDataTypeOfArguments(const UaNodeId& oldId, const UaNodeId& newId);
+
+// The argument lists that changeDataTypeOfArguments(oldId, ...) changes, in
+// registry order; `arguments` receives the number of their arguments of oldId.
+QList<RoDidiNode*> argumentListsOfDataType(const UaNodeId& oldId, int& arguments);
 
 // Brings an instance's argument list in line with its declaration's, keeping
 // a more specific DataType and a fitting ValueRank (with its dimensions).

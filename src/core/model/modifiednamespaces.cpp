@@ -1,5 +1,6 @@
 #include "core/model/modifiednamespaces.h"
 
+#include "core/model/namespaceediting.h"
 #include "core/model/namespacestate.h"
 #include "core/values/debuglog.h"
 #include "core/values/traceoutput.h"
@@ -68,6 +69,10 @@ void ModifiedNamespaces::setModified(quint16 ns)
         qCDebug(lcDebugLog) << "ModifiedNamespaces::setModified: namespace" << ns << "is not registered";
         return;
     }
+    // A locked or fixed model is never written: whatever marks it, its file
+    // stays as it is.
+    if (!canEditNamespace(ns))
+        return;
     if (!m_modified.at(ns)) {
         m_modified[ns] = true;
         emit modificationStateChanged(ns);

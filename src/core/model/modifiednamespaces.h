@@ -21,6 +21,7 @@ public:
     void removeNamespace(quint16 index);
 
     bool isModified(quint16 ns) const;
+    // Leaves a model that may not be edited (canEditNamespace) unmarked.
     void setModified(quint16 ns);
     void setModified(const QList<quint16>& namespaces);
     void setSaved(quint16 ns);

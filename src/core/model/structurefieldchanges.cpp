@@ -73,11 +73,10 @@ void FieldChange::visit(const UaNodeId& oldId, const UaNodeId& newId)
     }
 }
 
-} // namespace
-
-void changeDataTypeOfStructureFields(const UaNodeId& oldId, const UaNodeId& newId)
+// The structures and unions with a definition, as guarded pointers.
+QList<QPointer<UaDataType>> definedStructures()
 {
-    FieldChange change;
+    QList<QPointer<UaDataType>> structures;
     const QList<UaNodeId> ids = RoDidiNode::subtypeIds(StructureId, true);
     for (const UaNodeId& id : ids) {
         auto* dataType = dynamic_cast<UaDataType*>(findNode(id));
@@ -85,9 +84,76 @@ void changeDataTypeOfStructureFields(const UaNodeId& oldId, const UaNodeId& newI
             continue;
         const int kind = dataType->definition()->definitionType();
         if (kind == DaAbstractEncoding::Structure || kind == DaAbstractEncoding::Union)
-            change.structures.append(QPointer<UaDataType>(dataType));
+            structures.append(QPointer<UaDataType>(dataType));
     }
+    return structures;
+}
+
+// The walk of FieldChange::visit, counting instead of changing.
+struct FieldUseWalk
+{
+    QList<QPointer<UaDataType>> structures;
+    std::set<UaNodeId> visited;
+    std::set<UaNodeId> cleared;
+    StructureFieldUse use;
+
+    void clear(const UaNodeId& id)
+    {
+        if (cleared.insert(id).second)
+            use.clearedDataTypes.append(id);
+    }
+
+    void visit(const UaNodeId& id, bool replacing)
+    {
+        if (!visited.insert(id).second)
+            return;
+        for (const QPointer<UaDataType>& structure : structures) {
+            if (!structure)
+                continue;
+            DaAbstractEncoding* definition = structure->definition();
+            if (!definition)
+                continue;
+            bool valuesCleared = false;
+            const UaNodeId structureId = structure->nodeId();
+            for (int i = 0; i < definition->childCount(); ++i) {
+                auto* field = dynamic_cast<DaField*>(definition->child(i));
+                if (!field || field->dataTypeId() != id)
+                    continue;
+                if (replacing) {
+                    ++use.fields;
+                    if (!use.structures.contains(structure.data()))
+                        use.structures.append(structure.data());
+                }
+                if (!valuesCleared) {
+                    valuesCleared = true;
+                    clear(structureId);
+                    visit(structureId, false);
+                }
+            }
+        }
+        const QList<UaNodeId> subtypes = RoDidiNode::subtypeIds(id, false);
+        for (const UaNodeId& subtype : subtypes) {
+            clear(subtype);
+            visit(subtype, false);
+        }
+    }
+};
+
+} // namespace
+
+void changeDataTypeOfStructureFields(const UaNodeId& oldId, const UaNodeId& newId)
+{
+    FieldChange change;
+    change.structures = definedStructures();
     change.visit(oldId, newId);
+}
+
+StructureFieldUse structureFieldUse(const UaNodeId& oldId)
+{
+    FieldUseWalk walk;
+    walk.structures = definedStructures();
+    walk.visit(oldId, true);
+    return walk.use;
 }
 
 void resetStructureValues(RoDidiNode* dataType)

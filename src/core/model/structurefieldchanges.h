@@ -2,7 +2,10 @@
 
 #include "core/values/uanodeid.h"
 
+#include <QList>
+
 class RoDidiNode;
+class UaDataType;
 
 // DataType changes carried into structure and union definitions.
 
@@ -11,6 +14,21 @@ class RoDidiNode;
 // subtypes, at any depth) are cleared. With equal NodeIds only the dependent
 // values are cleared.
 void changeDataTypeOfStructureFields(const UaNodeId& oldId, const UaNodeId& newId);
+
+// What changeDataTypeOfStructureFields(oldId, newId) with another newId would
+// change, found by the same walk without changing anything.
+struct StructureFieldUse
+{
+    // The structures and unions whose fields of oldId change, each once.
+    QList<UaDataType*> structures;
+    // The number of those fields.
+    int fields = 0;
+    // The DataTypes whose variables and variable types lose their values:
+    // the changed structures, those that nest them and the subtypes, at any
+    // depth, each once.
+    QList<UaNodeId> clearedDataTypes;
+};
+StructureFieldUse structureFieldUse(const UaNodeId& oldId);
 
 // Every variable and variable type of the structured DataType gets a fresh
 // default value of its definition; nothing for other DataTypes.

@@ -112,13 +112,11 @@ class TestIstantiatorOwnChildren : public QObject
             return istantiator.deletedNodes();
         }
         case Edit::DeleteDeclaration:
-            // A declaration without children of its own is deleted unasked.
-            if (cancelled)
-                return {};
-            Q_FALLTHROUGH();
         case Edit::DeleteType: {
+            // Both reach the instances, so both are asked about first.
             DeletionLog log;
-            deleteSubtree(edit == Edit::DeleteType ? m_type : m_level, &log, [cancelled] { return !cancelled; });
+            deleteSubtree(edit == Edit::DeleteType ? m_type : m_level, &log,
+                          [cancelled](const DeletionPlan&) { return !cancelled; });
             return log.deleted;
         }
         case Edit::InstanceTypeDefinition: {

@@ -111,7 +111,11 @@ public:
     QString documentationFile;
     QMap<QString, quint16> documentationPrefixes;
 
-    bool deleteReferencedNodes(MainWindow*) override { return answer(QStringLiteral("deleteReferencedNodes")); }
+    // Logged with the lines of the changes, joined by "; ".
+    bool deleteReferencedNodes(MainWindow*, bool, const QStringList& changes) override
+    {
+        return answer(QStringLiteral("deleteReferencedNodes"), changes.join(QStringLiteral("; ")));
+    }
     bool addModel(ProjectModel*, MainWindow*) override;
     bool addExistingModel(ProjectModel*, bool, const QString& startFolder, const QString& information,
                           MainWindow*) override;
@@ -197,6 +201,9 @@ public:
     void sltViewTypes() const { m_window->sltViewTypes(); }
     void sltAddType() const { m_window->sltAddType(); }
     void sltModifyType() const { m_window->sltModifyType(); }
+    void sltModifyInstanceDeclaration() const { m_window->sltModifyInstanceDeclaration(); }
+    void sltAddNode() const { m_window->sltAddNode(); }
+    void sltAddReference() const { m_window->sltAddReference(); }
     void sltChangeNode() const { m_window->sltChangeNode(); }
     void sltFind() const { m_window->sltFind(); }
     void sltCompress() const { m_window->sltCompress(); }
