@@ -513,6 +513,9 @@ void MainWindow::sltInstanceModified(RoDidiNode* node)
     if (!guard)
         return;
     nodeChanged(node, node, true);
+    // A new TypeDefinition may have taken children made from the old one.
+    if (guard && m_nodeDocument && m_nodeDocument->node() == node)
+        reportDeletedInstanceNodes(m_nodeDocument->deletedInstanceNodes());
     if (guard)
         m_modelView->sltReceivedBaseNode(guard);
 }

@@ -268,6 +268,9 @@ protected slots:
     virtual void sltModelLockingChanged(quint16 namespaceIndex);
 
 protected:
+    // Children of instances that an apply deleted beyond the rows the user
+    // removed: the window names them.
+    void noteDeletedInstanceNodes(const QList<DeletedNode>& nodes) { m_deletedInstanceNodes += nodes; }
     // A Modify document refills the form and its tables from its node.
     virtual void loadFromNode();
     virtual bool validate() = 0;

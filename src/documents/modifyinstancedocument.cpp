@@ -1,6 +1,7 @@
 #include "documents/modifyinstancedocument.h"
 
 #include "core/model/declarationlookups.h"
+#include "core/model/deletednodes.h"
 #include "core/model/declarationreferences.h"
 #include "core/model/modifiednamespaces.h"
 #include "core/model/noderegistry.h"
@@ -199,6 +200,7 @@ void ModifyInstanceDocument::accept()
     }
     if (!validate())
         return;
+    clearRemovedDeclarationNames();
     markModifiedNamespaces();
     applyParentLink(node);
     if (modifiedFlag())
@@ -223,8 +225,11 @@ void ModifyInstanceDocument::accept()
     QList<QPointer<RoDidiNode>> created;
     for (RoDidiNode* child : std::as_const(propagate))
         created.append(guardOf(child));
-    if (retype && findNode(typeDefinition))
+    if (retype && findNode(typeDefinition)) {
+        DeletedNodesRecorder recorder;
         retypeInstance(node, typeDefinition);
+        noteDeletedInstanceNodes(recorder.take());
+    }
     if (m_optionalChanged) {
         for (RoDidiNode* changed : applyOptionalSelection())
             emit instanceModified(changed);

@@ -1,3 +1,4 @@
+#include "core/model/deletednodes.h"
 #include "core/model/hierarchyqueries.h"
 #include "core/model/instancedeclarations.h"
 #include "core/model/modifiednamespaces.h"
@@ -301,8 +302,13 @@ void TestModifyInstanceDocument::newTypeDefinitionKeepsWhatItDeclares()
     }
     QCOMPARE(log.names, (QStringList{"instanceModified", "ok"}));
     QCOMPARE(m_tank->typeDefinitionId(), types.value(type));
+    // What went is handed to the window, which names each in Output.
+    QSet<UaNodeId> named;
+    for (const DeletedNode& node : document.deletedInstanceNodes())
+        named.insert(node.nodeId);
     for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
         RoDidiNode* child = childNamed(m_tank, it.key());
+        QVERIFY2(named.contains(it.value()) == gone.contains(it.key()), qPrintable(it.key()));
         if (gone.contains(it.key())) {
             QVERIFY2(!child && !findNode(it.value()), qPrintable(it.key()));
         } else {
