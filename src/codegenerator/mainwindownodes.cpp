@@ -259,17 +259,18 @@ void MainWindow::sltUpdateInstances()
 {
     QElapsedTimer timer;
     timer.start();
+    WindowProgress::Work progress(updatingInstances(), 0);
     Istantiator istantiator;
-    QList<UaNodeId> changed;
-    for (RoDidiNode* instance : istantiator.updateAllInstances())
-        changed.append(instance->nodeId());
+    const QList<QPointer<RoDidiNode>> changed = guarded(istantiator.updateAllInstances());
     tracePrintInfo(tr("Applying types in %1 milliseconds\n").arg(timer.elapsed()));
     reportDeletedInstanceNodes(istantiator.deletedNodes());
     if (changed.isEmpty())
         return;
     // The rows of the instances show what they hold now; the models that
     // changed were marked modified, which enables saving them.
-    sltUpdateInformationModelTreeViews(changed);
+    reportEach(changed, progress, [this](RoDidiNode* instance) {
+        sltUpdateInformationModelTreeViews({instance->nodeId()});
+    });
     autoSave();
 }
 
