@@ -26,6 +26,7 @@
 #include "nodetreemodel.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "registryqueries.h"
 #include "testmain.h"
 #include "tracecapture.h"
 #include "twomodelproject.h"
@@ -38,6 +39,8 @@
 
 #include <memory>
 
+using RegistryQueries::nodeNamed;
+
 namespace {
 
 UaNodeId ns0(quint32 id)
@@ -48,18 +51,6 @@ UaNodeId ns0(quint32 id)
 QString programFolderOfBuild()
 {
     return QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath();
-}
-
-// The node of the namespace with that BrowseName name; null when none.
-RoDidiNode* nodeNamed(quint16 ns, const QString& name)
-{
-    const NodeRegistry& registry = nodeRegistry();
-    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-        RoDidiNode* node = it.value().data();
-        if (node && it.key().namespaceIndex() == ns && node->browseName().name() == name)
-            return node;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -247,7 +238,7 @@ void TestDeletionReach::deletion()
     QStringList repairs;
     reopen(repairs);
     QCOMPARE(repairs, QStringList());
-    QCOMPARE(TwoModelProject::danglingReferences(), QStringList());
+    QCOMPARE(RegistryQueries::danglingReferences(), QStringList());
 
     // The first load's note about converting plant.xml is no concern here.
     m_ask->asked.clear();
@@ -278,7 +269,7 @@ void TestDeletionReach::deletion()
     QCOMPARE(m_ask->lines(), QStringList());
     reopen(repairs);
     QCOMPARE(repairs, QStringList());
-    QCOMPARE(TwoModelProject::danglingReferences(), QStringList());
+    QCOMPARE(RegistryQueries::danglingReferences(), QStringList());
     QVERIFY(!findNode(doomedId));
     // The standard models are as the program ships them.
     const QMap<QString, QByteArray> saved = TwoModelProject::files(projectFolder, m_program);
