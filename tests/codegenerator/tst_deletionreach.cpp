@@ -55,22 +55,17 @@ QString programFolderOfBuild()
 
 } // namespace
 
-class TestDeletionReach : public QObject
+class TestDeletionReach : public ScriptedWindowTest
 {
     Q_OBJECT
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<RecordingViewFactory> m_views;
-    std::unique_ptr<ScriptedDialogsScope> m_dialogs;
-    std::unique_ptr<AskRecorder> m_ask;
-    std::unique_ptr<MainWindow> m_window;
     QString m_project;
     QString m_program;
     quint16 m_sample = 0;
     quint16 m_plant = 0;
 
-    ScriptedDialogs& dialogs() const { return **m_dialogs; }
     bool open(TraceCapture* trace = nullptr);
     void reopen(QStringList& repairs);
     void buildCrossModelNodes();
@@ -93,12 +88,7 @@ void TestDeletionReach::initTestCase()
 
 void TestDeletionReach::cleanup()
 {
-    if (m_window && m_window->session()->isProjectOpen())
-        QVERIFY(m_window->session()->closeProject(false));
-    m_ask.reset();
-    m_window.reset();
-    m_dialogs.reset();
-    m_views.reset();
+    QVERIFY(closeWindow());
     setProgramFolder(QString());
 }
 
@@ -229,10 +219,7 @@ void TestDeletionReach::deletion()
     m_project = TwoModelProject::prepare(programFolderOfBuild(), m_folder.filePath(kind), m_program);
     QVERIFY(!m_project.isEmpty());
     setProgramFolder(m_program);
-    m_views = std::make_unique<RecordingViewFactory>();
-    m_dialogs = std::make_unique<ScriptedDialogsScope>();
-    m_window = std::make_unique<MainWindow>();
-    m_ask = std::make_unique<AskRecorder>();
+    makeWindow();
     QVERIFY(open());
     buildCrossModelNodes();
     QStringList repairs;
