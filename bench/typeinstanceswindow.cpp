@@ -17,6 +17,7 @@
 //        QT_QPA_PLATFORM=xcb xvfb-run -a bench_typeinstanceswindow   (on a display)
 
 #include "benchmain.h"
+#include "folderedmodel.h"
 #include "projectbench.h"
 #include "codegenerator/mainwindow.h"
 #include "codegenerator/mainwindowform.h"
@@ -25,7 +26,6 @@
 #include "core/model/checkedreferences.h"
 #include "core/model/istantiator.h"
 #include "core/model/modifiednamespaces.h"
-#include "core/model/nodefactory.h"
 #include "core/model/noderegistry.h"
 #include "core/model/rodidinode.h"
 #include "core/model/uareference.h"
@@ -62,21 +62,13 @@ UaNodeId ns0(quint32 id)
     return UaNodeId(id, 0);
 }
 
-RoDidiNode* makeNode(int nodeClass, const UaNodeId& id, const QString& name)
-{
-    RoDidiNode* node = createNode(nodeClass, id);
-    node->setBrowseName(UaQualifiedName(name, id.namespaceIndex()));
-    node->setDisplayName(UaLocalizedText(name, QString()));
-    return node;
-}
-
 // PumpType with two Variables and two Properties, all Mandatory, and its
 // instances in the folder Pumps below Objects. The type's NodeId.
 UaNodeId buildModel()
 {
     const quint16 ns = quint16(addNamespace(kUri));
     quint32 next = 1;
-    RoDidiNode* type = makeNode(RoDidiNode::ObjectType, UaNodeId(next++, ns), QStringLiteral("PumpType"));
+    RoDidiNode* type = makeBenchNode(RoDidiNode::ObjectType, UaNodeId(next++, ns), QStringLiteral("PumpType"));
     addReferenceChecked(findNode(ns0(StandardNodeIds::BaseObjectType)), type, StandardIds::hasSubtype());
     const struct
     {
@@ -84,7 +76,8 @@ UaNodeId buildModel()
         bool property;
     } declarations[] = {{"Speed", false}, {"Load", false}, {"Serial", true}, {"Maker", true}};
     for (const auto& declared : declarations) {
-        RoDidiNode* child = makeNode(RoDidiNode::Variable, UaNodeId(next++, ns), QString::fromLatin1(declared.name));
+        RoDidiNode* child =
+            makeBenchNode(RoDidiNode::Variable, UaNodeId(next++, ns), QString::fromLatin1(declared.name));
         addReferenceChecked(type, child, declared.property ? StandardIds::hasProperty() : StandardIds::hasComponent());
         addReferenceChecked(child,
                             findNode(ns0(declared.property ? StandardNodeIds::PropertyType
@@ -96,7 +89,7 @@ UaNodeId buildModel()
         child->setDataType(ns0(StandardNodeIds::Double));
         child->setValue(UaValue(1.5));
     }
-    RoDidiNode* folder = makeNode(RoDidiNode::Object, UaNodeId(next++, ns), QStringLiteral("Pumps"));
+    RoDidiNode* folder = makeBenchNode(RoDidiNode::Object, UaNodeId(next++, ns), QStringLiteral("Pumps"));
     addReferenceChecked(findNode(ns0(StandardNodeIds::ObjectsFolder)), folder, StandardIds::organizes());
     addReferenceChecked(folder, findNode(ns0(StandardNodeIds::FolderType)), StandardIds::hasTypeDefinition());
     Istantiator istantiator;

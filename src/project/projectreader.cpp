@@ -550,7 +550,7 @@ int ProjectReader::readModelEntry(const QString& item, ProjectModel* project)
         lockFixed(ns);
     } else {
         project->appendModel(entry);
-        if (QDir::fromNativeSeparators(path).startsWith(programFolder() + QStringLiteral("/models")))
+        if (ProjectModel::isShippedModelFile(path))
             lockFixed(ns);
     }
     if (!project->models().contains(entry)) {

@@ -26,6 +26,7 @@
 #include "nodetreemodel.h"
 #include "project/projectmodel.h"
 #include "project/projectmodelnode.h"
+#include "registryqueries.h"
 #include "testmain.h"
 #include "tracecapture.h"
 #include "twomodelproject.h"
@@ -37,6 +38,8 @@
 #include <QTest>
 
 #include <memory>
+
+using RegistryQueries::nodeNamed;
 
 namespace {
 
@@ -50,36 +53,19 @@ QString programFolderOfBuild()
     return QFileInfo(QStringLiteral(QUORVELLE_PROGRAM)).absolutePath();
 }
 
-// The node of the namespace with that BrowseName name; null when none.
-RoDidiNode* nodeNamed(quint16 ns, const QString& name)
-{
-    const NodeRegistry& registry = nodeRegistry();
-    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-        RoDidiNode* node = it.value().data();
-        if (node && it.key().namespaceIndex() == ns && node->browseName().name() == name)
-            return node;
-    }
-    return nullptr;
-}
-
 } // namespace
 
-class TestDeletionReach : public QObject
+class TestDeletionReach : public ScriptedWindowTest
 {
     Q_OBJECT
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<RecordingViewFactory> m_views;
-    std::unique_ptr<ScriptedDialogsScope> m_dialogs;
-    std::unique_ptr<AskRecorder> m_ask;
-    std::unique_ptr<MainWindow> m_window;
     QString m_project;
     QString m_program;
     quint16 m_sample = 0;
     quint16 m_plant = 0;
 
-    ScriptedDialogs& dialogs() const { return **m_dialogs; }
     bool open(TraceCapture* trace = nullptr);
     void reopen(QStringList& repairs);
     void buildCrossModelNodes();
@@ -102,12 +88,7 @@ void TestDeletionReach::initTestCase()
 
 void TestDeletionReach::cleanup()
 {
-    if (m_window && m_window->session()->isProjectOpen())
-        QVERIFY(m_window->session()->closeProject(false));
-    m_ask.reset();
-    m_window.reset();
-    m_dialogs.reset();
-    m_views.reset();
+    QVERIFY(closeWindow());
     setProgramFolder(QString());
 }
 
@@ -238,16 +219,13 @@ void TestDeletionReach::deletion()
     m_project = TwoModelProject::prepare(programFolderOfBuild(), m_folder.filePath(kind), m_program);
     QVERIFY(!m_project.isEmpty());
     setProgramFolder(m_program);
-    m_views = std::make_unique<RecordingViewFactory>();
-    m_dialogs = std::make_unique<ScriptedDialogsScope>();
-    m_window = std::make_unique<MainWindow>();
-    m_ask = std::make_unique<AskRecorder>();
+    makeWindow();
     QVERIFY(open());
     buildCrossModelNodes();
     QStringList repairs;
     reopen(repairs);
     QCOMPARE(repairs, QStringList());
-    QCOMPARE(TwoModelProject::danglingReferences(), QStringList());
+    QCOMPARE(RegistryQueries::danglingReferences(), QStringList());
 
     // The first load's note about converting plant.xml is no concern here.
     m_ask->asked.clear();
@@ -278,7 +256,7 @@ void TestDeletionReach::deletion()
     QCOMPARE(m_ask->lines(), QStringList());
     reopen(repairs);
     QCOMPARE(repairs, QStringList());
-    QCOMPARE(TwoModelProject::danglingReferences(), QStringList());
+    QCOMPARE(RegistryQueries::danglingReferences(), QStringList());
     QVERIFY(!findNode(doomedId));
     // The standard models are as the program ships them.
     const QMap<QString, QByteArray> saved = TwoModelProject::files(projectFolder, m_program);

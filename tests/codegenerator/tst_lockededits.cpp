@@ -28,6 +28,7 @@
 #include "treefixture.h"
 #include "views/uainformationmodel.h"
 #include "project/modellocking.h"
+#include "registryqueries.h"
 #include "testmain.h"
 #include "tracecapture.h"
 #include "twomodelproject.h"
@@ -51,22 +52,13 @@
 
 #include <memory>
 
+using RegistryQueries::nodeNamed;
+
 namespace {
 
 UaNodeId ns0(quint32 id)
 {
     return UaNodeId(id, 0);
-}
-
-RoDidiNode* nodeNamed(quint16 ns, const QString& name)
-{
-    const NodeRegistry& registry = nodeRegistry();
-    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-        RoDidiNode* node = it.value().data();
-        if (node && it.key().namespaceIndex() == ns && node->browseName().name() == name)
-            return node;
-    }
-    return nullptr;
 }
 
 RoDidiNode* modelChildNamed(RoDidiNode* parent, const QString& name)

@@ -55,21 +55,15 @@ QByteArray contents(const QString& path)
 
 } // namespace
 
-class TestModelCommands : public QObject
+class TestModelCommands : public ScriptedWindowTest
 {
     Q_OBJECT
 
 private:
     QTemporaryDir m_folder;
     QString m_projectFolder;
-    std::unique_ptr<RecordingViewFactory> m_views;
-    std::unique_ptr<ScriptedDialogsScope> m_dialogs;
-    std::unique_ptr<AskRecorder> m_ask;
-    std::unique_ptr<MainWindow> m_window;
-    WindowProbe probe() const { return WindowProbe(m_window.get()); }
     quint32 m_next = 91000;
 
-    ScriptedDialogs& dialogs() const { return **m_dialogs; }
     ProjectModel* project() const { return MainWindow::currentProject(); }
     ProjectModelNodeModel* entry(int ns) const { return project()->models().at(ns); }
 
@@ -131,10 +125,7 @@ void TestModelCommands::initTestCase()
 
 void TestModelCommands::init()
 {
-    m_views = std::make_unique<RecordingViewFactory>();
-    m_dialogs = std::make_unique<ScriptedDialogsScope>();
-    m_window = std::make_unique<MainWindow>();
-    m_ask = std::make_unique<AskRecorder>();
+    makeWindow();
     const QString name = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-')
                          + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     const QString file = WindowFixture::copySample(programFolderOfBuild(), m_folder, name);
@@ -148,12 +139,7 @@ void TestModelCommands::init()
 
 void TestModelCommands::cleanup()
 {
-    if (m_window && m_window->session()->isProjectOpen())
-        QVERIFY(m_window->session()->closeProject(false));
-    m_ask.reset();
-    m_window.reset();
-    m_dialogs.reset();
-    m_views.reset();
+    QVERIFY(closeWindow());
 }
 
 void TestModelCommands::removeIsBlockedByDependents_data()

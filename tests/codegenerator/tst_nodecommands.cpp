@@ -55,23 +55,17 @@ QString programFolderOfBuild()
 
 } // namespace
 
-class TestNodeCommands : public QObject
+class TestNodeCommands : public ScriptedWindowTest
 {
     Q_OBJECT
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<RecordingViewFactory> m_views;
-    std::unique_ptr<ScriptedDialogsScope> m_dialogs;
-    std::unique_ptr<AskRecorder> m_ask;
-    std::unique_ptr<MainWindow> m_window;
-    WindowProbe probe() const { return WindowProbe(m_window.get()); }
     NodeTreeModel* m_tree = nullptr;
     quint16 m_ns = 0;
     quint32 m_next = 90000;
 
     RecordingModelView* view() const { return m_views->last(); }
-    ScriptedDialogs& dialogs() const { return **m_dialogs; }
 
     UaNodeId nextId() { return UaNodeId(m_next++, m_ns); }
 
@@ -133,11 +127,7 @@ void TestNodeCommands::initTestCase()
 
 void TestNodeCommands::init()
 {
-    m_views = std::make_unique<RecordingViewFactory>();
-    m_dialogs = std::make_unique<ScriptedDialogsScope>();
-    m_window = std::make_unique<MainWindow>();
-    // After the window, whose own handler it replaces.
-    m_ask = std::make_unique<AskRecorder>();
+    makeWindow();
     const QString project = WindowFixture::copySample(programFolderOfBuild(), m_folder, QTest::currentDataTag()
                                                           + QStringLiteral("-") + QTest::currentTestFunction());
     QVERIFY(m_window->loadProject(project));
@@ -155,12 +145,7 @@ void TestNodeCommands::init()
 
 void TestNodeCommands::cleanup()
 {
-    if (m_window && m_window->session()->isProjectOpen())
-        QVERIFY(m_window->session()->closeProject(false));
-    m_ask.reset();
-    m_window.reset();
-    m_dialogs.reset();
-    m_views.reset();
+    QVERIFY(closeWindow());
 }
 
 void TestNodeCommands::deletion_data()

@@ -371,16 +371,7 @@ void TestWindowTypeDocuments::retypedDeclarationKeepsTheInstancesNodeIds()
     }
     QVERIFY(row >= 0);
     QCOMPARE(table.text(row, 2), QStringLiteral("PropertyType"));
-    QWidget* editor = table.openCell(table.cell(row, 2));
-    QVERIFY(editor);
-    auto* line = qobject_cast<QLineEdit*>(editor);
-    if (!line)
-        line = editor->findChild<QLineEdit*>();
-    QVERIFY(line);
-    line->setFocus();
-    line->selectAll();
-    table.type(QStringLiteral("BaseDataVariableType"));
-    table.leave(Leave::Enter);
+    table.typeInto(table.cell(row, 2), QStringLiteral("BaseDataVariableType"));
     QTRY_COMPARE(table.text(row, 2), QStringLiteral("BaseDataVariableType"));
 
     QSignalSpy done(shown, &NodeDocumentPane::ok);

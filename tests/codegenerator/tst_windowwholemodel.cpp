@@ -98,23 +98,6 @@ QModelIndex findRow(QAbstractItemModel* model, const QModelIndex& parent, const 
     return QModelIndex();
 }
 
-// A cell edited as a user edits it: opened with a double-click, its line
-// selected and overwritten, left with the key or click given.
-void typeIntoCell(UserTable& table, const QModelIndex& cell, const QString& text, Leave how = Leave::Enter)
-{
-    QWidget* editor = table.openCell(cell);
-    QVERIFY2(editor, qPrintable(cell.data().toString()));
-    auto* line = qobject_cast<QLineEdit*>(editor);
-    if (!line)
-        line = editor->findChild<QLineEdit*>();
-    QVERIFY(line);
-    line->setFocus();
-    line->selectAll();
-    table.type(text);
-    table.leave(how);
-    QTRY_VERIFY(table.view()->indexWidget(cell) == nullptr);
-}
-
 // A child added in the trailing row: the class chosen in its first cell, the
 // name typed into the next; the row it became.
 int addChild(UserTable& table, const QString& nodeClass, const QString& name)
@@ -127,7 +110,7 @@ int addChild(UserTable& table, const QString& nodeClass, const QString& name)
     table.leave(Leave::Tab);
     if (table.text(trailing, 0) != nodeClass)
         return -1;
-    typeIntoCell(table, table.cell(trailing, 1), name);
+    table.typeInto(table.cell(trailing, 1), name);
     return table.text(trailing, 1) == name ? trailing : -1;
 }
 
@@ -170,9 +153,9 @@ void chooseRule(UserTable& table, int row, const QString& rule)
 void addArgument(UserTable& table, const QModelIndex& group, const QString& name, const QString& dataType)
 {
     const int trailing = table.model()->rowCount(group) - 1;
-    typeIntoCell(table, table.model()->index(trailing, 1, group), name);
+    table.typeInto(table.model()->index(trailing, 1, group), name);
     QTRY_COMPARE(table.model()->index(trailing, 1, group).data().toString(), name);
-    typeIntoCell(table, table.model()->index(trailing, 4, group), dataType);
+    table.typeInto(table.model()->index(trailing, 4, group), dataType);
     QCOMPARE(table.model()->index(trailing, 4, group).data().toString(), dataType);
 }
 
@@ -346,7 +329,7 @@ void TestWindowWholeModel::addEnumeration()
     UserTable table(*document);
     for (const QString& name : {QStringLiteral("Off"), QStringLiteral("Manual"), QStringLiteral("Automatic")}) {
         const int trailing = table.rows() - 1;
-        typeIntoCell(table, table.cell(trailing, 0), name);
+        table.typeInto(table.cell(trailing, 0), name);
         QTRY_COMPARE(table.text(trailing, 0), name);
     }
     QVERIFY(clickOk(document));
@@ -373,9 +356,9 @@ void TestWindowWholeModel::addStructure()
     } fields[] = {{"Rate", "Double"}, {"Mode", "PumpModeEnum"}};
     for (const auto& field : fields) {
         const int trailing = table.rows() - 1;
-        typeIntoCell(table, table.cell(trailing, 0), QString::fromLatin1(field.name));
+        table.typeInto(table.cell(trailing, 0), QString::fromLatin1(field.name));
         QTRY_COMPARE(table.text(trailing, 0), QString::fromLatin1(field.name));
-        typeIntoCell(table, table.cell(trailing, 2), QString::fromLatin1(field.dataType));
+        table.typeInto(table.cell(trailing, 2), QString::fromLatin1(field.dataType));
         QCOMPARE(table.text(trailing, 2), QString::fromLatin1(field.dataType));
     }
     WindowFixture::verifyScreenGrab(*document, m_buildFolder, QStringLiteral("window-whole-model-structure"));
@@ -421,7 +404,7 @@ void TestWindowWholeModel::addType()
     const int temperature = addChild(table, QStringLiteral("Variable"), QStringLiteral("Temperature"));
     QVERIFY(temperature >= 0);
     chooseRule(table, temperature, QStringLiteral("Optional"));
-    typeIntoCell(table, table.cell(temperature, 4), QStringLiteral("Double"));
+    table.typeInto(table.cell(temperature, 4), QStringLiteral("Double"));
     typeValue(table, temperature, QStringLiteral("20.5"));
     if (QTest::currentTestFailed())
         return;
@@ -519,7 +502,7 @@ void TestWindowWholeModel::addMandatoryVariable()
     QVERIFY(pressure >= 0);
     // The new row is a copy of the row above, the optional Temperature.
     chooseRule(table, pressure, QStringLiteral("Mandatory"));
-    typeIntoCell(table, table.cell(pressure, 4), QStringLiteral("Double"));
+    table.typeInto(table.cell(pressure, 4), QStringLiteral("Double"));
     typeValue(table, pressure, QStringLiteral("2.5"));
     if (QTest::currentTestFailed())
         return;

@@ -10,68 +10,12 @@
 #include "core/values/standardnodeids.h"
 #include "core/values/traceoutput.h"
 
+#include <functional>
 #include <set>
 
 namespace {
 
 const UaNodeId StructureId(StandardNodeIds::Structure, 0);
-
-struct FieldChange
-{
-    QList<QPointer<UaDataType>> structures;
-    std::set<UaNodeId> visited;
-
-    void visit(const UaNodeId& oldId, const UaNodeId& newId);
-};
-
-void FieldChange::visit(const UaNodeId& oldId, const UaNodeId& newId)
-{
-    if (!visited.insert(oldId).second)
-        return;
-
-    bool replace = oldId != newId;
-    QString newText;
-    if (replace) {
-        if (RoDidiNode* newNode = findNode(newId))
-            newText = QStringLiteral("%1 (%2)").arg(newNode->browseName().name(), newId.toShortString());
-        else
-            replace = false;
-    }
-
-    for (const QPointer<UaDataType>& structure : structures) {
-        if (!structure)
-            continue;
-        DaAbstractEncoding* definition = structure->definition();
-        if (!definition)
-            continue;
-        bool valuesCleared = false;
-        const UaNodeId structureId = structure->nodeId();
-        for (int i = 0; i < definition->childCount(); ++i) {
-            auto* field = dynamic_cast<DaField*>(definition->child(i));
-            if (!field || field->dataTypeId() != oldId)
-                continue;
-            if (replace) {
-                field->setDataTypeId(newId);
-                tracePrintLine(QStringLiteral("DataType of field %1 in structure %2 (%3) is set to %4")
-                                   .arg(field->name(), structure->browseName().name(),
-                                        structureId.toShortString(), newText),
-                               1);
-                ModifiedNamespaces::instance()->setModified(structureId.namespaceIndex());
-            }
-            if (!valuesCleared) {
-                valuesCleared = true;
-                changeDataTypeOfNodes(structureId, structureId);
-                visit(structureId, structureId);
-            }
-        }
-    }
-
-    const QList<UaNodeId> subtypes = RoDidiNode::subtypeIds(oldId, false);
-    for (const UaNodeId& subtype : subtypes) {
-        changeDataTypeOfNodes(subtype, subtype);
-        visit(subtype, subtype);
-    }
-}
 
 // The structures and unions with a definition, as guarded pointers.
 QList<QPointer<UaDataType>> definedStructures()
@@ -89,71 +33,98 @@ QList<QPointer<UaDataType>> definedStructures()
     return structures;
 }
 
-// The walk of FieldChange::visit, counting instead of changing.
-struct FieldUseWalk
+// What a DataType's change reaches: the fields of that DataType, and the
+// DataTypes whose values depend on it (the structures holding such a field,
+// those that nest them and the subtypes, at any depth). The change and its
+// count both take this walk, so that the count names what the change does.
+struct FieldWalk
 {
-    QList<QPointer<UaDataType>> structures;
+    QList<QPointer<UaDataType>> structures = definedStructures();
     std::set<UaNodeId> visited;
-    std::set<UaNodeId> cleared;
-    StructureFieldUse use;
+    // A field of the DataType the walk starts from, when its fields are
+    // wanted.
+    std::function<void(UaDataType* structure, DaField* field)> onField;
+    // A DataType whose values depend on the change; called again when
+    // reached again.
+    std::function<void(const UaNodeId& id)> onDependent;
 
-    void clear(const UaNodeId& id)
-    {
-        if (cleared.insert(id).second)
-            use.clearedDataTypes.append(id);
-    }
+    void visit(const UaNodeId& id, bool fields);
+};
 
-    void visit(const UaNodeId& id, bool replacing)
-    {
-        if (!visited.insert(id).second)
-            return;
-        for (const QPointer<UaDataType>& structure : structures) {
-            if (!structure)
+void FieldWalk::visit(const UaNodeId& id, bool fields)
+{
+    if (!visited.insert(id).second)
+        return;
+    for (const QPointer<UaDataType>& structure : structures) {
+        if (!structure)
+            continue;
+        DaAbstractEncoding* definition = structure->definition();
+        if (!definition)
+            continue;
+        bool valuesCleared = false;
+        const UaNodeId structureId = structure->nodeId();
+        for (int i = 0; i < definition->childCount(); ++i) {
+            auto* field = dynamic_cast<DaField*>(definition->child(i));
+            if (!field || field->dataTypeId() != id)
                 continue;
-            DaAbstractEncoding* definition = structure->definition();
-            if (!definition)
-                continue;
-            bool valuesCleared = false;
-            const UaNodeId structureId = structure->nodeId();
-            for (int i = 0; i < definition->childCount(); ++i) {
-                auto* field = dynamic_cast<DaField*>(definition->child(i));
-                if (!field || field->dataTypeId() != id)
-                    continue;
-                if (replacing) {
-                    ++use.fields;
-                    if (!use.structures.contains(structure.data()))
-                        use.structures.append(structure.data());
-                }
-                if (!valuesCleared) {
-                    valuesCleared = true;
-                    clear(structureId);
-                    visit(structureId, false);
-                }
+            if (fields)
+                onField(structure.data(), field);
+            if (!valuesCleared) {
+                valuesCleared = true;
+                onDependent(structureId);
+                visit(structureId, false);
             }
         }
-        const QList<UaNodeId> subtypes = RoDidiNode::subtypeIds(id, false);
-        for (const UaNodeId& subtype : subtypes) {
-            clear(subtype);
-            visit(subtype, false);
-        }
     }
-};
+    const QList<UaNodeId> subtypes = RoDidiNode::subtypeIds(id, false);
+    for (const UaNodeId& subtype : subtypes) {
+        onDependent(subtype);
+        visit(subtype, false);
+    }
+}
 
 } // namespace
 
 void changeDataTypeOfStructureFields(const UaNodeId& oldId, const UaNodeId& newId)
 {
-    FieldChange change;
-    change.structures = definedStructures();
-    change.visit(oldId, newId);
+    bool replace = oldId != newId;
+    QString newText;
+    if (replace) {
+        if (RoDidiNode* newNode = findNode(newId))
+            newText = QStringLiteral("%1 (%2)").arg(newNode->browseName().name(), newId.toShortString());
+        else
+            replace = false;
+    }
+
+    FieldWalk walk;
+    walk.onField = [&newId, &newText](UaDataType* structure, DaField* field) {
+        const UaNodeId structureId = structure->nodeId();
+        field->setDataTypeId(newId);
+        tracePrintLine(QStringLiteral("DataType of field %1 in structure %2 (%3) is set to %4")
+                           .arg(field->name(), structure->browseName().name(), structureId.toShortString(), newText),
+                       1);
+        ModifiedNamespaces::instance()->setModified(structureId.namespaceIndex());
+    };
+    walk.onDependent = [](const UaNodeId& id) { changeDataTypeOfNodes(id, id); };
+    walk.visit(oldId, replace);
 }
 
 StructureFieldUse structureFieldUse(const UaNodeId& oldId)
 {
-    FieldUseWalk walk;
-    walk.structures = definedStructures();
+    StructureFieldUse use;
+    std::set<UaNodeId> cleared;
+    FieldWalk walk;
+    walk.onField = [&use](UaDataType* structure, DaField*) {
+        ++use.fields;
+        if (!use.structures.contains(structure))
+            use.structures.append(structure);
+    };
+    walk.onDependent = [&use, &cleared](const UaNodeId& id) {
+        if (cleared.insert(id).second)
+            use.clearedDataTypes.append(id);
+    };
     walk.visit(oldId, true);
-    return walk.use;
+    return use;
 }
 
 void resetStructureValues(RoDidiNode* dataType)

@@ -16,6 +16,7 @@
 #include "datatypefixture.h"
 #include "core/values/namespacetable.h"
 #include "hierarchyfixture.h"
+#include "registryqueries.h"
 #include "testmain.h"
 #include "tracecapture.h"
 
@@ -75,7 +76,6 @@ private:
     }
     RoDidiNode* objects() const { return findNode(ns0(HierarchyFixture::Objects)); }
     RoDidiNode* buildReach(const QString& kind, quint16 other);
-    static QStringList danglingReferences();
 
 private slots:
     void init();
@@ -387,30 +387,6 @@ RoDidiNode* TestSubtreeDeletion::buildReach(const QString& kind, quint16 other)
     return kind == QLatin1String("method") ? method : type;
 }
 
-// Every reference names two loaded nodes and a loaded reference type, and no
-// node has a DataType that is not loaded.
-QStringList TestSubtreeDeletion::danglingReferences()
-{
-    QStringList dangling;
-    const NodeRegistry& registry = nodeRegistry();
-    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-        RoDidiNode* node = it.value().data();
-        if (!node)
-            continue;
-        for (const QPointer<UaReference>& reference : node->references()) {
-            if (!reference)
-                continue;
-            if (!findNode(reference->sourceId()) || !findNode(reference->targetId())
-                || !findNode(reference->referenceTypeId()))
-                dangling.append(reference->sourceId().toShortString() + QStringLiteral("->")
-                                + reference->targetId().toShortString());
-        }
-        if (!node->dataType().isNull() && !findNode(node->dataType()))
-            dangling.append(node->nodeId().toShortString() + QStringLiteral(" DataType"));
-    }
-    return dangling;
-}
-
 void TestSubtreeDeletion::reachBeyond_data()
 {
     QTest::addColumn<QString>("kind");
@@ -449,7 +425,7 @@ void TestSubtreeDeletion::reachBeyond()
     RoDidiNode* doomed = buildReach(kind, m_other);
     const UaNodeId doomedId = doomed->nodeId();
     ModifiedNamespaces::instance()->takeModified();
-    QVERIFY(danglingReferences().isEmpty());
+    QVERIFY(RegistryQueries::danglingReferences().isEmpty());
     const AddressSpaceSnapshot before = snapshotWholeAddressSpace();
 
     const DeletionPlan plan = planSubtreeDeletion(doomed);
@@ -476,7 +452,7 @@ void TestSubtreeDeletion::reachBeyond()
 
     QCOMPARE(deletion.outcome, SubtreeDeletion::Deleted);
     QVERIFY(!findNode(doomedId));
-    QCOMPARE(danglingReferences(), QStringList());
+    QCOMPARE(RegistryQueries::danglingReferences(), QStringList());
     // Every model whose file changed is marked, the one reached included.
     QVERIFY(ModifiedNamespaces::instance()->isModified(m_user));
     QCOMPARE(ModifiedNamespaces::instance()->isModified(m_other), otherChanged);
@@ -536,7 +512,7 @@ void TestSubtreeDeletion::nodesOneByOne()
     QVERIFY(!nodes.at(0) && !nodes.at(1));
     // Only the nodes themselves: a child hung by Organizes stays.
     QVERIFY(kept);
-    QCOMPARE(danglingReferences(), QStringList());
+    QCOMPARE(RegistryQueries::danglingReferences(), QStringList());
     QVERIFY(ModifiedNamespaces::instance()->isModified(m_other));
 }
 

@@ -1,8 +1,5 @@
 #include "twomodelproject.h"
 
-#include "core/model/noderegistry.h"
-#include "core/model/rodidinode.h"
-#include "core/model/uareference.h"
 #include "tracecapture.h"
 
 #include <QDir>
@@ -124,29 +121,6 @@ QStringList repairLines(const TraceCapture& trace)
             lines.append(line);
     }
     return lines;
-}
-
-QStringList danglingReferences()
-{
-    QStringList dangling;
-    const NodeRegistry& registry = nodeRegistry();
-    for (auto it = registry.cbegin(); it != registry.cend(); ++it) {
-        RoDidiNode* node = it.value().data();
-        if (!node)
-            continue;
-        for (const QPointer<UaReference>& reference : node->references()) {
-            if (!reference)
-                continue;
-            if (!findNode(reference->sourceId()) || !findNode(reference->targetId())
-                || !findNode(reference->referenceTypeId()))
-                dangling.append(reference->sourceId().toShortString() + QStringLiteral("->")
-                                + reference->targetId().toShortString());
-        }
-        if (!node->dataType().isNull() && !findNode(node->dataType()))
-            dangling.append(node->nodeId().toShortString() + QStringLiteral(" DataType ")
-                            + node->dataType().toShortString());
-    }
-    return dangling;
 }
 
 } // namespace TwoModelProject

@@ -31,9 +31,4 @@ QMap<QString, QByteArray> files(const QString& projectFolder, const QString& pro
 // references and invalid reference types.
 QStringList repairLines(const TraceCapture& trace);
 
-// Every reference that names a node or reference type that is not loaded,
-// and every DataType attribute that names no loaded node, as
-// "3:5001->4:5002" or "3:6001 DataType 3:3001".
-QStringList danglingReferences();
-
 } // namespace TwoModelProject

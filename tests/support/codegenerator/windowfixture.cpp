@@ -2,6 +2,7 @@
 
 #include "codegenerator/mainwindow.h"
 #include "codegenerator/mainwindowdialogs.h"
+#include "codegenerator/projectsession.h"
 #include "core/values/askuser.h"
 #include "core/values/settingsaccessors.h"
 #include "usersettingsfile.h"
@@ -168,6 +169,25 @@ ScriptedDialogsScope::ScriptedDialogsScope()
 ScriptedDialogsScope::~ScriptedDialogsScope()
 {
     setWindowDialogs(nullptr);
+}
+
+void ScriptedWindowTest::makeWindow()
+{
+    m_views = std::make_unique<RecordingViewFactory>();
+    m_dialogs = std::make_unique<ScriptedDialogsScope>();
+    m_window = std::make_unique<MainWindow>();
+    m_ask = std::make_unique<AskRecorder>();
+}
+
+bool ScriptedWindowTest::closeWindow()
+{
+    if (m_window && m_window->session()->isProjectOpen() && !m_window->session()->closeProject(false))
+        return false;
+    m_ask.reset();
+    m_window.reset();
+    m_dialogs.reset();
+    m_views.reset();
+    return true;
 }
 
 namespace WindowFixture {

@@ -234,6 +234,30 @@ private:
     MainWindow* m_window;
 };
 
+// The base of the tests of the window's commands: a window whose graphical
+// views record, whose dialogs are scripted and whose questions are recorded,
+// made and taken back in the order the window needs.
+class ScriptedWindowTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<RecordingViewFactory> m_views;
+    std::unique_ptr<ScriptedDialogsScope> m_dialogs;
+    std::unique_ptr<AskRecorder> m_ask;
+    std::unique_ptr<MainWindow> m_window;
+
+    ScriptedDialogs& dialogs() const { return **m_dialogs; }
+    WindowProbe probe() const { return WindowProbe(m_window.get()); }
+    // The views, the dialogs, the window, and the question recorder after
+    // the window, whose own handler it replaces. No project is open.
+    void makeWindow();
+    // Closes an open project without saving, then takes the recorder, the
+    // window, the dialogs and the views back. False, with all of them kept,
+    // when the project did not close.
+    [[nodiscard]] bool closeWindow();
+};
+
 namespace WindowFixture {
 
 // The ids of a context menu's entries in their order; `visibleOnly` leaves

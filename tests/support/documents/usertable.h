@@ -57,6 +57,22 @@ public:
         for (const QChar c : text)
             QTest::keyClick(window(), c.toLatin1());
     }
+    // A cell edited as a user edits it: opened with a double-click, its line
+    // selected and overwritten, left with the key or click given.
+    void typeInto(const QModelIndex& cell, const QString& text, Leave how = Leave::Enter)
+    {
+        QWidget* editor = openCell(cell);
+        QVERIFY2(editor, qPrintable(cell.data().toString()));
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line)
+            line = editor->findChild<QLineEdit*>();
+        QVERIFY(line);
+        line->setFocus();
+        line->selectAll();
+        type(text);
+        leave(how);
+        QTRY_VERIFY(view()->indexWidget(cell) == nullptr);
+    }
     // Picks the entry in the box's list with a click on it.
     void choose(QComboBox* box, const QString& entry)
     {
