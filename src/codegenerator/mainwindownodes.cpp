@@ -68,19 +68,6 @@ QString updatingInstances()
     return QCoreApplication::translate("MainWindow", "Updating instances");
 }
 
-// The model that keeps the node from being changed: its own, or that of the
-// node it is part of (its model parent); -1 when both may change.
-int lockedModelOf(const RoDidiNode* node)
-{
-    const quint16 ns = node->nodeId().namespaceIndex();
-    if (!canEditNamespace(ns))
-        return ns;
-    const QPointer<RoDidiNode> parent = node->modelParent();
-    if (parent && !canEditNamespace(parent->nodeId().namespaceIndex()))
-        return parent->nodeId().namespaceIndex();
-    return -1;
-}
-
 } // namespace
 
 void MainWindow::warningBox(const QString& text, const QString& informativeText)

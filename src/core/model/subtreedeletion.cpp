@@ -199,19 +199,6 @@ bool holdsValues(const RoDidiNode* node)
     return node->nodeClass() == RoDidiNode::Variable || node->nodeClass() == RoDidiNode::VariableType;
 }
 
-// The model that a node belongs to, and that of the node it is part of (its
-// model parent): the first of them that may not be changed, or -1.
-int lockedModelOf(const RoDidiNode* node)
-{
-    const quint16 ns = node->nodeId().namespaceIndex();
-    if (!mayChangeNamespace(ns))
-        return ns;
-    const QPointer<RoDidiNode> parent = node->modelParent();
-    if (parent && !mayChangeNamespace(parent->nodeId().namespaceIndex()))
-        return parent->nodeId().namespaceIndex();
-    return -1;
-}
-
 // The direct hierarchical children that go with the node: no model parent,
 // a model that may be changed and no second parent that organizes or
 // aggregates them. A node that organizes itself is not its own child here.
@@ -464,7 +451,7 @@ DeletionPlan planFor(const QList<RoDidiNode*>& roots, qsizetype asked, const QLi
 {
     DeletionPlanner planner;
     for (const RoDidiNode* root : roots) {
-        const int locked = lockedModelOf(root);
+        const int locked = lockedModelOf(root, mayChangeNamespace);
         if (locked >= 0) {
             DeletionPlan refused;
             refused.refusal = tr("Node %1 is not deleted: its model %2 cannot be changed.")
@@ -569,7 +556,7 @@ void NodeDeletionObserver::nodeGoing(RoDidiNode*) {}
 
 bool canDeleteNode(const RoDidiNode* node)
 {
-    return node && lockedModelOf(node) < 0;
+    return node && lockedModelOf(node, mayChangeNamespace) < 0;
 }
 
 DeletionPlan planSubtreeDeletion(RoDidiNode* node)
