@@ -490,14 +490,12 @@ bool ProjectSession::writeModel(quint16 ns, ProjectModelNodeModel& entry, bool d
         XmlSchemaWriter xsd;
         ok = xsd.write(base + QStringLiteral(".xsd"), ns) && ok;
     }
-    if (!ProjectModel::isBaseModelFile(entry.fileName())) {
-        BinaryExporter exporter;
-        if (exporter.exportModel(binary, entry.namespaceUri())) {
-            tracePrintLine(QStringLiteral("Model %1 saved").arg(binary), 1);
-            entry.setFileWritten(true);
-        } else {
-            ok = false;
-        }
+    BinaryExporter exporter;
+    if (exporter.exportModel(binary, entry.namespaceUri())) {
+        tracePrintLine(QStringLiteral("Model %1 saved").arg(binary), 1);
+        entry.setFileWritten(true);
+    } else {
+        ok = false;
     }
     if (!ok)
         tracePrintLine(QStringLiteral("The model %1 could not be saved; it stays marked as modified.").arg(binary), 0);
